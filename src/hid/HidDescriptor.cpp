@@ -1,0 +1,324 @@
+#include "hid/HidDescriptor.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace kavix {
+
+namespace {
+
+// Limits that keep a hostile or broken descriptor from costing more than a bounded amount.
+constexpr size_t kMaxDescriptorSize = 4096; // the kernel's limit as well
+constexpr size_t kMaxGlobalStackDepth = 16;
+constexpr int kMaxCollectionDepth = 64;
+// Report lengths are 16-bit and include the id byte, so one report holds at most 0xFFFE bytes
+// of fields.
+constexpr uint64_t kMaxReportBits = uint64_t{0xFFFE} * 8;
+constexpr uint32_t kMaxFieldValue = 0xFFFF;
+
+// Item types of the short item prefix (bits 2-3).
+enum TItemType : uint8_t { kTypeMain = 0, kTypeGlobal = 1, kTypeLocal = 2, kTypeReserved = 3 };
+
+// Item tags (bits 4-7) per type.
+namespace MainTag {
+constexpr uint8_t kInput = 0x8;
+constexpr uint8_t kOutput = 0x9;
+constexpr uint8_t kCollection = 0xA;
+constexpr uint8_t kFeature = 0xB;
+constexpr uint8_t kEndCollection = 0xC;
+} // namespace MainTag
+
+namespace GlobalTag {
+constexpr uint8_t kUsagePage = 0x0;
+constexpr uint8_t kLogicalMinimum = 0x1;
+constexpr uint8_t kLogicalMaximum = 0x2;
+constexpr uint8_t kReportSize = 0x7;
+constexpr uint8_t kReportId = 0x8;
+constexpr uint8_t kReportCount = 0x9;
+constexpr uint8_t kPush = 0xA;
+constexpr uint8_t kPop = 0xB;
+} // namespace GlobalTag
+
+namespace LocalTag {
+constexpr uint8_t kUsage = 0x0;
+constexpr uint8_t kUsageMinimum = 0x1;
+} // namespace LocalTag
+
+constexpr uint8_t kLongItemPrefix = 0xFE;
+constexpr uint32_t kCollectionApplication = 0x01;
+constexpr uint32_t kMainFlagConstant = 0x01;
+
+struct TGlobalState {
+    uint16_t usagePage = 0;
+    int32_t logicalMinimum = 0;
+    int32_t logicalMaximum = 0;
+    uint32_t reportSize = 0;
+    uint32_t reportCount = 0;
+    uint8_t reportId = 0;
+};
+
+// A usage as written in a local item: with its own page when the item had four bytes,
+// otherwise on the usage page in force when the main item closes it.
+struct TLocalUsage {
+    bool present = false;
+    bool extended = false;
+    uint16_t page = 0;
+    uint16_t id = 0;
+
+    void Set(uint32_t value, size_t dataSize) {
+        present = true;
+        extended = dataSize == 4;
+        page = static_cast<uint16_t>(value >> 16);
+        id = static_cast<uint16_t>(value & 0xFFFF);
+    }
+    uint16_t Page(uint16_t globalPage) const { return extended ? page : globalPage; }
+};
+
+struct TLocalState {
+    TLocalUsage firstUsage;
+    TLocalUsage usageMinimum;
+
+    // The usage a value capability or collection reports: the first usage, else the start
+    // of the usage range.
+    const TLocalUsage& Effective() const { return firstUsage.present ? firstUsage : usageMinimum; }
+};
+
+int32_t SignExtend(uint32_t value, size_t dataSize) {
+    switch (dataSize) {
+    case 1:
+        return static_cast<int8_t>(value);
+    case 2:
+        return static_cast<int16_t>(value);
+    default:
+        return static_cast<int32_t>(value);
+    }
+}
+
+class TDescriptorParser {
+public:
+    std::optional<THidDescriptorInfo> Run(const uint8_t* data, size_t size) {
+        size_t pos = 0;
+        while (pos < size) {
+            const uint8_t prefix = data[pos];
+            if (prefix == kLongItemPrefix) {
+                // Long items carry no meaning for us: step over them whole.
+                if (size - pos < 3) {
+                    return std::nullopt;
+                }
+                const size_t dataSize = data[pos + 1];
+                if (size - pos - 3 < dataSize) {
+                    return std::nullopt;
+                }
+                pos += 3 + dataSize;
+                continue;
+            }
+            const size_t sizeCode = prefix & 0x03;
+            const size_t dataSize = sizeCode == 3 ? 4 : sizeCode;
+            if (size - pos - 1 < dataSize) {
+                return std::nullopt;
+            }
+            uint32_t value = 0;
+            for (size_t i = 0; i < dataSize; ++i) {
+                value |= uint32_t{data[pos + 1 + i]} << (8 * i);
+            }
+            pos += 1 + dataSize;
+
+            const uint8_t type = (prefix >> 2) & 0x03;
+            const uint8_t tag = prefix >> 4;
+            bool ok = true;
+            switch (type) {
+            case kTypeMain:
+                ok = MainItem(tag, value);
+                break;
+            case kTypeGlobal:
+                ok = GlobalItem(tag, value, dataSize);
+                break;
+            case kTypeLocal:
+                LocalItem(tag, value, dataSize);
+                break;
+            default:
+                break; // reserved items are skipped
+            }
+            if (!ok) {
+                return std::nullopt;
+            }
+        }
+        if (depth != 0) {
+            return std::nullopt;
+        }
+        FinishLengths();
+        return info;
+    }
+
+private:
+    bool MainItem(uint8_t tag, uint32_t value) {
+        bool ok = true;
+        switch (tag) {
+        case MainTag::kInput:
+            ok = DataItem(THidReportType::Input, value);
+            break;
+        case MainTag::kOutput:
+            ok = DataItem(THidReportType::Output, value);
+            break;
+        case MainTag::kFeature:
+            ok = DataItem(THidReportType::Feature, value);
+            break;
+        case MainTag::kCollection:
+            if (depth >= kMaxCollectionDepth) {
+                return false;
+            }
+            if (depth == 0 && !topLevelFound && value == kCollectionApplication) {
+                const TLocalUsage& usage = local.Effective();
+                info.caps.usagePage = usage.Page(global.usagePage);
+                info.caps.usage = usage.id;
+                topLevelFound = true;
+            }
+            ++depth;
+            break;
+        case MainTag::kEndCollection:
+            if (depth == 0) {
+                return false;
+            }
+            --depth;
+            break;
+        default:
+            break; // unknown main items are skipped
+        }
+        local = TLocalState{};
+        return ok;
+    }
+
+    bool DataItem(THidReportType type, uint32_t flags) {
+        const int t = static_cast<int>(type);
+        const uint64_t bits = uint64_t{global.reportSize} * global.reportCount;
+        uint64_t& total = reportBits[t][global.reportId];
+        total += bits;
+        if (total > kMaxReportBits) {
+            return false;
+        }
+        typePresent[t] = true;
+        idPresent[t][global.reportId] = true;
+        if ((flags & kMainFlagConstant) == 0 && bits > 0) {
+            const TLocalUsage& usage = local.Effective();
+            THidValueCap cap;
+            cap.reportId = global.reportId;
+            cap.usagePage = usage.Page(global.usagePage);
+            cap.usage = usage.id;
+            cap.bitSize = static_cast<uint16_t>(global.reportSize);
+            cap.reportCount = static_cast<uint16_t>(global.reportCount);
+            info.valueCaps[t].push_back(cap);
+        }
+        return true;
+    }
+
+    bool GlobalItem(uint8_t tag, uint32_t value, size_t dataSize) {
+        switch (tag) {
+        case GlobalTag::kUsagePage:
+            global.usagePage = static_cast<uint16_t>(value);
+            break;
+        case GlobalTag::kLogicalMinimum:
+            global.logicalMinimum = SignExtend(value, dataSize);
+            break;
+        case GlobalTag::kLogicalMaximum:
+            global.logicalMaximum = SignExtend(value, dataSize);
+            break;
+        case GlobalTag::kReportSize:
+            // Field size and count are 16-bit in a value capability; anything larger is not a
+            // descriptor a device sends.
+            if (value > kMaxFieldValue) {
+                return false;
+            }
+            global.reportSize = value;
+            break;
+        case GlobalTag::kReportCount:
+            if (value > kMaxFieldValue) {
+                return false;
+            }
+            global.reportCount = value;
+            break;
+        case GlobalTag::kReportId:
+            if (value == 0 || value > 0xFF) {
+                return false;
+            }
+            global.reportId = static_cast<uint8_t>(value);
+            info.numberedReports = true;
+            break;
+        case GlobalTag::kPush:
+            if (stack.size() >= kMaxGlobalStackDepth) {
+                return false;
+            }
+            stack.push_back(global);
+            break;
+        case GlobalTag::kPop:
+            if (stack.empty()) {
+                return false;
+            }
+            global = stack.back();
+            stack.pop_back();
+            break;
+        default:
+            break; // physical range, units and reserved tags do not matter here
+        }
+        return true;
+    }
+
+    void LocalItem(uint8_t tag, uint32_t value, size_t dataSize) {
+        switch (tag) {
+        case LocalTag::kUsage:
+            if (!local.firstUsage.present) {
+                local.firstUsage.Set(value, dataSize);
+            }
+            break;
+        case LocalTag::kUsageMinimum:
+            if (!local.usageMinimum.present) {
+                local.usageMinimum.Set(value, dataSize);
+            }
+            break;
+        default:
+            break; // usage maximum, designators, strings and delimiters are not needed
+        }
+    }
+
+    // Each report type's length is its longest report, plus the id byte when reports are
+    // numbered; a type the descriptor never mentions has length 0.
+    void FinishLengths() {
+        uint16_t* lengths[3] = {&info.caps.inputReportByteLength, &info.caps.outputReportByteLength,
+                                &info.caps.featureReportByteLength};
+        for (int t = 0; t < 3; ++t) {
+            if (!typePresent[t]) {
+                *lengths[t] = 0;
+                continue;
+            }
+            uint64_t longest = 0;
+            for (size_t id = 0; id < 256; ++id) {
+                if (idPresent[t][id]) {
+                    longest = std::max(longest, (reportBits[t][id] + 7) / 8);
+                }
+            }
+            *lengths[t] = static_cast<uint16_t>(longest + (info.numberedReports ? 1 : 0));
+        }
+    }
+
+    THidDescriptorInfo info;
+    TGlobalState global;
+    TLocalState local;
+    std::vector<TGlobalState> stack;
+    int depth = 0;
+    bool topLevelFound = false;
+    std::array<std::array<uint64_t, 256>, 3> reportBits{};
+    std::array<std::array<bool, 256>, 3> idPresent{};
+    std::array<bool, 3> typePresent{};
+};
+
+} // namespace
+
+std::optional<THidDescriptorInfo> ParseReportDescriptor(const uint8_t* data, size_t size) {
+    if (data == nullptr || size == 0 || size > kMaxDescriptorSize) {
+        return std::nullopt;
+    }
+    TDescriptorParser parser;
+    return parser.Run(data, size);
+}
+
+} // namespace kavix
