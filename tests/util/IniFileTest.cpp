@@ -1,0 +1,220 @@
+#include "util/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace kavix {
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QString Path() const { return dir.filePath("test.ini"); }
+
+    void Store(const QByteArray& data) const {
+        QFile file(Path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    }
+
+    QByteArray Stored() const {
+        QFile file(Path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(IniFileTest, ListsKeysInFileOrderAndIgnoresCase) {
+    Store("; leading comment\n"
+          "orphan=before any section\n"
+          "[Setting]\n"
+          "VID=3938\n"
+          "  pid = 1149  \n"
+          "# another comment\n"
+          "ActiveProfile=2\n"
+          "vid=ignored duplicate\n"
+          "no equals sign\n"
+          "\n"
+          "[Other]\n"
+          "Zeta=1\n"
+          "Alpha=2\n"
+          "[setting]\n"
+          "Late=second section of the same name does not count\n");
+    TIniFile ini(Path());
+
+    EXPECT_EQ(ini.ReadSections(), QStringList({"Setting", "Other"}));
+    EXPECT_EQ(ini.ReadSection("SETTING"), QStringList({"VID", "pid", "ActiveProfile"}));
+    EXPECT_EQ(ini.ReadSection("other"), QStringList({"Zeta", "Alpha"}));
+    EXPECT_EQ(ini.ReadString("setting", "Vid", "x"), "3938");
+    EXPECT_EQ(ini.ReadString("Setting", "PID", "x"), "1149");
+    EXPECT_EQ(ini.ReadString("Setting", "Late", "x"), "x");
+    EXPECT_EQ(ini.ReadString("Setting", "orphan", "x"), "x");
+    EXPECT_TRUE(ini.SectionExists("OTHER"));
+    EXPECT_FALSE(ini.SectionExists("Missing"));
+    EXPECT_TRUE(ini.ValueExists("setting", "activeprofile"));
+    EXPECT_FALSE(ini.ValueExists("Other", "ActiveProfile"));
+}
+
+struct TValueCase {
+    const char* line;
+    const char* expected;
+};
+
+class IniValueTest : public IniFileTest, public ::testing::WithParamInterface<TValueCase> {};
+
+TEST_P(IniValueTest, ReadsValueLikeWindows) {
+    Store(QByteArray("[S]\n") + GetParam().line + "\n");
+    EXPECT_EQ(TIniFile(Path()).ReadString("S", "k", "<default>"),
+              QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, IniValueTest,
+    ::testing::Values(TValueCase{"k=plain", "plain"}, TValueCase{"k = \t spaced \t", "spaced"},
+                      TValueCase{"k=\" kept inside \"", " kept inside "},
+                      TValueCase{"k='single'", "single"}, TValueCase{"k=\"open", "\"open"},
+                      TValueCase{"k=\"mixed'", "\"mixed'"}, TValueCase{"k=\"", "\""},
+                      TValueCase{"k=a=b", "a=b"}, TValueCase{"k=", ""},
+                      TValueCase{"k=Grüße ✓", "Grüße ✓"}));
+
+TEST_F(IniFileTest, ChangingOneValueKeepsEveryOtherByte) {
+    Store("; Settings of the mouse\r\n"
+          "[Setting]\r\n"
+          "VID = 3938\r\n"
+          "\r\n"
+          "   ; indented comment\r\n"
+          "PID\t=\t1149\r\n"
+          "[Next]\r\n"
+          "PID=5");
+    TIniFile ini(Path());
+
+    ASSERT_TRUE(ini.WriteString("setting", "pid", "ABCD"));
+
+    EXPECT_EQ(Stored(), "; Settings of the mouse\r\n"
+                        "[Setting]\r\n"
+                        "VID = 3938\r\n"
+                        "\r\n"
+                        "   ; indented comment\r\n"
+                        "PID\t=\tABCD\r\n"
+                        "[Next]\r\n"
+                        "PID=5");
+    EXPECT_EQ(TIniFile(Path()).ReadString("Setting", "PID", ""), "ABCD");
+}
+
+struct TWriteCase {
+    const char* name;
+    const char* before;
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* after;
+};
+
+class IniWriteTest : public IniFileTest, public ::testing::WithParamInterface<TWriteCase> {};
+
+TEST_P(IniWriteTest, WritesOnlyWhatChanges) {
+    const TWriteCase& c = GetParam();
+    if (c.before) {
+        Store(c.before);
+    }
+    TIniFile ini(Path());
+    ASSERT_TRUE(ini.WriteString(c.section, c.key, c.value));
+    EXPECT_EQ(Stored(), QByteArray(c.after));
+    EXPECT_EQ(TIniFile(Path()).ReadString(c.section, c.key, "<default>"), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniWriteTest,
+    ::testing::Values(TWriteCase{"NewFileUsesLf", nullptr, "Setting", "Language", "-1",
+                                 "[Setting]\nLanguage=-1\n"},
+                      TWriteCase{"KeyGoesAfterLastKeyOfSection",
+                                 "[A]\nx=1\n\n; about B\n[B]\ny=2\n", "a", "z", "3",
+                                 "[A]\nx=1\nz=3\n\n; about B\n[B]\ny=2\n"},
+                      TWriteCase{"KeyInEmptySectionFollowsHeader", "[A]\n\n[B]\n", "A", "k", "v",
+                                 "[A]\nk=v\n\n[B]\n"},
+                      TWriteCase{"KeyInLastSectionWithoutFinalLineEnd", "[A]\nx=1", "A", "y", "2",
+                                 "[A]\nx=1\ny=2\n"},
+                      TWriteCase{"NewSectionAfterBlankLine", "[A]\r\nx=1\r\n", "B", "k", "v",
+                                 "[A]\r\nx=1\r\n\r\n[B]\r\nk=v\r\n"},
+                      TWriteCase{"NewSectionAfterExistingBlankLine", "[A]\nx=1\n\n", "B", "k", "v",
+                                 "[A]\nx=1\n\n[B]\nk=v\n"},
+                      TWriteCase{"NewSectionAfterLastLineWithoutEnd", "[A]\nx=1", "B", "k", "v",
+                                 "[A]\nx=1\n\n[B]\nk=v\n"},
+                      TWriteCase{"ByteOrderMarkKept", "\xEF\xBB\xBF[A]\nx=1\n", "A", "x", "2",
+                                 "\xEF\xBB\xBF[A]\nx=2\n"},
+                      TWriteCase{"OnlyFirstOfTwoEqualKeysChanges", "[A]\nx=1\nX=2\n", "A", "x", "9",
+                                 "[A]\nx=9\nX=2\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IniFileTest, LineBreaksInValueStayOnOneLine) {
+    TIniFile ini(Path());
+    ASSERT_TRUE(ini.WriteString("A", "k", "one\r\ntwo\n[Injected]"));
+    EXPECT_EQ(Stored(), "[A]\nk=one  two [Injected]\n");
+    EXPECT_EQ(ini.ReadSections(), QStringList({"A"}));
+}
+
+TEST_F(IniFileTest, RefusesNamesThatWouldBreakTheFile) {
+    TIniFile ini(Path());
+    EXPECT_FALSE(ini.WriteString("A]", "k", "v"));
+    EXPECT_FALSE(ini.WriteString("A", "k=x", "v"));
+    EXPECT_FALSE(ini.WriteString("A", "", "v"));
+    EXPECT_FALSE(ini.WriteString("A", ";k", "v"));
+    EXPECT_FALSE(QFile::exists(Path()));
+}
+
+TEST_F(IniFileTest, DeleteAndEraseKeepOtherLines) {
+    Store("; top\n[A]\nx=1\n; note\ny=2\n\n[B]\nz=3\n[a]\nw=4\n");
+    TIniFile ini(Path());
+
+    ASSERT_TRUE(ini.DeleteKey("a", "X"));
+    EXPECT_EQ(Stored(), "; top\n[A]\n; note\ny=2\n\n[B]\nz=3\n[a]\nw=4\n");
+    ASSERT_TRUE(ini.DeleteKey("A", "missing"));
+
+    ASSERT_TRUE(ini.EraseSection("A"));
+    EXPECT_EQ(Stored(), "; top\n[B]\nz=3\n");
+    EXPECT_FALSE(ini.SectionExists("A"));
+    EXPECT_EQ(ini.ReadString("B", "z", ""), "3");
+}
+
+TEST_F(IniFileTest, MissingFileReadsAsEmpty) {
+    TIniFile ini(Path());
+    EXPECT_TRUE(ini.ReadSections().isEmpty());
+    EXPECT_EQ(ini.ReadString("A", "k", "default"), "default");
+    EXPECT_FALSE(ini.ValueExists("A", "k"));
+    EXPECT_FALSE(QFile::exists(Path()));
+}
+
+TEST_F(IniFileTest, WriteIntoMissingFolderFailsQuietly) {
+    const QString folder = dir.filePath("absent");
+    TIniFile ini(folder + "/test.ini");
+    EXPECT_FALSE(ini.WriteString("A", "k", "v"));
+    EXPECT_EQ(ini.ReadString("A", "k", "default"), "default");
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST_F(IniFileTest, UnreadablePathIsNeverWrittenOver) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("test.ini"));
+    TIniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("A", "k", "default"), "default");
+    EXPECT_FALSE(ini.WriteString("A", "k", "v"));
+    EXPECT_TRUE(QFileInfo(Path()).isDir());
+}
+
+TEST_F(IniFileTest, SeesChangesMadeThroughAnotherObject) {
+    Store("[A]\nx=1\n");
+    TIniFile first(Path());
+    TIniFile second(Path());
+    ASSERT_EQ(second.ReadString("A", "x", ""), "1");
+
+    ASSERT_TRUE(first.WriteString("A", "y", "2"));
+    EXPECT_EQ(second.ReadString("A", "y", ""), "2");
+
+    // A write through the second object must not drop what the first one wrote.
+    ASSERT_TRUE(second.WriteString("A", "x", "5"));
+    EXPECT_EQ(Stored(), "[A]\nx=5\ny=2\n");
+}
+
+} // namespace
+} // namespace kavix
