@@ -1,0 +1,161 @@
+#include "hid/hidraw/HidrawProbe.h"
+
+#include "hid/HidDescriptor.h"
+
+#include <QStringList>
+#include <cerrno>
+#include <fcntl.h>
+#include <libudev.h>
+#include <linux/hidraw.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace kavix {
+
+namespace {
+
+// One byte more than the parser accepts, so that an oversized descriptor is seen as such.
+constexpr size_t kDescriptorReadLimit = 4096 + 1;
+constexpr size_t kRawNameSize = 256;
+
+QString Text(const char* value) {
+    return value ? QString::fromUtf8(value).trimmed() : QString();
+}
+
+std::vector<uint8_t> ReadFileBounded(const QByteArray& path, size_t limit) {
+    std::vector<uint8_t> bytes;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return bytes;
+    }
+    bytes.resize(limit);
+    size_t filled = 0;
+    while (filled < limit) {
+        const ssize_t n = ::read(fd, bytes.data() + filled, limit - filled);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        filled += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(filled);
+    return bytes;
+}
+
+// The descriptor sits beside the HID device that owns the node; the libudev paths carry the
+// sysfs root, so a test bed's tree is read the same way.
+std::vector<uint8_t> ReadReportDescriptor(udev_device* node, udev_device* hid) {
+    QByteArray path = hid ? QByteArray(udev_device_get_syspath(hid))
+                          : QByteArray(udev_device_get_syspath(node)) + "/device";
+    path += "/report_descriptor";
+    return ReadFileBounded(path, kDescriptorReadLimit);
+}
+
+// Vendor and product, and the kernel's device name, straight from the node.
+bool QueryNode(const char* devNode, THidAttributes& attributes, QString& rawName) {
+    if (devNode == nullptr) {
+        return false;
+    }
+    const int fd = ::open(devNode, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    hidraw_devinfo info{};
+    const bool haveIds = ::ioctl(fd, HIDIOCGRAWINFO, &info) == 0;
+    if (haveIds) {
+        attributes.vendorId = static_cast<uint16_t>(info.vendor);
+        attributes.productId = static_cast<uint16_t>(info.product);
+    }
+    char name[kRawNameSize] = {};
+    if (::ioctl(fd, HIDIOCGRAWNAME(kRawNameSize - 1), name) > 0) {
+        rawName = Text(name);
+    }
+    ::close(fd);
+    return haveIds;
+}
+
+// HID_ID is "<bus>:<vendor>:<product>" in hexadecimal, such as "0003:0000046D:0000C52B".
+bool IdsFromUevent(udev_device* hid, THidAttributes& attributes) {
+    if (hid == nullptr) {
+        return false;
+    }
+    const QStringList parts = Text(udev_device_get_property_value(hid, "HID_ID")).split(':');
+    if (parts.size() != 3) {
+        return false;
+    }
+    bool vendorOk = false;
+    bool productOk = false;
+    const uint vendor = parts[1].toUInt(&vendorOk, 16);
+    const uint product = parts[2].toUInt(&productOk, 16);
+    if (!vendorOk || !productOk || vendor > 0xFFFF || product > 0xFFFF) {
+        return false;
+    }
+    attributes.vendorId = static_cast<uint16_t>(vendor);
+    attributes.productId = static_cast<uint16_t>(product);
+    return true;
+}
+
+void ReadUsbDevice(udev_device* usb, THidrawNodeInfo& info) {
+    if (usb == nullptr) {
+        return;
+    }
+    bool ok = false;
+    const uint version = Text(udev_device_get_sysattr_value(usb, "bcdDevice")).toUInt(&ok, 16);
+    if (ok && version <= 0xFFFF) {
+        info.attributes.versionNumber = static_cast<uint16_t>(version);
+    }
+    const int bus = Text(udev_device_get_sysattr_value(usb, "busnum")).toInt(&ok, 10);
+    if (ok && bus > 0) {
+        info.busNumber = bus;
+    }
+    const QString portPath = Text(udev_device_get_sysattr_value(usb, "devpath"));
+    if (info.busNumber > 0 && !portPath.isEmpty()) {
+        info.devicePath = QStringLiteral("%1-%2").arg(info.busNumber).arg(portPath);
+    } else {
+        info.devicePath = Text(udev_device_get_sysname(usb));
+    }
+}
+
+} // namespace
+
+std::optional<THidrawNodeInfo> ProbeHidrawNode(udev_device* node) {
+    if (node == nullptr || udev_device_get_devnode(node) == nullptr) {
+        return std::nullopt;
+    }
+    udev_device* hid = udev_device_get_parent_with_subsystem_devtype(node, "hid", nullptr);
+    udev_device* usb = udev_device_get_parent_with_subsystem_devtype(node, "usb", "usb_device");
+
+    const std::vector<uint8_t> descriptor = ReadReportDescriptor(node, hid);
+    auto parsed = ParseReportDescriptor(descriptor.data(), descriptor.size());
+    if (!parsed) {
+        return std::nullopt;
+    }
+
+    THidrawNodeInfo info;
+    info.sysPath = Text(udev_device_get_syspath(node));
+    info.devNode = Text(udev_device_get_devnode(node));
+    info.descriptor = std::move(*parsed);
+
+    QString rawName;
+    if (!QueryNode(udev_device_get_devnode(node), info.attributes, rawName)) {
+        IdsFromUevent(hid, info.attributes);
+    }
+    ReadUsbDevice(usb, info);
+
+    // The USB product string is what the device calls itself; the kernel's name puts the
+    // manufacturer in front of it, so it only stands in when there is no USB device.
+    info.productName = usb ? Text(udev_device_get_sysattr_value(usb, "product")) : QString();
+    if (info.productName.isEmpty()) {
+        info.productName = rawName;
+    }
+    if (info.productName.isEmpty() && hid) {
+        info.productName = Text(udev_device_get_property_value(hid, "HID_NAME"));
+    }
+    return info;
+}
+
+} // namespace kavix
