@@ -1,1 +1,104 @@
-int main() { return 0; }
+// kavixctl: the command-line front end. It runs the driver's device layer for one command and
+// ends; it refuses to run while the driver works on the devices.
+#include "app/CommandLine.h"
+#include "app/DataFolderLock.h"
+#include "app/DataFolders.h"
+#include "app/DriverCore.h"
+#include "app/SingleInstance.h"
+#include "app/Trace.h"
+#include "cli/CliContext.h"
+#include "util/Utility.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+using namespace kavix;
+
+void PrintUsage(QTextStream& stream) {
+    stream << "usage: kavixctl [--simulate[=mouse,keyboard]] [--data-dir DIR] [--trace] "
+              "COMMAND [ARGS]\n\n"
+              "  --simulate[=LIST]  plug emulated devices (both when no list is given)\n"
+              "  --data-dir DIR     use DIR as the writable data folder\n"
+              "  --trace            print every HID transfer on stderr\n\ncommands:\n";
+    for (const TCliCommand& command : CliCommands()) {
+        stream << "  " << command.usage << "\n      " << command.help << '\n';
+    }
+}
+
+const TCliCommand* FindCommand(const QString& name) {
+    for (const TCliCommand& command : CliCommands()) {
+        if (name == QLatin1String(command.name)) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kavixctl"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    const TCommandLine cl = ParseCommandLine(QCoreApplication::arguments().mid(1));
+    if (!cl.error.isEmpty()) {
+        err << "kavixctl: " << cl.error << '\n';
+        return CLI_USAGE;
+    }
+    if (cl.rest.isEmpty() || cl.rest.first() == QLatin1String("--help") ||
+        cl.rest.first() == QLatin1String("help")) {
+        PrintUsage(cl.rest.isEmpty() ? err : out);
+        return cl.rest.isEmpty() ? CLI_USAGE : CLI_OK;
+    }
+    const TCliCommand* command = FindCommand(cl.rest.first());
+    if (command == nullptr) {
+        err << "kavixctl: unknown command " << cl.rest.first() << "\n\n";
+        PrintUsage(err);
+        return CLI_USAGE;
+    }
+
+    // The driver holds the devices and the files while it runs.
+    if (ContactRunningCopy(QString(), nullptr, 200).found) {
+        err << "Kavix Gaming Driver is running; close it first\n";
+        return CLI_BUSY;
+    }
+    const TDataFolders folders = ResolveDataFolders(GetProgramFolder(), cl.dataDir);
+    if (!QDir().mkpath(folders.dataFolder)) {
+        err << "kavixctl: cannot create the data folder " << folders.dataFolder << '\n';
+        return CLI_FAILED;
+    }
+    TDataFolderLock lock(folders.dataFolder);
+    if (!lock.TryLock()) {
+        err << "Kavix Gaming Driver is running; close it first\n"
+            << "(or another kavixctl is working on " << folders.dataFolder << ")\n";
+        return CLI_BUSY;
+    }
+
+    TDriverCore::TOptions options;
+    options.folders = folders;
+    options.simulate = cl.simulate;
+    TDriverCore core(options);
+    if (cl.trace) {
+        EnableTrace(core.Controller());
+    }
+    QStringList failure;
+    if (!core.LoadConfiguration(failure)) {
+        for (const QString& message : failure) {
+            err << "kavixctl: " << message << '\n';
+        }
+        return CLI_FAILED;
+    }
+    core.EnableEvents();
+
+    TCliContext context{core, cl.rest.mid(1), out, err};
+    const int status = command->run(context);
+    out.flush();
+    err.flush();
+    return status;
+}

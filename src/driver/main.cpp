@@ -1,1 +1,46 @@
-int main() { return 0; }
+// kavix-driver: the tray program. It starts as a single instance, binds the devices and keeps
+// them configured until the user exits.
+#include "app/DriverShell.h"
+#include "app/UnixSignals.h"
+#include "util/Utility.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <memory>
+
+namespace {
+
+// A display is there to show windows on; without one the driver still runs its devices.
+bool HasDisplay() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::unique_ptr<QCoreApplication> app;
+    if (HasDisplay()) {
+        app = std::make_unique<QApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("kavix-gaming-driver"));
+
+    kavix::TDriverShell::TOptions options;
+    options.arguments = QCoreApplication::arguments().mid(1);
+    options.programFolder = kavix::GetProgramFolder();
+    kavix::TDriverShell shell(options);
+
+    const auto result = shell.Start();
+    if (result != kavix::TDriverShell::TStartResult::Running) {
+        shell.Shutdown();
+        return result == kavix::TDriverShell::TStartResult::Failed ? 1 : 0;
+    }
+
+    kavix::TUnixSignals unixSignals([&shell](int) { shell.Exit(); });
+    app->exec();
+    shell.Shutdown();
+    return 0;
+}

@@ -1,0 +1,156 @@
+#include "app/DriverCore.h"
+
+#include "hid/emulated/EmulatedHidBackend.h"
+#if __has_include("hid/hidraw/HidrawBackend.h")
+#include "hid/hidraw/HidrawBackend.h"
+#define KAVIX_HAVE_HIDRAW 1
+#endif
+#include "sim/VirtualModels.h"
+#include "util/Application.h"
+#include "util/AtomicFile.h"
+#include "util/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace kavix {
+namespace {
+
+const QString kSettingSection = QStringLiteral("Setting");
+
+// The files the settings clean-up removes from config/, with the copies kept of damaged ones.
+const char* const kConfigFiles[] = {"lightSyncData.bin", "customDefineColor.txt", "macro.qor"};
+
+void RemoveWithCorruptCopy(const QString& path) {
+    QFile::remove(path);
+    QFile::remove(CorruptCopyPath(path));
+}
+
+} // namespace
+
+TDriverCore::TDriverCore(const TOptions& options, QObject* parent)
+    : QObject(parent), options(options) {
+#ifdef KAVIX_HAVE_HIDRAW
+    if (options.useHidraw) {
+        controller.AddBackend(std::make_unique<THidrawBackend>());
+    }
+#endif
+    if (!options.simulate.isEmpty()) {
+        auto backend = std::make_unique<TEmulatedHidBackend>();
+        emulated = backend.get();
+        emulated->SetLatency(options.simulatedLatencyMs);
+        emulated->SetStorageFolder(options.folders.dataFolder + QStringLiteral("simulated/"));
+        for (const QString& name : options.simulate) {
+            emulated->Plug(CreateVirtualDevice(name));
+        }
+        controller.AddBackend(std::move(backend));
+    }
+    controller.OnDeviceChange = [this] { HandleDeviceChange(); };
+    controller.OnDeviceData = [this](THidDevice* d, uint8_t id, const uint8_t* data,
+                                     uint16_t size) { HandleDeviceData(d, id, data, size); };
+
+    context.controller = &controller;
+    context.programFolder = options.folders.programFolder;
+    context.dataFolder = options.folders.dataFolder;
+}
+
+TDriverCore::~TDriverCore() {
+    registry.Clear();
+    controller.OnDeviceChange = nullptr;
+    controller.OnDeviceData = nullptr;
+}
+
+bool TDriverCore::LoadConfiguration(QStringList& failure) {
+    const QString mainConfig = options.folders.MainConfigPath();
+    CopyFileNoOverwrite(options.folders.MainTemplatePath(), mainConfig);
+
+    if (QFile::exists(mainConfig)) {
+        TIniFile ini(mainConfig);
+        state.webAddress = ini.ReadString(kSettingSection, QStringLiteral("WWW"), QString());
+    }
+
+    LoadLightingSettings(options.folders.ConfigFolder(), savedLighting);
+    workingLighting = savedLighting;
+
+    if (QFile::exists(mainConfig)) {
+        TIniFile ini(mainConfig);
+        state.languageSetting =
+            IniReadInt(ini, kSettingSection, QStringLiteral("Language"), -1, false);
+    } else {
+        state.languageSetting = -1;
+    }
+
+    if (!registry.CreateClassDevices(context, state.demoMode, failure)) {
+        RequestTermination();
+        return false;
+    }
+    return true;
+}
+
+void TDriverCore::EnableEvents() {
+    state.hidEventsEnabled = true;
+    controller.Enumerate();
+}
+
+TDeviceChangeResult TDriverCore::HandleDeviceChange() {
+    TDeviceChangeResult result;
+    if (!state.hidEventsEnabled || IsTerminating()) {
+        return result;
+    }
+    result.handled = true;
+    result.presentBefore = registry.AnyPresent();
+
+    for (int i = 0; i < registry.Count(); ++i) {
+        TClassDevice* c = registry.At(i);
+        const int change = c->UpdateBinding();
+        if (change == 1) {
+            result.attached = true;
+            if (result.firstNew < 0 && c->IsPresent()) {
+                result.firstNew = i;
+            }
+        } else if (change == -1) {
+            result.detached = true;
+        }
+    }
+
+    result.anyAvailable = registry.AnyAvailable();
+    if (result.anyAvailable) {
+        for (const auto& c : registry.Classes()) {
+            c->SendKeepAlive();
+        }
+    }
+    if (onDeviceChangeHandled) {
+        onDeviceChangeHandled(result);
+    }
+    return result;
+}
+
+void TDriverCore::HandleDeviceData(THidDevice* device, uint8_t reportId, const uint8_t* data,
+                                   uint16_t size) {
+    if (!state.hidEventsEnabled || IsTerminating()) {
+        return;
+    }
+    for (const auto& c : registry.Classes()) {
+        if (c->HandleInputReport(device, reportId, data, size)) {
+            break;
+        }
+    }
+    for (const auto& receiver : transferReceivers) {
+        receiver(device, reportId, data, size);
+    }
+}
+
+void TDriverCore::SettingsCleanUp() {
+    RemoveWithCorruptCopy(options.folders.MainConfigPath());
+    const QString config = options.folders.ConfigFolder();
+    for (const char* name : kConfigFiles) {
+        RemoveWithCorruptCopy(config + QLatin1String(name));
+    }
+    for (const auto& c : registry.Classes()) {
+        c->DeleteModelFiles();
+    }
+    // Succeeds only when nothing else is left in it.
+    QDir().rmdir(config);
+}
+
+} // namespace kavix

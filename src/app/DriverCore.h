@@ -1,0 +1,86 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "app/DataFolders.h"
+#include "app/DeviceRegistry.h"
+#include "app/LightingSettings.h"
+#include "hid/HidController.h"
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kavix {
+
+class TEmulatedHidBackend;
+
+// What one device-change event did, for the window layer that reacts to it.
+struct TDeviceChangeResult {
+    bool handled = false; // false when the event was dropped
+    bool presentBefore = false;
+    bool attached = false;
+    bool detached = false;
+    int firstNew = -1;
+    bool anyAvailable = false;
+};
+
+// The windowless core of the program: the HID controller with its backends, the device
+// registry, the application configuration and the lighting settings, and the handling of
+// device changes and input reports. The driver and kavixctl both run on it.
+class TDriverCore : public QObject {
+    Q_OBJECT
+public:
+    struct TOptions {
+        TDataFolders folders;
+        bool useHidraw = true;      // look at the kernel's hidraw devices
+        QStringList simulate;       // emulated devices to plug ("mouse", "keyboard")
+        uint32_t simulatedLatencyMs = 0;
+    };
+
+    explicit TDriverCore(const TOptions& options, QObject* parent = nullptr);
+    ~TDriverCore() override;
+
+    // Copies the template, reads WWW and Language, loads the lighting settings and creates the
+    // registry. On failure the messages to show are in failure.
+    bool LoadConfiguration(QStringList& failure);
+
+    // Lets events through and asks the controller to enumerate, which raises the first device
+    // change.
+    void EnableEvents();
+
+    // The controller's events.
+    TDeviceChangeResult HandleDeviceChange();
+    void HandleDeviceData(THidDevice* device, uint8_t reportId, const uint8_t* data,
+                          uint16_t size);
+
+    // Deletes the settings files; with the registry's classes also their model files.
+    void SettingsCleanUp();
+    // Destroys the classes in registry order.
+    void DestroyClasses() { registry.Clear(); }
+
+    TAppState state;
+    TDeviceRegistry registry;
+    TLightingSetting savedLighting{};
+    TLightingSetting workingLighting{};
+
+    THidController& Controller() { return controller; }
+    TEmulatedHidBackend* Emulated() const { return emulated; }
+    const TDataFolders& Folders() const { return options.folders; }
+    TDeviceContext DeviceContext() { return context; }
+
+    // Called after every handled device change (the window layer hooks in here).
+    std::function<void(const TDeviceChangeResult&)> onDeviceChangeHandled;
+    // Receivers of every input report after the classes had their turn (firmware transfers).
+    std::vector<std::function<void(THidDevice*, uint8_t, const uint8_t*, uint16_t)>>
+        transferReceivers;
+
+private:
+    TOptions options;
+    THidController controller;
+    TEmulatedHidBackend* emulated = nullptr;
+    TDeviceContext context;
+};
+
+} // namespace kavix

@@ -1,0 +1,169 @@
+#include "app/DriverShell.h"
+
+#include "app/CommandLine.h"
+#include "app/StartupMessage.h"
+#include "app/Trace.h"
+#include "util/Application.h"
+#include "util/Process.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QThread>
+#include <unistd.h>
+
+namespace kavix {
+namespace {
+
+constexpr int kDestroyWaitMs = 5000;
+constexpr int kShowRequestPauseMs = 200;
+
+} // namespace
+
+TDriverShell::TDriverShell(const TOptions& options, QObject* parent)
+    : QObject(parent), options(options), instance(options.instanceFolder) {}
+
+TDriverShell::~TDriverShell() { Shutdown(); }
+
+TDriverShell::TStartResult TDriverShell::Start() {
+    const TCommandLine cl = ParseCommandLine(options.arguments);
+    const TStartSwitches switches = ParseStartSwitches(cl.rest);
+    if (!cl.error.isEmpty()) {
+        ShowStartupMessage(cl.error);
+        return TStartResult::Failed;
+    }
+    folders = ResolveDataFolders(options.programFolder, cl.dataDir);
+
+    // Start switches.
+    state.demoMode = switches.demo;
+    state.showOnFirstAttach = !switches.hide;
+    state.deleteSettingsOnExit = switches.destroy && switches.destroyDelete;
+
+    // Single instance: a copy that finds another one, or that was asked to destroy, does not
+    // start.
+    const bool owner = instance.Acquire();
+    if (!owner || switches.destroy) {
+        if (!owner) {
+            if (switches.destroy) {
+                DestroyRunningCopy(switches);
+            } else {
+                const TInstanceMessage show{InstanceMessage::SHOW_REQUEST,
+                                            InstanceMessage::CLOSE_CODE, InstanceMessage::GUARD};
+                ContactRunningCopy(options.instanceFolder, &show);
+                QThread::msleep(kShowRequestPauseMs);
+            }
+        }
+        RequestTermination();
+        return TStartResult::NotStarted;
+    }
+    startsCopy = true;
+    instance.onPeerMessage = [this](TInstanceAction action) { OnPeerMessage(action); };
+
+    QDir().mkpath(folders.dataFolder);
+    dataLock = std::make_unique<TDataFolderLock>(folders.dataFolder);
+    if (!dataLock->TryLock()) {
+        ShowStartupMessage(QStringLiteral("Another program (kavixctl) is working on %1; "
+                                          "start the driver again when it has finished.")
+                               .arg(folders.dataFolder));
+        RequestTermination();
+        return TStartResult::Failed;
+    }
+
+    TDriverCore::TOptions coreOptions;
+    coreOptions.folders = folders;
+    coreOptions.useHidraw = options.useHidraw;
+    coreOptions.simulate = cl.simulate;
+    core = std::make_unique<TDriverCore>(coreOptions);
+    core->state = state;
+    if (cl.trace) {
+        EnableTrace(core->Controller());
+    }
+
+    QStringList failure;
+    if (!core->LoadConfiguration(failure)) {
+        for (const QString& message : failure) {
+            ShowStartupMessage(message);
+        }
+        return TStartResult::Failed;
+    }
+    state.initDone = true;
+    core->state.initDone = true;
+    core->EnableEvents();
+    return TStartResult::Running;
+}
+
+bool TDriverShell::DestroyRunningCopy(const TStartSwitches& switches) {
+    const TInstanceMessage close{InstanceMessage::CLOSE_REQUEST,
+                                 state.deleteSettingsOnExit ? InstanceMessage::CLOSE_DELETE_CODE
+                                                            : InstanceMessage::CLOSE_CODE,
+                                 InstanceMessage::GUARD};
+    Q_UNUSED(switches);
+    const TRunningCopy copy = ContactRunningCopy(options.instanceFolder, &close);
+    if (!copy.found || copy.pid <= 0 || copy.pid == ::getpid()) {
+        return false;
+    }
+    if (WaitForProcessEnd(copy.pid, kDestroyWaitMs)) {
+        TerminateProcess(copy.pid);
+    }
+    return true;
+}
+
+void TDriverShell::OnPeerMessage(TInstanceAction action) {
+    switch (action) {
+    case TInstanceAction::Close:
+    case TInstanceAction::CloseAndDelete:
+        state.deleteSettingsOnExit = action == TInstanceAction::CloseAndDelete;
+        if (core) {
+            core->state.deleteSettingsOnExit = state.deleteSettingsOnExit;
+        }
+        Exit();
+        break;
+    case TInstanceAction::Show:
+        if (onShowRequest) {
+            onShowRequest();
+        }
+        break;
+    case TInstanceAction::Ignore:
+        break;
+    }
+}
+
+void TDriverShell::Exit() {
+    state.exitMark = true;
+    if (core) {
+        core->state.exitMark = true;
+        for (const auto& c : core->registry.Classes()) {
+            c->OnMainWindowClose(true);
+        }
+    }
+    RequestTermination();
+}
+
+void TDriverShell::Shutdown() {
+    if (shutDown) {
+        return;
+    }
+    shutDown = true;
+    if (core) {
+        state.deleteSettingsOnExit = core->state.deleteSettingsOnExit;
+    }
+    if (state.deleteSettingsOnExit) {
+        if (core) {
+            core->SettingsCleanUp();
+        } else {
+            // A copy started with Destroy DestroyDelete has no classes; it removes what it
+            // can name.
+            TDriverCore::TOptions bare;
+            bare.folders = folders;
+            bare.useHidraw = false;
+            TDriverCore cleaner(bare);
+            cleaner.SettingsCleanUp();
+        }
+    }
+    if (core) {
+        core->DestroyClasses();
+        core.reset();
+    }
+    dataLock.reset();
+}
+
+} // namespace kavix

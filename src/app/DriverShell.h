@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "app/DataFolderLock.h"
+#include "app/DriverCore.h"
+#include "app/SingleInstance.h"
+
+#include <QObject>
+#include <memory>
+
+namespace kavix {
+
+// The driver program's start-up, its cooperation with other copies, and its orderly end.
+// The windows join it in later layers; until the tray exists, SIGTERM and SIGINT take the
+// tray Exit's path.
+class TDriverShell : public QObject {
+    Q_OBJECT
+public:
+    struct TOptions {
+        QStringList arguments;  // the program's arguments, without the program name
+        QString programFolder;  // read-only assets
+        QString instanceFolder; // empty: the user's runtime folder
+        bool useHidraw = true;
+    };
+
+    enum class TStartResult {
+        Running,       // configuration loaded, events enabled
+        NotStarted,    // another copy runs, or Destroy was given
+        Failed,        // the configuration could not be loaded
+    };
+
+    explicit TDriverShell(const TOptions& options, QObject* parent = nullptr);
+    ~TDriverShell() override;
+
+    TStartResult Start();
+    // The tray Exit's path: set the exit mark, close the windows, and end the event loop.
+    void Exit();
+    // Ends the program in order; runs once, also from the destructor.
+    void Shutdown();
+
+    TDriverCore* Core() const { return core.get(); }
+    const TAppState& State() const { return state; }
+    TSingleInstance& Instance() { return instance; }
+
+    // Called when another copy asks this one to show its window.
+    std::function<void()> onShowRequest;
+
+private:
+    void OnPeerMessage(TInstanceAction action);
+    bool DestroyRunningCopy(const TStartSwitches& switches);
+
+    TOptions options;
+    TAppState state;
+    TSingleInstance instance;
+    std::unique_ptr<TDataFolderLock> dataLock;
+    std::unique_ptr<TDriverCore> core;
+    TDataFolders folders;
+    bool shutDown = false;
+    bool startsCopy = false;
+};
+
+} // namespace kavix

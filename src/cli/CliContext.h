@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/DriverCore.h"
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace kavix {
+
+// Exit statuses of kavixctl.
+enum TCliStatus : int {
+    CLI_OK = 0,
+    CLI_FAILED = 1,   // the command ran and something failed
+    CLI_USAGE = 2,    // the command line is wrong
+    CLI_BUSY = 3,     // the driver or another kavixctl works on the data folder
+};
+
+// What a command gets: the running core with its devices bound, its own arguments, and where
+// to write.
+struct TCliContext {
+    TDriverCore& core;
+    QStringList args;
+    QTextStream& out;
+    QTextStream& err;
+};
+
+struct TCliCommand {
+    const char* name;
+    const char* usage;
+    const char* help;
+    int (*run)(TCliContext& context);
+};
+
+// Every command kavixctl knows, in the order the help lists them.
+const std::vector<TCliCommand>& CliCommands();
+
+} // namespace kavix

@@ -1,0 +1,194 @@
+#include "device/ClassDevice.h"
+
+#include "util/Application.h"
+#include "util/AtomicFile.h"
+#include "util/IniFile.h"
+#include "util/Tick.h"
+
+#include <QFile>
+
+namespace kavix {
+namespace {
+
+const QString kSettingSection = QStringLiteral("Setting");
+
+const TPageTableEntry kDefaultPageTable[] = {
+    {87, 87},   // "BUTTON"
+    {138, 138}, // "LIGHTING"
+    {88, 88},   // "SENSITIVITY"
+};
+
+} // namespace
+
+TClassDevice::TClassDevice(const TDeviceContext& context) : context(context) {
+    lastTransferTick = GetTickCount();
+    ClearGamePaths();
+}
+
+TClassDevice::~TClassDevice() {
+    if (device != nullptr && context.controller != nullptr) {
+        context.controller->CheckIn(device);
+    }
+}
+
+QString TClassDevice::ModelIniPath() const {
+    return context.dataFolder + GetModelCode() + QStringLiteral("_config.ini");
+}
+
+void TClassDevice::LoadModelIni() {
+    const QString iniPath = ModelIniPath();
+    CopyFileNoOverwrite(context.programFolder + GetModelCode() + QStringLiteral("_config-set.ini"),
+                        iniPath);
+    if (QFile::exists(iniPath)) {
+        TIniFile ini(iniPath);
+        vendorId = IniReadInt(ini, kSettingSection, QStringLiteral("VID"), -1, true);
+        productId = IniReadInt(ini, kSettingSection, QStringLiteral("PID"), -1, true);
+        int active = IniReadInt(ini, kSettingSection, QStringLiteral("ActiveProfile"), 0, false);
+        // A hand-edited value outside 0-4 would leave the class on a profile that does not
+        // exist; such a file starts on the first profile instead.
+        if (active < 0 || active >= PROFILE_COUNT) {
+            active = 0;
+        }
+        startupProfile = active;
+        userProfile = active;
+        currentProfile = active;
+    }
+    ClearGamePaths();
+}
+
+void TClassDevice::ClearGamePaths() {
+    for (auto& path : gamePaths) {
+        path.fill(0);
+    }
+}
+
+bool TClassDevice::ParseInputReport(uint8_t, const uint8_t*, uint16_t) { return false; }
+
+bool TClassDevice::MatchDevice(THidDevice*) { return false; }
+
+void TClassDevice::Activate(bool) {
+    if (IsDemo() || IsPresent()) {
+        SelectProfile(startupProfile);
+    }
+}
+
+void TClassDevice::ApplySettings(bool byUser) {
+    if (byUser) {
+        userProfile = currentProfile;
+    }
+}
+
+int TClassDevice::GetPageTable(const TPageTableEntry** table) const {
+    if (table != nullptr) {
+        *table = kDefaultPageTable;
+    }
+    return static_cast<int>(std::size(kDefaultPageTable));
+}
+
+int TClassDevice::GetPageLabel(int i) const {
+    const TPageTableEntry* table = nullptr;
+    const int count = GetPageTable(&table);
+    return (i >= 0 && i < count) ? table[i].label : -1;
+}
+
+int TClassDevice::GetPageCaption(int i) const {
+    const TPageTableEntry* table = nullptr;
+    const int count = GetPageTable(&table);
+    return (i >= 0 && i < count) ? table[i].caption : -1;
+}
+
+int TClassDevice::MatchGamePath(int profile, const QString& path) const {
+    if (profile < 0 || profile >= PROFILE_COUNT) {
+        return -1;
+    }
+    const QString stored = QString::fromUtf16(gamePaths[profile].data());
+    return stored.compare(path, Qt::CaseInsensitive) == 0 ? userProfile : -1;
+}
+
+int TClassDevice::UpdateBinding() {
+    if (IsTerminating()) {
+        return 0;
+    }
+    int result = 0;
+    THidController* controller = context.controller;
+
+    // The bound device went away.
+    if (device != nullptr && device->IsCheckedOut() && !device->IsPluggedIn()) {
+        if (controller != nullptr) {
+            controller->CheckIn(device);
+        }
+        device = nullptr;
+        firmwareVersion = -1;
+        productName.clear();
+        ready = false;
+        busy = false;
+        ClearGamePaths();
+        OnDetached();
+        lastTransferTick = GetTickCount();
+        result = -1;
+    }
+    if (device != nullptr) {
+        return result;
+    }
+
+    if (controller != nullptr) {
+        device = controller->CheckOutByCallback([this](THidDevice* candidate) {
+            return MatchDevice(candidate);
+        });
+        if (device != nullptr) {
+            device->SetTraceName(GetModelCode());
+        }
+    }
+
+    if (IsDemo() && !attachedOnce) {
+        result = 1;
+    }
+    if (!IsDemo() && !IsPresent()) {
+        return result;
+    }
+
+    if (IsPresent()) {
+        ++attachGeneration;
+        lastTransferTick = GetTickCount();
+        busy = false;
+        firmwareVersion = device->Attributes().versionNumber;
+        productName = device->GetProductName();
+        firmwareSupported = GetMinFirmwareVersion() <= firmwareVersion &&
+                            firmwareVersion <= GetMaxFirmwareVersion();
+    } else {
+        firmwareSupported = true;
+    }
+
+    ClearGamePaths();
+    OnAttached();
+    if (IsPresent()) {
+        SendKeepAlive();
+    }
+    attachedOnce = true;
+    return 1;
+}
+
+void TClassDevice::SelectProfile(int i) {
+    i = CheckProfileIndex(i);
+    if (i >= 0 && i < PROFILE_COUNT) {
+        currentProfile = i;
+        ApplyProfile(i);
+    }
+}
+
+bool TClassDevice::IsPresent() const { return IsHidDevicePresent(device); }
+
+bool TClassDevice::IsAvailable(bool requireReady) const {
+    const bool updating = context.updatingDevice && context.updatingDevice() == this;
+    if (!(updating || IsDemo() || IsPresent())) {
+        return false;
+    }
+    if (updating || !requireReady) {
+        return true;
+    }
+    return ready;
+}
+
+QString TClassDevice::GetDisplayName() const { return IsPresent() ? productName : QString(); }
+
+} // namespace kavix

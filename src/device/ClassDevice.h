@@ -1,0 +1,148 @@
+#pragma once
+
+#include "device/ButtonRecords.h"
+#include "device/DeviceContext.h"
+#include "hid/HidController.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace kavix {
+
+struct TLightingSetting;
+
+constexpr int PROFILE_COUNT = 5;
+constexpr int GAME_PATH_CHARS = 520;
+
+// One entry of a model's page table: the string-table indices of the tab label and the page
+// caption.
+struct TPageTableEntry {
+    int label;
+    int caption;
+};
+
+// The abstract model of one supported device model. One instance of every model lives for the
+// whole run; it binds itself to at most one HID device at a time, talks to it through the
+// command transport, and keeps the model's settings and profiles.
+class TClassDevice {
+public:
+    explicit TClassDevice(const TDeviceContext& context);
+    virtual ~TClassDevice();
+    TClassDevice(const TClassDevice&) = delete;
+    TClassDevice& operator=(const TClassDevice&) = delete;
+
+    // --- operations every model supplies or may override ---
+    virtual QString GetModelCode() const = 0; // "PV21HK5", names the ini and profile files
+    virtual void OnDetached() {}
+    virtual void OnAttached() {}
+    virtual bool ParseInputReport(uint8_t reportId, const uint8_t* data, uint16_t size);
+    virtual int GetMacroGroup() const { return -1; }
+    virtual void SelectMacroGroup(int /*group*/) {}
+    virtual uint8_t GetOutputReportId() const = 0;
+    virtual uint8_t GetKeepAliveReportId() const { return 0; }
+    virtual bool MatchDevice(THidDevice* hidDevice);
+    virtual int CheckProfileIndex(int i) const { return i; }
+    virtual void ApplyProfile(int /*profile*/) {}
+    virtual int CheckPageIndex(int i) const { return i; }
+    virtual void PageShown(int /*page*/) {}
+    virtual void Activate(bool windowVisible);
+    virtual void OnMainWindowClose(bool /*exiting*/) {}
+    virtual void ApplySettings(bool byUser);
+    virtual void ResetProfile() {}
+    virtual bool IsForeignFileName(const QString& /*path*/) const { return true; }
+    virtual bool ExchangeProfileFile(bool /*import*/, int /*profile*/, const QString& /*path*/) {
+        return false;
+    }
+    virtual TButtonEntry* GetButtonEntry(int /*index*/) { return nullptr; }
+    virtual char16_t* GetLaunchPath(int /*index*/) { return nullptr; }
+    // The profile record (its first 42 bytes are the UTF-16 profile name); negative = current.
+    virtual uint8_t* GetProfileRecord(int /*profile*/, char16_t** gamePath) {
+        if (gamePath != nullptr) {
+            *gamePath = nullptr;
+        }
+        return nullptr;
+    }
+    virtual int GetPageTable(const TPageTableEntry** table) const;
+    virtual uint8_t* GetSmartKeyData(int /*index*/) { return nullptr; }
+    virtual int MatchGamePath(int profile, const QString& path) const;
+    virtual void OnMainWindowMoved() {}
+    virtual void PreviewLighting(const TLightingSetting* /*setting*/, bool /*store*/,
+                                 bool /*keep*/) {}
+    virtual bool HasSyncPage() const { return true; }
+    virtual bool HasSmartKey() const { return false; }
+    virtual QString GetFirmwareFileDescription() const { return QStringLiteral("Hex file"); }
+    virtual void DeleteModelFiles() = 0;
+    virtual QString GetDeviceImageName() const = 0;
+    virtual int GetNameStringIndex() const = 0;
+    virtual int GetKindMask() const = 0;
+    virtual uint16_t GetMinFirmwareVersion() const = 0;
+    virtual uint16_t GetMaxFirmwareVersion() const = 0;
+    virtual QString GetProfileFileExt() const = 0;
+    virtual QString GetProfileFileDescription() const = 0;
+    virtual bool CanUpdateFirmware() const = 0;
+    virtual int GetFirmwareUpdateMethod() const = 0;
+    virtual QString GetFirmwareFileMask() const = 0;
+    virtual QString GetFirmwareFileNamePattern() const = 0;
+    virtual QString GetBootloaderName() const = 0; // empty: none
+
+    // --- binding and state ---
+    int UpdateBinding();
+    void SelectProfile(int i);
+    bool IsPresent() const;
+    bool IsDemo() const { return demo || vendorId < 0 || productId < 0; }
+    void SetDemo(bool on) { demo = on; }
+    bool IsAvailable(bool requireReady) const;
+    QString GetDisplayName() const;
+    int GetPageLabel(int i) const;
+    int GetPageCaption(int i) const;
+
+    // --- command transport ---
+    bool SendCommand(uint8_t command, uint16_t parameter, const uint8_t* data, int length);
+    bool SendFeature(uint8_t reportId, const uint8_t* data, uint16_t length);
+    bool SendKeepAlive();
+    bool HandleInputReport(THidDevice* hidDevice, uint8_t reportId, const uint8_t* data,
+                           uint16_t size);
+
+    // The model ini ("PV21HK5_config.ini") in the data folder.
+    QString ModelIniPath() const;
+    const TDeviceContext& Context() const { return context; }
+    THidDevice* Device() const { return device; }
+
+    // Fields shared by every model, in the order the device layer documents them.
+    bool busy = false;
+    bool firmwareSupported = true;
+    int32_t lastReplyCommand = -1;
+    int32_t firmwareVersion = -1;
+    QString productName;
+    uint32_t lastTransferTick = 0;
+    bool demo = false;
+    int32_t attachGeneration = 0;
+    int32_t transferGeneration = 0;
+    int32_t vendorId = 0;
+    int32_t productId = 0;
+    bool attachedOnce = false;
+    bool ready = false;
+    int32_t startupProfile = 0;
+    int32_t userProfile = 0;
+    int32_t currentProfile = 0;
+    std::array<std::array<char16_t, GAME_PATH_CHARS + 1>, PROFILE_COUNT> gamePaths{};
+    int32_t shownPage = 0;
+    int32_t requestedPage = -1;
+
+    static constexpr int MAX_COMMAND_DATA = 251;
+    static constexpr uint32_t REPLY_TIMEOUT_MS = 5000;
+    static constexpr uint32_t TRANSFER_SPACING_MS = 2;
+
+protected:
+    // Runs the construction steps that need the model's names: copies the template ini and
+    // reads the ids and the start-up profile. Every model's constructor calls it.
+    void LoadModelIni();
+    void ClearGamePaths();
+    bool WaitTransferSlot();
+
+    TDeviceContext context;
+    THidDevice* device = nullptr;
+};
+
+} // namespace kavix

@@ -1,0 +1,150 @@
+// The command transport shared by every model: one output report out, then a wait that keeps the
+// event loop running until the device echoes the command code, the binding changes, or 5000 ms
+// pass.
+#include "device/ClassDevice.h"
+
+#include "util/Application.h"
+#include "util/Tick.h"
+
+#include <cstring>
+#include <vector>
+
+namespace kavix {
+namespace {
+
+// Output frame: report id, command, parameter (little-endian), length, data.
+constexpr int FRAME_BUFFER_SIZE = 256;
+constexpr int FRAME_COMMAND = 1;
+constexpr int FRAME_PARAMETER = 2;
+constexpr int FRAME_LENGTH = 4;
+constexpr int FRAME_DATA = 5;
+constexpr int FEATURE_STACK_LIMIT = 1024;
+
+} // namespace
+
+bool TClassDevice::WaitTransferSlot() {
+    while (!IsTerminating() && IsPresent() && transferGeneration == attachGeneration) {
+        const uint32_t passed = GetTickCount() - lastTransferTick;
+        if (passed >= TRANSFER_SPACING_MS) {
+            break;
+        }
+        PumpMessagesOnce(TRANSFER_SPACING_MS - passed);
+    }
+    return transferGeneration == attachGeneration && IsPresent();
+}
+
+bool TClassDevice::SendCommand(uint8_t command, uint16_t parameter, const uint8_t* data,
+                               int length) {
+    busy = true;
+    transferGeneration = attachGeneration;
+    bool result = false;
+
+    const auto finish = [this, &result] {
+        busy = false;
+        transferGeneration = attachGeneration;
+        return result;
+    };
+
+    if (device == nullptr || length < 0 || length > MAX_COMMAND_DATA || !IsPresent()) {
+        return finish();
+    }
+    const size_t reportLength = device->GetCaps().outputReportByteLength;
+    if (reportLength == 0 || reportLength > FRAME_BUFFER_SIZE) {
+        // This transport frames at most 256 bytes; both models use 64.
+        return finish();
+    }
+
+    uint8_t frame[FRAME_BUFFER_SIZE] = {};
+    frame[0] = GetOutputReportId();
+    frame[FRAME_COMMAND] = command;
+    frame[FRAME_PARAMETER] = static_cast<uint8_t>(parameter & 0xFF);
+    frame[FRAME_PARAMETER + 1] = static_cast<uint8_t>(parameter >> 8);
+    frame[FRAME_LENGTH] = static_cast<uint8_t>(length);
+    if (data != nullptr && length > 0) {
+        std::memcpy(frame + FRAME_DATA, data, static_cast<size_t>(length));
+    }
+
+    lastReplyCommand = -1;
+    if (!WaitTransferSlot()) {
+        lastTransferTick = GetTickCount();
+        return finish();
+    }
+    size_t written = 0;
+    // The device may go away inside WriteFile's caller chain only through the event loop, which
+    // the write does not run; the pointer is still valid here.
+    const bool ok = device->WriteFile(frame, reportLength, written);
+    lastTransferTick = GetTickCount();
+    if (!ok || written != reportLength) {
+        return finish();
+    }
+
+    const uint32_t start = GetTickCount();
+    while (!IsTerminating() && transferGeneration == attachGeneration && IsPresent() &&
+           lastReplyCommand != command) {
+        const uint32_t passed = GetTickCount() - start;
+        if (passed >= REPLY_TIMEOUT_MS) {
+            break;
+        }
+        PumpMessagesOnce(REPLY_TIMEOUT_MS - passed);
+    }
+    result = transferGeneration == attachGeneration && lastReplyCommand == command;
+    return finish();
+}
+
+bool TClassDevice::SendFeature(uint8_t reportId, const uint8_t* data, uint16_t length) {
+    transferGeneration = attachGeneration;
+    bool result = false;
+
+    uint8_t stackBuffer[FEATURE_STACK_LIMIT + 1];
+    std::vector<uint8_t> heapBuffer;
+    uint8_t* buffer = stackBuffer;
+    if (length > FEATURE_STACK_LIMIT) {
+        heapBuffer.resize(static_cast<size_t>(length) + 1);
+        buffer = heapBuffer.data();
+    }
+    buffer[0] = reportId;
+    if (length > 0) {
+        if (data != nullptr) {
+            std::memcpy(buffer + 1, data, length);
+        } else {
+            std::memset(buffer + 1, 0, length);
+        }
+    }
+
+    if (device != nullptr && WaitTransferSlot()) {
+        result = device->SetFeature(buffer, static_cast<size_t>(length) + 1);
+    }
+    lastTransferTick = GetTickCount();
+    transferGeneration = attachGeneration;
+    return result;
+}
+
+bool TClassDevice::SendKeepAlive() {
+    const uint8_t id = GetKeepAliveReportId();
+    if (id == 0) {
+        return false;
+    }
+    const uint32_t tick = GetTickCount();
+    const uint8_t bytes[4] = {
+        static_cast<uint8_t>(tick & 0xFF),
+        static_cast<uint8_t>((tick >> 8) & 0xFF),
+        static_cast<uint8_t>((tick >> 16) & 0xFF),
+        static_cast<uint8_t>((tick >> 24) & 0xFF),
+    };
+    return SendFeature(id, bytes, sizeof bytes);
+}
+
+bool TClassDevice::HandleInputReport(THidDevice* hidDevice, uint8_t reportId, const uint8_t* data,
+                                     uint16_t size) {
+    if (IsTerminating() || hidDevice == nullptr || hidDevice != device || !IsPresent()) {
+        return false;
+    }
+    if (!ParseInputReport(reportId, data, size)) {
+        return false;
+    }
+    // A parser only accepts reports of its own size, so byte 0 exists.
+    lastReplyCommand = size > 0 ? data[0] : -1;
+    return true;
+}
+
+} // namespace kavix

@@ -1,0 +1,172 @@
+#include "hid/emulated/EmulatedHidBackend.h"
+
+#include "hid/HidDescriptor.h"
+
+#include <QMetaObject>
+#include <QTimer>
+#include <algorithm>
+
+namespace kavix {
+
+TEmulatedHidDevice::TEmulatedHidDevice(TEmulatedHidBackend* backend,
+                                       std::unique_ptr<TVirtualDevice> model, int serial)
+    : backend(backend), model(std::move(model)) {
+    const std::vector<uint8_t> raw = this->model->ReportDescriptor();
+    if (auto parsed = ParseReportDescriptor(raw.data(), raw.size())) {
+        descriptor = *parsed;
+        valid = true;
+    }
+    attributes = this->model->Attributes();
+    productName = this->model->ProductName();
+    path = QStringLiteral("emulated:%1:%2").arg(this->model->Name()).arg(serial);
+    pnpBusNumber = 0;
+    pnpDevicePath = QStringLiteral("emulated-%1").arg(serial);
+    this->model->AttachPort(this);
+}
+
+TEmulatedHidDevice::~TEmulatedHidDevice() { model->AttachPort(nullptr); }
+
+bool TEmulatedHidDevice::WriteFile(const uint8_t* buffer, size_t toWrite, size_t& written) {
+    written = 0;
+    if (!pluggedIn || buffer == nullptr || toWrite == 0) {
+        return false;
+    }
+    backend->Trace(this, 'o', buffer, toWrite);
+    written = toWrite;
+    if (fault == TEmulatedFault::UnplugDuringTransfer) {
+        fault = TEmulatedFault::None;
+        // The device leaves after taking the report, before it can answer.
+        auto self = backend->Shared(this);
+        QMetaObject::invokeMethod(
+            backend, [b = backend, self] { b->Unplug(self.get()); }, Qt::QueuedConnection);
+        return true;
+    }
+    model->OnOutputReport(buffer, toWrite);
+    return true;
+}
+
+bool TEmulatedHidDevice::SetFeature(const uint8_t* buffer, size_t size) {
+    if (!pluggedIn || buffer == nullptr || size == 0) {
+        return false;
+    }
+    backend->Trace(this, 'f', buffer, size);
+    return model->OnFeatureReport(buffer, size);
+}
+
+void TEmulatedHidDevice::SendInputReport(std::vector<uint8_t> report) {
+    if (!pluggedIn || report.empty()) {
+        return;
+    }
+    switch (fault) {
+    case TEmulatedFault::DropReply:
+        fault = TEmulatedFault::None;
+        return;
+    case TEmulatedFault::WrongCommandCode: {
+        fault = TEmulatedFault::None;
+        const size_t codeAt = descriptor.numberedReports ? 1 : 0;
+        if (report.size() > codeAt) {
+            report[codeAt] = static_cast<uint8_t>(report[codeAt] ^ 0x80);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    if (auto self = backend->Shared(this)) {
+        backend->Deliver(self, std::move(report));
+    }
+}
+
+TEmulatedHidBackend::TEmulatedHidBackend(QObject* parent) : QObject(parent) {}
+
+TEmulatedHidBackend::~TEmulatedHidBackend() = default;
+
+void TEmulatedHidBackend::Start(THidBackendSink* s) {
+    sink = s;
+    for (auto& device : devices) {
+        sink->DeviceArrived(device);
+    }
+}
+
+TEmulatedHidDevice* TEmulatedHidBackend::Plug(std::unique_ptr<TVirtualDevice> model) {
+    if (!model) {
+        return nullptr;
+    }
+    if (!storageFolder.isEmpty()) {
+        model->SetStorageFolder(storageFolder);
+    }
+    auto device = std::make_shared<TEmulatedHidDevice>(this, std::move(model), nextSerial++);
+    if (!device->IsValid()) {
+        return nullptr;
+    }
+    devices.push_back(device);
+    if (sink != nullptr) {
+        sink->DeviceArrived(device);
+    }
+    return device.get();
+}
+
+void TEmulatedHidBackend::Unplug(TEmulatedHidDevice* device) {
+    auto it = std::find_if(devices.begin(), devices.end(),
+                           [device](const auto& d) { return d.get() == device; });
+    if (it == devices.end()) {
+        return;
+    }
+    auto keep = *it;
+    devices.erase(it);
+    if (sink != nullptr) {
+        sink->DeviceRemoved(keep.get());
+    }
+}
+
+std::vector<TEmulatedHidDevice*> TEmulatedHidBackend::Devices() const {
+    std::vector<TEmulatedHidDevice*> list;
+    for (const auto& d : devices) {
+        list.push_back(d.get());
+    }
+    return list;
+}
+
+TEmulatedHidDevice* TEmulatedHidBackend::Find(const QString& name) const {
+    for (const auto& d : devices) {
+        if (d->Model()->Name() == name) {
+            return d.get();
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<TEmulatedHidDevice> TEmulatedHidBackend::Shared(TEmulatedHidDevice* device) const {
+    for (const auto& d : devices) {
+        if (d.get() == device) {
+            return d;
+        }
+    }
+    return nullptr;
+}
+
+void TEmulatedHidBackend::Deliver(const std::shared_ptr<TEmulatedHidDevice>& device,
+                                  std::vector<uint8_t> report) {
+    std::weak_ptr<TEmulatedHidDevice> weak = device;
+    auto deliver = [this, weak, report = std::move(report)] {
+        auto d = weak.lock();
+        if (d && d->IsPluggedIn() && sink != nullptr) {
+            sink->InputReport(d.get(), report.data(), report.size());
+        }
+    };
+    if (latencyMs == 0) {
+        QMetaObject::invokeMethod(this, std::move(deliver), Qt::QueuedConnection);
+    } else {
+        QTimer::singleShot(static_cast<int>(latencyMs), Qt::PreciseTimer, this,
+                           std::move(deliver));
+    }
+}
+
+void TEmulatedHidBackend::Trace(THidDevice* device, char direction, const uint8_t* report,
+                                size_t size) {
+    if (sink != nullptr) {
+        sink->Transfer(device, direction, report, size);
+    }
+}
+
+} // namespace kavix
