@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace kavix {
+
+// Largest picture, in pixels, that the skin engine decodes; anything bigger is refused before
+// memory is allocated for it.
+constexpr int64_t kMaxPicturePixels = 16 * 1024 * 1024;
+constexpr int32_t kMaxPictureSide = 16384;
+
+// A Windows bitmap held at its own depth: the pixel values as the file stores them, rows
+// top-down. Formats: 1, 4, 8 bits with a colour table (also RLE4 and RLE8), 16 and 32 bits
+// plain or with bit fields, 24 bits.
+struct TBmpPixels {
+    int32_t width = 0;
+    int32_t height = 0;
+    int bitsPerPixel = 0;
+    std::vector<uint32_t> palette;                     // 0x00RRGGBB per entry
+    uint32_t redMask = 0, greenMask = 0, blueMask = 0; // 16 and 32 bits
+    int32_t stride = 0;                                // bytes per row of data
+    QByteArray data; // rows top-down; one byte per pixel for 1, 4 and 8 bits
+
+    // The stored value of a pixel: a colour-table index, a 16-bit word, 0x00RRGGBB for 24 bits
+    // or the whole 32-bit word.
+    uint32_t RawPixel(int32_t x, int32_t y) const;
+    // The pixel as 0x00RRGGBB.
+    uint32_t Rgb(int32_t x, int32_t y) const;
+};
+
+// Decodes a bitmap file's bytes; nothing for anything malformed, truncated or too large.
+std::optional<TBmpPixels> DecodeBmp(const QByteArray& file);
+
+// The decoded bitmap as 24-bit RGB.
+QImage BmpToRgb888(const TBmpPixels& bmp);
+
+// A 24-bit bottom-up bitmap file of the image (any format; converted to RGB first).
+QByteArray EncodeBmp24(const QImage& image);
+
+} // namespace kavix

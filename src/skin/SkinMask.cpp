@@ -1,0 +1,81 @@
+#include "skin/SkinMask.h"
+
+#include "skin/SkinPicture.h"
+
+#include <QFile>
+
+namespace kavix {
+
+std::optional<std::vector<TSkinRect>> MaskRuns(const TBmpPixels& mask, TSkinColor transparent) {
+    const uint32_t r = static_cast<uint32_t>(SkinRed(transparent));
+    const uint32_t g = static_cast<uint32_t>(SkinGreen(transparent));
+    const uint32_t b = static_cast<uint32_t>(SkinBlue(transparent));
+    const uint32_t rgb = (r << 16) | (g << 8) | b;
+    uint32_t key = 0;
+    switch (mask.bitsPerPixel) {
+    case 8:
+    case 24:
+    case 32:
+        key = rgb;
+        break;
+    case 16:
+        key = ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
+        break;
+    default:
+        return std::nullopt;
+    }
+    auto opaque = [&](int32_t x, int32_t y) {
+        const uint32_t raw = mask.RawPixel(x, y);
+        if (mask.bitsPerPixel == 8) {
+            return (raw < mask.palette.size() ? mask.palette[raw] : 0u) != key;
+        }
+        return raw != key;
+    };
+    std::vector<TSkinRect> runs;
+    runs.reserve(static_cast<size_t>(mask.height));
+    for (int32_t y = 0; y < mask.height; ++y) {
+        int32_t x = 0;
+        while (x < mask.width) {
+            while (x < mask.width && !opaque(x, y)) {
+                ++x;
+            }
+            if (x >= mask.width) {
+                break;
+            }
+            const int32_t start = x;
+            while (x < mask.width && opaque(x, y)) {
+                ++x;
+            }
+            runs.push_back({start, y, x, y + 1});
+        }
+    }
+    return runs;
+}
+
+std::optional<QRegion> LoadMaskRegion(const QString& path, TSkinColor transparent) {
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPictureFileBytes) {
+        return std::nullopt;
+    }
+    const auto bmp = DecodeBmp(file.readAll());
+    if (!bmp) {
+        return std::nullopt;
+    }
+    const auto runs = MaskRuns(*bmp, transparent);
+    if (!runs) {
+        return std::nullopt;
+    }
+    std::vector<QRect> rects;
+    rects.reserve(runs->size());
+    for (const TSkinRect& run : *runs) {
+        rects.emplace_back(run.left, run.top, run.Width(), run.Height());
+    }
+    QRegion region;
+    region.setRects(rects.data(), static_cast<int>(rects.size()));
+    return region;
+}
+
+} // namespace kavix

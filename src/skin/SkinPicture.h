@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace kavix {
+
+// Reads one picture of a skin. Names ending exactly in ".jpg" or ".jpeg" are JPEG files; every
+// other name is read as a Windows bitmap. Returns a 24-bit RGB image, or a null image when the
+// name is empty, the file is missing, unreadable, corrupt, too large or has no pixels.
+QImage LoadSkinPicture(const QString& path);
+
+// Rough upper bound of a picture file the loader reads at all.
+constexpr qint64 kMaxPictureFileBytes = 256 * 1024 * 1024;
+
+} // namespace kavix

@@ -1,0 +1,180 @@
+#include "skin/SkinWidget.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QToolTip>
+
+namespace kavix {
+namespace {
+
+class TSkinWidgetHost final : public TSkinHost {
+public:
+    TSkinWidgetHost(QWidget* owner, TSkinImage* image, bool ownImage)
+        : owner_(owner), image_(image), ownImage_(ownImage) {}
+    ~TSkinWidgetHost() override {
+        if (image_) {
+            image_->onMouse = nullptr;
+            if (ownImage_) {
+                delete image_.data();
+            }
+        }
+    }
+
+    void Publish(const QImage& work) override {
+        if (image_) {
+            image_->SetPicture(work);
+        }
+    }
+    QPoint ImagePos() const override { return image_ ? image_->pos() : QPoint(); }
+    void SetImagePos(QPoint pos) override {
+        if (image_) {
+            image_->move(pos);
+        }
+    }
+    void BringImageToFront() override {
+        if (image_) {
+            image_->raise();
+        }
+    }
+    QRect OwnerGeometry() const override { return owner_ ? owner_->geometry() : QRect(); }
+    void SetOwnerGeometry(const QRect& bounds) override {
+        if (owner_) {
+            owner_->setGeometry(bounds);
+        }
+    }
+    void SetOwnerShape(const std::optional<QRegion>& shape) override {
+        if (!owner_) {
+            return;
+        }
+        if (shape) {
+            owner_->setMask(*shape);
+        } else {
+            owner_->clearMask();
+        }
+    }
+    void PostMoved() override {
+        if (owner_) {
+            QCoreApplication::postEvent(owner_,
+                                        new TSkinMovedEvent(kSkinMovedCode, kSkinMovedGuard));
+        }
+    }
+    QSize ScreenSize() const override {
+        const QScreen* screen =
+            owner_ && owner_->screen() ? owner_->screen() : QGuiApplication::primaryScreen();
+        return screen ? screen->geometry().size() : QSize(1024, 768);
+    }
+    QPoint CursorPos() const override { return QCursor::pos(); }
+    bool PrimaryButtonDown() const override {
+        return QGuiApplication::mouseButtons() & Qt::LeftButton;
+    }
+    bool PointerGone() const override {
+        if (!owner_ || !image_) {
+            return true;
+        }
+        return QApplication::widgetAt(QCursor::pos()) != image_.data() || !owner_->isActiveWindow();
+    }
+    void SetHandCursor(bool hand) override {
+        if (image_) {
+            image_->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        }
+    }
+    void ShowBalloon(QPoint anchor, bool pointDown, const QString& text) override {
+        if (!owner_) {
+            return;
+        }
+        QPoint at = owner_->mapToGlobal(anchor);
+        if (!pointDown) {
+            at.ry() -= QFontMetrics(QToolTip::font()).height() * (text.count(u'\n') + 1) + 12;
+        }
+        QToolTip::showText(at, text, owner_);
+        balloon_ = true;
+    }
+    void CancelBalloon() override {
+        QToolTip::hideText();
+        balloon_ = false;
+    }
+    bool BalloonShowing() const override { return balloon_ && QToolTip::isVisible(); }
+
+private:
+    QPointer<QWidget> owner_;
+    QPointer<TSkinImage> image_;
+    bool ownImage_;
+    bool balloon_ = false;
+};
+
+} // namespace
+
+TSkinImage::TSkinImage(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+void TSkinImage::SetPicture(const QImage& image) {
+    picture_ = image;
+    if (size() != image.size()) {
+        resize(image.size());
+    }
+    update();
+}
+
+void TSkinImage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture_);
+}
+
+void TSkinImage::Forward(QMouseEvent* event) {
+    if (onMouse) {
+        const QPoint p = event->position().toPoint();
+        const bool down = QGuiApplication::mouseButtons() & Qt::LeftButton;
+        onMouse(p.x(), p.y(), down, window()->isActiveWindow());
+    }
+}
+
+void TSkinImage::mousePressEvent(QMouseEvent* event) {
+    Forward(event);
+}
+void TSkinImage::mouseMoveEvent(QMouseEvent* event) {
+    Forward(event);
+}
+void TSkinImage::mouseReleaseEvent(QMouseEvent* event) {
+    Forward(event);
+}
+
+bool HandleSkinMovedEvent(QEvent* event, TSkinOwner& owner) {
+    if (event->type() != TSkinMovedEvent::Type()) {
+        return false;
+    }
+    const auto* moved = static_cast<TSkinMovedEvent*>(event);
+    if (moved->code == kSkinMovedCode && moved->guard == kSkinMovedGuard) {
+        owner.OnSkinMoved();
+    }
+    return true;
+}
+
+std::unique_ptr<TSkin> LoadSkin(const QString& folder, const QString& file, QWidget* owner,
+                                TSkinImage* image, TSkinButtonEvent callback, int32_t left,
+                                int32_t top) {
+    if (!owner) {
+        return nullptr;
+    }
+    const bool ownImage = image == nullptr;
+    TSkinImage* control = ownImage ? new TSkinImage(owner) : image;
+    auto skin =
+        TSkin::Load(folder, file, std::make_unique<TSkinWidgetHost>(owner, control, ownImage),
+                    std::move(callback), left, top);
+    if (!skin) {
+        return nullptr; // the host, and with it a created image control, is gone already
+    }
+    TSkin* target = skin.get();
+    control->onMouse = [target](int x, int y, bool down, bool active) {
+        target->MouseUpdate(x, y, down, active);
+    };
+    control->show();
+    return skin;
+}
+
+} // namespace kavix

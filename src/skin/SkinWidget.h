@@ -1,0 +1,56 @@
+#pragma once
+
+#include "skin/Skin.h"
+
+#include <QEvent>
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+namespace kavix {
+
+// The image control of a skinned window: paints the work image at its own size and hands mouse
+// presses, moves and releases over to the skin with the primary button's state and whether its
+// window is the active one.
+class TSkinImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSkinImage(QWidget* parent = nullptr);
+
+    void SetPicture(const QImage& image);
+    const QImage& Picture() const { return picture_; }
+    // Receives (x, y, primary button down, window active).
+    std::function<void(int, int, bool, bool)> onMouse;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void Forward(QMouseEvent* event);
+    QImage picture_;
+};
+
+// The notification a skin posts to its owner widget when the user drags the window.
+class TSkinMovedEvent : public QEvent {
+public:
+    static QEvent::Type Type() { return static_cast<QEvent::Type>(QEvent::User + 200); }
+    TSkinMovedEvent(uint16_t code, uint32_t guard) : QEvent(Type()), code(code), guard(guard) {}
+    const uint16_t code;
+    const uint32_t guard;
+};
+
+// For an owner's event(): calls OnSkinMoved for a moved notification with the right signature
+// pair. True when the event was such a notification.
+bool HandleSkinMovedEvent(QEvent* event, TSkinOwner& owner);
+
+// Loads a skin onto a widget: `image` is the caller's image control, or null to have the skin
+// create one on the owner (freed with the skin).
+std::unique_ptr<TSkin> LoadSkin(const QString& folder, const QString& file, QWidget* owner,
+                                TSkinImage* image, TSkinButtonEvent callback, int32_t left = 0,
+                                int32_t top = 0);
+
+} // namespace kavix
