@@ -1,10 +1,7 @@
 #include "app/DriverCore.h"
 
 #include "hid/emulated/EmulatedHidBackend.h"
-#if __has_include("hid/hidraw/HidrawBackend.h")
 #include "hid/hidraw/HidrawBackend.h"
-#define KAVIX_HAVE_HIDRAW 1
-#endif
 #include "sim/VirtualModels.h"
 #include "util/Application.h"
 #include "util/AtomicFile.h"
@@ -30,11 +27,9 @@ void RemoveWithCorruptCopy(const QString& path) {
 
 TDriverCore::TDriverCore(const TOptions& options, QObject* parent)
     : QObject(parent), options(options) {
-#ifdef KAVIX_HAVE_HIDRAW
     if (options.useHidraw) {
         controller.AddBackend(std::make_unique<THidrawBackend>());
     }
-#endif
     if (!options.simulate.isEmpty()) {
         auto backend = std::make_unique<TEmulatedHidBackend>();
         emulated = backend.get();

@@ -139,7 +139,8 @@ protected:
     // reads the ids and the start-up profile. Every model's constructor calls it.
     void LoadModelIni();
     void ClearGamePaths();
-    bool WaitTransferSlot();
+    // Paces transfers 2 ms apart; false when the binding of the given generation is gone.
+    bool WaitTransferSlot(int32_t generation);
 
     TDeviceContext context;
     THidDevice* device = nullptr;

@@ -22,26 +22,33 @@ constexpr int FEATURE_STACK_LIMIT = 1024;
 
 } // namespace
 
-bool TClassDevice::WaitTransferSlot() {
-    while (!IsTerminating() && IsPresent() && transferGeneration == attachGeneration) {
+bool TClassDevice::WaitTransferSlot(int32_t generation) {
+    while (!IsTerminating() && IsPresent() && generation == attachGeneration) {
         const uint32_t passed = GetTickCount() - lastTransferTick;
         if (passed >= TRANSFER_SPACING_MS) {
             break;
         }
         PumpMessagesOnce(TRANSFER_SPACING_MS - passed);
     }
-    return transferGeneration == attachGeneration && IsPresent();
+    return generation == attachGeneration && IsPresent();
 }
 
 bool TClassDevice::SendCommand(uint8_t command, uint16_t parameter, const uint8_t* data,
                                int length) {
+    // A transfer started from inside another one's wait (a device change that attaches and
+    // sends its keep-alive, a timer) must not make the outer transfer forget which binding it
+    // began on, or a reply from a newly bound device would end it with success. So each
+    // transfer decides on its own copy of the generation.
+    const bool nested = busy;
+    const int32_t outerGeneration = transferGeneration;
+    const int32_t generation = attachGeneration;
     busy = true;
-    transferGeneration = attachGeneration;
+    transferGeneration = generation;
     bool result = false;
 
-    const auto finish = [this, &result] {
-        busy = false;
-        transferGeneration = attachGeneration;
+    const auto finish = [this, &result, nested, outerGeneration] {
+        busy = nested;
+        transferGeneration = nested ? outerGeneration : attachGeneration;
         return result;
     };
 
@@ -65,7 +72,7 @@ bool TClassDevice::SendCommand(uint8_t command, uint16_t parameter, const uint8_
     }
 
     lastReplyCommand = -1;
-    if (!WaitTransferSlot()) {
+    if (!WaitTransferSlot(generation)) {
         lastTransferTick = GetTickCount();
         return finish();
     }
@@ -79,7 +86,7 @@ bool TClassDevice::SendCommand(uint8_t command, uint16_t parameter, const uint8_
     }
 
     const uint32_t start = GetTickCount();
-    while (!IsTerminating() && transferGeneration == attachGeneration && IsPresent() &&
+    while (!IsTerminating() && generation == attachGeneration && IsPresent() &&
            lastReplyCommand != command) {
         const uint32_t passed = GetTickCount() - start;
         if (passed >= REPLY_TIMEOUT_MS) {
@@ -87,12 +94,15 @@ bool TClassDevice::SendCommand(uint8_t command, uint16_t parameter, const uint8_
         }
         PumpMessagesOnce(REPLY_TIMEOUT_MS - passed);
     }
-    result = transferGeneration == attachGeneration && lastReplyCommand == command;
+    result = generation == attachGeneration && lastReplyCommand == command;
     return finish();
 }
 
 bool TClassDevice::SendFeature(uint8_t reportId, const uint8_t* data, uint16_t length) {
-    transferGeneration = attachGeneration;
+    const bool nested = busy; // inside a command's wait: keep its binding generation
+    const int32_t outerGeneration = transferGeneration;
+    const int32_t generation = attachGeneration;
+    transferGeneration = generation;
     bool result = false;
 
     uint8_t stackBuffer[FEATURE_STACK_LIMIT + 1];
@@ -111,11 +121,11 @@ bool TClassDevice::SendFeature(uint8_t reportId, const uint8_t* data, uint16_t l
         }
     }
 
-    if (device != nullptr && WaitTransferSlot()) {
+    if (device != nullptr && WaitTransferSlot(generation)) {
         result = device->SetFeature(buffer, static_cast<size_t>(length) + 1);
     }
     lastTransferTick = GetTickCount();
-    transferGeneration = attachGeneration;
+    transferGeneration = nested ? outerGeneration : attachGeneration;
     return result;
 }
 

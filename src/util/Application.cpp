@@ -34,7 +34,7 @@ void PumpMessagesOnce(uint32_t maxWaitMs) {
         return;
     }
     QCoreApplication::sendPostedEvents();
-    if (maxWaitMs == 0) {
+    if (maxWaitMs == 0 || IsTickSourceReplaced()) {
         return;
     }
     // Nothing was waiting: sleep until an event arrives or the time is up.

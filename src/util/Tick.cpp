@@ -22,5 +22,6 @@ uint32_t GetTickCount() {
 
 void SetTickSource(std::function<uint32_t()> source) { Source() = std::move(source); }
 void ResetTickSource() { Source() = nullptr; }
+bool IsTickSourceReplaced() { return static_cast<bool>(Source()); }
 
 } // namespace kavix

@@ -10,6 +10,9 @@ namespace kavix {
 uint32_t GetTickCount();
 void SetTickSource(std::function<uint32_t()> source);
 void ResetTickSource();
+// True while a test's tick source is in place: waits then spin instead of sleeping, since the
+// tick does not follow real time.
+bool IsTickSourceReplaced();
 
 inline uint32_t TicksSince(uint32_t since) { return GetTickCount() - since; }
 

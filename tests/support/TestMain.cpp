@@ -1,12 +1,12 @@
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 // Every test program runs with a Qt application object, since the device layer pumps the Qt
-// event loop while it waits for replies.
+// event loop while it waits for replies. Test programs that show windows have their own main.
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                      : qgetenv("QT_QPA_PLATFORM"));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
