@@ -1,0 +1,443 @@
+// The hidraw backend against umockdev's test bed: a fake sysfs tree, fake /dev nodes whose
+// ioctls, reads and writes are answered by TFakeHidrawNode, and fake udev events.
+//
+// What umockdev cannot show: the test bed's nodes have no kernel behind them, so whether the
+// real hidraw driver passes a report id through write() and HIDIOCSFEATURE as the program
+// expects, and that poll() on a real node wakes for each input report, is taken from the
+// kernel's documentation rather than tested. The node file is a FIFO so that poll() behaves
+// like a node's (readable only while a report waits); see HidrawTestbed.h.
+
+#include "hid/hidraw/HidrawBackend.h"
+
+#include "hid/HidController.h"
+#include "hid/ModelDescriptors.h"
+#include "umockdev/HidrawTestbed.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cerrno>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace kavix {
+namespace {
+
+using test::TBytes;
+using test::TFakeHidDevice;
+using test::TFakeHidrawNode;
+using test::THidrawTestbed;
+
+constexpr uint16_t kVendor = 0x3A2B;
+constexpr uint16_t kMouseProduct = 0x1001;
+constexpr uint16_t kKeyboardProduct = 0x2001;
+
+TBytes FromArray(const uint8_t* data, size_t size) {
+    return TBytes(data, data + size);
+}
+
+TFakeHidDevice MouseSpec() {
+    TFakeHidDevice spec;
+    spec.vendorId = kVendor;
+    spec.productId = kMouseProduct;
+    spec.bcdDevice = 0x0105;
+    spec.busNumber = 3;
+    spec.portPath = "4.2";
+    spec.usbProduct = "PV21HK5 Gaming Mouse";
+    spec.kernelName = "Kavix PV21HK5 Gaming Mouse";
+    spec.descriptor = FromArray(kMouseReportDescriptor, sizeof kMouseReportDescriptor);
+    return spec;
+}
+
+TFakeHidDevice KeyboardSpec() {
+    TFakeHidDevice spec;
+    spec.vendorId = kVendor;
+    spec.productId = kKeyboardProduct;
+    spec.bcdDevice = 0x0210;
+    spec.busNumber = 1;
+    spec.portPath = "7";
+    spec.usbProduct = "QK408RB Gaming Keyboard";
+    spec.kernelName = "Kavix QK408RB Gaming Keyboard";
+    spec.descriptor = FromArray(kKeyboardReportDescriptor, sizeof kKeyboardReportDescriptor);
+    return spec;
+}
+
+// Pumps the event loop until the condition holds or the time is up.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+struct TDataEvent {
+    THidDevice* device;
+    uint8_t reportId;
+    TBytes data;
+};
+
+struct TTraceEvent {
+    char direction;
+    TBytes report;
+};
+
+class HidrawBackend : public ::testing::Test {
+protected:
+    void StartController() {
+        controller = std::make_unique<THidController>();
+        controller->AddBackend(std::make_unique<THidrawBackend>());
+        controller->OnDeviceChange = [this] {
+            ++changes;
+        };
+        controller->OnDeviceData = [this](THidDevice* device, uint8_t reportId, const uint8_t* data,
+                                          uint16_t size) {
+            received.push_back({device, reportId, TBytes(data, data + size)});
+        };
+        controller->OnTrace = [this](THidDevice*, char direction, const uint8_t* report,
+                                     size_t size) {
+            traces.push_back({direction, TBytes(report, report + size)});
+        };
+        controller->Enumerate();
+    }
+
+    THidDevice* Find(uint16_t productId) const {
+        for (THidDevice* device : controller->Devices()) {
+            if (device->Attributes().productId == productId) {
+                return device;
+            }
+        }
+        return nullptr;
+    }
+
+    THidDevice* CheckOut(uint16_t productId) {
+        THidDevice* device = controller->CheckOutByCallback(
+            [productId](THidDevice* d) { return d->Attributes().productId == productId; });
+        if (device != nullptr) {
+            device->SetTraceName("test");
+        }
+        return device;
+    }
+
+    // Waits for the controller's change event after a hotplug.
+    bool WaitForChange() {
+        const int before = changes;
+        return WaitUntil([&] { return changes > before; });
+    }
+
+    // Declared first: the test bed outlives the backend's open nodes.
+    THidrawTestbed bed;
+    std::unique_ptr<THidController> controller;
+    int changes = 0;
+    std::vector<TDataEvent> received;
+    std::vector<TTraceEvent> traces;
+};
+
+// ---- Enumeration ----------------------------------------------------------------------------
+
+TEST_F(HidrawBackend, EnumerationReportsIdentityCapsAndReportIds) {
+    bed.Add(MouseSpec());
+    bed.Add(KeyboardSpec());
+    StartController();
+
+    EXPECT_EQ(changes, 1);
+    ASSERT_EQ(controller->Devices().size(), 2u);
+
+    const THidDevice* mouse = Find(kMouseProduct);
+    ASSERT_NE(mouse, nullptr);
+    EXPECT_EQ(mouse->Attributes().vendorId, kVendor);
+    EXPECT_EQ(mouse->Attributes().versionNumber, 0x0105);
+    EXPECT_EQ(mouse->GetCaps().usagePage, 0xFF32);
+    EXPECT_EQ(mouse->GetCaps().usage, 0xFF32);
+    EXPECT_EQ(mouse->GetCaps().inputReportByteLength, 64);
+    EXPECT_EQ(mouse->GetCaps().outputReportByteLength, 64);
+    EXPECT_EQ(mouse->GetCaps().featureReportByteLength, 51);
+    EXPECT_TRUE(HasInputReportId(mouse, 4));
+    EXPECT_TRUE(HasOutputReportId(mouse, 4));
+    EXPECT_TRUE(HasReportId(mouse, 0x20, THidReportType::Feature));
+    EXPECT_TRUE(HasReportId(mouse, 0x3F, THidReportType::Feature));
+    EXPECT_EQ(mouse->GetProductName(), "PV21HK5 Gaming Mouse");
+    EXPECT_EQ(mouse->PnpBusNumber(), 3);
+    EXPECT_EQ(mouse->PnpDevicePath(), "3-4.2");
+    EXPECT_TRUE(mouse->Path().startsWith("/dev/hidraw"));
+    EXPECT_TRUE(mouse->IsPluggedIn());
+    EXPECT_FALSE(mouse->IsCheckedOut());
+
+    const THidDevice* keyboard = Find(kKeyboardProduct);
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(keyboard->Attributes().versionNumber, 0x0210);
+    EXPECT_EQ(keyboard->GetCaps().usagePage, 0xFF19);
+    EXPECT_TRUE(HasInputReportId(keyboard, 9));
+    EXPECT_FALSE(HasInputReportId(keyboard, 4));
+    EXPECT_EQ(keyboard->GetCaps().featureReportByteLength, 5);
+    EXPECT_EQ(keyboard->PnpBusNumber(), 1);
+    EXPECT_EQ(keyboard->PnpDevicePath(), "1-7");
+}
+
+// Where the identity comes from when a source is missing.
+struct TIdentityCase {
+    const char* name;
+    bool answersRawInfo;
+    std::string usbProduct;
+    std::string kernelName;
+    uint16_t expectedProductId;
+    QString expectedName;
+};
+
+class HidrawIdentity : public HidrawBackend, public ::testing::WithParamInterface<TIdentityCase> {};
+
+TEST_P(HidrawIdentity, ComesFromTheBestSourcePresent) {
+    const TIdentityCase& c = GetParam();
+    TFakeHidDevice spec = MouseSpec();
+    spec.productId = kMouseProduct;
+    spec.hidId = "0003:00003A2B:00007777"; // differs, so the source shows
+    spec.answersRawInfo = c.answersRawInfo;
+    spec.usbProduct = c.usbProduct;
+    spec.kernelName = c.kernelName;
+    bed.Add(spec);
+    StartController();
+
+    ASSERT_EQ(controller->Devices().size(), 1u);
+    const THidDevice* device = controller->Devices().front();
+    EXPECT_EQ(device->Attributes().vendorId, kVendor);
+    EXPECT_EQ(device->Attributes().productId, c.expectedProductId);
+    EXPECT_EQ(device->GetProductName(), c.expectedName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, HidrawIdentity,
+                         ::testing::Values(TIdentityCase{"NodeAndUsbDevice", true, "Mouse",
+                                                         "Kavix Mouse", kMouseProduct, "Mouse"},
+                                           TIdentityCase{"UeventWhenTheNodeDoesNotSay", false,
+                                                         "Mouse", "", 0x7777, "Mouse"},
+                                           TIdentityCase{"KernelNameWithoutUsbProduct", true, "",
+                                                         "Kavix Mouse", kMouseProduct,
+                                                         "Kavix Mouse"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HidrawBackend, NodesWithBadDescriptorsAreSkipped) {
+    bed.Add(MouseSpec());
+    TFakeHidDevice truncated = KeyboardSpec();
+    truncated.descriptor.resize(truncated.descriptor.size() - 1); // no End Collection
+    bed.Add(truncated);
+    TFakeHidDevice missing = KeyboardSpec();
+    missing.productId = 0x2002;
+    missing.portPath = "8";
+    missing.descriptor.clear();
+    bed.Add(missing);
+
+    StartController();
+    ASSERT_EQ(controller->Devices().size(), 1u);
+    EXPECT_EQ(controller->Devices().front()->Attributes().productId, kMouseProduct);
+
+    // A rescan does not bring them back either.
+    controller->Enumerate();
+    EXPECT_EQ(controller->Devices().size(), 1u);
+}
+
+// ---- Hotplug --------------------------------------------------------------------------------
+
+TEST_F(HidrawBackend, PlugAndUnplugReachTheController) {
+    StartController();
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(controller->Devices().empty());
+
+    TFakeHidrawNode& node = bed.Add(MouseSpec());
+    bed.SendAdd(node);
+    ASSERT_TRUE(WaitForChange());
+    ASSERT_EQ(controller->Devices().size(), 1u);
+
+    THidDevice* mouse = CheckOut(kMouseProduct);
+    ASSERT_NE(mouse, nullptr);
+    EXPECT_TRUE(IsHidDevicePresent(mouse));
+
+    bed.Unplug(node);
+    ASSERT_TRUE(WaitForChange());
+    // The class still holds it: a valid object that is no longer plugged in.
+    EXPECT_FALSE(mouse->IsPluggedIn());
+    EXPECT_FALSE(IsHidDevicePresent(mouse));
+    size_t written = 0;
+    const uint8_t frame[64] = {4};
+    EXPECT_FALSE(mouse->WriteFile(frame, sizeof frame, written));
+    EXPECT_EQ(node.OpenCount(), 0);
+
+    controller->CheckIn(mouse);
+    EXPECT_EQ(mouse, nullptr);
+    EXPECT_TRUE(controller->Devices().empty());
+}
+
+TEST_F(HidrawBackend, UnplugOfAnIdleDeviceDropsItAtOnce) {
+    TFakeHidrawNode& node = bed.Add(MouseSpec());
+    bed.Add(KeyboardSpec());
+    StartController();
+    ASSERT_EQ(controller->Devices().size(), 2u);
+
+    bed.Unplug(node);
+    ASSERT_TRUE(WaitForChange());
+    ASSERT_EQ(controller->Devices().size(), 1u);
+    EXPECT_EQ(controller->Devices().front()->Attributes().productId, kKeyboardProduct);
+}
+
+TEST_F(HidrawBackend, AddEventForAKnownNodeMakesNoSecondDevice) {
+    TFakeHidrawNode& node = bed.Add(MouseSpec());
+    StartController();
+    ASSERT_EQ(controller->Devices().size(), 1u);
+
+    // The monitor listens before the first scan, so a device plugged in during start-up is
+    // both found by the scan and announced.
+    bed.SendAdd(node);
+    TFakeHidrawNode& keyboard = bed.Add(KeyboardSpec());
+    bed.SendAdd(keyboard);
+    ASSERT_TRUE(WaitUntil([&] { return controller->Devices().size() >= 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller->Devices().size(), 2u);
+}
+
+TEST_F(HidrawBackend, RescanFindsChangesThatCameWithoutEvents) {
+    StartController();
+    TFakeHidrawNode& node = bed.Add(MouseSpec());
+    controller->Enumerate();
+    ASSERT_EQ(controller->Devices().size(), 1u);
+
+    bed.RemoveSilently(node);
+    controller->Enumerate();
+    EXPECT_TRUE(controller->Devices().empty());
+}
+
+// ---- Transfers ------------------------------------------------------------------------------
+
+TEST_F(HidrawBackend, NodeIsOpenOnlyWhileCheckedOut) {
+    TFakeHidrawNode& node = bed.Add(MouseSpec());
+    StartController();
+    // Enumeration opens the node briefly to ask for its ids, then lets go.
+    EXPECT_EQ(node.OpenCount(), 0);
+
+    THidDevice* mouse = CheckOut(kMouseProduct);
+    ASSERT_NE(mouse, nullptr);
+    EXPECT_EQ(node.OpenCount(), 1);
+
+    controller->CheckIn(mouse);
+    EXPECT_EQ(node.OpenCount(), 0);
+    size_t written = 0;
+    const uint8_t frame[64] = {4};
+    THidDevice* idle = Find(kMouseProduct);
+    ASSERT_NE(idle, nullptr);
+    EXPECT_FALSE(idle->WriteFile(frame, sizeof frame, written));
+    EXPECT_TRUE(node.Writes().empty());
+}
+
+TEST_F(HidrawBackend, OutputAndFeatureReportsReachTheNode) {
+    TFakeHidrawNode& node = bed.Add(MouseSpec());
+    StartController();
+    THidDevice* mouse = CheckOut(kMouseProduct);
+    ASSERT_NE(mouse, nullptr);
+
+    TBytes frame(64, 0);
+    frame[0] = 4;
+    frame[1] = 0x81;
+    frame[63] = 0xEE;
+    size_t written = 0;
+    EXPECT_TRUE(mouse->WriteFile(frame.data(), frame.size(), written));
+    EXPECT_EQ(written, 64u);
+
+    const TBytes keepAlive = {0x3F, 0x04, 0x03, 0x02, 0x01};
+    EXPECT_TRUE(mouse->SetFeature(keepAlive.data(), keepAlive.size()));
+
+    ASSERT_EQ(node.Writes().size(), 1u);
+    EXPECT_EQ(node.Writes()[0], frame);
+    ASSERT_EQ(node.Features().size(), 1u);
+    EXPECT_EQ(node.Features()[0], keepAlive);
+
+    ASSERT_EQ(traces.size(), 2u);
+    EXPECT_EQ(traces[0].direction, 'o');
+    EXPECT_EQ(traces[0].report, frame);
+    EXPECT_EQ(traces[1].direction, 'f');
+    EXPECT_EQ(traces[1].report, keepAlive);
+}
+
+TEST_F(HidrawBackend, RefusedTransfersFail) {
+    TFakeHidrawNode& node = bed.Add(MouseSpec());
+    StartController();
+    THidDevice* mouse = CheckOut(kMouseProduct);
+    ASSERT_NE(mouse, nullptr);
+    const TBytes frame(64, 4);
+    size_t written = 99;
+
+    node.SetWriteResult(32);
+    EXPECT_FALSE(mouse->WriteFile(frame.data(), frame.size(), written));
+    EXPECT_EQ(written, 32u);
+
+    node.SetWriteResult(-1, EPIPE);
+    EXPECT_FALSE(mouse->WriteFile(frame.data(), frame.size(), written));
+    EXPECT_EQ(written, 0u);
+
+    node.SetFeatureError(EPIPE);
+    const TBytes keepAlive = {0x3F, 1, 2, 3, 4};
+    EXPECT_FALSE(mouse->SetFeature(keepAlive.data(), keepAlive.size()));
+}
+
+TEST_F(HidrawBackend, InputReportsArriveInOrderWithTheirId) {
+    TFakeHidrawNode& node = bed.Add(MouseSpec());
+    StartController();
+    THidDevice* mouse = CheckOut(kMouseProduct);
+    ASSERT_NE(mouse, nullptr);
+
+    for (uint8_t code = 1; code <= 3; ++code) {
+        TBytes report(64, 0);
+        report[0] = 4;
+        report[1] = code;
+        report[63] = static_cast<uint8_t>(0xA0 + code);
+        node.QueueInputReport(report);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return received.size() >= 3; }));
+    ASSERT_EQ(received.size(), 3u);
+    for (uint8_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(received[i].device, mouse);
+        EXPECT_EQ(received[i].reportId, 4);
+        ASSERT_EQ(received[i].data.size(), 63u);
+        EXPECT_EQ(received[i].data[0], i + 1);
+        EXPECT_EQ(received[i].data[62], 0xA1 + i);
+    }
+    ASSERT_EQ(traces.size(), 3u);
+    EXPECT_EQ(traces[0].direction, 'i');
+    EXPECT_EQ(traces[0].report.size(), 64u);
+}
+
+TEST_F(HidrawBackend, NodeThatCannotBeOpenedIsNotCheckedOut) {
+    TFakeHidrawNode& node = bed.Add(MouseSpec());
+    StartController();
+    bed.BreakNode(node);
+    EXPECT_EQ(CheckOut(kMouseProduct), nullptr);
+    EXPECT_FALSE(Find(kMouseProduct)->IsCheckedOut());
+}
+
+// A node that fails a read because its device left is treated as unplugged, even before
+// udev's event arrives.
+class HidrawReadFailure : public HidrawBackend, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HidrawReadFailure, MeansTheDeviceLeft) {
+    TFakeHidrawNode& node = bed.Add(MouseSpec());
+    StartController();
+    THidDevice* mouse = CheckOut(kMouseProduct);
+    ASSERT_NE(mouse, nullptr);
+
+    node.QueueReadError(GetParam());
+    ASSERT_TRUE(WaitForChange());
+    EXPECT_FALSE(mouse->IsPluggedIn());
+    EXPECT_EQ(node.OpenCount(), 0);
+
+    // udev's late event for the same node changes nothing more.
+    bed.Unplug(node);
+    QCoreApplication::processEvents();
+    controller->CheckIn(mouse);
+    EXPECT_TRUE(controller->Devices().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, HidrawReadFailure, ::testing::Values(ENODEV, EIO),
+                         [](const auto& info) { return info.param == ENODEV ? "ENODEV" : "EIO"; });
+
+} // namespace
+} // namespace kavix
