@@ -27,7 +27,6 @@ public:
     bool SetFeature(const uint8_t* buffer, size_t size) override;
 
     const QString& SysPath() const { return sysPath; }
-    bool IsOpen() const { return fd >= 0; }
     // The node is gone or its backend is shutting down: stop reading and close the node. The
     // object stays valid for whoever still holds it, and every transfer fails.
     void Detach();
