@@ -69,8 +69,17 @@ bool TDriverCore::LoadConfiguration(QStringList& failure) {
 
     if (QFile::exists(mainConfig)) {
         TIniFile ini(mainConfig);
+        bool valid = true;
         state.languageSetting =
-            IniReadInt(ini, kSettingSection, QStringLiteral("Language"), -1, false);
+            IniReadInt(ini, kSettingSection, QStringLiteral("Language"), -1, false, &valid);
+        if (!valid) {
+            // The user's file is left as it is, so the typo can be mended by hand.
+            failure << QStringLiteral("'%1' is not a valid integer value")
+                           .arg(ini.ReadString(kSettingSection, QStringLiteral("Language"),
+                                               QString()));
+            RequestTermination();
+            return false;
+        }
     } else {
         state.languageSetting = -1;
     }

@@ -391,19 +391,27 @@ bool ParseHex(QString text, int* value) {
 
 } // namespace
 
-int IniReadInt(TIniFile& ini, const QString& section, const QString& key, int def, bool hex) {
+int IniReadInt(TIniFile& ini, const QString& section, const QString& key, int def, bool hex,
+               bool* valid) {
+    if (valid != nullptr) {
+        *valid = true;
+    }
     const QString text = ini.ReadString(section, key, QString());
     if (text.isEmpty()) {
         IniWriteInt(ini, section, key, def, hex);
         return def;
     }
     int value = def;
+    bool ok = false;
     if (hex || text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ||
         text.startsWith(QLatin1Char('$'))) {
-        return ParseHex(text, &value) ? value : def;
+        ok = ParseHex(text, &value);
+    } else {
+        value = text.toInt(&ok, 10);
     }
-    bool ok = false;
-    value = text.toInt(&ok, 10);
+    if (!ok && valid != nullptr) {
+        *valid = false;
+    }
     return ok ? value : def;
 }
 

@@ -77,8 +77,10 @@ private:
 // Reads a number. A missing or empty key gets the default written back (hexadecimal keys as
 // "%04X") and returns it. Hexadecimal text is read with or without a "0x" prefix, up to 32 bits,
 // so "FFFFFFFF" is -1; decimal text also accepts a "0x" or "$" prefix. Text that is no number
-// returns the default and leaves the file as it is, so a user's typo is not overwritten.
-int IniReadInt(TIniFile& ini, const QString& section, const QString& key, int def, bool hex);
+// returns the default and leaves the file as it is, so a user's typo is not overwritten; valid
+// then says so to callers that refuse such a value.
+int IniReadInt(TIniFile& ini, const QString& section, const QString& key, int def, bool hex,
+               bool* valid = nullptr);
 // Writes "%04X" (upper case, at least four digits, -1 as FFFFFFFF) or the decimal number.
 void IniWriteInt(TIniFile& ini, const QString& section, const QString& key, int value, bool hex);
 

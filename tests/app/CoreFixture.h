@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/DriverCore.h"
+#include "hid/emulated/EmulatedHidBackend.h"
+#include "util/Application.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace kavix::test {
+
+inline QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void WriteAll(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
+// A program folder with chosen templates and an empty data folder, for the windowless core.
+class CoreFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearTermination();
+        ASSERT_TRUE(programDir.isValid() && dataDir.isValid());
+        for (const char* name :
+             {"main_config-set.ini", "PV21HK5_config-set.ini", "QK408RB_config-set.ini"}) {
+            QFile::copy(QStringLiteral(KAVIX_STAGE_DIR "/") + QLatin1String(name),
+                        ProgramFile(QLatin1String(name)));
+        }
+    }
+    void TearDown() override {
+        core.reset();
+        ClearTermination();
+    }
+
+    QString ProgramFile(const QString& name) const { return programDir.path() + '/' + name; }
+    QString DataFile(const QString& name) const { return dataDir.path() + '/' + name; }
+
+    TDriverCore& MakeCore(const QStringList& simulate = {}) {
+        TDriverCore::TOptions options;
+        options.folders.programFolder = programDir.path() + '/';
+        options.folders.dataFolder = dataDir.path() + '/';
+        options.useHidraw = false;
+        options.simulate = simulate;
+        core = std::make_unique<TDriverCore>(options);
+        return *core;
+    }
+
+    static void Pump(int passes = 5) {
+        for (int i = 0; i < passes; ++i) {
+            QCoreApplication::processEvents();
+        }
+    }
+
+    QTemporaryDir programDir;
+    QTemporaryDir dataDir;
+    std::unique_ptr<TDriverCore> core;
+};
+
+} // namespace kavix::test
