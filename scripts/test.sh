@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the whole test suite headless.
+#   scripts/test.sh              the normal build
+#   scripts/test.sh --sanitize   the unit tests under AddressSanitizer and UBSan
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir=build
+if [ "${1:-}" = "--sanitize" ]; then
+    build_dir=build-sanitize
+    bash scripts/build.sh --sanitize
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}:verify_asan_link_order=0"
+    export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+else
+    bash scripts/build.sh
+fi
+
+export QT_QPA_PLATFORM=offscreen
+# Tests must not meet a driver the developer has running.
+export XDG_RUNTIME_DIR="$(mktemp -d)"
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 300
