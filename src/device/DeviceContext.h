@@ -7,6 +7,8 @@ namespace kavix {
 
 class THidController;
 class TClassDevice;
+class TSystemSettings;
+class TMacroStore;
 
 // What a device class needs from its surroundings: the HID controller it checks devices out
 // of, where the read-only program files are, and where it may write.
@@ -17,6 +19,11 @@ struct TDeviceContext {
     // The class whose firmware is being updated, or null; such a class stays listed while its
     // device is in the bootloader.
     std::function<const TClassDevice*()> updatingDevice;
+    // The desktop's pointer settings; null: each class keeps them in memory.
+    TSystemSettings* systemSettings = nullptr;
+    // The macro store shared by the macro windows; null: each class uses one of its own on the
+    // same file.
+    TMacroStore* macroStore = nullptr;
 
     QString ConfigFolder() const { return dataFolder + QStringLiteral("config/"); }
 };

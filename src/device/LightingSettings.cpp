@@ -1,4 +1,4 @@
-#include "app/LightingSettings.h"
+#include "device/LightingSettings.h"
 
 #include "util/AtomicFile.h"
 #include "util/Utility.h"

@@ -1,6 +1,7 @@
 #include "sim/VirtualModels.h"
 
 #include "hid/ModelDescriptors.h"
+#include "sim/VirtualMouse.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,8 +28,8 @@ void TVirtualEchoDevice::OnOutputReport(const uint8_t* report, size_t size) {
     const uint16_t parameter =
         static_cast<uint16_t>(report[FRAME_PARAMETER] | (report[FRAME_PARAMETER + 1] << 8));
     // A length past the end of the report is cut to what the report carries.
-    const uint8_t length = static_cast<uint8_t>(
-        std::min<size_t>(report[FRAME_LENGTH], size - FRAME_HEADER));
+    const uint8_t length =
+        static_cast<uint8_t>(std::min<size_t>(report[FRAME_LENGTH], size - FRAME_HEADER));
     OnCommand(report[FRAME_COMMAND], parameter, report + FRAME_DATA, length);
 }
 
@@ -62,25 +63,14 @@ void TVirtualEchoDevice::ReplyCommand(uint8_t command, uint16_t parameter, const
 }
 
 std::unique_ptr<TVirtualDevice> CreateVirtualMouse() {
-    TVirtualIdentity identity{
-        .name = QStringLiteral("PV21HK5"),
-        .productName = QStringLiteral("Kavix PV21HK5 Gaming Mouse"),
-        .attributes = {SimIds::MOUSE_VENDOR, SimIds::MOUSE_PRODUCT, SimIds::MOUSE_VERSION},
-        .commandReportId = 4,
-        .reportLength = 64,
-        .featureReportIds = {0x20, 0x3F},
-    };
-    return std::make_unique<TVirtualEchoDevice>(
-        identity, std::vector<uint8_t>(std::begin(kMouseReportDescriptor),
-                                       std::end(kMouseReportDescriptor)));
+    return std::make_unique<TVirtualMouse>();
 }
 
 std::unique_ptr<TVirtualDevice> CreateVirtualKeyboard() {
     TVirtualIdentity identity{
         .name = QStringLiteral("QK408RB"),
         .productName = QStringLiteral("Kavix QK408RB Gaming Keyboard"),
-        .attributes = {SimIds::KEYBOARD_VENDOR, SimIds::KEYBOARD_PRODUCT,
-                       SimIds::KEYBOARD_VERSION},
+        .attributes = {SimIds::KEYBOARD_VENDOR, SimIds::KEYBOARD_PRODUCT, SimIds::KEYBOARD_VERSION},
         .commandReportId = 9,
         .reportLength = 64,
         .featureReportIds = {0x3F},
@@ -90,7 +80,9 @@ std::unique_ptr<TVirtualDevice> CreateVirtualKeyboard() {
                                        std::end(kKeyboardReportDescriptor)));
 }
 
-QStringList VirtualModelNames() { return {QStringLiteral("mouse"), QStringLiteral("keyboard")}; }
+QStringList VirtualModelNames() {
+    return {QStringLiteral("mouse"), QStringLiteral("keyboard")};
+}
 
 std::unique_ptr<TVirtualDevice> CreateVirtualDevice(const QString& name) {
     const QString key = name.trimmed().toLower();

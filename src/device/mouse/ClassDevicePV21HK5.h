@@ -1,17 +1,115 @@
 #pragma once
 
 #include "device/ModelDevice.h"
+#include "device/ProfileFiles.h"
+#include "device/mouse/MouseImages.h"
+#include "device/mouse/MouseProfile.h"
+
+#include <array>
+#include <memory>
 
 namespace kavix {
 
 extern const TModelInfo kMouseModel;
 
-// The gaming mouse.
-class TClassDevicePV21HK5 : public TModelDevice {
+class TSystemSettings;
+class TMacroStore;
+
+// The gaming mouse. It holds one profile in its memory (a settings image and a button image);
+// the class keeps five profiles in files and a mirror of what it believes the mouse holds, and
+// writes only what differs from the mirror.
+class TClassDevicePV21HK5 : public TModelDevice, public TProfileFiles {
 public:
     explicit TClassDevicePV21HK5(const TDeviceContext& context);
+    ~TClassDevicePV21HK5() override;
 
+    // Parts of the pages a change touches (the pages redraw them).
+    enum TPagePart : unsigned {
+        PAGE_RATE = 1,
+        PAGE_LIGHTING = 2,
+        PAGE_DPI = 4,
+        PAGE_DPI_CAPTIONS = 8,
+        PAGE_ALL = 0xFF,
+    };
+
+    // --- class operations ---
     bool HasSmartKey() const override { return true; }
+    void OnDetached() override;
+    void OnAttached() override;
+    bool ParseInputReport(uint8_t reportId, const uint8_t* data, uint16_t size) override;
+    void ApplyProfile(int profile) override;
+    void Activate(bool windowVisible) override;
+    void OnMainWindowClose(bool exiting) override;
+    void ApplySettings(bool byUser) override;
+    void ResetProfile() override;
+    bool ExchangeProfileFile(bool import, int profile, const QString& path) override;
+    TButtonEntry* GetButtonEntry(int index) override;
+    char16_t* GetLaunchPath(int index) override;
+    uint8_t* GetProfileRecord(int profile, char16_t** gamePath) override;
+    uint8_t* GetSmartKeyData(int index) override;
+    void PreviewLighting(const TLightingSetting* setting, bool keep, bool unused) override;
+
+    // --- device commands ---
+    // Command 3 for successive chunks of at most 59 bytes; false at the first failure.
+    bool ReadMemory(uint16_t address, int count);
+    // Command 5 (settings) or 4 (buttons) in chunks of at most 59 bytes.
+    bool WriteMemory(uint16_t address, int count, const uint8_t* data, bool settings);
+    // Loads the start-up profile, asks for the status and reads both images into the mirror.
+    bool ReadDevice();
+    // Takes valid memory into the start-up profile; false when the mouse needs the host's
+    // profile written back (damaged or unidentified blocks).
+    bool AdoptDevice();
+    // Packs and saves the profiles, then writes the images that differ from the mirror (all with
+    // force). makeStartup: the current profile becomes the one the mouse holds; otherwise the
+    // start-up profile is written. True when every command went through.
+    bool WriteDevice(bool makeStartup, bool force);
+    // Feature report 0x20: the current profile's settings shown live (marker 0 when closing).
+    bool SendLiveSettings(bool closing, bool exiting);
+    void ApplyPointerSettings(int profile);
+
+    // --- profiles (negative: all five for load/save/factory, current for the others) ---
+    void LoadProfiles(int profile);
+    bool SaveProfiles(int profile);
+    bool ExportProfile(int profile, const QString& path);
+    bool ImportProfile(int profile, const QString& path);
+    void SetFactoryProfile(int profile);
+    void PackProfile();
+    void SaveStartupProfile(int profile);
+    void SyncGamePaths();
+
+    // TProfileFiles
+    void LoadProfileFiles() override { LoadProfiles(-1); }
+    bool SaveProfileFile(int profile) override;
+    bool LastWriteSucceeded() const override { return lastWriteOk; }
+
+    // --- state, for the pages and tests ---
+    TMouseProfileRecord& Profile(int profile) { return (*profiles)[profile]; }
+    const TMouseProfileRecord& Profile(int profile) const { return (*profiles)[profile]; }
+    const TMouseDeviceImage& Mirror() const { return mirror; }
+    bool DpiValuesKnown() const { return dpiValuesKnown; }
+    const std::array<uint32_t, MouseReport::DPI_STEP_COUNT>& DpiValues() const { return dpiValues; }
+    TSystemSettings& SystemSettings();
+    TMacroStore& MacroStore();
+
+protected:
+    // The pages redraw the parts named; they come with the page windows.
+    virtual void PagesChanged(unsigned /*parts*/) {}
+
+private:
+    void ParseStatus(const uint8_t* data);
+    void ParseReadReply(const uint8_t* data);
+    bool WriteImages(int profile, bool force);
+    int ProfileOrCurrent(int profile) const { return profile < 0 ? currentProfile : profile; }
+
+    std::unique_ptr<std::array<TMouseProfileRecord, PROFILE_COUNT>> profiles;
+    TMouseDeviceImage mirror{};
+    std::array<uint32_t, MouseReport::DPI_STEP_COUNT> dpiValues{};
+    bool dpiValuesKnown = false;
+    uint8_t lightingBackup[MouseMemory::SETTINGS_IMAGE_SIZE]{};
+    bool hasLightingBackup = false;
+    bool lastWriteOk = true;
+    std::unique_ptr<TSystemSettings> ownSystemSettings;
+    std::unique_ptr<TMacroStore> ownMacroStore;
 };
 
 } // namespace kavix

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace kavix {
+
+// What the command line needs of a model with profile files, beyond the class operations: it
+// runs one command and ends, so it loads and saves the files itself and asks how the last
+// write to the device went.
+class TProfileFiles {
+public:
+    virtual ~TProfileFiles() = default;
+
+    // Loads all five profile files (damaged ones are replaced by factory profiles).
+    virtual void LoadProfileFiles() = 0;
+    // Writes the profile's file; false when it could not be written.
+    virtual bool SaveProfileFile(int profile) = 0;
+    // True when the last write of settings to the device went through completely.
+    virtual bool LastWriteSucceeded() const = 0;
+};
+
+} // namespace kavix

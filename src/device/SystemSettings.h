@@ -1,0 +1,69 @@
+#pragma once
+
+namespace kavix {
+
+// The desktop's pointer settings that a profile carries. Each getter answers false when the
+// value cannot be read; each setter answers false when the change was not made.
+class TSystemSettings {
+public:
+    virtual ~TSystemSettings() = default;
+
+    virtual bool GetAcceleration(bool& on) = 0; // "enhance pointer precision"
+    virtual bool SetAcceleration(bool on) = 0;
+    virtual bool GetPointerSpeed(int& speed) = 0; // 1-20
+    virtual bool SetPointerSpeed(int speed) = 0;
+    virtual bool GetDoubleClickTime(int& milliseconds) = 0;
+    virtual bool SetDoubleClickTime(int milliseconds) = 0;
+    virtual bool GetWheelLines(int& lines) = 0; // -1: a full page per notch
+    virtual bool SetWheelLines(int lines) = 0;
+};
+
+// Settings kept in memory: what a machine without a desktop backend uses, and what tests
+// inspect.
+class TMemorySystemSettings : public TSystemSettings {
+public:
+    bool GetAcceleration(bool& on) override {
+        on = acceleration;
+        return true;
+    }
+    bool SetAcceleration(bool on) override {
+        acceleration = on;
+        ++changes;
+        return true;
+    }
+    bool GetPointerSpeed(int& speed) override {
+        speed = pointerSpeed;
+        return true;
+    }
+    bool SetPointerSpeed(int speed) override {
+        pointerSpeed = speed;
+        ++changes;
+        return true;
+    }
+    bool GetDoubleClickTime(int& milliseconds) override {
+        milliseconds = doubleClickTime;
+        return true;
+    }
+    bool SetDoubleClickTime(int milliseconds) override {
+        doubleClickTime = milliseconds;
+        ++changes;
+        return true;
+    }
+    bool GetWheelLines(int& lines) override {
+        lines = wheelLines;
+        return true;
+    }
+    bool SetWheelLines(int lines) override {
+        wheelLines = lines;
+        ++changes;
+        return true;
+    }
+
+    bool acceleration = false;
+    int pointerSpeed = 10;
+    int doubleClickTime = 500;
+    int wheelLines = 3;
+    int changes = 0; // number of values set
+};
+
+} // namespace kavix

@@ -1,0 +1,79 @@
+// Reading the mouse at attach and taking valid memory into the start-up profile.
+#include "device/FunctionCatalogue.h"
+#include "device/mouse/ClassDevicePV21HK5.h"
+#include "macro/MacroEntry.h"
+#include "macro/MacroStore.h"
+
+#include <cstring>
+
+namespace kavix {
+
+void TClassDevicePV21HK5::OnAttached() {
+    // A mouse whose memory cannot be taken over gets the profile it is meant to hold.
+    if (ReadDevice() && !AdoptDevice()) {
+        WriteDevice(false, false);
+    }
+    ApplyPointerSettings(startupProfile);
+    ready = true;
+}
+
+bool TClassDevicePV21HK5::ReadMemory(uint16_t address, int count) {
+    for (int done = 0; done < count;) {
+        const int chunk = std::min(count - done, MouseCommand::MAX_CHUNK);
+        if (!SendCommand(MouseCommand::READ, static_cast<uint16_t>(address + done), nullptr,
+                         chunk)) {
+            return false;
+        }
+        done += chunk;
+    }
+    return true;
+}
+
+bool TClassDevicePV21HK5::ReadDevice() {
+    LoadProfiles(startupProfile);
+    return SendCommand(MouseCommand::STATUS, 0, nullptr, 0) &&
+           ReadMemory(MouseMemory::SETTINGS_ADDRESS, MouseMemory::SETTINGS_IMAGE_SIZE) &&
+           ReadMemory(MouseMemory::BUTTONS_ADDRESS, MouseMemory::BUTTONS_IMAGE_SIZE);
+}
+
+bool TClassDevicePV21HK5::AdoptDevice() {
+    if (!IsSettingsImageValid(mirror.settings)) {
+        return false;
+    }
+    for (int b = 0; b < MouseMemory::BUTTON_COUNT; ++b) {
+        if (!IsButtonBlockValid(mirror.Block(b))) {
+            return false;
+        }
+    }
+
+    TMouseProfileRecord& record = Profile(startupProfile);
+    std::memcpy(record.settingsImage, mirror.settings, sizeof record.settingsImage);
+    std::memcpy(record.buttonImage, mirror.buttons, sizeof record.buttonImage);
+
+    bool fixed = false;
+    const int layerOffsets[2] = {MouseMemory::BLOCK_PRIMARY, MouseMemory::BLOCK_SHIFT};
+    for (int b = 0; b < MouseMemory::BUTTON_COUNT; ++b) {
+        for (int layer = 0; layer < 2; ++layer) {
+            TFunctionBlock block;
+            std::memcpy(block.bytes, mirror.Block(b) + layerOffsets[layer], sizeof block.bytes);
+            if (block.FunctionCode() == 0) {
+                IdentifyButtonFunction(block);
+                fixed = true;
+            }
+            TButtonEntry& entry = record.entries[b][layer];
+            if (!(block == entry.block)) {
+                entry.block = block;
+            }
+            if (block.Kind() == FK_MACRO && block.EventCount() > 0) {
+                MacroStore().AdoptDeviceMacro(entry);
+            } else if (block.Kind() == FK_SINGLE_KEY) {
+                RestoreShortcutFlags(entry);
+            }
+        }
+    }
+    record.Seal();
+    SaveProfiles(startupProfile);
+    return !fixed;
+}
+
+} // namespace kavix

@@ -1,0 +1,133 @@
+// What the mouse shows without a write (the live settings report, lighting previews), profile
+// selection, and the desktop's pointer settings of a profile.
+#include "device/LightingSettings.h"
+#include "device/SystemSettings.h"
+#include "device/mouse/ClassDevicePV21HK5.h"
+
+#include <cstring>
+
+namespace kavix {
+namespace {
+
+// Pointer settings a profile may carry; values outside are left to the desktop.
+constexpr int POINTER_SPEED_MIN = 1;
+constexpr int POINTER_SPEED_MAX = 20;
+constexpr int DOUBLE_CLICK_MIN_MS = 200;
+constexpr int DOUBLE_CLICK_MAX_MS = 900;
+constexpr int WHEEL_LINES_MIN = 1;
+constexpr int WHEEL_LINES_MAX = 11;
+constexpr int WHEEL_FULL_PAGE = -1;
+
+// Preview effects (steady, breathing, blink) as the mouse numbers them.
+constexpr uint8_t PREVIEW_EFFECTS[] = {
+    MouseSettings::EFFECT_STEADY, MouseSettings::EFFECT_BREATHING, MouseSettings::EFFECT_BLINK};
+
+} // namespace
+
+bool TClassDevicePV21HK5::SendLiveSettings(bool closing, bool exiting) {
+    uint8_t report[MouseReport::LIVE_SETTINGS_SIZE];
+    std::memcpy(report, Profile(currentProfile).settingsImage, MouseSettings::SIZE);
+    if (report[MouseSettings::BRIGHTNESS] == MouseSettings::BRIGHTNESS_NOT_SHOWN) {
+        report[MouseSettings::BRIGHTNESS] = MouseSettings::BRIGHTNESS_SHOWN_INSTEAD;
+    }
+    WriteLe16(report + MouseSettings::SIZE,
+              closing || exiting ? MouseReport::LIVE_END_MARKER : MouseReport::LIVE_PREVIEW_MARKER);
+    return SendFeature(MouseReport::LIVE_SETTINGS_ID, report, sizeof report);
+}
+
+void TClassDevicePV21HK5::ApplyProfile(int) {
+    // Selecting a profile only shows it; the mouse's memory is written on apply.
+    PagesChanged(PAGE_ALL);
+    SendLiveSettings(false, false);
+}
+
+void TClassDevicePV21HK5::Activate(bool) {
+    if (!IsDemo() && !IsPresent()) {
+        return;
+    }
+    LoadProfiles(-1);
+    SendCommand(MouseCommand::STATUS, 0, nullptr, 0);
+    SelectProfile(startupProfile);
+}
+
+void TClassDevicePV21HK5::OnMainWindowClose(bool exiting) {
+    SendLiveSettings(true, exiting);
+}
+
+void TClassDevicePV21HK5::PreviewLighting(const TLightingSetting* preview, bool keep, bool) {
+    using namespace MouseSettings;
+    uint8_t* settings = Profile(currentProfile).settingsImage;
+    if (preview == nullptr) {
+        if (!hasLightingBackup) {
+            return;
+        }
+        // Back to the profile's own lighting.
+        std::memcpy(settings, lightingBackup, SIZE);
+        hasLightingBackup = false;
+    } else {
+        if (!hasLightingBackup && !keep) {
+            std::memcpy(lightingBackup, settings, sizeof lightingBackup);
+            hasLightingBackup = true;
+        }
+        const uint8_t* own = hasLightingBackup ? lightingBackup : settings;
+        uint8_t colour[3] = {static_cast<uint8_t>(preview->colour & 0xFF),
+                             static_cast<uint8_t>((preview->colour >> 8) & 0xFF),
+                             static_cast<uint8_t>((preview->colour >> 16) & 0xFF)};
+        uint8_t logo[3];
+        uint8_t wheel[3];
+        std::memcpy(logo, preview->rgbMode ? own + LOGO_COLOUR : colour, 3);
+        std::memcpy(wheel, preview->rgbMode ? own + WHEEL_COLOUR : colour, 3);
+        std::memcpy(settings + LOGO_COLOUR, logo, 3);
+        std::memcpy(settings + WHEEL_COLOUR, wheel, 3);
+        const uint8_t effect = preview->effect < std::size(PREVIEW_EFFECTS)
+                                   ? PREVIEW_EFFECTS[preview->effect]
+                                   : (settings[LIGHTING] & LIGHTING_EFFECT_MASK);
+        settings[LIGHTING] = static_cast<uint8_t>(effect | (preview->rgbMode ? LIGHTING_RGB : 0));
+        settings[SPEED] = static_cast<uint8_t>(preview->speed + 1);
+        settings[BRIGHTNESS] = preview->brightness;
+    }
+    PagesChanged(PAGE_LIGHTING);
+    SendLiveSettings(false, false);
+    if (keep) {
+        hasLightingBackup = false;
+    }
+}
+
+void TClassDevicePV21HK5::ApplyPointerSettings(int profile) {
+    if (profile < 0 || profile >= PROFILE_COUNT) {
+        return;
+    }
+    const TMouseProfileRecord& record = Profile(profile);
+    TSystemSettings& system = SystemSettings();
+
+    const bool precision = record.pointerPrecision != 0;
+    bool acceleration = false;
+    if (system.GetAcceleration(acceleration) && acceleration != precision) {
+        system.SetAcceleration(precision);
+    }
+
+    const int speed = record.PointerSpeed();
+    int currentSpeed = 0;
+    if (speed >= POINTER_SPEED_MIN && speed <= POINTER_SPEED_MAX &&
+        system.GetPointerSpeed(currentSpeed) && currentSpeed != speed) {
+        system.SetPointerSpeed(speed);
+    }
+
+    const int doubleClick = record.DoubleClickTime();
+    int currentDoubleClick = 0;
+    if (doubleClick >= DOUBLE_CLICK_MIN_MS && doubleClick <= DOUBLE_CLICK_MAX_MS &&
+        system.GetDoubleClickTime(currentDoubleClick) && currentDoubleClick != doubleClick) {
+        system.SetDoubleClickTime(doubleClick);
+    }
+
+    const int lines = record.WheelLines();
+    int currentLines = 0;
+    if (lines >= WHEEL_LINES_MIN && lines <= WHEEL_LINES_MAX) {
+        const int wanted = record.wheelFullPage != 0 ? WHEEL_FULL_PAGE : lines;
+        if (system.GetWheelLines(currentLines) && currentLines != wanted) {
+            system.SetWheelLines(wanted);
+        }
+    }
+}
+
+} // namespace kavix

@@ -1,0 +1,121 @@
+#include "device/mouse/MouseProfile.h"
+
+#include "device/FunctionCatalogue.h"
+
+#include <QString>
+#include <algorithm>
+#include <cstring>
+
+namespace kavix {
+namespace {
+
+constexpr int32_t DEFAULT_POINTER_SPEED = 10;
+constexpr int32_t DEFAULT_DOUBLE_CLICK_MS = 550;
+constexpr int32_t DEFAULT_WHEEL_LINES = 3;
+
+void WriteColourRecord(uint8_t* record, const uint8_t* rgb) {
+    record[0] = 1; // in use
+    WriteLe32(record + 1, static_cast<uint32_t>(rgb[0]) | (static_cast<uint32_t>(rgb[1]) << 8) |
+                              (static_cast<uint32_t>(rgb[2]) << 16));
+    record[5] = 0;
+}
+
+} // namespace
+
+uint16_t TMouseProfileRecord::ComputeChecksum() const {
+    uint32_t sum = CHECKSUM_SEED;
+    const uint8_t* bytes = Bytes();
+    for (int i = 0; i < CHECKED_SIZE; ++i) {
+        sum += bytes[i];
+    }
+    return static_cast<uint16_t>(sum);
+}
+
+void SetFactoryMouseProfile(TMouseProfileRecord& record, int profile) {
+    std::memset(static_cast<void*>(&record), 0, sizeof record);
+    const std::u16string name = u"PROFILE" + QString::number(profile + 1).toStdU16String();
+    const size_t count = std::min<size_t>(name.size(), TMouseProfileRecord::NAME_CHARS);
+    std::copy_n(name.begin(), count, record.name);
+
+    const TMouseDeviceImage image = FactoryDeviceImage();
+    std::memcpy(record.settingsImage, image.settings, sizeof record.settingsImage);
+    std::memcpy(record.buttonImage, image.buttons, sizeof record.buttonImage);
+    for (int b = 0; b < MouseMemory::BUTTON_COUNT; ++b) {
+        for (int layer = 0; layer < 2; ++layer) {
+            record.entries[b][layer].block = FactoryButtonFunction(b, layer);
+        }
+    }
+
+    WriteLe32(record.pointerSpeed, DEFAULT_POINTER_SPEED);
+    record.pointerPrecision = 0;
+    WriteLe32(record.doubleClickTime, DEFAULT_DOUBLE_CLICK_MS);
+    WriteLe32(record.wheelLines, DEFAULT_WHEEL_LINES);
+    record.wheelFullPage = 0;
+
+    using namespace MouseSettings;
+    const uint8_t* settings = record.settingsImage;
+    for (int i = 0; i < LEVEL_COUNT; ++i) {
+        WriteColourRecord(record.colours[i], settings + LEVELS + LEVEL_SIZE * i + LEVEL_COLOUR);
+    }
+    WriteColourRecord(record.colours[6], settings + LOGO_COLOUR);
+    WriteColourRecord(record.colours[7], settings + WHEEL_COLOUR);
+    record.Seal();
+}
+
+void PackMouseProfile(TMouseProfileRecord& record) {
+    using namespace MouseSettings;
+    uint8_t shiftMask = 0;
+    uint8_t smartMask = 0;
+    uint8_t smartShiftMask = 0;
+    for (int b = 0; b < MouseMemory::BUTTON_COUNT; ++b) {
+        const TFunctionBlock& primary = record.entries[b][0].block;
+        const TFunctionBlock& shift = record.entries[b][1].block;
+        if (primary.FunctionCode() == FunctionCode::SHIFT) {
+            shiftMask |= static_cast<uint8_t>(1u << b);
+        }
+        if (primary.FunctionCode() == FunctionCode::SMART_KEY) {
+            smartMask |= static_cast<uint8_t>(1u << b);
+        }
+        if (shift.FunctionCode() == FunctionCode::SMART_KEY) {
+            smartShiftMask |= static_cast<uint8_t>(1u << b);
+        }
+        // Bytes 508-509 stay as they are.
+        uint8_t* block = record.Block(b);
+        std::memcpy(block + MouseMemory::BLOCK_PRIMARY, primary.bytes, sizeof primary.bytes);
+        std::memcpy(block + MouseMemory::BLOCK_SHIFT, shift.bytes, sizeof shift.bytes);
+        SealButtonBlock(block);
+    }
+    record.settingsImage[SHIFT_MASK] = shiftMask;
+    record.settingsImage[SMART_KEY_MASK] = smartMask;
+    record.settingsImage[SMART_KEY_SHIFT_MASK] = smartShiftMask;
+    SealSettingsImage(record.settingsImage);
+    record.Seal();
+}
+
+bool DecodeMouseProfile(const QByteArray& data, TMouseProfileRecord& record) {
+    if (data.size() != static_cast<qsizetype>(sizeof record)) {
+        return false;
+    }
+    TMouseProfileRecord read;
+    std::memcpy(&read, data.constData(), sizeof read);
+    if (read.ComputeChecksum() != read.StoredChecksum()) {
+        return false;
+    }
+    // The texts are read as zero-terminated; a file that lacks the terminators gets them.
+    read.name[TMouseProfileRecord::NAME_CHARS] = 0;
+    read.gamePath[TMouseProfileRecord::PATH_CHARS] = 0;
+    for (auto& path : read.launchPaths) {
+        path[TMouseProfileRecord::PATH_CHARS] = 0;
+    }
+    read.Seal();
+    record = read;
+    return true;
+}
+
+QByteArray EncodeMouseProfile(const TMouseProfileRecord& record) {
+    TMouseProfileRecord sealed = record;
+    sealed.Seal();
+    return QByteArray(reinterpret_cast<const char*>(&sealed), sizeof sealed);
+}
+
+} // namespace kavix

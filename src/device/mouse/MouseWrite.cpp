@@ -1,0 +1,88 @@
+// Writing a profile into the mouse: only the images that differ from the mirror.
+#include "device/mouse/ClassDevicePV21HK5.h"
+
+#include <cstring>
+
+namespace kavix {
+namespace {
+
+// What the mirror holds for a part whose write failed: the mouse may hold anything there now
+// (an erased or half-written block). Such a part never equals a packed image, whose checksum is
+// always valid, so the next write sends it again.
+constexpr uint8_t UNKNOWN_CONTENT = 0xFF;
+
+} // namespace
+
+bool TClassDevicePV21HK5::WriteMemory(uint16_t address, int count, const uint8_t* data,
+                                      bool settings) {
+    const uint8_t command = settings ? MouseCommand::WRITE_SETTINGS : MouseCommand::WRITE_BUTTONS;
+    for (int done = 0; done < count;) {
+        const int chunk = std::min(count - done, MouseCommand::MAX_CHUNK);
+        if (!SendCommand(command, static_cast<uint16_t>(address + done), data + done, chunk)) {
+            return false;
+        }
+        done += chunk;
+    }
+    return true;
+}
+
+bool TClassDevicePV21HK5::WriteDevice(bool makeStartup, bool force) {
+    if (makeStartup) {
+        SaveStartupProfile(currentProfile);
+    }
+    PackProfile();
+    SaveProfiles(-1);
+    // The mouse holds the start-up profile; without makeStartup that is the one it gets back,
+    // not whatever profile is being previewed.
+    lastWriteOk = WriteImages(startupProfile, force);
+    return lastWriteOk;
+}
+
+bool TClassDevicePV21HK5::WriteImages(int profile, bool force) {
+    if (!SendCommand(MouseCommand::BEGIN_WRITE, 0, nullptr, 0)) {
+        return false;
+    }
+    const TMouseProfileRecord& record = Profile(profile);
+    bool ok = true;
+
+    if (force || std::memcmp(record.settingsImage, mirror.settings, sizeof mirror.settings) != 0) {
+        if (WriteMemory(MouseMemory::SETTINGS_ADDRESS, MouseMemory::SETTINGS_IMAGE_SIZE,
+                        record.settingsImage, true)) {
+            std::memcpy(mirror.settings, record.settingsImage, sizeof mirror.settings);
+        } else {
+            std::memset(mirror.settings, UNKNOWN_CONTENT, sizeof mirror.settings);
+            ok = false;
+        }
+    }
+    for (int b = 0; ok && b < MouseMemory::BUTTON_COUNT; ++b) {
+        const uint8_t* block = record.Block(b);
+        if (!force && std::memcmp(block, mirror.Block(b), MouseMemory::BLOCK_SIZE) == 0) {
+            continue;
+        }
+        const auto address =
+            static_cast<uint16_t>(MouseMemory::BUTTONS_ADDRESS + MouseMemory::BLOCK_SIZE * b);
+        if (SendCommand(MouseCommand::ERASE_BLOCK, address, nullptr, 0) &&
+            WriteMemory(address, MouseMemory::BLOCK_SIZE, block, false)) {
+            std::memcpy(mirror.Block(b), block, MouseMemory::BLOCK_SIZE);
+        } else {
+            std::memset(mirror.Block(b), UNKNOWN_CONTENT, MouseMemory::BLOCK_SIZE);
+            ok = false;
+        }
+    }
+    // The sequence is always closed, also after a failure.
+    ok = SendCommand(MouseCommand::END_WRITE, 0, nullptr, 0) && ok;
+    return ok;
+}
+
+void TClassDevicePV21HK5::ApplySettings(bool byUser) {
+    TClassDevice::ApplySettings(byUser);
+    WriteDevice(true, false);
+}
+
+void TClassDevicePV21HK5::ResetProfile() {
+    SetFactoryProfile(currentProfile);
+    PagesChanged(PAGE_ALL);
+    WriteDevice(true, true);
+}
+
+} // namespace kavix

@@ -1,0 +1,140 @@
+#include "macro/MacroStore.h"
+
+#include "macro/MacroEntry.h"
+#include "util/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace kavix {
+namespace {
+
+// Names given to macros found on a device that the store does not know yet.
+QString DeviceMacroName(int n) {
+    return QString::asprintf("[%05d]", n);
+}
+
+} // namespace
+
+TMacroStore::TMacroStore(const QString& configFolder) : configFolder(configFolder) {}
+
+QString TMacroStore::FilePath() const {
+    return configFolder + QLatin1String(FILE_NAME);
+}
+
+uint16_t TMacroStore::Checksum() const {
+    uint32_t sum = CHECKSUM_SEED;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&image);
+    for (size_t i = 0; i < offsetof(TImage, checksum); ++i) {
+        sum += bytes[i];
+    }
+    return static_cast<uint16_t>(sum);
+}
+
+bool TMacroStore::Load() {
+    const QString path = FilePath();
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        // One byte more than a store tells a long file from a valid one.
+        const QByteArray data = file.read(FILE_SIZE + 1);
+        file.close();
+        if (data.size() == FILE_SIZE) {
+            TImage read;
+            std::memcpy(&read, data.constData(), sizeof read);
+            std::swap(read, image);
+            if (Count() <= CAPACITY && Checksum() == ReadLe16(image.checksum)) {
+                return true;
+            }
+        }
+    }
+    image = TImage{};
+    // A file that is there but fails the checks is the user's data: keep it before replacing.
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink()) {
+        if (!KeepCorruptCopy(path)) {
+            return false;
+        }
+    }
+    Save();
+    return false;
+}
+
+bool TMacroStore::Save() {
+    if (!QDir().mkpath(configFolder)) {
+        return false;
+    }
+    WriteLe16(image.checksum, Checksum());
+    return WriteFileAtomic(FilePath(),
+                           QByteArray(reinterpret_cast<const char*>(&image), sizeof image));
+}
+
+int TMacroStore::FindMacroByName(const std::u16string& name) const {
+    for (int i = 0; i < std::min(Count(), CAPACITY); ++i) {
+        if (image.entries[i].Name() == name) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int TMacroStore::FindMacroByEvents(const TFunctionBlock& block) const {
+    const int count = block.EventCount();
+    for (int i = 0; i < std::min(Count(), CAPACITY); ++i) {
+        const TFunctionBlock& stored = image.entries[i].block;
+        if (stored.EventCount() != count) {
+            continue;
+        }
+        // Up to 125 words fit; a count beyond that compares what the block holds.
+        const size_t bytes = std::min<size_t>(2u * count, sizeof stored.bytes - 4);
+        if (std::memcmp(stored.bytes + 4, block.bytes + 4, bytes) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int TMacroStore::AppendMacro(const std::u16string& name, TButtonEntry& entry) {
+    const int index = Count();
+    if (index >= CAPACITY) {
+        return -1;
+    }
+    WriteLe16(image.count, static_cast<uint16_t>(index + 1));
+    TButtonEntry& stored = image.entries[index];
+    InitAssignmentEntry(stored);
+    std::memcpy(entry.header, stored.header, sizeof entry.header);
+    entry.SetName(name);
+    stored = entry;
+    return index;
+}
+
+void TMacroStore::AdoptDeviceMacro(TButtonEntry& entry) {
+    if (entry.block.EventCount() == 0) {
+        return;
+    }
+    Load();
+    const int found = FindMacroByEvents(entry.block);
+    if (found >= 0) {
+        // The stored macro gives the name and the assignment settings. The function block stays
+        // as the device holds it: taking the stored block would change what the button plays
+        // (its repeat count and mode) at the next write without the user asking for it.
+        std::memcpy(entry.header, image.entries[found].header, sizeof entry.header);
+        return;
+    }
+    for (int n = 0; n < CAPACITY; ++n) {
+        const std::u16string name = DeviceMacroName(n).toStdU16String();
+        if (FindMacroByName(name) >= 0) {
+            continue;
+        }
+        if (AppendMacro(name, entry) >= 0) {
+            Save();
+            if (onChanged) {
+                onChanged();
+            }
+        }
+        return;
+    }
+}
+
+} // namespace kavix

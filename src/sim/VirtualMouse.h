@@ -1,0 +1,74 @@
+#pragma once
+
+#include "sim/VirtualModels.h"
+
+#include <array>
+#include <optional>
+
+namespace kavix {
+
+// An emulated PV21HK5 with memory: a 50-byte settings image at 0xBE00 and a 4096-byte button
+// image at 0xC000 (eight 512-byte blocks), which it keeps in "PV21HK5.mem" in its storage
+// folder between runs. It answers the seven commands with the same code, takes the live
+// settings feature report (0x20) and the keep-alive (0x3F). Out of the box it holds the factory
+// settings and buttons with valid checksums.
+class TVirtualMouse : public TVirtualEchoDevice {
+public:
+    static constexpr uint16_t SETTINGS_ADDRESS = 0xBE00;
+    static constexpr int SETTINGS_SIZE = 50;
+    static constexpr uint16_t BUTTONS_ADDRESS = 0xC000;
+    static constexpr int BUTTONS_SIZE = 4096;
+    static constexpr int BLOCK_SIZE = 512;
+    static constexpr int MEMORY_SIZE = SETTINGS_SIZE + BUTTONS_SIZE;
+
+    TVirtualMouse();
+    ~TVirtualMouse() override;
+
+    void SetStorageFolder(const QString& folder) override;
+    bool OnFeatureReport(const uint8_t* report, size_t size) override;
+
+    // The memory: settings image first, then the button image.
+    const std::array<uint8_t, MEMORY_SIZE>& Memory() const { return memory; }
+    uint8_t* Settings() { return memory.data(); }
+    uint8_t* Buttons() { return memory.data() + SETTINGS_SIZE; }
+    // The settings shown live (48 bytes), while a live report is in force.
+    const std::optional<std::array<uint8_t, 48>>& LiveSettings() const { return live; }
+    // Counts of the commands taken, by code (index 0 unused).
+    const std::array<int, 8>& CommandCounts() const { return commandCounts; }
+    void ClearCommandCounts() { commandCounts.fill(0); }
+
+    // --- test hooks ---
+    // Breaks the stored checksum of the settings image (block -1) or of button block 0-7.
+    void DamageChecksum(int block);
+    // Stores a block and its checksum as given, byte for byte (button b, 512 bytes).
+    void SetButtonBlock(int block, const uint8_t* bytes);
+    // As a press of the mouse's own buttons would: changes the stored value, keeps the checksum
+    // valid and sends an unsolicited status report.
+    void PressDpiLevel(uint8_t level);
+    void PressPollingRate(uint8_t code);
+    // Resets the memory to the factory contents.
+    void FactoryReset();
+
+    // Seals a 512-byte block or the settings image with the mouse's checksum.
+    static void SealBlock(uint8_t* block);
+    static void SealSettings(uint8_t* settings);
+
+protected:
+    void OnCommand(uint8_t command, uint16_t parameter, const uint8_t* data,
+                   uint8_t length) override;
+
+private:
+    void SendStatus();
+    void ReadMemory(uint16_t address, uint8_t length);
+    void WriteMemory(uint16_t address, const uint8_t* data, uint8_t length, bool settings);
+    void EraseBlock(uint16_t address);
+    QString StorageFile() const;
+    void Persist();
+
+    std::array<uint8_t, MEMORY_SIZE> memory{};
+    std::optional<std::array<uint8_t, 48>> live;
+    std::array<int, 8> commandCounts{};
+    bool dirty = false;
+};
+
+} // namespace kavix
