@@ -16,7 +16,8 @@ class TSkinHost {
 public:
     virtual ~TSkinHost() = default;
 
-    // Shows the work image in the image control, which takes the image's size.
+    // Shows the work image in the image control, which takes the image's size. The image
+    // belongs to the skin and lives as long as the host; it is shown, not copied.
     virtual void Publish(const QImage& work) = 0;
     // Top-left of the image control in the owner.
     virtual QPoint ImagePos() const = 0;

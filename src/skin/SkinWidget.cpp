@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QToolTip>
@@ -18,6 +19,7 @@ public:
     ~TSkinWidgetHost() override {
         if (image_) {
             image_->onMouse = nullptr;
+            image_->DetachPicture();
             if (ownImage_) {
                 delete image_.data();
             }
@@ -26,7 +28,7 @@ public:
 
     void Publish(const QImage& work) override {
         if (image_) {
-            image_->SetPicture(work);
+            image_->SetPicture(&work);
         }
     }
     QPoint ImagePos() const override { return image_ ? image_->pos() : QPoint(); }
@@ -113,17 +115,24 @@ TSkinImage::TSkinImage(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
 }
 
-void TSkinImage::SetPicture(const QImage& image) {
-    picture_ = image;
-    if (size() != image.size()) {
-        resize(image.size());
+void TSkinImage::SetPicture(const QImage* image) {
+    shown_ = image;
+    if (image && size() != image->size()) {
+        resize(image->size());
     }
     update();
 }
 
-void TSkinImage::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.drawImage(0, 0, picture_);
+void TSkinImage::DetachPicture() {
+    kept_ = shown_ ? shown_->copy() : QImage();
+    shown_ = &kept_;
+}
+
+void TSkinImage::paintEvent(QPaintEvent* event) {
+    if (shown_) {
+        QPainter painter(this);
+        painter.drawImage(event->rect(), *shown_, event->rect());
+    }
 }
 
 void TSkinImage::Forward(QMouseEvent* event) {

@@ -18,8 +18,12 @@ class TSkinImage : public QWidget {
 public:
     explicit TSkinImage(QWidget* parent = nullptr);
 
-    void SetPicture(const QImage& image);
-    const QImage& Picture() const { return picture_; }
+    // Shows the skin's work image without copying it; the skin keeps it alive and calls
+    // again after each change.
+    void SetPicture(const QImage* image);
+    // Keeps a copy of the current picture, for when the skin that owns it goes away.
+    void DetachPicture();
+    const QImage* Picture() const { return shown_; }
     // Receives (x, y, primary button down, window active).
     std::function<void(int, int, bool, bool)> onMouse;
 
@@ -31,7 +35,8 @@ protected:
 
 private:
     void Forward(QMouseEvent* event);
-    QImage picture_;
+    const QImage* shown_ = nullptr;
+    QImage kept_;
 };
 
 // The notification a skin posts to its owner widget when the user drags the window.
