@@ -1,10 +1,13 @@
-#include <QCoreApplication>
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
-// The device layer pumps the Qt event loop while it waits, so the benchmarks run inside a Qt
-// application object.
+// The device layer pumps the Qt event loop while it waits, and the skins paint text, so the
+// benchmarks run inside a widget application on the offscreen platform unless told otherwise.
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
