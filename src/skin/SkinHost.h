@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/WindowMessages.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -49,9 +51,9 @@ public:
 
 // The "window moved" notification a skin posts to its owner while the user drags it. The code
 // and guard pair identify it; the receiver ignores a notification whose pair does not match.
-constexpr int kSkinMovedMessage = 1224;
-constexpr uint16_t kSkinMovedCode = 0x5A17;
-constexpr uint32_t kSkinMovedGuard = 0x4B617678;
+constexpr int kSkinMovedMessage = WindowMessage::WINDOW_MOVED;
+constexpr uint16_t kSkinMovedCode = WindowMessage::CLOSE_CODE;
+constexpr uint32_t kSkinMovedGuard = WindowMessage::GUARD;
 
 // Implemented by windows that want to hear that a skin moved them.
 class TSkinOwner {
