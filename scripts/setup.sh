@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     umockdev libumockdev-dev
     fonts-liberation2 xvfb xauth
+    clang libclang-rt-14-dev
 )
 
 missing=()
