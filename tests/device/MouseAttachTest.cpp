@@ -1,0 +1,199 @@
+#include "device/FunctionCatalogue.h"
+#include "device/mouse/MouseProtocol.h"
+#include "macro/MacroStore.h"
+#include "support/MouseFixture.h"
+
+#include <cstring>
+
+namespace kavix::test {
+namespace {
+
+using namespace MouseCommand;
+
+// A block image of one primary function (shift layer Button off), sealed.
+std::array<uint8_t, 512> BlockOf(const TFunctionBlock& primary) {
+    std::array<uint8_t, 512> block{};
+    std::memcpy(block.data(), primary.bytes, 254);
+    std::memcpy(block.data() + 254, ButtonOffBlock().bytes, 254);
+    TVirtualMouse::SealBlock(block.data());
+    return block;
+}
+
+TFunctionBlock MacroBlock(std::initializer_list<uint16_t> events, uint8_t repeat = 1) {
+    TFunctionBlock block = MacroTemplateBlock();
+    block.SetRepeatCount(repeat);
+    block.SetEventCount(static_cast<uint8_t>(events.size()));
+    int i = 0;
+    for (uint16_t e : events) {
+        block.SetEvent(i++, e);
+    }
+    return block;
+}
+
+TEST_F(MouseFixture, AttachReadsAdoptsSavesAndSendsKeepAlive) {
+    // A mouse whose owner set DPI level 1 on it.
+    auto model = std::make_unique<TVirtualMouse>();
+    model->Settings()[MouseSettings::DPI_LEVEL] = 1;
+    TVirtualMouse::SealSettings(model->Settings());
+    TVirtualMouse* mouseModel = PlugMouse(std::move(model));
+
+    ASSERT_TRUE(real->IsPresent());
+    EXPECT_TRUE(real->ready);
+    // Status, one settings read, 70 button reads (4096 bytes in chunks of 59 or fewer), and
+    // nothing written, since the memory was valid.
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front().code, STATUS);
+    EXPECT_EQ(CountOf(READ), 1 + 70);
+    EXPECT_EQ(static_cast<int>(sent.size()), 72);
+    for (const auto& c : sent) {
+        EXPECT_LE(c.length, MAX_CHUNK);
+    }
+    EXPECT_TRUE(real->DpiValuesKnown());
+    EXPECT_EQ(real->DpiValues()[0], 400u);
+
+    // Adopted into the start-up profile, whose file holds it.
+    const int startup = real->startupProfile;
+    EXPECT_EQ(real->Profile(startup).settingsImage[MouseSettings::DPI_LEVEL], 1);
+    EXPECT_EQ(std::memcmp(real->Mirror().buttons, mouseModel->Buttons(), 4096), 0);
+    QFile file(ProfilePath(startup));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    TMouseProfileRecord saved;
+    ASSERT_TRUE(DecodeMouseProfile(file.readAll(), saved));
+    EXPECT_EQ(saved.settingsImage[MouseSettings::DPI_LEVEL], 1);
+
+    // The keep-alive went out last.
+    ASSERT_FALSE(features.empty());
+    EXPECT_EQ(features.back()[0], 0x3F);
+}
+
+TEST_F(MouseFixture, DamagedBlockMakesTheHostWriteBack) {
+    auto model = std::make_unique<TVirtualMouse>();
+    model->DamageChecksum(3);
+    TVirtualMouse* mouseModel = PlugMouse(std::move(model));
+
+    // Only the damaged block differs from the host's profile.
+    EXPECT_EQ(CountOf(BEGIN_WRITE), 1);
+    EXPECT_EQ(CountOf(ERASE_BLOCK), 1);
+    EXPECT_EQ(CountOf(WRITE_BUTTONS), 9);
+    EXPECT_EQ(CountOf(END_WRITE), 1);
+    EXPECT_EQ(std::memcmp(mouseModel->Buttons(), FactoryDeviceImage().buttons, 4096), 0);
+}
+
+TEST_F(MouseFixture, DamagedSettingsAreRewrittenFromTheHost) {
+    auto model = std::make_unique<TVirtualMouse>();
+    model->DamageChecksum(-1);
+    TVirtualMouse* mouseModel = PlugMouse(std::move(model));
+    EXPECT_EQ(CountOf(WRITE_SETTINGS), 1);
+    EXPECT_EQ(std::memcmp(mouseModel->Settings(), FactoryDeviceImage().settings, 50), 0);
+}
+
+TEST_F(MouseFixture, UnidentifiedBlocksAreNamedOrTurnedOffAndWrittenBack) {
+    auto model = std::make_unique<TVirtualMouse>();
+    TFunctionBlock middle = FunctionBlockOf("MouseBtnMid");
+    middle.SetFunctionCode(0);
+    TFunctionBlock unknown = middle;
+    unknown.SetEvent(0, 0x2003);
+    model->SetButtonBlock(6, BlockOf(middle).data());
+    model->SetButtonBlock(7, BlockOf(unknown).data());
+    TVirtualMouse* mouseModel = PlugMouse(std::move(model));
+
+    const TMouseProfileRecord& record = real->Profile(real->startupProfile);
+    EXPECT_EQ(record.entries[6][0].block.FunctionCode(), FunctionCode::MIDDLE_CLICK);
+    EXPECT_EQ(record.entries[7][0].block, ButtonOffBlock());
+    // The fixed blocks went back to the mouse.
+    EXPECT_EQ(CountOf(ERASE_BLOCK), 2);
+    TFunctionBlock onMouse;
+    std::memcpy(onMouse.bytes, mouseModel->Buttons() + 512 * 6, 254);
+    EXPECT_EQ(onMouse.FunctionCode(), FunctionCode::MIDDLE_CLICK);
+}
+
+TEST_F(MouseFixture, DeviceMacroIsStoredUnderAFreeNumberedName) {
+    auto model = std::make_unique<TVirtualMouse>();
+    model->SetButtonBlock(6, BlockOf(MacroBlock({0x0004, 0xC014, 0x4004})).data());
+    PlugMouse(std::move(model));
+
+    const TButtonEntry& entry = real->Profile(real->startupProfile).entries[6][0];
+    EXPECT_EQ(entry.Name(), u"[00000]");
+    TMacroStore store(context.ConfigFolder());
+    ASSERT_TRUE(store.Load());
+    ASSERT_EQ(store.Count(), 1);
+    EXPECT_EQ(store.Entry(0).Name(), u"[00000]");
+    EXPECT_EQ(store.Entry(0).block.EventCount(), 3);
+    // Memory was valid and identified: nothing written.
+    EXPECT_EQ(CountOf(BEGIN_WRITE), 0);
+}
+
+TEST_F(MouseFixture, DeviceMacroIsRelinkedToTheStoredMacroAndKeepsWhatTheMousePlays) {
+    TMacroStore store(context.ConfigFolder());
+    store.Load();
+    TButtonEntry stored;
+    stored.block = MacroBlock({0x0004, 0xC014, 0x4004}, 1);
+    stored.SetRepeatCount(7);
+    ASSERT_EQ(store.AppendMacro(u"Reload", stored), 0);
+    store.Entry(0).SetRepeatCount(7);
+    ASSERT_TRUE(store.Save());
+
+    // The mouse plays the same events three times.
+    auto model = std::make_unique<TVirtualMouse>();
+    model->SetButtonBlock(6, BlockOf(MacroBlock({0x0004, 0xC014, 0x4004}, 3)).data());
+    PlugMouse(std::move(model));
+
+    const TButtonEntry& entry = real->Profile(real->startupProfile).entries[6][0];
+    EXPECT_EQ(entry.Name(), u"Reload");
+    EXPECT_EQ(entry.RepeatCount(), 7);
+    EXPECT_EQ(entry.block.RepeatCount(), 3);
+    EXPECT_EQ(CountOf(BEGIN_WRITE), 0);
+    store.Load();
+    EXPECT_EQ(store.Count(), 1);
+}
+
+TEST_F(MouseFixture, SingleKeyBlockGetsItsShortcutFlags) {
+    TFunctionBlock key = FunctionBlockOf("HotKey");
+    key.SetEventCount(5);
+    const uint16_t words[5] = {0x0100, 0, 0x0400, 0, 0x003E}; // Ctrl, Alt, F5
+    for (int i = 0; i < 5; ++i) {
+        key.SetEvent(i, words[i]);
+    }
+    auto model = std::make_unique<TVirtualMouse>();
+    model->SetButtonBlock(6, BlockOf(key).data());
+    PlugMouse(std::move(model));
+
+    const uint8_t* flags = real->Profile(real->startupProfile).entries[6][0].NameBytes();
+    EXPECT_EQ(flags[0], 0);
+    EXPECT_EQ(flags[1], 1);
+    EXPECT_EQ(flags[2], 0);
+    EXPECT_EQ(flags[3], 1);
+    EXPECT_EQ(flags[4], 0);
+}
+
+TEST_F(MouseFixture, ReattachWhilePreviewingAnotherProfileRestoresTheStartupProfile) {
+    TVirtualMouse* mouseModel = PlugMouse();
+    ASSERT_EQ(real->startupProfile, 0);
+    // Profile 2 differs and is being previewed when the mouse's memory goes bad.
+    real->Profile(2).entries[5][0].block = FunctionBlockOf("DpiInc");
+    real->SaveProfiles(2);
+    real->SelectProfile(2);
+    mouseModel->DamageChecksum(5);
+    const auto memory = mouseModel->Memory();
+    Unplug(hid);
+
+    auto again = std::make_unique<TVirtualMouse>();
+    std::memcpy(again->Settings(), memory.data(), memory.size());
+    TVirtualMouse* second = PlugMouse(std::move(again));
+    EXPECT_EQ(real->startupProfile, 0);
+    TFunctionBlock onMouse;
+    std::memcpy(onMouse.bytes, second->Buttons() + 512 * 5, 254);
+    EXPECT_EQ(onMouse, FunctionBlockOf("DpiCycle"));
+}
+
+TEST_F(MouseFixture, AttachAppliesThePointerSettingsOfTheStartupProfile) {
+    system.pointerSpeed = 4;
+    system.doubleClickTime = 300;
+    PlugMouse();
+    EXPECT_EQ(system.pointerSpeed, 10);
+    EXPECT_EQ(system.doubleClickTime, 550);
+    EXPECT_EQ(system.wheelLines, 3);
+}
+
+} // namespace
+} // namespace kavix::test

@@ -1,0 +1,173 @@
+#include "device/FunctionCatalogue.h"
+#include "support/MouseFixture.h"
+#include "util/AtomicFile.h"
+
+#include <QFile>
+#include <cstring>
+
+namespace kavix::test {
+namespace {
+
+// The class's profile files without a mouse plugged in.
+class MouseProfileFileTest : public MouseFixture {
+protected:
+    QByteArray ReadAll(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void WriteAll(const QString& path, const QByteArray& data) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(data);
+    }
+    static QString NameOf(const TMouseProfileRecord& record) {
+        return QString::fromUtf16(record.name);
+    }
+    // A valid profile file that differs from the factory one.
+    QByteArray CustomProfile(const char16_t* name) {
+        auto record = std::make_unique<TMouseProfileRecord>();
+        SetFactoryMouseProfile(*record, 0);
+        std::u16string text(name);
+        std::memset(record->name, 0, sizeof record->name);
+        std::copy(text.begin(), text.end(), record->name);
+        const std::u16string game = u"/games/quake";
+        std::copy(game.begin(), game.end(), record->gamePath);
+        record->entries[0][0].block = FunctionBlockOf("Copy");
+        return EncodeMouseProfile(*record);
+    }
+};
+
+TEST_F(MouseProfileFileTest, MissingFilesBecomeFactoryProfilesNamedOneToFive) {
+    real->LoadProfiles(-1);
+    for (int p = 0; p < PROFILE_COUNT; ++p) {
+        EXPECT_EQ(NameOf(real->Profile(p)), QStringLiteral("PROFILE%1").arg(p + 1));
+        const QByteArray data = ReadAll(ProfilePath(p));
+        EXPECT_EQ(data.size(), 43358);
+        EXPECT_FALSE(QFile::exists(CorruptCopyPath(ProfilePath(p))));
+    }
+    TMouseProfileRecord record;
+    ASSERT_TRUE(DecodeMouseProfile(ReadAll(ProfilePath(0)), record));
+    EXPECT_EQ(record.entries[5][0].block, FunctionBlockOf("DpiCycle"));
+    EXPECT_EQ(record.entries[5][1].block, ButtonOffBlock());
+    EXPECT_EQ(record.PointerSpeed(), 10);
+    EXPECT_EQ(record.DoubleClickTime(), 550);
+    EXPECT_EQ(record.colours[5][1], 0xFF); // magenta level 5: red
+    EXPECT_EQ(record.colours[5][3], 0xFF); // blue
+}
+
+struct TBadFileCase {
+    const char* name;
+    int sizeChange;     // bytes added (negative: cut)
+    int checksumChange; // added to the stored checksum
+};
+
+class MouseBadProfileTest : public MouseProfileFileTest,
+                            public ::testing::WithParamInterface<TBadFileCase> {};
+
+TEST_P(MouseBadProfileTest, IsKeptAsCorruptAndReplacedByTheFactoryProfile) {
+    QByteArray data = CustomProfile(u"Mine");
+    uint16_t sum = ReadLe16(reinterpret_cast<const uint8_t*>(data.constData()) + 43356);
+    sum = static_cast<uint16_t>(sum + GetParam().checksumChange);
+    data[43356] = static_cast<char>(sum & 0xFF);
+    data[43357] = static_cast<char>(sum >> 8);
+    if (GetParam().sizeChange > 0) {
+        data.append(GetParam().sizeChange, '\0');
+    } else {
+        data.chop(-GetParam().sizeChange);
+    }
+    WriteAll(ProfilePath(2), data);
+
+    real->LoadProfiles(2);
+    EXPECT_EQ(NameOf(real->Profile(2)), QStringLiteral("PROFILE3"));
+    EXPECT_EQ(ReadAll(CorruptCopyPath(ProfilePath(2))), data);
+    EXPECT_EQ(ReadAll(ProfilePath(2)).size(), 43358);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MouseBadProfileTest,
+                         ::testing::Values(TBadFileCase{"OneByteLong", 1, 0},
+                                           TBadFileCase{"OneByteShort", -1, 0},
+                                           TBadFileCase{"ChecksumOffByOne", 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MouseProfileFileTest, ValidFileIsLoadedAndOutOfRangeIndexDoesNothing) {
+    WriteAll(ProfilePath(1), CustomProfile(u"Mine"));
+    real->LoadProfiles(5);
+    EXPECT_FALSE(QFile::exists(ProfilePath(0)));
+    real->LoadProfiles(-1);
+    EXPECT_EQ(NameOf(real->Profile(1)), QStringLiteral("Mine"));
+    EXPECT_EQ(QString::fromUtf16(real->gamePaths[1].data()), QStringLiteral("/games/quake"));
+}
+
+TEST_F(MouseProfileFileTest, ImportReplacesNameAndGamePathAtOnce) {
+    real->LoadProfiles(-1);
+    const QString path = dataDir.filePath(QStringLiteral("exported.PV21HK5"));
+    WriteAll(path, CustomProfile(u"Imported"));
+    EXPECT_TRUE(real->ExchangeProfileFile(true, 2, path));
+    EXPECT_EQ(NameOf(real->Profile(2)), QStringLiteral("Imported"));
+    EXPECT_EQ(QString::fromUtf16(real->gamePaths[2].data()), QStringLiteral("/games/quake"));
+    EXPECT_EQ(real->Profile(2).entries[0][0].block, FunctionBlockOf("Copy"));
+    // Import does not save by itself.
+    TMouseProfileRecord onDisk;
+    ASSERT_TRUE(DecodeMouseProfile(ReadAll(ProfilePath(2)), onDisk));
+    EXPECT_EQ(NameOf(onDisk), QStringLiteral("PROFILE3"));
+}
+
+TEST_F(MouseProfileFileTest, BadImportChangesNothing) {
+    real->LoadProfiles(-1);
+    const QString path = dataDir.filePath(QStringLiteral("bad.PV21HK5"));
+    QByteArray data = CustomProfile(u"Imported");
+    data[100] = static_cast<char>(data[100] + 1);
+    WriteAll(path, data);
+    const QByteArray before(reinterpret_cast<const char*>(&real->Profile(2)), 43358);
+    EXPECT_FALSE(real->ExchangeProfileFile(true, 2, path));
+    EXPECT_FALSE(real->ExchangeProfileFile(true, 2, dataDir.filePath(QStringLiteral("none"))));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&real->Profile(2)), 43358), before);
+}
+
+TEST_F(MouseProfileFileTest, ExportWritesTheRecordAndReportsFailure) {
+    real->LoadProfiles(-1);
+    const QString path = dataDir.filePath(QStringLiteral("out.PV21HK5"));
+    EXPECT_TRUE(real->ExchangeProfileFile(false, 3, path));
+    TMouseProfileRecord record;
+    ASSERT_TRUE(DecodeMouseProfile(ReadAll(path), record));
+    EXPECT_EQ(NameOf(record), QStringLiteral("PROFILE4"));
+    EXPECT_FALSE(real->ExchangeProfileFile(false, 3, dataDir.filePath(QStringLiteral("no/x"))));
+}
+
+TEST_F(MouseProfileFileTest, PackingBuildsMasksAndBlocks) {
+    TMouseProfileRecord& record = real->Profile(1);
+    record.entries[3][0].block = FunctionBlockOf("Shift");
+    record.entries[5][0].block = FunctionBlockOf("Shift");
+    record.entries[6][0].block = FunctionBlockOf("SmartKey");
+    record.entries[2][1].block = FunctionBlockOf("SmartKey");
+    real->PackProfile();
+    EXPECT_EQ(record.settingsImage[MouseSettings::SHIFT_MASK], 0x28);
+    EXPECT_EQ(record.settingsImage[MouseSettings::SMART_KEY_MASK], 0x40);
+    EXPECT_EQ(record.settingsImage[MouseSettings::SMART_KEY_SHIFT_MASK], 0x04);
+    EXPECT_TRUE(IsSettingsImageValid(record.settingsImage));
+    for (int b = 0; b < 8; ++b) {
+        EXPECT_TRUE(IsButtonBlockValid(record.Block(b)));
+    }
+    EXPECT_EQ(std::memcmp(record.Block(2) + 254, FunctionBlockOf("SmartKey").bytes, 254), 0);
+    EXPECT_EQ(record.ComputeChecksum(), record.StoredChecksum());
+}
+
+TEST_F(MouseProfileFileTest, OwnProfileFilesAreNotForeignAndGoWithTheModelFiles) {
+    real->LoadProfiles(-1);
+    EXPECT_FALSE(real->IsForeignFileName(ProfilePath(4)));
+    const QString link = dataDir.filePath(QStringLiteral("link.PV21HK5"));
+    ASSERT_TRUE(QFile::link(ProfilePath(4), link));
+    EXPECT_FALSE(real->IsForeignFileName(link));
+    EXPECT_TRUE(real->IsForeignFileName(dataDir.filePath(QStringLiteral("other.PV21HK5"))));
+
+    WriteAll(CorruptCopyPath(ProfilePath(0)), "x");
+    real->DeleteModelFiles();
+    for (int p = 0; p < PROFILE_COUNT; ++p) {
+        EXPECT_FALSE(QFile::exists(ProfilePath(p)));
+    }
+    EXPECT_FALSE(QFile::exists(CorruptCopyPath(ProfilePath(0))));
+}
+
+} // namespace
+} // namespace kavix::test
