@@ -41,6 +41,12 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
                 cl.error = QStringLiteral("--data-dir needs a folder");
                 return cl;
             }
+        } else if (a == QLatin1String("--screenshot")) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
+                cl.error = QStringLiteral("--screenshot needs a folder");
+                return cl;
+            }
+            cl.screenshotDir = arguments[++i];
         } else if (a == QLatin1String("--trace")) {
             cl.trace = true;
         } else {

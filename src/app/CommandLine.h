@@ -11,8 +11,9 @@ struct TCommandLine {
     QStringList simulate; // model names; both when --simulate has no list
     QString dataDir;
     bool trace = false;
-    QStringList rest; // everything else, in order
-    QString error;    // set when an option is malformed
+    QString screenshotDir; // --screenshot DIR: pictures of every page, then exit
+    QStringList rest;      // everything else, in order
+    QString error;         // set when an option is malformed
 };
 
 TCommandLine ParseCommandLine(const QStringList& arguments);

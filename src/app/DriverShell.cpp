@@ -1,14 +1,18 @@
 #include "app/DriverShell.h"
 
 #include "app/CommandLine.h"
+#include "app/MainWindow.h"
+#include "app/Screenshot.h"
 #include "app/StartupMessage.h"
 #include "app/Trace.h"
 #include "util/Application.h"
 #include "util/Process.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QThread>
+#include <QTimer>
+#include <cstdio>
 #include <unistd.h>
 
 namespace kavix {
@@ -22,7 +26,9 @@ constexpr int kShowRequestPauseMs = 200;
 TDriverShell::TDriverShell(const TOptions& options, QObject* parent)
     : QObject(parent), options(options), instance(options.instanceFolder) {}
 
-TDriverShell::~TDriverShell() { Shutdown(); }
+TDriverShell::~TDriverShell() {
+    Shutdown();
+}
 
 TDriverShell::TStartResult TDriverShell::Start() {
     const TCommandLine cl = ParseCommandLine(options.arguments);
@@ -32,6 +38,7 @@ TDriverShell::TStartResult TDriverShell::Start() {
         return TStartResult::Failed;
     }
     folders = ResolveDataFolders(options.programFolder, cl.dataDir);
+    screenshotDir = cl.screenshotDir;
 
     // Start switches.
     state.demoMode = switches.demo;
@@ -56,7 +63,9 @@ TDriverShell::TStartResult TDriverShell::Start() {
         return TStartResult::NotStarted;
     }
     startsCopy = true;
-    instance.onPeerMessage = [this](TInstanceAction action) { OnPeerMessage(action); };
+    instance.onPeerMessage = [this](TInstanceAction action) {
+        OnPeerMessage(action);
+    };
 
     QDir().mkpath(folders.dataFolder);
     dataLock = std::make_unique<TDataFolderLock>(folders.dataFolder);
@@ -85,10 +94,71 @@ TDriverShell::TStartResult TDriverShell::Start() {
         }
         return TStartResult::Failed;
     }
+    if (!BuildWindows()) {
+        ShowStartupMessage(QStringLiteral("Application Init Fail!!"));
+        RequestTermination();
+        return TStartResult::Failed;
+    }
     state.initDone = true;
     core->state.initDone = true;
     core->EnableEvents();
     return TStartResult::Running;
+}
+
+bool TDriverShell::BuildWindows() {
+    if (!options.windows || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        if (!screenshotDir.isEmpty()) {
+            std::fprintf(stderr, "--screenshot needs a display (or QT_QPA_PLATFORM=offscreen)\n");
+            return false;
+        }
+        return true;
+    }
+    if (!screenshotDir.isEmpty()) {
+        core->state.showOnFirstAttach = true; // the pictures show the window as it opens
+    }
+    window = std::make_unique<TMainWindow>(*core, TMainWindow::TOptions{});
+    if (!window->Construct()) {
+        return false;
+    }
+    window->onExit = [this] {
+        Exit();
+    };
+    core->onDeviceChangeHandled = [this](const TDeviceChangeResult& r) {
+        OnDeviceChangeHandled(r);
+    };
+    if (!onShowRequest) {
+        onShowRequest = [this] {
+            if (window) {
+                window->ShowMainWindow(true, false);
+            }
+        };
+    }
+    window->FinishStartUp();
+    return true;
+}
+
+void TDriverShell::OnDeviceChangeHandled(const TDeviceChangeResult& result) {
+    if (!window) {
+        return;
+    }
+    window->OnDeviceChangeHandled(result);
+    if (!screenshotDir.isEmpty() && !screenshotsTaken && result.anyAvailable) {
+        screenshotsTaken = true;
+        // After the event: the window is up and the device change has run to its end.
+        QTimer::singleShot(0, this, [this] { TakeScreenshots(); });
+    }
+}
+
+void TDriverShell::TakeScreenshots() {
+    QString error;
+    const QStringList written = WriteScreenshots(*window, screenshotDir, &error);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+    }
+    if (onScreenshots) {
+        onScreenshots(written);
+    }
+    Exit();
 }
 
 bool TDriverShell::DestroyRunningCopy(const TStartSwitches& switches) {
@@ -131,8 +201,12 @@ void TDriverShell::Exit() {
     state.exitMark = true;
     if (core) {
         core->state.exitMark = true;
-        for (const auto& c : core->registry.Classes()) {
-            c->OnMainWindowClose(true);
+        if (window) {
+            window->close(); // with the exit mark set, this is the real close
+        } else {
+            for (const auto& c : core->registry.Classes()) {
+                c->OnMainWindowClose(true);
+            }
         }
     }
     RequestTermination();
@@ -146,6 +220,12 @@ void TDriverShell::Shutdown() {
     if (core) {
         state.deleteSettingsOnExit = core->state.deleteSettingsOnExit;
     }
+    if (core) {
+        core->onDeviceChangeHandled = nullptr;
+        core->state.hidEventsEnabled = false;
+    }
+    // The window goes first, and with it the skins and every class's pages.
+    window.reset();
     if (state.deleteSettingsOnExit) {
         if (core) {
             core->SettingsCleanUp();

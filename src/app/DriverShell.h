@@ -10,9 +10,11 @@
 
 namespace kavix {
 
-// The driver program's start-up, its cooperation with other copies, and its orderly end.
-// The windows join it in later layers; until the tray exists, SIGTERM and SIGINT take the
-// tray Exit's path.
+class TMainWindow;
+
+// The driver program's start-up, its cooperation with other copies, and its orderly end. With a
+// widget application it builds the main window and the tray; without one it runs the devices
+// alone. SIGTERM and SIGINT take the tray Exit's path.
 class TDriverShell : public QObject {
     Q_OBJECT
 public:
@@ -21,12 +23,13 @@ public:
         QString programFolder;  // read-only assets
         QString instanceFolder; // empty: the user's runtime folder
         bool useHidraw = true;
+        bool windows = false; // build the windows (when a widget application runs)
     };
 
     enum class TStartResult {
-        Running,       // configuration loaded, events enabled
-        NotStarted,    // another copy runs, or Destroy was given
-        Failed,        // the configuration could not be loaded
+        Running,    // configuration loaded, events enabled
+        NotStarted, // another copy runs, or Destroy was given
+        Failed,     // the configuration could not be loaded
     };
 
     explicit TDriverShell(const TOptions& options, QObject* parent = nullptr);
@@ -39,22 +42,31 @@ public:
     void Shutdown();
 
     TDriverCore* Core() const { return core.get(); }
+    TMainWindow* Window() const { return window.get(); }
     const TAppState& State() const { return state; }
     TSingleInstance& Instance() { return instance; }
 
-    // Called when another copy asks this one to show its window.
+    // Called when another copy asks this one to show its window; by default the tray's Config.
     std::function<void()> onShowRequest;
+    // Called with the folder's pictures once --screenshot has written them.
+    std::function<void(const QStringList&)> onScreenshots;
 
 private:
     void OnPeerMessage(TInstanceAction action);
     bool DestroyRunningCopy(const TStartSwitches& switches);
+    bool BuildWindows();
+    void OnDeviceChangeHandled(const TDeviceChangeResult& result);
+    void TakeScreenshots();
 
     TOptions options;
     TAppState state;
     TSingleInstance instance;
     std::unique_ptr<TDataFolderLock> dataLock;
     std::unique_ptr<TDriverCore> core;
+    std::unique_ptr<TMainWindow> window;
     TDataFolders folders;
+    QString screenshotDir;
+    bool screenshotsTaken = false;
     bool shutDown = false;
     bool startsCopy = false;
 };

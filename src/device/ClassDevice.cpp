@@ -1,5 +1,6 @@
 #include "device/ClassDevice.h"
 
+#include "skin/Skin.h"
 #include "util/Application.h"
 #include "util/AtomicFile.h"
 #include "util/IniFile.h"
@@ -62,9 +63,13 @@ void TClassDevice::ClearGamePaths() {
     }
 }
 
-bool TClassDevice::ParseInputReport(uint8_t, const uint8_t*, uint16_t) { return false; }
+bool TClassDevice::ParseInputReport(uint8_t, const uint8_t*, uint16_t) {
+    return false;
+}
 
-bool TClassDevice::MatchDevice(THidDevice*) { return false; }
+bool TClassDevice::MatchDevice(THidDevice*) {
+    return false;
+}
 
 void TClassDevice::Activate(bool) {
     if (IsDemo() || IsPresent()) {
@@ -95,6 +100,47 @@ int TClassDevice::GetPageCaption(int i) const {
     const TPageTableEntry* table = nullptr;
     const int count = GetPageTable(&table);
     return (i >= 0 && i < count) ? table[i].caption : -1;
+}
+
+bool TClassDevice::BuildPages(const QString&, QWidget*, int, int) {
+    FreePages();
+    shownPage = 0;
+    return true;
+}
+
+void TClassDevice::SetPageFont(const QString& name, int charset) {
+    for (const auto& page : pages) {
+        if (page) {
+            page->SetFont(name, charset, true);
+        }
+    }
+}
+
+void TClassDevice::ShowPage(int i) {
+    i = CheckPageIndex(i);
+    if (i < 0) {
+        return;
+    }
+    requestedPage = i;
+    if (i < PAGE_MAX_COUNT && pages[static_cast<size_t>(i)]) {
+        pages[static_cast<size_t>(i)]->BringToFront();
+        shownPage = i;
+        PageShown(i);
+    }
+}
+
+void TClassDevice::FreePages() {
+    for (auto& page : pages) {
+        page.reset();
+    }
+}
+
+void TClassDevice::RefreshPages() {
+    for (const auto& page : pages) {
+        if (page) {
+            page->ResetMouse();
+        }
+    }
 }
 
 int TClassDevice::MatchGamePath(int profile, const QString& path) const {
@@ -132,9 +178,8 @@ int TClassDevice::UpdateBinding() {
     }
 
     if (controller != nullptr) {
-        device = controller->CheckOutByCallback([this](THidDevice* candidate) {
-            return MatchDevice(candidate);
-        });
+        device = controller->CheckOutByCallback(
+            [this](THidDevice* candidate) { return MatchDevice(candidate); });
         if (device != nullptr) {
             device->SetTraceName(GetModelCode());
         }
@@ -176,7 +221,9 @@ void TClassDevice::SelectProfile(int i) {
     }
 }
 
-bool TClassDevice::IsPresent() const { return IsHidDevicePresent(device); }
+bool TClassDevice::IsPresent() const {
+    return IsHidDevicePresent(device);
+}
 
 bool TClassDevice::IsAvailable(bool requireReady) const {
     const bool updating = context.updatingDevice && context.updatingDevice() == this;
@@ -189,6 +236,8 @@ bool TClassDevice::IsAvailable(bool requireReady) const {
     return ready;
 }
 
-QString TClassDevice::GetDisplayName() const { return IsPresent() ? productName : QString(); }
+QString TClassDevice::GetDisplayName() const {
+    return IsPresent() ? productName : QString();
+}
 
 } // namespace kavix

@@ -7,10 +7,14 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
+
+class QWidget;
 
 namespace kavix {
 
 struct TLightingSetting;
+class TSkin;
 
 constexpr int PROFILE_COUNT = 5;
 constexpr int GAME_PATH_CHARS = 520;
@@ -86,6 +90,15 @@ public:
     virtual QString GetFirmwareFileNamePattern() const = 0;
     virtual QString GetBootloaderName() const = 0; // empty: none
 
+    // --- page windows ---
+    // Builds the model's page windows on the owner, their top-left corner at (left, top), from
+    // the skin folder. The base has no pages: it frees any and starts on the first page.
+    virtual bool BuildPages(const QString& skinFolder, QWidget* owner, int left, int top);
+    // Gives the page windows the interface font.
+    virtual void SetPageFont(const QString& name, int charset);
+    // Puts the current language's texts on the pages.
+    virtual void SetCaptions() {}
+
     // --- binding and state ---
     int UpdateBinding();
     void SelectProfile(int i);
@@ -96,6 +109,12 @@ public:
     QString GetDisplayName() const;
     int GetPageLabel(int i) const;
     int GetPageCaption(int i) const;
+    // Brings page i to the front when the model has it; remembers the request either way (the
+    // shell's own page comes after the model's).
+    void ShowPage(int i);
+    void FreePages();
+    // Drops the hover and pressed states of every page.
+    void RefreshPages();
 
     // --- command transport ---
     bool SendCommand(uint8_t command, uint16_t parameter, const uint8_t* data, int length);
@@ -129,6 +148,8 @@ public:
     std::array<std::array<char16_t, GAME_PATH_CHARS + 1>, PROFILE_COUNT> gamePaths{};
     int32_t shownPage = 0;
     int32_t requestedPage = -1;
+    static constexpr int PAGE_MAX_COUNT = 4;
+    std::array<std::unique_ptr<TSkin>, PAGE_MAX_COUNT> pages;
 
     static constexpr int MAX_COMMAND_DATA = 251;
     static constexpr uint32_t REPLY_TIMEOUT_MS = 5000;

@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<QCoreApplication> app;
     if (HasDisplay()) {
         app = std::make_unique<QApplication>(argc, argv);
+        // The program lives in the tray: hiding its last window does not end it.
+        QApplication::setQuitOnLastWindowClosed(false);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
     kavix::TDriverShell::TOptions options;
     options.arguments = QCoreApplication::arguments().mid(1);
     options.programFolder = kavix::GetProgramFolder();
+    options.windows = true;
     kavix::TDriverShell shell(options);
 
     const auto result = shell.Start();

@@ -1,0 +1,407 @@
+#include "app/MainWindow.h"
+
+#include "app/GuiUtility.h"
+#include "app/HostServices.h"
+#include "app/InstalledFonts.h"
+#include "app/Languages.h"
+#include "app/MessageBox.h"
+#include "app/StringIndex.h"
+#include "app/SystemLocale.h"
+#include "app/TrayIcon.h"
+#include "util/Application.h"
+#include "util/Utility.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QMenu>
+#include <QScreen>
+#include <QToolTip>
+
+namespace kavix {
+namespace {
+
+const QString kAppTitle = QStringLiteral("Kavix Gaming Driver");
+const QString kRunningCaption = QStringLiteral("Kavix Gaming Driver Semaphore");
+
+} // namespace
+
+TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), core(core), options(options) {
+    if (!options.locale) {
+        ownLocale = std::make_unique<TQtSystemLocale>();
+        this->options.locale = ownLocale.get();
+    }
+    if (!options.fonts) {
+        ownFonts = std::make_unique<TQtInstalledFonts>();
+        this->options.fonts = ownFonts.get();
+    }
+    languages = std::make_unique<TLanguages>(core.state.languageSetting, *this->options.locale,
+                                             *this->options.fonts);
+    languages->applyInterfaceFont = [this] {
+        ApplyInterfaceFont();
+    };
+    languages->applyTexts = [this] {
+        ApplyTexts();
+    };
+    languages->showMainPage = [this] {
+        ShowMainPage(-1);
+    };
+    host = std::make_unique<THostServices>(*this);
+    messageBox = std::make_unique<TMessageBox>([this](int i) { return GetText(i); });
+    messageBox->hideFormControls = [this](QWidget* form) {
+        host->HideFormControls(form);
+    };
+    tray = new TTrayIcon(this);
+    tray->onConfig = [this] {
+        ShowMainWindow(true, false);
+    };
+    tray->onExit = [this] {
+        Exit();
+    };
+    image = new TSkinImage(this);
+    deviceMenu = new QMenu(this);
+    profileMenu = new QMenu(this);
+    languageMenu = new QMenu(this);
+    setWindowTitle(kRunningCaption);
+    setObjectName(QStringLiteral("TForm1"));
+}
+
+TMainWindow::~TMainWindow() {
+    // The pages and skins go before the widgets they draw on.
+    for (const auto& c : core.registry.Classes()) {
+        c->FreePages();
+    }
+    mainSkin.reset();
+}
+
+bool TMainWindow::Construct() {
+    host->ClearRegistries();
+    host->HideFormControls(this);
+    skinFolder = core.Folders().programFolder + QStringLiteral("skins/");
+
+    // The language menu enables the tables it offers; then the setting chooses one.
+    languageMenu->clear();
+    for (const TLanguageMenuItem& item : languages->BuildLanguageMenu()) {
+        QAction* a = languageMenu->addAction(item.caption);
+        a->setData(item.tag);
+    }
+    languages->ChooseLanguageTable();
+
+    const QString folder = core.Folders().programFolder;
+    if (QFile::exists(folder + QStringLiteral("IconUnplug.ico"))) {
+        unplugIcon = QIcon(folder + QStringLiteral("IconUnplug.ico"));
+    }
+    if (QFile::exists(folder + QStringLiteral("Icon.ico"))) {
+        normalIcon = QIcon(folder + QStringLiteral("Icon.ico"));
+        QApplication::setWindowIcon(normalIcon);
+        setWindowIcon(normalIcon);
+    }
+
+    tray->SetHint(kAppTitle, true);
+    tray->SetVisible(false);
+    tray->SetConfigEnabled(false);
+    hide();
+
+    if (!BuildMainWindow()) {
+        return false;
+    }
+    SetDoubleBuffered(this, true);
+    if (mainSkin) {
+        resize(image->size());
+    }
+    QToolTip::showText(QPoint(), QString()); // nothing yet; hints stay up to 5 s on their own
+    core.state.initDone = true;
+    return true;
+}
+
+void TMainWindow::FinishStartUp() {
+    if (IsTerminating() || !core.state.initDone) {
+        return;
+    }
+    ApplyTexts();
+    ApplyInterfaceFont();
+    tray->AttachMenu();
+}
+
+bool TMainWindow::BuildMainWindow() {
+    for (const auto& c : core.registry.Classes()) {
+        c->FreePages();
+    }
+    mainSkin.reset();
+    pageTabs.fill(nullptr);
+
+    mainSkin = LoadSkin(skinFolder, QStringLiteral("skin_main.ini"), this, image,
+                        [this](TSkin& s, TSkinButton& b) { OnMainElement(s, b); });
+    if (!mainSkin) {
+        return false;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect desk = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    mainSkin->PlaceWindow(desk.left(), desk.top(), desk.left() + desk.width(),
+                          desk.top() + desk.height(), true, SkinRgb(255, 255, 255));
+
+    if (TSkinButton* pos = mainSkin->FindButton(QStringLiteral("Page Pos"))) {
+        pagePos = QPoint(pos->elementRect.left, pos->elementRect.top);
+        mainSkin->SetVisible(QStringLiteral("Page Pos"), false);
+        // TODO(synchronize page): light-effect menu, colour controls, lighting timer and
+        // "skin_main_synchronize.ini" at pagePos; a failure ends the build.
+        for (const auto& c : core.registry.Classes()) {
+            QCoreApplication::processEvents();
+            if (!c->BuildPages(skinFolder, this, pagePos.x(), pagePos.y())) {
+                return false;
+            }
+        }
+    }
+
+    StyleElements();
+
+    profileMenu->clear();
+    if (mainSkin->FindButton(QStringLiteral("Profile Select"))) {
+        TClassDevice* first = core.registry.At(0);
+        for (int i = 0; i < PROFILE_COUNT; ++i) {
+            QString name;
+            if (first) {
+                if (const uint8_t* record = first->GetProfileRecord(i, nullptr)) {
+                    name = ProfileName(record);
+                }
+            }
+            profileMenu->addAction(DoubleAmpersands(name))->setData(i);
+        }
+    }
+    // TODO(synchronize page): style the page.
+    core.registry.currentDevice = 0;
+    return true;
+}
+
+void TMainWindow::StyleElements() {
+    TSkin& s = *mainSkin;
+    const TSkinColor white = SkinRgb(255, 255, 255);
+    const TSkinColor red = SkinRgb(253, 10, 10);
+    const TSkinColor silver = SkinRgb(192, 192, 192);
+    const uint8_t bold = fsBold;
+
+    for (const char* name : {"Ok", "Apply", "Cancel"}) {
+        s.SetCaptionStyle(QLatin1String(name), s.GetCaption(QLatin1String(name)), 0, 13, white,
+                          bold);
+    }
+    s.SetCaptionStyle(QStringLiteral("Language"), GetText(STR_LANGUAGE_NAME), 0, 10, bold, white,
+                      red, red);
+    const QStringList tabs = {"Page1", "Page2", "Page3", "Page4"};
+    for (int i = 0; i < 4; ++i) {
+        s.SetCaptionStyle(tabs[i], s.GetCaption(tabs[i]), 0, 13, white, bold);
+        pageTabs[static_cast<size_t>(i)] = s.FindButton(tabs[i]);
+    }
+    s.SetCheckGroup(tabs, 0);
+    for (const QString& tab : tabs) {
+        s.SetDrawHidden(tab, true);
+    }
+    s.SetVisible(tabs, false);
+    s.SetCaptionStyle(QStringLiteral("Profile Select"), QString(), 0, 13, white, bold);
+    for (const char* name : {"Profile Management", "Profile Management-1"}) {
+        s.SetCaptionStyle(QLatin1String(name), GetText(STR_GAME_PROFILE_MANAGEMENT), 0, 13, white,
+                          bold, true);
+    }
+    s.SetCaptionStyle(QStringLiteral("Device Caption1"), QString(), 0, 10, white, bold, true, true);
+    s.SetCaptionStyle(QStringLiteral("Device Caption"), QString(), 1, 12, white, bold, false, true);
+    s.SetCaptionStyle(QStringLiteral("Page Caption"), QString(), -1, 20, red, bold, false, true);
+    s.SetCaptionStyle(QStringLiteral("Device Select Popup"), QString(), 0, 10, bold, white, red,
+                      silver, true);
+    for (const char* name : {"SW/FW Version", "SW Version", "HW Version"}) {
+        s.SetCaptionStyle(QLatin1String(name), QString(), -1, 10, white, bold, false, true);
+    }
+    s.SetCaptionStyle(QStringLiteral("Update Tool"), s.GetCaption(QStringLiteral("Update Tool")), 0,
+                      7, white, bold);
+    s.SetCaptionStyle(QStringLiteral("RESET DEFAULT"), GetText(STR_RESET), 0, 9, bold, white, red,
+                      red);
+    s.SetCaptionStyle(QStringLiteral("RESET DEFAULT String"), GetText(STR_RESET_TO_FACTORY), 1, 8,
+                      white, bold, true, true);
+
+    const QStringList management = {"Profile Management", "Profile Management-1"};
+    s.SetVisible(management, false);
+    const QStringList groups = {"Macro Group1", "Macro Group2", "Macro Group3"};
+    s.SetCheckGroup(groups, 1);
+    s.SetVisible(groups, false);
+    s.SetVisible(QStringLiteral("Device Image"), false);
+}
+
+QString TMainWindow::GetText(int index) const {
+    return languages->GetText(index);
+}
+
+TClassDevice* TMainWindow::CurrentDevice() const {
+    return core.registry.At(core.registry.currentDevice);
+}
+
+// --- Commands ---
+
+void TMainWindow::OnMainElement(TSkin&, TSkinButton& button) {
+    const QString& name = button.name;
+    if (name == QLatin1String("Min")) {
+        showMinimized();
+    } else if (name == QLatin1String("Exit") || name == QLatin1String("Cancel")) {
+        close();
+    } else if (name == QLatin1String("Ok")) {
+        ApplyAll();
+        close();
+    } else if (name == QLatin1String("Apply")) {
+        ApplyAll();
+    } else if (name == QLatin1String("Help") || name == QLatin1String("Web1")) {
+        OpenWebAddress();
+    } else if (name == QLatin1String("Page Pos")) {
+        // nothing
+    } else if (name == QLatin1String("Language")) {
+        ShowLanguageMenu();
+    } else if (name == QLatin1String("Prev Device Page")) {
+        SelectPreviousDevice();
+    } else if (name == QLatin1String("Next Device Page")) {
+        SelectNextDevice();
+    } else if (name == QLatin1String("Profile Select")) {
+        ShowProfileMenu();
+    } else if (name == QLatin1String("Profile Management") ||
+               name == QLatin1String("Profile Management-1")) {
+        OpenProfileManagerAt(button);
+    } else if (name == QLatin1String("Update Tool")) {
+        host->ShowUpdateWindow();
+    } else if (name == QLatin1String("Device Select Popup")) {
+        ShowDeviceList();
+    } else if (name == QLatin1String("RESET DEFAULT")) {
+        ResetDefault();
+    } else if (const int page = IndexOfName({"Page1", "Page2", "Page3", "Page4"}, name);
+               page >= 0) {
+        ShowMainPage(page);
+    } else if (const int group =
+                   IndexOfName({"Macro Group1", "Macro Group2", "Macro Group3"}, name);
+               group >= 0) {
+        if (TClassDevice* c = CurrentDevice()) {
+            c->SelectMacroGroup(group);
+        }
+    }
+}
+
+void TMainWindow::ApplyAll() {
+    // TODO(synchronize page): when the page is active, save and send the lighting first.
+    for (const auto& c : core.registry.Classes()) {
+        c->ApplySettings(true);
+    }
+    for (const auto& c : core.registry.Classes()) {
+        c->SendKeepAlive();
+    }
+}
+
+void TMainWindow::OpenWebAddress() {
+    if (!core.state.webAddress.isEmpty()) {
+        host->ShellOpen(core.state.webAddress);
+    }
+}
+
+void TMainWindow::ResetDefault() {
+    const int answer = host->ShowMessageBox(QStringLiteral("skin_message.ini"),
+                                            GetText(STR_ARE_YOU_SURE) + QStringLiteral("\n\n") +
+                                                GetText(STR_ALL_SETTINGS_LOST),
+                                            GetText(STR_WARNING));
+    if (answer != MESSAGE_CONFIRMED) {
+        return;
+    }
+    // TODO(synchronize page): when the page is active, restore the factory lighting, save it
+    // and show the page again instead.
+    if (TClassDevice* c = CurrentDevice()) {
+        c->ResetProfile();
+    }
+}
+
+void TMainWindow::OpenProfileManagerAt(const TSkinButton& button) {
+    QRect rect = geometry();
+    rect.translate(button.elementRect.right, 0);
+    host->OpenProfileManager(0, rect);
+}
+
+void TMainWindow::ShowLanguageMenu() {
+    if (languageMenu->actions().size() > 1) {
+        host->ShowElementMenu(languageMenu, mainSkin.get(), QStringLiteral("Language"), false,
+                              [this](QAction*, int tag) {
+                                  languages->SetLanguage(tag, core.Folders().MainConfigPath());
+                              });
+    }
+    ResetAllMice();
+}
+
+void TMainWindow::ShowProfileMenu() {
+    host->ShowElementMenu(profileMenu, mainSkin.get(), QStringLiteral("Profile Select"), false,
+                          [this](QAction*, int tag) { ChooseProfile(tag, -1); });
+}
+
+void TMainWindow::ShowDeviceList() {
+    deviceMenu->clear();
+    for (int j = 0; j < core.registry.Count(); ++j) {
+        TClassDevice* c = core.registry.At(j);
+        if (!c->IsAvailable(true)) {
+            continue;
+        }
+        QString caption = GetText(c->GetNameStringIndex());
+        if (c->IsPresent()) {
+            caption = c->GetDisplayName();
+        }
+        if (caption.isEmpty()) {
+            caption = QStringLiteral("Device...%1").arg(j + 1);
+        }
+        deviceMenu->addAction(DoubleAmpersands(caption))->setData(j);
+    }
+    host->ShowElementMenu(deviceMenu, mainSkin.get(), QStringLiteral("Device Select Popup"), false,
+                          [this](QAction*, int tag) {
+                              if (!SelectDevice(tag, false, true)) {
+                                  SelectNextDevice();
+                              }
+                          });
+}
+
+void TMainWindow::ResetAllMice() {
+    if (mainSkin) {
+        mainSkin->ResetMouse();
+    }
+    // TODO(synchronize page): reset its mouse state too.
+    for (const auto& c : core.registry.Classes()) {
+        c->RefreshPages();
+    }
+}
+
+void TMainWindow::OnSkinMoved() {
+    for (const auto& c : core.registry.Classes()) {
+        c->OnMainWindowMoved();
+    }
+}
+
+bool TMainWindow::event(QEvent* event) {
+    if (HandleSkinMovedEvent(event, *this)) {
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void TMainWindow::Exit() {
+    if (onExit) {
+        onExit();
+        return;
+    }
+    core.state.exitMark = true;
+    close();
+}
+
+void TMainWindow::closeEvent(QCloseEvent* event) {
+    host->SetKeyboardHook(false);
+    host->SetMouseHook(false);
+    host->CloseWindows(false);
+    const bool exiting = core.state.exitMark;
+    if (!exiting) {
+        // TODO(synchronize page): end a running lighting preview.
+        hide();
+        event->ignore();
+    } else {
+        event->accept();
+    }
+    for (const auto& c : core.registry.Classes()) {
+        c->OnMainWindowClose(exiting);
+    }
+}
+
+} // namespace kavix

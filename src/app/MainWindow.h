@@ -1,0 +1,146 @@
+#pragma once
+
+#include "app/DriverCore.h"
+#include "app/ShellHook.h"
+#include "skin/SkinWidget.h"
+
+#include <QIcon>
+#include <QPoint>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QMenu;
+
+namespace kavix {
+
+class THostServices;
+class TInstalledFonts;
+class TLanguages;
+class TMessageBox;
+class TSystemLocale;
+class TTrayIcon;
+
+// The main window: a borderless skinned window that shows one device at a time, with its
+// header, tabs, profile and command buttons from "skin_main.ini" and the device's pages in the
+// middle. It holds the tray icon, the language, profile and device menus, the message box and
+// the host services, and reacts to device changes.
+class TMainWindow : public QWidget, public TSkinOwner {
+    Q_OBJECT
+public:
+    struct TOptions {
+        const TSystemLocale* locale = nullptr;  // null: the desktop's
+        const TInstalledFonts* fonts = nullptr; // null: the font system's
+    };
+
+    TMainWindow(TDriverCore& core, const TOptions& options, QWidget* parent = nullptr);
+    ~TMainWindow() override;
+
+    // The window's construction: icons, language menu, tray, skin and pages. False when the
+    // main skin or a page could not be built.
+    bool Construct();
+    // Once every window exists: texts, interface font, tray menu. The shell enables the HID
+    // events after it.
+    void FinishStartUp();
+
+    // --- Device and page model ---
+    bool BuildMainWindow();
+    bool SelectDevice(int index, bool force, bool warn);
+    bool SelectNextDevice();
+    bool SelectPreviousDevice();
+    void ShowMainPage(int page);
+    void RefreshHeader();
+    void RefreshPageTabs();
+    void RefreshProfileTexts();
+    void ChooseProfile(int profile, int index);
+    void HighlightMacroGroup(const TClassDevice* device, int group);
+    // requestedPage when set, else shownPage, of the current device.
+    int CurrentPage() const;
+    // The device's own pages plus the synchronize page, at most four.
+    static int TabCount(const TClassDevice& device);
+    TClassDevice* CurrentDevice() const;
+
+    // --- Tray and window behaviour ---
+    // mode: -1 decide from the devices, 0 hide, 1 show.
+    void UpdateTrayIcon(int mode);
+    void ShowMainWindow(bool show, bool refresh);
+    void SetShellHookActive(bool active, bool remember);
+    const TShellHookState& ShellHook() const { return shellHook; }
+    // The tray's Exit: the shell's exit path when one is set, else the exit mark and close.
+    void Exit();
+    std::function<void()> onExit;
+
+    // The window half of a device change.
+    void OnDeviceChangeHandled(const TDeviceChangeResult& result);
+
+    // --- Languages ---
+    void ApplyTexts();
+    void ApplyInterfaceFont();
+    QString GetText(int index) const;
+    QString InterfaceFontName() const { return fontName; }
+
+    // --- Commands ---
+    void ApplyAll(); // Apply: lighting, every class's settings, keep-alives
+    void ResetDefault();
+    void OpenWebAddress();
+
+    // Resets the mouse state of the main skin, the synchronize page and every device page.
+    void ResetAllMice();
+
+    void OnSkinMoved() override;
+
+    TDriverCore& Core() const { return core; }
+    TSkin* Skin() const { return mainSkin.get(); }
+    TSkinImage* Image() const { return image; }
+    TLanguages& Languages() const { return *languages; }
+    TTrayIcon& Tray() const { return *tray; }
+    THostServices& Host() const { return *host; }
+    TMessageBox& MessageBox() const { return *messageBox; }
+    QString SkinFolder() const { return skinFolder; }
+    QPoint PagePos() const { return pagePos; }
+    QMenu* ProfileMenu() const { return profileMenu; }
+    QMenu* DeviceMenu() const { return deviceMenu; }
+    QMenu* LanguageMenu() const { return languageMenu; }
+    bool firmwareUpdateRunning = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void OnMainElement(TSkin& skin, TSkinButton& button);
+    void StyleElements();
+    void ShowDeviceList();
+    void ShowProfileMenu();
+    void ShowLanguageMenu();
+    void OpenProfileManagerAt(const TSkinButton& button);
+
+    TDriverCore& core;
+    TOptions options;
+    std::unique_ptr<TSystemLocale> ownLocale;
+    std::unique_ptr<TInstalledFonts> ownFonts;
+    std::unique_ptr<TLanguages> languages;
+    std::unique_ptr<THostServices> host;
+    std::unique_ptr<TMessageBox> messageBox;
+    TTrayIcon* tray = nullptr;
+    TSkinImage* image = nullptr;
+    std::unique_ptr<TSkin> mainSkin;
+    std::array<TSkinButton*, 4> pageTabs{};
+    QPoint pagePos;
+    QMenu* deviceMenu = nullptr;
+    QMenu* profileMenu = nullptr;
+    QMenu* languageMenu = nullptr;
+    QIcon normalIcon;
+    QIcon unplugIcon;
+    QString skinFolder;
+    QString fontName;
+    int fontCharset = 1;
+    TShellHookState shellHook;
+};
+
+// The profile name at the start of a profile record: up to 21 UTF-16 characters, ending at the
+// first zero.
+QString ProfileName(const uint8_t* record);
+
+} // namespace kavix

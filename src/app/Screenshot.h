@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kavix {
+
+class TMainWindow;
+
+// Writes one PNG of the main window for every tab of every available device into the folder,
+// named "<model code>-<tab index>.png". Answers the files written; an error text when the
+// folder cannot be made or a picture not written.
+QStringList WriteScreenshots(TMainWindow& window, const QString& folder, QString* error);
+
+} // namespace kavix
