@@ -47,7 +47,7 @@ std::vector<TLanguageMenuItem> TLanguages::BuildLanguageMenu() {
 
 QString TLanguages::GetText(int index) const {
     if (index < 0) {
-        return QStringLiteral("<\?\?\?>"); // escaped: no trigraph
+        return QStringLiteral("<\?\?\?>"); // "<???>", escaped so it is not read as a trigraph
     }
     return current != nullptr ? current->Row(index) : QString();
 }
