@@ -3,6 +3,11 @@
 namespace kavix {
 
 int RunDevicesCommand(TCliContext& context);
+int RunProfilesCommand(TCliContext& context);
+int RunActivateCommand(TCliContext& context);
+int RunExportCommand(TCliContext& context);
+int RunImportCommand(TCliContext& context);
+int RunResetCommand(TCliContext& context);
 
 const std::vector<TCliCommand>& CliCommands() {
     static const std::vector<TCliCommand> commands = {
@@ -10,6 +15,19 @@ const std::vector<TCliCommand>& CliCommands() {
          "list the supported models: state (present, demo or absent), vendor:product, firmware "
          "version and product name",
          RunDevicesCommand},
+        {"profiles", "profiles [--model CODE]",
+         "list the five profiles; the current and the start-up profile are marked",
+         RunProfilesCommand},
+        {"activate", "activate N [--model CODE]",
+         "select profile N (1-5), make it the start-up profile and write it to the device",
+         RunActivateCommand},
+        {"export", "export N FILE [--model CODE]", "write profile N to FILE", RunExportCommand},
+        {"import", "import N FILE [--model CODE]",
+         "replace profile N with the profile in FILE and save it (the device is not written)",
+         RunImportCommand},
+        {"reset", "reset [--model CODE]",
+         "reset the current profile to the factory settings and write it to the device",
+         RunResetCommand},
     };
     return commands;
 }

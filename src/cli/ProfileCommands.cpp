@@ -1,0 +1,188 @@
+// The profile commands: list, activate, export, import and reset, on the same class operations
+// the driver's pages use.
+#include "cli/ProfileTarget.h"
+#include "device/ButtonRecords.h"
+
+#include <QFileInfo>
+
+namespace kavix {
+namespace {
+
+constexpr int PROFILE_NAME_CHARS = 20;
+
+QString ProfileName(TClassDevice& device, int profile) {
+    const uint8_t* record = device.GetProfileRecord(profile, nullptr);
+    QString name;
+    for (int i = 0; record != nullptr && i < PROFILE_NAME_CHARS; ++i) {
+        const char16_t unit = static_cast<char16_t>(ReadLe16(record + 2 * i));
+        if (unit == 0) {
+            break;
+        }
+        name.append(QChar(unit));
+    }
+    return name;
+}
+
+// Runs the target's write and tells whether the device took it.
+int ReportWrite(TCliContext& context, const TProfileTarget& target, const QString& done) {
+    if (!target.device->IsPresent()) {
+        context.err << "kavixctl: no " << target.device->GetModelCode()
+                    << " is connected; nothing was written to the device\n";
+        return CLI_FAILED;
+    }
+    if (!target.files->LastWriteSucceeded()) {
+        context.err << "kavixctl: the " << target.device->GetModelCode()
+                    << " did not answer; its memory may not hold the profile\n";
+        return CLI_FAILED;
+    }
+    context.out << done << '\n';
+    return CLI_OK;
+}
+
+bool CheckArgCount(TCliContext& context, const TProfileTarget& target, int count,
+                   const char* usage) {
+    if (target.args.size() != count) {
+        context.err << "usage: kavixctl " << usage << '\n';
+        return false;
+    }
+    return true;
+}
+
+// The class's own profile files are never exported over nor imported from.
+bool RefuseOwnFile(TCliContext& context, const TProfileTarget& target, const QString& path) {
+    if (target.device->IsForeignFileName(path)) {
+        return false;
+    }
+    context.err << "kavixctl: refused: " << path << " is one of the "
+                << target.device->GetModelCode() << " profile files\n";
+    return true;
+}
+
+} // namespace
+
+int RunProfilesCommand(TCliContext& context) {
+    TProfileTarget target;
+    if (const int status = ChooseProfileTarget(context, target); status != CLI_OK) {
+        return status;
+    }
+    if (!CheckArgCount(context, target, 0, "profiles [--model CODE]")) {
+        return CLI_USAGE;
+    }
+    TClassDevice& device = *target.device;
+    for (int p = 0; p < PROFILE_COUNT; ++p) {
+        QStringList marks;
+        if (p == device.currentProfile) {
+            marks << QStringLiteral("current");
+        }
+        if (p == device.startupProfile) {
+            marks << QStringLiteral("start-up");
+        }
+        context.out << p + 1 << '\t' << ProfileName(device, p) << '\t' << marks.join(',') << '\n';
+    }
+    return CLI_OK;
+}
+
+int RunActivateCommand(TCliContext& context) {
+    TProfileTarget target;
+    if (const int status = ChooseProfileTarget(context, target); status != CLI_OK) {
+        return status;
+    }
+    int profile = 0;
+    if (!CheckArgCount(context, target, 1, "activate N [--model CODE]")) {
+        return CLI_USAGE;
+    }
+    if (!ParseProfileNumber(context, target.args[0], profile)) {
+        return CLI_USAGE;
+    }
+    if (!target.device->IsPresent()) {
+        return ReportWrite(context, target, QString());
+    }
+    target.device->SelectProfile(profile);
+    target.device->ApplySettings(true);
+    return ReportWrite(context, target,
+                       QStringLiteral("profile %1 is active and written to the %2")
+                           .arg(profile + 1)
+                           .arg(target.device->GetModelCode()));
+}
+
+int RunExportCommand(TCliContext& context) {
+    TProfileTarget target;
+    if (const int status = ChooseProfileTarget(context, target); status != CLI_OK) {
+        return status;
+    }
+    int profile = 0;
+    if (!CheckArgCount(context, target, 2, "export N FILE [--model CODE]")) {
+        return CLI_USAGE;
+    }
+    if (!ParseProfileNumber(context, target.args[0], profile)) {
+        return CLI_USAGE;
+    }
+    const QString path = target.args[1];
+    if (RefuseOwnFile(context, target, path)) {
+        return CLI_FAILED;
+    }
+    if (!target.device->ExchangeProfileFile(false, profile, path)) {
+        context.err << "kavixctl: cannot write " << path << '\n';
+        return CLI_FAILED;
+    }
+    context.out << "profile " << profile + 1 << " exported to " << path << '\n';
+    return CLI_OK;
+}
+
+int RunImportCommand(TCliContext& context) {
+    TProfileTarget target;
+    if (const int status = ChooseProfileTarget(context, target); status != CLI_OK) {
+        return status;
+    }
+    int profile = 0;
+    if (!CheckArgCount(context, target, 2, "import N FILE [--model CODE]")) {
+        return CLI_USAGE;
+    }
+    if (!ParseProfileNumber(context, target.args[0], profile)) {
+        return CLI_USAGE;
+    }
+    const QString path = target.args[1];
+    const QString model = target.device->GetModelCode();
+    if (RefuseOwnFile(context, target, path)) {
+        return CLI_FAILED;
+    }
+    if (!QFileInfo::exists(path)) {
+        context.err << "kavixctl: " << path << " does not exist\n";
+        return CLI_FAILED;
+    }
+    if (!target.device->ExchangeProfileFile(true, profile, path)) {
+        context.err << "kavixctl: " << path << " is not a valid " << model << " profile\n";
+        return CLI_FAILED;
+    }
+    // The command ends here, so the imported profile is saved now.
+    if (!target.files->SaveProfileFile(profile)) {
+        context.err << "kavixctl: cannot save profile " << profile + 1 << '\n';
+        return CLI_FAILED;
+    }
+    context.out << "profile " << profile + 1 << " imported from " << path << '\n';
+    if (profile == target.device->startupProfile) {
+        context.err << "warning: profile " << profile + 1 << " is the start-up profile; a " << model
+                    << " with valid memory stays the truth for it at the next attach. Run "
+                    << "'kavixctl activate " << profile + 1 << "' to write it to the device.\n";
+    }
+    return CLI_OK;
+}
+
+int RunResetCommand(TCliContext& context) {
+    TProfileTarget target;
+    if (const int status = ChooseProfileTarget(context, target); status != CLI_OK) {
+        return status;
+    }
+    if (!CheckArgCount(context, target, 0, "reset [--model CODE]")) {
+        return CLI_USAGE;
+    }
+    if (!target.device->IsPresent()) {
+        return ReportWrite(context, target, QString());
+    }
+    const int profile = target.device->currentProfile;
+    target.device->ResetProfile();
+    return ReportWrite(context, target,
+                       QStringLiteral("profile %1 reset to the factory settings").arg(profile + 1));
+}
+
+} // namespace kavix
