@@ -2,6 +2,7 @@
 
 #include "app/DriverCore.h"
 #include "hid/emulated/EmulatedHidBackend.h"
+#include "support/QtPrinters.h"
 #include "util/Application.h"
 
 #include <QCoreApplication>

@@ -72,6 +72,10 @@ TEST_F(DriverShellTest, DestroyDestroyDeleteWithNoCopyRunningCleansUp) {
         auto shell = MakeShell({});
         ASSERT_EQ(shell->Start(), TDriverShell::TStartResult::Running);
     }
+    // Profile files belong to the classes, which a Destroy copy does not create; start from a
+    // config/ that holds only the files the clean-up names.
+    QDir(DataFile("config")).removeRecursively();
+    WriteAll(DataFile("config/lightSyncData.bin"), "x");
     WriteAll(DataFile("config/macro.qor"), "x");
     WriteAll(DataFile("config/customDefineColor.txt"), "x");
     WriteAll(DataFile("config/lightSyncData.bin.corrupt"), "x");
