@@ -1,0 +1,119 @@
+#include "macro/KeyNames.h"
+
+#include <array>
+
+namespace kavix {
+namespace {
+
+// The Hanja and Hangul keys of Korean keyboards are reported as extended scan codes 0xF1 and
+// 0xF2; their table rows are 0x71 and 0x72.
+constexpr int HANJA_SCAN = 0xF1;
+constexpr int HANGUL_SCAN = 0xF2;
+constexpr uint16_t USAGE_HANJA = 0x91;
+constexpr uint16_t USAGE_HANGUL = 0x90;
+constexpr uint16_t USAGE_BACKSLASH = 0x31;
+constexpr uint16_t USAGE_NON_US_HASH = 0x32;
+
+struct TIndexEntry {
+    const char* name = "";
+    int scanCode = 0;
+    uint16_t variantFlags = 0;
+};
+
+// Lookup by usage, built from the key table once.
+struct TUsageIndex {
+    std::array<TIndexEntry, KEYBOARD_USAGE_LIMIT> keyboard{};
+    std::array<TIndexEntry, CONSUMER_USAGE_LIMIT> consumer{};
+
+    TUsageIndex() {
+        for (int scan = 0; scan < KEY_TABLE_ROWS; ++scan) {
+            for (uint16_t flags :
+                 {KeyVariant::PLAIN, KeyVariant::EXTENDED, KeyVariant::EXTENDED_INJECTED}) {
+                Add(KeyRowVariant(KeyRow(scan), flags), scan, flags);
+            }
+        }
+        // The non-US hash key has no row of its own: it is named like the backslash key.
+        if (keyboard[USAGE_NON_US_HASH].scanCode == 0) {
+            keyboard[USAGE_NON_US_HASH] = keyboard[USAGE_BACKSLASH];
+        }
+        Relocate(USAGE_HANJA, HANJA_SCAN);
+        Relocate(USAGE_HANGUL, HANGUL_SCAN);
+    }
+
+    void Add(const TKeyVariant& variant, int scan, uint16_t flags) {
+        const uint16_t usage = variant.usage;
+        if (usage == 0) {
+            return;
+        }
+        if ((usage & CONSUMER_USAGE) != 0) {
+            const int consumerUsage = usage & ~CONSUMER_USAGE;
+            if (consumerUsage < CONSUMER_USAGE_LIMIT) {
+                consumer[static_cast<size_t>(consumerUsage)] = {variant.name, scan, flags};
+            }
+        } else if (usage < KEYBOARD_USAGE_LIMIT) {
+            keyboard[usage] = {variant.name, scan, flags};
+        }
+    }
+
+    void Relocate(uint16_t usage, int extendedScan) {
+        TIndexEntry& entry = keyboard[usage];
+        if (entry.scanCode == (extendedScan & 0x7F)) {
+            entry.scanCode = extendedScan;
+            entry.variantFlags = KeyVariant::EXTENDED;
+        }
+    }
+};
+
+const TUsageIndex& UsageIndex() {
+    static const TUsageIndex index;
+    return index;
+}
+
+} // namespace
+
+TUsageKey KeyNameOfUsage(uint16_t code) {
+    const TUsageIndex& index = UsageIndex();
+    const TIndexEntry* entry = nullptr;
+    if ((code & CONSUMER_USAGE) != 0) {
+        const int consumerUsage = code & ~CONSUMER_USAGE;
+        if (consumerUsage > 0 && consumerUsage < CONSUMER_USAGE_LIMIT) {
+            entry = &index.consumer[static_cast<size_t>(consumerUsage)];
+        }
+    } else if (code > 0 && code < KEYBOARD_USAGE_LIMIT) {
+        entry = &index.keyboard[code];
+    }
+    if (entry == nullptr) {
+        return {};
+    }
+    return {QString::fromLatin1(entry->name), entry->scanCode, entry->variantFlags};
+}
+
+uint16_t KeyCodeOfKeyWord(uint16_t word) {
+    if ((word & 0x3000) == 0x1000) {
+        return static_cast<uint16_t>(CONSUMER_USAGE | (word & 0x0FFF));
+    }
+    return word;
+}
+
+THookKey KeyFromHookEvent(uint32_t virtualKey, uint32_t scanCode, uint32_t hookFlags) {
+    const uint16_t variantFlags =
+        static_cast<uint16_t>((hookFlags << 8) & KeyVariant::VARIANT_MASK);
+    if (scanCode == 0 && variantFlags == KeyVariant::EXTENDED_INJECTED) {
+        scanCode = static_cast<uint32_t>(ScanCodeOfMediaKey(virtualKey));
+    }
+    const TKeyVariant* variant = nullptr;
+    if (scanCode >= 1 && scanCode < KEY_TABLE_ROWS) {
+        variant = &KeyRowVariant(KeyRow(static_cast<int>(scanCode)), variantFlags);
+    } else if ((scanCode == HANJA_SCAN || scanCode == HANGUL_SCAN) &&
+               (hookFlags & HookFlag::EXTENDED) != 0) {
+        // Reported extended, but they are the plain variants of their rows.
+        variant = &KeyRowVariant(KeyRow(static_cast<int>(scanCode & 0x7F)),
+                                 variantFlags & ~KeyVariant::EXTENDED);
+    }
+    if (variant == nullptr) {
+        return {};
+    }
+    return {QString::fromLatin1(variant->name), variant->usage};
+}
+
+} // namespace kavix

@@ -1,0 +1,112 @@
+#include "macro/KeyNames.h"
+
+#include <gtest/gtest.h>
+
+namespace kavix::test {
+namespace {
+
+struct TUsageCase {
+    uint16_t code;
+    const char* name;
+    int scanCode;
+    uint16_t variantFlags;
+};
+
+class KeyNameOfUsageTest : public ::testing::TestWithParam<TUsageCase> {};
+
+TEST_P(KeyNameOfUsageTest, NamesScanCodeAndVariant) {
+    const TUsageCase& c = GetParam();
+    const TUsageKey key = KeyNameOfUsage(c.code);
+    EXPECT_EQ(key.name, QString::fromLatin1(c.name)) << std::hex << c.code;
+    EXPECT_EQ(key.scanCode, c.scanCode) << std::hex << c.code;
+    EXPECT_EQ(key.variantFlags, c.variantFlags) << std::hex << c.code;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Usages, KeyNameOfUsageTest,
+    ::testing::Values(
+        TUsageCase{0x04, "A", 0x1E, KeyVariant::PLAIN},
+        TUsageCase{0x28, "Enter", 0x1C, KeyVariant::PLAIN},
+        TUsageCase{0x58, "NPAD Enter", 0x1C, KeyVariant::EXTENDED},
+        TUsageCase{0xE5, "R-SHIFT", 0x36, KeyVariant::EXTENDED},
+        // The non-US hash key borrows the backslash key; the non-US backslash has its own row.
+        TUsageCase{0x31, "\\|", 0x2B, KeyVariant::PLAIN},
+        TUsageCase{0x32, "\\|", 0x2B, KeyVariant::PLAIN},
+        TUsageCase{0x64, "\\|", 0x56, KeyVariant::PLAIN},
+        // Korean language keys are reported as extended 0xF1 and 0xF2.
+        TUsageCase{0x91, "HANJA/KANJI", 0xF1, KeyVariant::EXTENDED},
+        TUsageCase{0x90, "KANA/HANGUL", 0xF2, KeyVariant::EXTENDED},
+        TUsageCase{0x80E9, "Volume+", 0x30, KeyVariant::EXTENDED_INJECTED},
+        TUsageCase{0x8223, "WWW Home", 0x32, KeyVariant::EXTENDED_INJECTED},
+        // No entry: unknown usages, usage 0 and codes outside both pages.
+        TUsageCase{0x87, "", 0, 0}, TUsageCase{0x00, "", 0, 0}, TUsageCase{0x104, "", 0, 0},
+        TUsageCase{0x10E9, "", 0, 0}, TUsageCase{0x8000, "", 0, 0}, TUsageCase{0x8400, "", 0, 0},
+        TUsageCase{0x80E9 | 0x4000, "", 0, 0}));
+
+// Every usage in the table names the key it came from, so no variant shadows another.
+TEST(KeyNamesTest, EveryTableUsageNamesItsOwnKey) {
+    int usages = 0;
+    for (int scan = 0; scan < KEY_TABLE_ROWS; ++scan) {
+        for (uint16_t flags :
+             {KeyVariant::PLAIN, KeyVariant::EXTENDED, KeyVariant::EXTENDED_INJECTED}) {
+            const TKeyVariant& variant = KeyRowVariant(KeyRow(scan), flags);
+            if (variant.usage == 0) {
+                EXPECT_STREQ(variant.name, "") << std::hex << scan;
+                continue;
+            }
+            ++usages;
+            const TUsageKey key = KeyNameOfUsage(variant.usage);
+            EXPECT_EQ(key.name, QString::fromLatin1(variant.name)) << std::hex << variant.usage;
+            EXPECT_EQ(key.scanCode & 0x7F, scan) << std::hex << variant.usage;
+        }
+    }
+    EXPECT_EQ(usages, 137);
+}
+
+struct THookCase {
+    const char* what;
+    uint32_t virtualKey;
+    uint32_t scanCode;
+    uint32_t hookFlags;
+    const char* name;
+    uint16_t usage;
+};
+
+class KeyFromHookEventTest : public ::testing::TestWithParam<THookCase> {};
+
+TEST_P(KeyFromHookEventTest, NameAndUsage) {
+    const THookCase& c = GetParam();
+    const THookKey key = KeyFromHookEvent(c.virtualKey, c.scanCode, c.hookFlags);
+    EXPECT_EQ(key.name, QString::fromLatin1(c.name)) << c.what;
+    EXPECT_EQ(key.usage, c.usage) << c.what;
+}
+
+constexpr uint32_t EXT = HookFlag::EXTENDED;
+constexpr uint32_t INJ = HookFlag::INJECTED;
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, KeyFromHookEventTest,
+    ::testing::Values(THookCase{"A", 0x41, 0x1E, 0, "A", 0x04},
+                      THookCase{"A released", 0x41, 0x1E, HookFlag::UP, "A", 0x04},
+                      THookCase{"Enter", 0x0D, 0x1C, 0, "Enter", 0x28},
+                      THookCase{"keypad Enter", 0x0D, 0x1C, EXT, "NPAD Enter", 0x58},
+                      THookCase{"volume up", 0xAF, 0x30, EXT | INJ, "Volume+", 0x80E9},
+                      THookCase{"volume up without scan code", 0xAF, 0, EXT | INJ, "Volume+",
+                                0x80E9},
+                      THookCase{"B extended, not injected", 0, 0x30, EXT, "", 0},
+                      THookCase{"injected, not extended", 0x41, 0x1E, INJ, "", 0},
+                      THookCase{"Hanja", 0x19, 0xF1, EXT, "HANJA/KANJI", 0x91},
+                      THookCase{"Hangul injected", 0x15, 0xF2, EXT | INJ, "", 0},
+                      THookCase{"0xF1 not extended", 0x19, 0xF1, 0, "", 0},
+                      THookCase{"scan 0", 0x41, 0, 0, "", 0},
+                      THookCase{"past the table", 0, 0x77, 0, "", 0},
+                      THookCase{"unknown media key", 0xFF, 0, EXT | INJ, "", 0}));
+
+TEST(KeyNamesTest, ConsumerKeyWordsAreNamedOnTheConsumerPage) {
+    EXPECT_EQ(KeyCodeOfKeyWord(0x10E9), 0x80E9);
+    EXPECT_EQ(KeyCodeOfKeyWord(0x0004), 0x0004);
+    EXPECT_EQ(KeyNameOfUsage(KeyCodeOfKeyWord(0x10CD)).name, QStringLiteral("Play/Pause"));
+}
+
+} // namespace
+} // namespace kavix::test
