@@ -135,6 +135,24 @@ TEST_F(MouseProfileFileTest, ExportWritesTheRecordAndReportsFailure) {
     EXPECT_FALSE(real->ExchangeProfileFile(false, 3, dataDir.filePath(QStringLiteral("no/x"))));
 }
 
+TEST_F(MouseProfileFileTest, SavingAgainRestoresFilesChangedOrRemovedBehindItsBack) {
+    real->LoadProfiles(-1);
+    const QByteArray good = ReadAll(ProfilePath(1));
+    QByteArray other = good;
+    other[50] = static_cast<char>(other[50] + 1);
+    WriteAll(ProfilePath(1), other);
+    QFile::remove(ProfilePath(3));
+    EXPECT_TRUE(real->SaveProfiles(-1));
+    EXPECT_EQ(ReadAll(ProfilePath(1)), good);
+    EXPECT_EQ(ReadAll(ProfilePath(3)).size(), 43358);
+    // An edited record is written.
+    real->Profile(2).entries[0][0].block = FunctionBlockOf("Paste");
+    EXPECT_TRUE(real->SaveProfiles(2));
+    TMouseProfileRecord record;
+    ASSERT_TRUE(DecodeMouseProfile(ReadAll(ProfilePath(2)), record));
+    EXPECT_EQ(record.entries[0][0].block, FunctionBlockOf("Paste"));
+}
+
 TEST_F(MouseProfileFileTest, PackingBuildsMasksAndBlocks) {
     TMouseProfileRecord& record = real->Profile(1);
     record.entries[3][0].block = FunctionBlockOf("Shift");

@@ -2,6 +2,7 @@
 
 #include "device/ModelDevice.h"
 #include "device/ProfileFiles.h"
+#include "device/SavedFiles.h"
 #include "device/mouse/MouseImages.h"
 #include "device/mouse/MouseProfile.h"
 
@@ -108,6 +109,7 @@ private:
     uint8_t lightingBackup[MouseMemory::SETTINGS_IMAGE_SIZE]{};
     bool hasLightingBackup = false;
     bool lastWriteOk = true;
+    TSavedFiles savedFiles; // what the profile files held when last read or written
     std::unique_ptr<TSystemSettings> ownSystemSettings;
     std::unique_ptr<TMacroStore> ownMacroStore;
 };

@@ -38,9 +38,12 @@ template <typename F> void ForProfiles(int p, F fn) {
 void TClassDevicePV21HK5::LoadProfiles(int profile) {
     ForProfiles(profile, [this](int p) {
         const QString path = ProfileFilePath(p);
-        if (DecodeMouseProfile(ReadProfileFile(path), Profile(p))) {
+        const QByteArray data = ReadProfileFile(path);
+        if (DecodeMouseProfile(data, Profile(p))) {
+            savedFiles.Remember(path, data);
             return;
         }
+        savedFiles.Forget(path);
         SetFactoryProfile(p);
         // A file that is there but fails the checks is the user's data: keep it before it is
         // replaced. When it cannot be kept it stays as it is.
@@ -66,7 +69,19 @@ bool TClassDevicePV21HK5::SaveProfiles(int profile) {
     }
     bool ok = QDir().mkpath(Context().ConfigFolder());
     ForProfiles(profile, [this, &ok](int p) {
-        ok = WriteFileAtomic(ProfileFilePath(p), EncodeMouseProfile(Profile(p))) && ok;
+        // Every apply saves all five profiles; a file that already holds the record is not
+        // written again, which spares a flush to disk per unchanged profile.
+        const QString path = ProfileFilePath(p);
+        const QByteArray bytes = EncodeMouseProfile(Profile(p));
+        if (savedFiles.IsUnchanged(path, bytes)) {
+            return;
+        }
+        if (WriteFileAtomic(path, bytes)) {
+            savedFiles.Remember(path, bytes);
+        } else {
+            savedFiles.Forget(path);
+            ok = false;
+        }
     });
     SyncGamePaths();
     return ok;
