@@ -19,11 +19,13 @@ constexpr int NONE = -1;
 } // namespace AssignMode
 
 // String-table rows the assignment captions are made of.
-constexpr int STR_SHIFT = 56;
-constexpr int STR_CTRL = 181;
-constexpr int STR_ALT = 183;
-constexpr int STR_WIN = 184;
-constexpr int STR_LB_CLICK = 216; // then RB Click, MB Click
+namespace AssignText {
+constexpr int SHIFT = 56;
+constexpr int CTRL = 181;
+constexpr int ALT = 183;
+constexpr int WIN = 184;
+constexpr int LB_CLICK = 216; // then RB Click, MB Click
+} // namespace AssignText
 
 // Shortcut flags kept in the name bytes of a single-key entry.
 namespace ShortcutFlag {

@@ -8,9 +8,12 @@ namespace {
 
 QString EnglishText(int index) {
     static const QHash<int, QString> texts = {
-        {STR_SHIFT, QStringLiteral("SHIFT")}, {STR_CTRL, QStringLiteral("CTRL")},
-        {STR_ALT, QStringLiteral("ALT")},     {STR_WIN, QStringLiteral("WIN")},
-        {216, QStringLiteral("LB Click")},    {217, QStringLiteral("RB Click")},
+        {AssignText::SHIFT, QStringLiteral("SHIFT")},
+        {AssignText::CTRL, QStringLiteral("CTRL")},
+        {AssignText::ALT, QStringLiteral("ALT")},
+        {AssignText::WIN, QStringLiteral("WIN")},
+        {216, QStringLiteral("LB Click")},
+        {217, QStringLiteral("RB Click")},
         {218, QStringLiteral("MB Click")},
     };
     return texts.value(index, QStringLiteral("#%1").arg(index));
