@@ -44,6 +44,11 @@ const QString COLOR_BAR = QStringLiteral("color_select_bar");
 constexpr int SWATCH_COUNT = kLightingSwatchCount;
 constexpr int CHANNEL_DIGITS = 3;
 
+// A damaged file may hold an effect past the last one; it shows as the last.
+int EffectName(uint8_t effect) {
+    return EFFECT_NAMES[std::min<int>(effect, 2)];
+}
+
 QString SwatchName(int i) {
     return QStringLiteral("UserDef%1").arg(i + 1);
 }
@@ -158,8 +163,8 @@ void TSyncPage::Style() {
     for (const char* name : {"red_caption", "green_caption", "blue_caption"}) {
         skin->SetCaptionStyle(QLatin1String(name), QString(), 0, 9, WHITE, fsBold, false, true);
     }
-    skin->SetCaptionStyle(EFFECT_SELECT, host.GetText(EFFECT_NAMES[Working().effect % 3]), 0, 10,
-                          fsBold, WHITE, RED, GREY);
+    skin->SetCaptionStyle(EFFECT_SELECT, host.GetText(EffectName(Working().effect)), 0, 10, fsBold,
+                          WHITE, RED, GREY);
 
     skin->MakeTrackBar(SPEED_BAR, 0, 2, 0, true);
     skin->MakeTrackBar(BRIGHT_BAR, 0, 3, 0, false);
@@ -186,7 +191,7 @@ void TSyncPage::ApplyTexts() {
     for (const TTextElement& t : TEXT_ELEMENTS) {
         skin->SetCaption(QLatin1String(t.name), host.GetText(t.text));
     }
-    skin->SetCaption(EFFECT_SELECT, host.GetText(EFFECT_NAMES[std::min<int>(Working().effect, 2)]));
+    skin->SetCaption(EFFECT_SELECT, host.GetText(EffectName(Working().effect)));
 }
 
 uint32_t TSyncPage::AvailableKinds() const {
@@ -304,7 +309,7 @@ void TSyncPage::RefreshEffectControls(bool preview) {
     const TLightingSetting& w = Working();
     skin->SetTrackPosition(BRIGHT_BAR, w.brightness);
     skin->SetDown(w.rgbMode == 1 ? RGB_MODE : SINGLE_MODE, true);
-    skin->SetCaption(EFFECT_SELECT, host.GetText(EFFECT_NAMES[std::min<int>(w.effect, 2)]));
+    skin->SetCaption(EFFECT_SELECT, host.GetText(EffectName(w.effect)));
     skin->SetTrackPosition(SPEED_BAR, w.speed);
     skin->SetEnabled(SPEED_BAR, !(w.rgbMode == 0 && w.effect == kLightEffectFull));
     RefreshColorControls(preview, true);
