@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMetaObject>
 #include <QThread>
 #include <algorithm>
 #include <fcntl.h>
@@ -127,8 +128,17 @@ void TSingleInstance::OnReadyRead(QLocalSocket* socket) {
         const auto message = DecodeInstanceMessage(socket->read(InstanceMessage::FRAME_SIZE));
         const TInstanceAction action =
             message ? ClassifyPeerMessage(*message) : TInstanceAction::Ignore;
-        if (action != TInstanceAction::Ignore && onPeerMessage) {
-            onPeerMessage(action);
+        if (action != TInstanceAction::Ignore) {
+            // Acting on a message can run the event loop (closing writes to the devices), and
+            // the peer's socket may be gone by then; so the action runs after this handler.
+            QMetaObject::invokeMethod(
+                this,
+                [this, action] {
+                    if (onPeerMessage) {
+                        onPeerMessage(action);
+                    }
+                },
+                Qt::QueuedConnection);
         }
     }
     // A peer that keeps a partial frame and sends more than a few frames' worth is not one of

@@ -2,6 +2,7 @@
 // them configured until the user exits.
 #include "app/DriverShell.h"
 #include "app/UnixSignals.h"
+#include "util/Application.h"
 #include "util/Utility.h"
 
 #include <QApplication>
@@ -43,7 +44,11 @@ int main(int argc, char** argv) {
     }
 
     kavix::TUnixSignals unixSignals([&shell](int) { shell.Exit(); });
-    app->exec();
+    // A close request that arrived while start-up was still binding devices has ended it
+    // already; the event loop would not notice.
+    if (!kavix::IsTerminating()) {
+        app->exec();
+    }
     shell.Shutdown();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "util/Process.h"
 
+#include <QLoggingCategory>
+
 #include <QDebug>
 #include <QFile>
 #include <algorithm>
@@ -13,6 +15,11 @@
 #include <unistd.h>
 
 namespace kavix {
+
+// The debug strings of the process wait. Like a debugger's output they are off unless asked
+// for: QT_LOGGING_RULES="kavix.process=true".
+Q_LOGGING_CATEGORY(lcDebugStrings, "kavix.process", QtInfoMsg)
+
 namespace {
 
 // Waits measure real time, whatever tick source the rest of the program uses.
@@ -32,17 +39,17 @@ const char kWaitOther[] = "QorWindow_IsProcessExist---return %08x";
 constexpr uint32_t kPollIntervalMs = 10;
 
 bool Failed(int error) {
-    qDebug().noquote() << kWaitFailed << QString::fromLocal8Bit(std::strerror(error));
+    qCDebug(lcDebugStrings).noquote() << kWaitFailed << QString::fromLocal8Bit(std::strerror(error));
     return false;
 }
 
 bool Ended() {
-    qDebug().noquote() << kWaitEnded;
+    qCDebug(lcDebugStrings).noquote() << kWaitEnded;
     return false;
 }
 
 bool TimedOut() {
-    qDebug().noquote() << kWaitTimeout;
+    qCDebug(lcDebugStrings).noquote() << kWaitTimeout;
     return true;
 }
 
@@ -112,7 +119,7 @@ bool WaitForProcessEnd(pid_t pid, uint32_t milliseconds) {
         if (entry.revents & POLLIN) {
             return Ended();
         }
-        qDebug().noquote() << QString::asprintf(kWaitOther, static_cast<unsigned>(entry.revents));
+        qCDebug(lcDebugStrings).noquote() << QString::asprintf(kWaitOther, static_cast<unsigned>(entry.revents));
         return false;
     }
     if (errno != ENOSYS && errno != EPERM) {

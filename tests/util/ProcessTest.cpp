@@ -1,3 +1,4 @@
+#include <QLoggingCategory>
 #include "util/Process.h"
 
 #include <QStringList>
@@ -13,8 +14,14 @@ namespace {
 // Collects the debug lines written while it lives.
 class TDebugLines {
 public:
-    TDebugLines() { previous = qInstallMessageHandler(&TDebugLines::Handle); }
-    ~TDebugLines() { qInstallMessageHandler(previous); }
+    TDebugLines() {
+        QLoggingCategory::setFilterRules(QStringLiteral("kavix.process=true"));
+        previous = qInstallMessageHandler(&TDebugLines::Handle);
+    }
+    ~TDebugLines() {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
     static QStringList& Lines() {
         static QStringList lines;
         return lines;

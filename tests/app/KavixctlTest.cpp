@@ -1,0 +1,170 @@
+#include "support/QtPrinters.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace kavix::test {
+namespace {
+
+// kavixctl as a user runs it: the staged program, its output and its exit status.
+class KavixctlTest : public ::testing::Test {
+protected:
+    struct TRun {
+        int status = -1;
+        QString out;
+        QString err;
+    };
+
+    TRun Run(const QString& program, QStringList args, bool wait = true) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", runDir.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(KAVIX_STAGE_DIR "/") + program, args);
+        TRun r;
+        if (!wait) {
+            return r;
+        }
+        EXPECT_TRUE(p.waitForFinished(30000)) << program.toStdString();
+        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
+    TRun Ctl(QStringList args) {
+        return Run("kavixctl", QStringList{"--data-dir", dataDir.path()} + args);
+    }
+
+    QTemporaryDir dataDir;
+    QTemporaryDir runDir;
+};
+
+TEST_F(KavixctlTest, DevicesListsEveryModelWithItsState) {
+    const TRun absent = Ctl({"devices"});
+    EXPECT_EQ(absent.status, 0) << absent.err.toStdString();
+    EXPECT_EQ(absent.out, "QK408RB\tabsent\t1209:4b51\t-\t-\n"
+                          "PV21HK5\tabsent\t1209:4b50\t-\t-\n");
+
+    const TRun mouse = Ctl({"--simulate=mouse", "devices"});
+    EXPECT_EQ(mouse.status, 0);
+    EXPECT_TRUE(mouse.out.contains(QRegularExpression("PV21HK5\tpresent\t1209:4b50\t\\d+\\.\\d\\d\t")))
+        << mouse.out.toStdString();
+    EXPECT_TRUE(mouse.out.startsWith("QK408RB\tabsent"));
+}
+
+TEST_F(KavixctlTest, TraceShowsEveryTransferWithItsDirectionAndModel) {
+    const TRun r = Ctl({"--simulate=mouse", "--trace", "devices"});
+    ASSERT_EQ(r.status, 0);
+    const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    const QRegularExpression shape("^(out|in|feature) PV21HK5( [0-9a-f]{2})+$");
+    for (const QString& line : lines) {
+        EXPECT_TRUE(shape.match(line).hasMatch()) << line.toStdString();
+    }
+    const auto has = [&lines](const char* pattern) {
+        const QRegularExpression re{QLatin1String(pattern)};
+        return std::any_of(lines.begin(), lines.end(),
+                           [&re](const QString& line) { return re.match(line).hasMatch(); });
+    };
+    EXPECT_TRUE(has("^out PV21HK5 04 01 ")) << "the status command";
+    EXPECT_TRUE(has("^in PV21HK5 04 01 ")) << "its echo";
+    EXPECT_TRUE(has("^feature PV21HK5 3f( [0-9a-f]{2}){4}$")) << "the keep-alive";
+}
+
+TEST_F(KavixctlTest, CommandLineErrorsAreExplained) {
+    struct {
+        QStringList args;
+        int status;
+        const char* says;
+    } const cases[] = {
+        {{}, 2, "usage"},
+        {{"frobnicate"}, 2, "unknown command"},
+        {{"--simulate=toaster", "devices"}, 2, "unknown device"},
+        {{"--simulate", "profiles"}, 2, "--model"},
+        {{"--simulate", "activate", "9", "--model", "PV21HK5"}, 2, ""},
+        {{"--simulate=mouse", "export", "1"}, 2, ""},
+    };
+    for (const auto& c : cases) {
+        const TRun r = Ctl(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.join(' ').toStdString() << ": "
+                                      << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << r.err.toStdString();
+    }
+}
+
+TEST_F(KavixctlTest, ProfilesRoundTripThroughAFileAndOwnFilesAreRefused) {
+    const TRun list = Ctl({"--simulate=mouse", "profiles"});
+    ASSERT_EQ(list.status, 0) << list.err.toStdString();
+    EXPECT_TRUE(list.out.contains("PROFILE1"));
+    EXPECT_TRUE(list.out.contains("PROFILE5"));
+
+    const QString file = dataDir.path() + "/exported.PV21HK5";
+    EXPECT_EQ(Ctl({"--simulate=mouse", "export", "2", file}).status, 0);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(Ctl({"--simulate=mouse", "import", "3", file}).status, 0);
+
+    // A class's own profile file, reached by a relative path, is refused.
+    const QString own = dataDir.path() + "/config/../config/Default1.PV21HK5";
+    const TRun refused = Ctl({"--simulate=mouse", "import", "2", own});
+    EXPECT_NE(refused.status, 0);
+    EXPECT_FALSE(refused.err.isEmpty());
+
+    QFile bad(dataDir.path() + "/bad.PV21HK5");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a profile");
+    bad.close();
+    const TRun rejected = Ctl({"--simulate=mouse", "import", "1", bad.fileName()});
+    EXPECT_EQ(rejected.status, 1);
+    EXPECT_FALSE(rejected.err.isEmpty());
+}
+
+TEST_F(KavixctlTest, ActivateNeedsADeviceThatAnswers) {
+    EXPECT_EQ(Ctl({"--simulate=mouse", "activate", "2"}).status, 0);
+    const TRun none = Ctl({"activate", "2", "--model", "PV21HK5"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_FALSE(none.err.isEmpty());
+}
+
+TEST_F(KavixctlTest, RefusesWhileTheDriverRuns) {
+    QProcess driver;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", runDir.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    driver.setProcessEnvironment(env);
+    // Nobody reads the driver's output; a full pipe would stall it.
+    driver.setStandardOutputFile(QProcess::nullDevice());
+    driver.setStandardErrorFile(runDir.path() + "/driver.log");
+    QTemporaryDir driverData;
+    driver.start(QStringLiteral(KAVIX_STAGE_DIR "/kavix-driver"),
+                 {"Hide", "--simulate=mouse", "--data-dir", driverData.path()});
+    ASSERT_TRUE(driver.waitForStarted());
+    // Wait until it listens.
+    const QString socket = runDir.path() + "/kavix-gaming-driver/instance.socket";
+    for (int i = 0; i < 100 && !QFile::exists(socket); ++i) {
+        QThread::msleep(50);
+    }
+    ASSERT_TRUE(QFile::exists(socket));
+
+    const TRun r = Ctl({"devices"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_TRUE(r.err.contains("Kavix Gaming Driver is running; close it first"));
+
+    // Destroy asks the running copy to close and waits for it.
+    const TRun destroy = Run("kavix-driver", {"Destroy", "--data-dir", driverData.path()});
+    EXPECT_EQ(destroy.status, 0);
+    EXPECT_TRUE(driver.waitForFinished(10000));
+    QFile log(runDir.path() + "/driver.log");
+    log.open(QIODevice::ReadOnly);
+    EXPECT_EQ(driver.exitStatus(), QProcess::NormalExit)
+        << "it closed by itself, in order\n" << log.readAll().toStdString();
+    EXPECT_TRUE(QFile::exists(driverData.path() + "/main_config.ini"));
+}
+
+} // namespace
+} // namespace kavix::test
