@@ -112,6 +112,9 @@ TSkin::~TSkin() {
     if (host_ && host_->BalloonShowing()) {
         host_->CancelBalloon();
     }
+    // The host may keep a copy of the work image for its control; it goes while the image
+    // still exists.
+    host_.reset();
 }
 
 int TSkin::PlaceWindow(int32_t left, int32_t top, int32_t right, int32_t bottom, bool centre,
