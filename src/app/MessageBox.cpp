@@ -3,7 +3,9 @@
 #include "app/GuiUtility.h"
 #include "util/Application.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCloseEvent>
+#include <QCoreApplication>
 
 namespace kavix {
 namespace {
@@ -37,7 +39,7 @@ TMessageBox::~TMessageBox() {
 
 int TMessageBox::Show(const QString& folder, const QString& file, const QString& message,
                       const QString& title, const QString& message2, const QRect& over) {
-    if (loop != nullptr) {
+    if (running) {
         return MESSAGE_REFUSED; // one message at a time
     }
     if (hideFormControls) {
@@ -66,15 +68,15 @@ int TMessageBox::Show(const QString& folder, const QString& file, const QString&
     skin->RedrawAll();
     skin->UpdateImage(true);
 
+    // The box's own loop runs until an answer or the end of the program.
     result = MESSAGE_REFUSED;
-    QEventLoop modal;
-    loop = &modal;
+    running = true;
     show();
     BringToForeground(this);
-    if (!IsTerminating()) {
-        modal.exec();
+    while (running && !IsTerminating()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
-    loop = nullptr;
+    running = false;
     hide();
     skin.reset();
     return result;
@@ -89,8 +91,11 @@ void TMessageBox::OnElement(TSkin&, TSkinButton& button) {
 
 void TMessageBox::End(int answer) {
     result = answer;
-    if (loop != nullptr) {
-        loop->quit();
+    if (running) {
+        running = false;
+        if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
+            dispatcher->wakeUp();
+        }
     }
 }
 

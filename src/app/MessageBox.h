@@ -2,7 +2,6 @@
 
 #include "skin/SkinWidget.h"
 
-#include <QEventLoop>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -30,7 +29,7 @@ public:
     // Ends a running box as refused.
     void Dismiss();
 
-    bool Running() const { return loop != nullptr; }
+    bool Running() const { return running; }
     TSkin* Skin() const { return skin.get(); }
 
     // Hides edits and lists placed on the box; set by the shell.
@@ -46,7 +45,7 @@ private:
     std::function<QString(int)> getText;
     TSkinImage* image = nullptr;
     std::unique_ptr<TSkin> skin;
-    QEventLoop* loop = nullptr;
+    bool running = false;
     int result = MESSAGE_REFUSED;
 };
 
