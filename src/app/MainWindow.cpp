@@ -1,11 +1,14 @@
 #include "app/MainWindow.h"
 
+#include "app/ColorBar.h"
+#include "app/ColorPanel.h"
 #include "app/GuiUtility.h"
 #include "app/HostServices.h"
 #include "app/InstalledFonts.h"
 #include "app/Languages.h"
 #include "app/MessageBox.h"
 #include "app/StringIndex.h"
+#include "app/SyncPage.h"
 #include "app/SystemLocale.h"
 #include "app/TrayIcon.h"
 #include "util/Application.h"
@@ -14,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QToolTip>
@@ -69,6 +73,7 @@ TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* pa
 
 TMainWindow::~TMainWindow() {
     // The pages and skins go before the widgets they draw on.
+    syncPage.reset();
     for (const auto& c : core.registry.Classes()) {
         c->FreePages();
     }
@@ -125,6 +130,7 @@ void TMainWindow::FinishStartUp() {
 }
 
 bool TMainWindow::BuildMainWindow() {
+    syncPage.reset();
     for (const auto& c : core.registry.Classes()) {
         c->FreePages();
     }
@@ -144,8 +150,10 @@ bool TMainWindow::BuildMainWindow() {
     if (TSkinButton* pos = mainSkin->FindButton(QStringLiteral("Page Pos"))) {
         pagePos = QPoint(pos->elementRect.left, pos->elementRect.top);
         mainSkin->SetVisible(QStringLiteral("Page Pos"), false);
-        // TODO(synchronize page): light-effect menu, colour controls, lighting timer and
-        // "skin_main_synchronize.ini" at pagePos; a failure ends the build.
+        syncPage = std::make_unique<TSyncPage>(*this);
+        if (!syncPage->Build()) {
+            return false;
+        }
         for (const auto& c : core.registry.Classes()) {
             QCoreApplication::processEvents();
             if (!c->BuildPages(skinFolder, this, pagePos.x(), pagePos.y())) {
@@ -169,7 +177,6 @@ bool TMainWindow::BuildMainWindow() {
             profileMenu->addAction(DoubleAmpersands(name))->setData(i);
         }
     }
-    // TODO(synchronize page): style the page.
     core.registry.currentDevice = 0;
     return true;
 }
@@ -280,7 +287,9 @@ void TMainWindow::OnMainElement(TSkin&, TSkinButton& button) {
 }
 
 void TMainWindow::ApplyAll() {
-    // TODO(synchronize page): when the page is active, save and send the lighting first.
+    if (syncPage && syncPage->IsActive()) {
+        syncPage->ApplyLighting();
+    }
     for (const auto& c : core.registry.Classes()) {
         c->ApplySettings(true);
     }
@@ -303,9 +312,9 @@ void TMainWindow::ResetDefault() {
     if (answer != MESSAGE_CONFIRMED) {
         return;
     }
-    // TODO(synchronize page): when the page is active, restore the factory lighting, save it
-    // and show the page again instead.
-    if (TClassDevice* c = CurrentDevice()) {
+    if (syncPage && syncPage->IsActive()) {
+        syncPage->ResetLighting();
+    } else if (TClassDevice* c = CurrentDevice()) {
         c->ResetProfile();
     }
 }
@@ -359,10 +368,43 @@ void TMainWindow::ResetAllMice() {
     if (mainSkin) {
         mainSkin->ResetMouse();
     }
-    // TODO(synchronize page): reset its mouse state too.
+    if (syncPage && syncPage->Skin()) {
+        syncPage->Skin()->ResetMouse();
+    }
     for (const auto& c : core.registry.Classes()) {
         c->RefreshPages();
     }
+}
+
+int TMainWindow::ShowElementMenu(TSkin& skin, const QString& element, const QStringList& items) {
+    QMenu menu(this);
+    for (int i = 0; i < items.size(); ++i) {
+        menu.addAction(DoubleAmpersands(items[i]))->setData(i);
+    }
+    int chosen = -1;
+    host->ShowElementMenu(&menu, &skin, element, false,
+                          [&chosen](QAction*, int tag) { chosen = tag; });
+    return chosen;
+}
+
+QLineEdit* TMainWindow::CreateNumberEdit(int maxLength) {
+    QLineEdit* edit = nullptr;
+    return host->CreateNumberEdit(edit, false, this, {}, maxLength) ? edit : nullptr;
+}
+
+bool TMainWindow::AddColorControls(TColorPanel* panel, TColorBar* bar, QLineEdit* red,
+                                   QLineEdit* green, QLineEdit* blue) {
+    return host->AddColorControlSet({panel, bar, red, green, blue});
+}
+
+bool TMainWindow::PlaceControlAtElement(TSkin& skin, const QString& element, QWidget* control,
+                                        int32_t fontColor, int32_t backgroundColor) {
+    return host->PlaceControlAtElement(&skin, element, control, false, fontColor, backgroundColor);
+}
+
+bool TMainWindow::PlaceControlAtElementSampled(TSkin& skin, const QString& element,
+                                               QWidget* control, int dx, int dy) {
+    return host->PlaceControlAtElementSampled(&skin, element, control, false, dx, dy);
 }
 
 void TMainWindow::OnSkinMoved() {
@@ -393,7 +435,9 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
     host->CloseWindows(false);
     const bool exiting = core.state.exitMark;
     if (!exiting) {
-        // TODO(synchronize page): end a running lighting preview.
+        if (syncPage) {
+            syncPage->EndLightingPreview();
+        }
         hide();
         event->ignore();
     } else {

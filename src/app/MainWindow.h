@@ -2,6 +2,7 @@
 
 #include "app/DriverCore.h"
 #include "app/ShellHook.h"
+#include "app/SyncPageHost.h"
 #include "skin/SkinWidget.h"
 
 #include <QIcon>
@@ -19,6 +20,7 @@ class THostServices;
 class TInstalledFonts;
 class TLanguages;
 class TMessageBox;
+class TSyncPage;
 class TSystemLocale;
 class TTrayIcon;
 
@@ -26,7 +28,7 @@ class TTrayIcon;
 // header, tabs, profile and command buttons from "skin_main.ini" and the device's pages in the
 // middle. It holds the tray icon, the language, profile and device menus, the message box and
 // the host services, and reacts to device changes.
-class TMainWindow : public QWidget, public TSkinOwner {
+class TMainWindow : public QWidget, public TSkinOwner, public TSyncPageHost {
     Q_OBJECT
 public:
     struct TOptions {
@@ -49,7 +51,7 @@ public:
     bool SelectDevice(int index, bool force, bool warn);
     bool SelectNextDevice();
     bool SelectPreviousDevice();
-    void ShowMainPage(int page);
+    void ShowMainPage(int page) override;
     void RefreshHeader();
     void RefreshPageTabs();
     void RefreshProfileTexts();
@@ -77,7 +79,7 @@ public:
     // --- Languages ---
     void ApplyTexts();
     void ApplyInterfaceFont();
-    QString GetText(int index) const;
+    QString GetText(int index) const override;
     QString InterfaceFontName() const { return fontName; }
 
     // --- Commands ---
@@ -90,15 +92,28 @@ public:
 
     void OnSkinMoved() override;
 
-    TDriverCore& Core() const { return core; }
+    // --- What the synchronize page asks of its window ---
+    QWidget* PageOwner() override { return this; }
+    TDriverCore& Core() override { return core; }
+    int ShowElementMenu(TSkin& skin, const QString& element, const QStringList& items) override;
+    QLineEdit* CreateNumberEdit(int maxLength) override;
+    bool AddColorControls(TColorPanel* panel, TColorBar* bar, QLineEdit* red, QLineEdit* green,
+                          QLineEdit* blue) override;
+    bool PlaceControlAtElement(TSkin& skin, const QString& element, QWidget* control,
+                               int32_t fontColor, int32_t backgroundColor) override;
+    bool PlaceControlAtElementSampled(TSkin& skin, const QString& element, QWidget* control, int dx,
+                                      int dy) override;
+
+    const TDriverCore& Core() const { return core; }
+    TSyncPage* SyncPage() const { return syncPage.get(); }
     TSkin* Skin() const { return mainSkin.get(); }
     TSkinImage* Image() const { return image; }
     TLanguages& Languages() const { return *languages; }
     TTrayIcon& Tray() const { return *tray; }
     THostServices& Host() const { return *host; }
     TMessageBox& MessageBox() const { return *messageBox; }
-    QString SkinFolder() const { return skinFolder; }
-    QPoint PagePos() const { return pagePos; }
+    QString SkinFolder() const override { return skinFolder; }
+    QPoint PagePos() const override { return pagePos; }
     QMenu* ProfileMenu() const { return profileMenu; }
     QMenu* DeviceMenu() const { return deviceMenu; }
     QMenu* LanguageMenu() const { return languageMenu; }
@@ -126,6 +141,7 @@ private:
     TTrayIcon* tray = nullptr;
     TSkinImage* image = nullptr;
     std::unique_ptr<TSkin> mainSkin;
+    std::unique_ptr<TSyncPage> syncPage;
     std::array<TSkinButton*, 4> pageTabs{};
     QPoint pagePos;
     QMenu* deviceMenu = nullptr;

@@ -1,9 +1,12 @@
 // The main window's device and page model: which device is current, its header, tabs,
 // profiles and pages.
+#include "app/ColorBar.h"
+#include "app/ColorPanel.h"
 #include "app/HostServices.h"
 #include "app/MainWindow.h"
 #include "app/MessageBox.h"
 #include "app/StringIndex.h"
+#include "app/SyncPage.h"
 #include "skin/SkinPicture.h"
 #include "util/Utility.h"
 
@@ -123,8 +126,11 @@ void TMainWindow::ShowMainPage(int page) {
         mainSkin->SetDown(tab, true);
     }
     mainSkin->SetCaption(QStringLiteral("Page Caption"), GetText(TabCaption(*c, page)));
-    // TODO(synchronize page): on the tab after the model's own pages open the page, elsewhere
-    // end a running lighting preview.
+    if (syncPage && page == OwnPageCount(*c)) {
+        syncPage->OpenSyncPage();
+    } else if (syncPage) {
+        syncPage->EndLightingPreview();
+    }
 }
 
 void TMainWindow::RefreshHeader() {

@@ -1,7 +1,10 @@
 // The current language's texts and font on the main window and the tray.
+#include "app/ColorBar.h"
+#include "app/ColorPanel.h"
 #include "app/Languages.h"
 #include "app/MainWindow.h"
 #include "app/StringIndex.h"
+#include "app/SyncPage.h"
 #include "app/TrayIcon.h"
 #include "util/Application.h"
 #include "util/Utility.h"
@@ -35,7 +38,9 @@ void TMainWindow::ApplyTexts() {
         s.SetCaption(QStringLiteral("RESET DEFAULT"), GetText(STR_RESET));
         s.SetCaption(QStringLiteral("RESET DEFAULT String"), GetText(STR_RESET_TO_FACTORY));
     }
-    // TODO(synchronize page): its captions and the light-effect menu.
+    if (syncPage) {
+        syncPage->ApplyTexts();
+    }
     for (const auto& c : core.registry.Classes()) {
         c->SetCaptions();
     }
@@ -57,7 +62,9 @@ void TMainWindow::ApplyInterfaceFont() {
     if (mainSkin) {
         mainSkin->SetFont(fontName, fontCharset, true);
     }
-    // TODO(synchronize page): the same font on the page.
+    if (syncPage && syncPage->Skin()) {
+        syncPage->Skin()->SetFont(fontName, fontCharset, true);
+    }
     for (const auto& c : core.registry.Classes()) {
         c->SetPageFont(fontName, fontCharset);
     }

@@ -1,7 +1,10 @@
 // The main window's life in the tray: the tray icon, showing and hiding the window, and the
 // window's reaction to devices coming and going.
+#include "app/ColorBar.h"
+#include "app/ColorPanel.h"
 #include "app/GuiUtility.h"
 #include "app/MainWindow.h"
+#include "app/SyncPage.h"
 #include "app/TrayIcon.h"
 
 namespace kavix {
@@ -103,8 +106,15 @@ void TMainWindow::OnDeviceChangeHandled(const TDeviceChangeResult& result) {
         UpdateTrayIcon(-1);
         close();
     }
-    // TODO(synchronize page): when attached or detached and the page is active, refresh its
-    // device icons.
+    if ((result.attached || result.detached) && syncPage && syncPage->IsActive()) {
+        uint32_t kinds = 0;
+        for (const auto& c : core.registry.Classes()) {
+            if (c->IsAvailable(false)) {
+                kinds |= static_cast<uint32_t>(c->GetKindMask());
+            }
+        }
+        syncPage->RefreshDeviceIcons(kinds, true);
+    }
 }
 
 } // namespace kavix

@@ -17,39 +17,58 @@ protected:
 
 TEST_F(HostServicesTest, RegistriesStopAtTheirLimit) {
     // Each registry takes 256 controls; the 257th request creates nothing and answers false.
-    const std::vector<std::pair<const char*, std::function<bool()>>> registries = {
+    struct TRegistry {
+        const char* name;
+        std::function<bool()> create;
+        std::function<int()> count;
+    };
+    THostServices& h = Host();
+    const TRegistry registries[] = {
         {"menu",
          [&] {
              QMenu* m = nullptr;
-             return Host().CreatePopupMenu(m);
+             return h.CreatePopupMenu(m);
+         },
+         [&] {
+             return h.MenuCount();
          }},
         {"edit",
          [&] {
              QLineEdit* e = nullptr;
-             return Host().CreateEdit(e, false, nullptr, {}, {}, 0);
+             return h.CreateEdit(e, false, nullptr, {}, {}, 0);
+         },
+         [&] {
+             return h.EditCount();
          }},
         {"number",
          [&] {
              QLineEdit* e = nullptr;
-             return Host().CreateNumberEdit(e, false, nullptr, {}, 3);
+             return h.CreateNumberEdit(e, false, nullptr, {}, 3);
+         },
+         [&] {
+             return h.NumberEditCount();
          }},
         {"timer",
          [&] {
              QTimer* t = nullptr;
-             return Host().CreateTimer(t, 100, nullptr, {}, false);
-         }},
-        {"colour",
+             return h.CreateTimer(t, 100, nullptr, {}, false);
+         },
          [&] {
-             return Host().AddColorControlSet({});
+             return h.TimerCount();
+         }},
+        {"colour", [&] { return h.AddColorControlSet({}); },
+         [&] {
+             return h.ColorSetCount();
          }},
     };
-    for (const auto& [name, create] : registries) {
-        for (int i = 0; i < THostServices::REGISTRY_LIMIT; ++i) {
-            ASSERT_TRUE(create()) << name << " " << i;
+    for (const TRegistry& r : registries) {
+        while (r.count() < THostServices::REGISTRY_LIMIT) {
+            ASSERT_TRUE(r.create()) << r.name << " " << r.count();
         }
         const int children = window->findChildren<QObject*>().size();
-        EXPECT_FALSE(create()) << name;
-        EXPECT_EQ(window->findChildren<QObject*>().size(), children) << name;
+        EXPECT_FALSE(r.create()) << r.name;
+        EXPECT_EQ(r.count(), THostServices::REGISTRY_LIMIT) << r.name;
+        EXPECT_EQ(window->findChildren<QObject*>().size(), children) << r.name;
     }
     QMenu* existing = window->ProfileMenu();
     EXPECT_TRUE(Host().CreatePopupMenu(existing)) << "a set reference is kept";
