@@ -61,6 +61,8 @@ protected:
         bool enableEvents = true;
         // The keyboard class does not read its device yet; it is taken as read.
         bool keyboardReady = true;
+        // Runs after the configuration is loaded, before the window is built.
+        std::function<void()> beforeWindow;
     };
 
     void Start(const TStart& start) {
@@ -69,6 +71,9 @@ protected:
         core->state.demoMode = start.demo;
         core->state.showOnFirstAttach = !start.hide;
         ASSERT_TRUE(core->LoadConfiguration(failure)) << failure.join(' ').toStdString();
+        if (start.beforeWindow) {
+            start.beforeWindow();
+        }
         window = std::make_unique<TMainWindow>(*core, TMainWindow::TOptions{&locale, &fonts});
         ASSERT_TRUE(window->Construct());
         core->onDeviceChangeHandled = [this](const TDeviceChangeResult& r) {
