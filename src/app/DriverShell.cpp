@@ -150,6 +150,10 @@ void TDriverShell::OnDeviceChangeHandled(const TDeviceChangeResult& result) {
 }
 
 void TDriverShell::TakeScreenshots() {
+    const long shownAfter = ProcessAgeMs();
+    if (shownAfter >= 0) {
+        std::fprintf(stderr, "window shown %ld ms after the process started\n", shownAfter);
+    }
     QString error;
     const QStringList written = WriteScreenshots(*window, screenshotDir, &error);
     if (!error.isEmpty()) {

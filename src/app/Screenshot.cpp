@@ -4,7 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QPixmap>
+#include <ctime>
+#include <unistd.h>
 
 namespace kavix {
 
@@ -40,6 +43,25 @@ QStringList WriteScreenshots(TMainWindow& window, const QString& folder, QString
     }
     window.SelectDevice(shownDevice, true, false);
     return written;
+}
+
+long ProcessAgeMs() {
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QByteArray line = stat.readAll();
+    // The command name may hold spaces; the fields after it are counted from its ')'.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    constexpr int kStartTimeField = 22 - 3;
+    const long ticks = ::sysconf(_SC_CLK_TCK);
+    timespec now{};
+    if (fields.size() <= kStartTimeField || ticks <= 0 || clock_gettime(CLOCK_BOOTTIME, &now)) {
+        return -1;
+    }
+    const double started = fields[kStartTimeField].toDouble() / static_cast<double>(ticks);
+    const double age = static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9 - started;
+    return static_cast<long>(age * 1000.0);
 }
 
 } // namespace kavix

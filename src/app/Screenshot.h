@@ -12,4 +12,7 @@ class TMainWindow;
 // folder cannot be made or a picture not written.
 QStringList WriteScreenshots(TMainWindow& window, const QString& folder, QString* error);
 
+// Milliseconds since the process started (to the kernel's clock tick); -1 when unknown.
+long ProcessAgeMs();
+
 } // namespace kavix
