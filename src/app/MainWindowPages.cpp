@@ -120,6 +120,9 @@ void TMainWindow::ShowMainPage(int page) {
     if (!mainSkin || !c || page < 0 || page > 3) {
         return;
     }
+    if (page != OwnPageCount(*c)) {
+        image->raise(); // covers the synchronize page; the device's page comes up above it
+    }
     c->ShowPage(page);
     const QString tab = kTabNames[page];
     if (!mainSkin->GetDown(tab)) {

@@ -76,6 +76,16 @@ TEST_F(ShellSyncPageTest, LeavingWithoutApplyRestoresTheDeviceAndKeepsTheFile) {
     EXPECT_EQ(ReadAll(lightingFile), before);
 }
 
+TEST_F(ShellSyncPageTest, AnotherTabCoversThePage) {
+    ClickElement(Main(), "Page4");
+    const QPoint inPage = window->PagePos() + QPoint(100, 100);
+    const QImage open = window->grab().toImage();
+    ClickElement(Main(), "Page1");
+    const QImage left = window->grab().toImage();
+    EXPECT_NE(open.pixel(inPage), left.pixel(inPage));
+    EXPECT_EQ(window->childAt(inPage), window->Image());
+}
+
 TEST_F(ShellSyncPageTest, OkSavesAndSendsTheLightingBeforeTheClassesApply) {
     ClickElement(Main(), "Page4");
     core->workingLighting.brightness = core->savedLighting.brightness == 0 ? 3 : 0;
