@@ -64,6 +64,12 @@ TDriverShell::TStartResult TDriverShell::Start() {
     }
     startsCopy = true;
     instance.onPeerMessage = [this](TInstanceAction action) {
+        // Start-up runs the event loop while it binds the devices; a request that arrives then
+        // waits until the windows and the classes are complete.
+        if (!startupFinished) {
+            pendingAction = action;
+            return;
+        }
         OnPeerMessage(action);
     };
 
@@ -102,6 +108,12 @@ TDriverShell::TStartResult TDriverShell::Start() {
     state.initDone = true;
     core->state.initDone = true;
     core->EnableEvents();
+    startupFinished = true;
+    if (pendingAction) {
+        const TInstanceAction action = *pendingAction;
+        pendingAction.reset();
+        OnPeerMessage(action);
+    }
     return TStartResult::Running;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <memory>
+#include <optional>
 
 namespace kavix {
 
@@ -69,6 +70,8 @@ private:
     bool screenshotsTaken = false;
     bool shutDown = false;
     bool startsCopy = false;
+    bool startupFinished = false;
+    std::optional<TInstanceAction> pendingAction;
 };
 
 } // namespace kavix
