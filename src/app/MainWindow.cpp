@@ -156,6 +156,7 @@ bool TMainWindow::BuildMainWindow() {
         }
         for (const auto& c : core.registry.Classes()) {
             QCoreApplication::processEvents();
+            c->pageServices = this;
             if (!c->BuildPages(skinFolder, this, pagePos.x(), pagePos.y())) {
                 return false;
             }

@@ -3,6 +3,7 @@
 #include "app/DriverCore.h"
 #include "app/ShellHook.h"
 #include "app/SyncPageHost.h"
+#include "device/PageServices.h"
 #include "skin/SkinWidget.h"
 
 #include <QIcon>
@@ -28,7 +29,10 @@ class TTrayIcon;
 // header, tabs, profile and command buttons from "skin_main.ini" and the device's pages in the
 // middle. It holds the tray icon, the language, profile and device menus, the message box and
 // the host services, and reacts to device changes.
-class TMainWindow : public QWidget, public TSkinOwner, public TSyncPageHost {
+class TMainWindow : public QWidget,
+                    public TSkinOwner,
+                    public TSyncPageHost,
+                    public TPageServices {
     Q_OBJECT
 public:
     struct TOptions {
@@ -103,6 +107,12 @@ public:
                                int32_t fontColor, int32_t backgroundColor) override;
     bool PlaceControlAtElementSampled(TSkin& skin, const QString& element, QWidget* control, int dx,
                                       int dy) override;
+
+    // --- What the device pages ask of their window (the four above serve them too) ---
+    int ShowMessageBox(const QString& file, const QString& message, const QString& title,
+                       const QString& message2) override;
+    bool ChooseColor(uint32_t& color, int mode, uint8_t* extra) override;
+    bool ShowButtonMenu(TSkin& skin, const QString& element, int index) override;
 
     const TDriverCore& Core() const { return core; }
     TSyncPage* SyncPage() const { return syncPage.get(); }

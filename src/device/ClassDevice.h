@@ -14,6 +14,7 @@ class QWidget;
 namespace kavix {
 
 struct TLightingSetting;
+class TPageServices;
 class TSkin;
 
 constexpr int PROFILE_COUNT = 5;
@@ -150,6 +151,8 @@ public:
     int32_t requestedPage = -1;
     static constexpr int PAGE_MAX_COUNT = 4;
     std::array<std::unique_ptr<TSkin>, PAGE_MAX_COUNT> pages;
+    // The main window's services for the pages; set by the shell before BuildPages.
+    TPageServices* pageServices = nullptr;
 
     static constexpr int MAX_COMMAND_DATA = 251;
     static constexpr uint32_t REPLY_TIMEOUT_MS = 5000;
