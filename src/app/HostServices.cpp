@@ -80,6 +80,9 @@ THostServices::THostServices(TMainWindow& main) : main(main) {
     platform.openUrl = [](const QUrl& url) {
         return QDesktopServices::openUrl(url);
     };
+    platform.openAssignDialog = [](const QString&, int, uint8_t*, uint8_t*) {
+        return 2; // no assignment dialogs yet: answered as cancelled
+    };
 }
 
 THostServices::~THostServices() {
@@ -153,8 +156,9 @@ void THostServices::CloseWindows(bool mainWindow) {
     main.MessageBox().Dismiss();
 }
 
-int THostServices::OpenAssignDialog(const QString&, int, uint8_t*, uint8_t*) {
-    return 2; // no assignment dialogs yet: answered as cancelled
+int THostServices::OpenAssignDialog(const QString& file, int mode, uint8_t* entry,
+                                    uint8_t* smartKey) {
+    return platform.openAssignDialog ? platform.openAssignDialog(file, mode, entry, smartKey) : 2;
 }
 
 bool THostServices::ChooseColor(uint32_t&, int, uint8_t*) {

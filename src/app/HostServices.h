@@ -42,6 +42,9 @@ public:
     struct TPlatform {
         std::function<QAction*(QMenu*, QPoint)> execMenu; // opens a menu, answers the choice
         std::function<bool(const QUrl&)> openUrl;
+        // Runs an assignment dialog on a 295-byte button entry; 1 = OK.
+        std::function<int(const QString& file, int mode, uint8_t* entry, uint8_t* smartKey)>
+            openAssignDialog;
     };
 
     // One colour control set: the field, the bar and the three channel edits of a page.
