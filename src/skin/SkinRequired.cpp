@@ -5,6 +5,34 @@
 namespace kavix {
 namespace {
 
+// The colour choice window: the 29 palette cells, the channel controls, the user colours.
+QStringList ColorChoiceNames() {
+    QStringList names;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < (row < 3 ? 8 : 5); ++column) {
+            names << QStringLiteral("[%1][%2]").arg(row).arg(column);
+        }
+    }
+    names << "standard color"
+          << "custom color"
+          << "color_select"
+          << "color_select_bar"
+          << "current color"
+          << "rgb_edit"
+          << "AppendToUser"
+          << "BUTTON_OK"
+          << "BUTTON_CANCEL"
+          << "Caption Title";
+    for (const char* channel : {"red", "green", "blue"}) {
+        const QString name = QLatin1String(channel);
+        names << name << name + "_caption" << name + "_edit";
+    }
+    for (int i = 1; i <= 9; ++i) {
+        names << QStringLiteral("UserDef%1").arg(i);
+    }
+    return names;
+}
+
 QList<TSkinWindowNames> Build() {
     QList<TSkinWindowNames> windows;
     windows.append({QStringLiteral("skin_main.ini"),
@@ -86,6 +114,7 @@ QList<TSkinWindowNames> Build() {
                      "Device Icon Fan",
                      "Device Icon Hub"},
                     {}});
+    windows.append({QStringLiteral("skin_color_choice.ini"), ColorChoiceNames(), {}});
     // A message skin may carry any subset; a title, a message and a confirming button make a
     // usable box.
     windows.append({QStringLiteral("skin_message.ini"),

@@ -165,6 +165,16 @@ void PaintElement(QPainter& p, const TElementSource& e, const TTheme& t, TLook l
         t.Groove(p, r, look == TLook::Down, r.width() < r.height());
     } else if (e.look == "swatch") {
         t.Swatch(p, r, look);
+    } else if (e.look == "cell") {
+        // A standard colour painted into every state picture: the window reads it back from
+        // the Normal picture, so the Normal one carries the colour exactly.
+        t.Swatch(p, r, look);
+        QColor fill = e.swatch;
+        if (look == TLook::Disable) {
+            fill = QColor((fill.red() + t.groove.red()) / 3, (fill.green() + t.groove.green()) / 3,
+                          (fill.blue() + t.groove.blue()) / 3);
+        }
+        p.fillRect(e.rect.adjusted(4, 4, -4, -4), fill);
     } else if (e.look == "device") {
         t.Device(p, r, e.icon, e.label, look);
     }

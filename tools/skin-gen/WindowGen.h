@@ -19,8 +19,8 @@ struct TElementSource {
     QRect rect;
     std::optional<QRect> text; // explicit caption rectangle
     QPoint slant;
-    QString look; // button, flat, dropdown, tab, glyph, radio, field, track, swatch, device,
-                  // text, marker
+    QString look; // button, flat, dropdown, tab, glyph, radio, field, track, swatch, cell,
+                  // device, text, marker
     QString role; // text, tab, radio<group>, check, swatch, track, hidden
     QString glyph, icon, label;
     QString caption;
