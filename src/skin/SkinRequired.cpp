@@ -33,6 +33,64 @@ QStringList ColorChoiceNames() {
     return names;
 }
 
+// "prefix1" … "prefixN".
+QStringList Numbered(const QString& prefix, int count, const QString& suffix = QString()) {
+    QStringList names;
+    for (int i = 1; i <= count; ++i) {
+        names.append(prefix + QString::number(i) + suffix);
+    }
+    return names;
+}
+
+// The mouse's three pages and the five tab windows of its sensitivity page.
+void AppendMouseWindows(QList<TSkinWindowNames>& windows) {
+    windows.append(
+        {QStringLiteral("skin_PV21HK5_button.ini"),
+         Numbered("Btn", 16) + Numbered("Ext Btn", 16) +
+             QStringList{"Mouse Image Ext Area", "Smart Key Caption", "Smart Key Caption1",
+                         "Smart Key", "Macro Manager", "RESET DEFAULT", "RESET DEFAULT String"},
+         {}});
+    windows.append({QStringLiteral("skin_PV21HK5_lighting.ini"),
+                    {"Mode Effect Sel",          "Light Effect Caption",
+                     "Light Speed Caption",      "Light Speed Radio Slow",
+                     "Light Speed Radio Middle", "Light Speed Radio Fast",
+                     "Light Speed TrackBar",     "Light Speed Slow Caption",
+                     "Light Speed Fast Caption", "Light Brightness Caption",
+                     "Light Bright TrackBar",    "Light Dim Caption",
+                     "Light Bright Caption",     "Led Setup Caption",
+                     "Led Single Mode",          "Led RGB Mode",
+                     "Led Single Mode Caption",  "Led RGB Mode Caption",
+                     "Led Logo Color",           "Led Scroll Color",
+                     "Led Logo Color Caption",   "Led Scroll Color Caption",
+                     "Reset Single Led Setup"},
+                    {}});
+    windows.append({QStringLiteral("skin_PV21HK5_sensitivity.ini"),
+                    {"Tab Dpi", "Tab Report Rate", "Tab Double Click", "Tab Point Speed",
+                     "Tab Scroll Speed", "Page Posi"},
+                    {}});
+    QStringList dpi = Numbered("DPI Mode", 6) + Numbered("DPI Caption", 6) +
+                      Numbered("DPI Enable", 6) + Numbered("DPI Color", 6) +
+                      Numbered("DPI Level TrackBar", 6);
+    for (int level = 1; level <= 6; ++level) {
+        dpi += Numbered(QStringLiteral("DPI Level%1 Check").arg(level), 9);
+    }
+    windows.append({QStringLiteral("skin_PV21HK5_sensitivity_dpi.ini"), dpi, {}});
+    windows.append({QStringLiteral("skin_PV21HK5_sensitivity_polling_rate.ini"),
+                    {"125 Hz", "250 Hz", "500 Hz", "1000 Hz"},
+                    {}});
+    windows.append({QStringLiteral("skin_PV21HK5_sensitivity_double_click.ini"),
+                    {"Double Click Track Bar", "Low Caption", "High Caption"},
+                    {}});
+    windows.append(
+        {QStringLiteral("skin_PV21HK5_sensitivity_pointer_speed.ini"),
+         {"Point Speed Track Bar", "Enhance Point Precision", "Enhance Point Precision Caption"},
+         {}});
+    windows.append({QStringLiteral("skin_PV21HK5_sensitivity_scroll_speed.ini"),
+                    {"Scroll Speed Track Bar", "Scroll Line Caption", "Scroll 1 Page",
+                     "Scroll 1 Page Caption"},
+                    {}});
+}
+
 QList<TSkinWindowNames> Build() {
     QList<TSkinWindowNames> windows;
     windows.append({QStringLiteral("skin_main.ini"),
@@ -115,6 +173,7 @@ QList<TSkinWindowNames> Build() {
                      "Device Icon Hub"},
                     {}});
     windows.append({QStringLiteral("skin_color_choice.ini"), ColorChoiceNames(), {}});
+    AppendMouseWindows(windows);
     // A message skin may carry any subset; a title, a message and a confirming button make a
     // usable box.
     windows.append({QStringLiteral("skin_message.ini"),

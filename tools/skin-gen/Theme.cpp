@@ -227,8 +227,8 @@ void TTheme::Flat(QPainter& p, const QRectF& r, TLook look) const {
 
 void TTheme::Dropdown(QPainter& p, const QRectF& r, TLook look) const {
     Button(p, r, look == TLook::Down ? TLook::Over : look);
-    // A chevron at the right shows that a list opens.
-    const qreal cx = r.right() - 14;
+    // A chevron at the right shows that a list opens; a narrow button is only the chevron.
+    const qreal cx = r.width() < 60 ? r.center().x() : r.right() - 14;
     const qreal cy = r.center().y();
     QPainterPath chevron;
     chevron.moveTo(cx - 4, cy - 2);
@@ -336,6 +336,66 @@ void TTheme::Radio(QPainter& p, const QRectF& r, TLook look) const {
         p.setBrush(QColor(accent.red(), accent.green(), accent.blue(), 80));
         p.drawEllipse(c, outer * 0.45, outer * 0.45);
     }
+}
+
+void TTheme::Check(QPainter& p, const QRectF& r, TLook look) const {
+    const qreal side = std::min(r.width(), r.height()) - 6;
+    const QRectF box(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
+    p.setPen(QPen(look == TLook::Disable ? disabled : (look == TLook::Normal ? edgeLight : accent),
+                  1.6));
+    p.setBrush(groove);
+    p.drawPath(Rounded(box, 3));
+    if (look == TLook::Down) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Vertical(box, accent, accentDark));
+        p.drawPath(Rounded(box.adjusted(2.5, 2.5, -2.5, -2.5), 2));
+        QPainterPath tick;
+        tick.moveTo(box.left() + side * 0.24, box.top() + side * 0.52);
+        tick.lineTo(box.left() + side * 0.43, box.top() + side * 0.72);
+        tick.lineTo(box.left() + side * 0.77, box.top() + side * 0.3);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(
+            QPen(white, std::max(1.8, side * 0.12), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(tick);
+    } else if (look == TLook::Over) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(accent.red(), accent.green(), accent.blue(), 70));
+        p.drawPath(Rounded(box.adjusted(4, 4, -4, -4), 2));
+    }
+}
+
+void TTheme::Badge(QPainter& p, const QRectF& r, const QString& text, TLook look) const {
+    const QRectF body = r.adjusted(1, 1, -1, -1);
+    const qreal radius = std::min(body.width(), body.height()) / 2;
+    QColor top = QColor(36, 37, 43), bottom = QColor(18, 18, 21), rim = accentDark, ink = silver;
+    switch (look) {
+    case TLook::Over:
+        rim = accent;
+        ink = white;
+        break;
+    case TLook::Down:
+        top = accent;
+        bottom = accentDark;
+        rim = accent.lighter(130);
+        ink = white;
+        break;
+    case TLook::Disable:
+        top = QColor(26, 26, 30);
+        bottom = QColor(20, 20, 23);
+        rim = QColor(44, 44, 50);
+        ink = disabled;
+        break;
+    case TLook::Normal:
+        break;
+    }
+    p.setPen(QPen(rim, 1.4));
+    p.setBrush(Vertical(body, top, bottom));
+    p.drawPath(Rounded(Inner(body), radius));
+    Label(p, body, text, body.height() >= 22 ? 9 : 8, ink);
+}
+
+QColor TTheme::LabelColor(TLook look) const {
+    return look == TLook::Disable ? disabled : look == TLook::Normal ? silver : white;
 }
 
 void TTheme::Field(QPainter& p, const QRectF& r) const {

@@ -53,6 +53,10 @@ struct TTheme {
     void Tab(QPainter& p, const QRectF& r, int slant, TLook look) const;
     void Glyph(QPainter& p, const QRectF& r, const QString& glyph, TLook look) const;
     void Radio(QPainter& p, const QRectF& r, TLook look) const;
+    // A square check box; the pressed state shows the tick.
+    void Check(QPainter& p, const QRectF& r, TLook look) const;
+    // A small numbered tag that names a button.
+    void Badge(QPainter& p, const QRectF& r, const QString& text, TLook look) const;
     void Field(QPainter& p, const QRectF& r) const;
     void Groove(QPainter& p, const QRectF& r, bool filled, bool vertical) const;
     void Swatch(QPainter& p, const QRectF& r, TLook look) const;
@@ -61,6 +65,8 @@ struct TTheme {
     void Icon(QPainter& p, const QRectF& r, const QString& icon, const QColor& color) const;
     void Label(QPainter& p, const QRectF& r, const QString& text, int size, const QColor& color,
                int align = 0) const;
+    // A caption's colour in a state: silver at rest, white when hovered or pressed.
+    QColor LabelColor(TLook look) const;
 };
 
 } // namespace kavix::skingen

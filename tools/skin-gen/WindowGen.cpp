@@ -90,6 +90,7 @@ std::optional<TWindowSource> ReadWindowSource(const QString& path, QString* erro
         }
         e.hover = o.value("hover").toString(e.color);
         e.pressed = o.value("pressed").toString(e.color);
+        e.min = o.value("min").toInt();
         e.max = o.value("max").toInt();
         e.reverse = o.value("reverse").toBool();
         e.preview = o.value("preview").toObject();
@@ -133,7 +134,8 @@ QImage PaintBackground(const TWindowSource& s, const TTheme& t) {
             t.Logo(p, r);
         } else if (type == "label") {
             t.Label(p, r, d.value("text").toString(), d.value("size").toInt(9),
-                    t.Named(d.value("color").toString("silver"), t.silver));
+                    t.Named(d.value("color").toString("silver"), t.silver),
+                    d.value("align").toInt(0));
         }
     }
     if (s.corner > 0) {
@@ -157,8 +159,23 @@ void PaintElement(QPainter& p, const TElementSource& e, const TTheme& t, TLook l
         t.Tab(p, r, e.slant.x(), look);
     } else if (e.look == "glyph") {
         t.Glyph(p, r, e.glyph, look);
-    } else if (e.look == "radio") {
-        t.Radio(p, r, look);
+    } else if (e.look == "radio" || e.look == "check") {
+        // With a label the mark sits in a square at the left and the label follows it.
+        const QRectF mark =
+            e.label.isEmpty() ? r : QRectF(r.topLeft(), QSizeF(r.height(), r.height()));
+        if (e.look == "radio") {
+            t.Radio(p, mark, look);
+        } else {
+            t.Check(p, mark, look);
+        }
+        if (!e.label.isEmpty()) {
+            t.Label(p, r.adjusted(mark.width() + 4, 0, 0, 0), e.label, e.size, t.LabelColor(look),
+                    -1);
+        }
+        return;
+    } else if (e.look == "badge") {
+        t.Badge(p, r, e.label, look);
+        return;
     } else if (e.look == "field") {
         t.Field(p, r);
     } else if (e.look == "track" || e.look == "progress") {
@@ -313,7 +330,8 @@ QImage RenderPreview(const TWindowSource& s, const TTheme& t, const QString& ski
             skin->SetColorSwatch(e.name, false);
             skin->SetColor(e.name, ToSkin(e.swatch), 255, false);
         } else if (e.role == "track") {
-            skin->MakeTrackBar(e.name, 0, e.max, e.preview.value("value").toInt(), e.reverse);
+            skin->MakeTrackBar(e.name, e.min, e.max, e.preview.value("value").toInt(e.min),
+                               e.reverse);
         } else if (e.role == "hidden") {
             skin->FindButton(e.name)->visible = false;
         }

@@ -19,8 +19,8 @@ struct TElementSource {
     QRect rect;
     std::optional<QRect> text; // explicit caption rectangle
     QPoint slant;
-    QString look; // button, flat, dropdown, tab, glyph, radio, field, track, swatch, cell,
-                  // device, text, marker
+    QString look; // button, flat, dropdown, tab, glyph, radio, check, badge, field, track,
+                  // swatch, cell, device, text, marker
     QString role; // text, tab, radio<group>, check, swatch, track, hidden
     QString glyph, icon, label;
     QString caption;
@@ -30,6 +30,7 @@ struct TElementSource {
     bool accent = false;
     QString color, hover, pressed;
     QColor swatch;
+    int min = 0;
     int max = 0;
     bool reverse = false;
     QJsonObject preview;

@@ -6,6 +6,7 @@
 // previews of the windows as the program shows them.
 
 #include "Assets.h"
+#include "MousePictures.h"
 #include "Theme.h"
 #include "WindowGen.h"
 #include "skin/SkinMask.h"
@@ -52,6 +53,20 @@ QImage ComposeMain(const QImage& main, const QImage& page, const TWindowSource& 
         }
     }
     return shaped;
+}
+
+// A page with the picture or window its code shows at one of its elements.
+QImage ComposeAt(const QImage& page, const TWindowSource& source, const QString& element,
+                 const QImage& inner) {
+    QImage shown = page;
+    QPainter p(&shown);
+    for (const TElementSource& e : source.elements) {
+        if (e.name == element && !inner.isNull()) {
+            p.drawImage(e.rect.topLeft(), inner);
+            break;
+        }
+    }
+    return shown;
 }
 
 } // namespace
@@ -102,6 +117,12 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    if (const auto page = windows.find("skin_PV21HK5_button.ini"); page != windows.end()) {
+        if (!WriteMousePictures(page->second, theme, skins)) {
+            Say("cannot write the mouse pictures");
+            return 1;
+        }
+    }
     if (!WriteIcons(theme, program)) {
         Say("cannot write the icons");
         return 1;
@@ -127,6 +148,29 @@ int main(int argc, char** argv) {
                 shown = ComposeMain(image, {}, windows[file], skins);
             }
             shown.save(previews + "/" + QFileInfo(file).completeBaseName() + ".png", "PNG");
+        }
+        // The mouse pages as the main window shows them: the button page with its picture,
+        // the sensitivity page with its first tab.
+        const QString sensitivity = "skin_PV21HK5_sensitivity.ini";
+        std::map<QString, QImage> pages;
+        if (windows.count("skin_PV21HK5_button.ini")) {
+            pages["button"] =
+                ComposeAt(rendered["skin_PV21HK5_button.ini"], windows["skin_PV21HK5_button.ini"],
+                          "Mouse Image Ext Area", QImage(skins + "/image/PV21HK5_MouseImage0.bmp"));
+        }
+        if (windows.count("skin_PV21HK5_lighting.ini")) {
+            pages["lighting"] = rendered["skin_PV21HK5_lighting.ini"];
+        }
+        if (windows.count(sensitivity)) {
+            pages["sensitivity"] =
+                ComposeAt(rendered[sensitivity], windows[sensitivity], "Page Posi",
+                          rendered["skin_PV21HK5_sensitivity_dpi.ini"]);
+        }
+        if (windows.count("skin_main.ini")) {
+            for (const auto& [name, page] : pages) {
+                ComposeMain(rendered["skin_main.ini"], page, windows["skin_main.ini"], skins)
+                    .save(previews + "/main_with_PV21HK5_" + name + ".png", "PNG");
+            }
         }
     }
     return 0;
