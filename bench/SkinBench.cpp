@@ -1,6 +1,8 @@
 #include "skin/BmpCodec.h"
 #include "skin/Skin.h"
 #include "skin/SkinInspect.h"
+#include "skin/SkinMask.h"
+#include "skin/SkinPicture.h"
 
 #include <QFile>
 #include <QImage>
@@ -88,6 +90,70 @@ void BM_SkinRedrawAllMain(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SkinRedrawAllMain)->Unit(benchmark::kMillisecond);
+
+// A picture the size of the main window with a gradient, so no row repeats another.
+QImage GradientPicture() {
+    QImage image(1000, 640, QImage::Format_RGB888);
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* row = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            row[3 * x] = static_cast<uchar>(x);
+            row[3 * x + 1] = static_cast<uchar>(y);
+            row[3 * x + 2] = static_cast<uchar>(x + y);
+        }
+    }
+    return image;
+}
+
+// Decoding a 1000 x 640 24-bit bottom-up bitmap, as the main window's pictures are stored,
+// through the two steps the fuzz target and the tests use.
+void BM_BmpDecodeTwoSteps24(benchmark::State& state) {
+    const QByteArray file = EncodeBmp24(GradientPicture());
+    for (auto _ : state) {
+        const auto bmp = DecodeBmp(file);
+        benchmark::DoNotOptimize(BmpToRgb888(*bmp));
+    }
+}
+BENCHMARK(BM_BmpDecodeTwoSteps24)->Unit(benchmark::kMillisecond);
+
+// Reading one such picture file as the skin loader does.
+void BM_LoadSkinPicture24(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/p.bmp");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(EncodeBmp24(GradientPicture()));
+    file.close();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LoadSkinPicture(path));
+    }
+}
+BENCHMARK(BM_LoadSkinPicture24)->Unit(benchmark::kMillisecond);
+
+// The window shape of a 1000 x 640 24-bit mask: an opaque disc on the transparent colour.
+void BM_LoadMaskRegion24(benchmark::State& state) {
+    QTemporaryDir dir;
+    QImage mask(1000, 640, QImage::Format_RGB888);
+    mask.fill(QColor(255, 0, 255));
+    for (int y = 0; y < mask.height(); ++y) {
+        for (int x = 0; x < mask.width(); ++x) {
+            const int dx = x - 500;
+            const int dy = y - 320;
+            if (dx * dx + dy * dy < 300 * 300) {
+                mask.setPixelColor(x, y, QColor(10, 20, 30));
+            }
+        }
+    }
+    const QString path = dir.path() + QStringLiteral("/m.bmp");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(EncodeBmp24(mask));
+    file.close();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LoadMaskRegion(path, SkinRgb(255, 0, 255)));
+    }
+}
+BENCHMARK(BM_LoadMaskRegion24)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kavix::bench

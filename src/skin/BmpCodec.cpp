@@ -1,7 +1,6 @@
 #include "skin/BmpCodec.h"
 
 #include <bit>
-#include <cstring>
 
 namespace kavix {
 namespace {
@@ -107,14 +106,68 @@ bool DecodeRle(const uchar* src, int64_t size, bool four, TBmpPixels& bmp, bool 
     return true;
 }
 
+// Where the red, green and blue bytes of a pixel sit when every channel is one whole byte.
+struct TByteOrder {
+    int bytesPerPixel = 0; // 0: the channels are not whole bytes
+    int red = 0, green = 0, blue = 0;
+};
+
+// The byte of a little-endian 32-bit word that a full 8-bit channel mask selects, or -1.
+int MaskByte(uint32_t mask) {
+    for (int i = 0; i < 4; ++i) {
+        if (mask == 0xFFu << (8 * i)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+TByteOrder ByteOrder(const TBmpPixels& bmp) {
+    if (bmp.bitsPerPixel == 24) {
+        return {3, 2, 1, 0};
+    }
+    if (bmp.bitsPerPixel == 32) {
+        const int r = MaskByte(bmp.redMask);
+        const int g = MaskByte(bmp.greenMask);
+        const int b = MaskByte(bmp.blueMask);
+        if (r >= 0 && g >= 0 && b >= 0) {
+            return {4, r, g, b};
+        }
+    }
+    return {};
+}
+
+template <int Step>
+void SwizzleRow(const uchar* src, uchar* dst, int32_t width, const TByteOrder& order) {
+    const int r = order.red;
+    const int g = order.green;
+    const int b = order.blue;
+    for (int32_t x = 0; x < width; ++x, src += Step, dst += 3) {
+        dst[0] = src[r];
+        dst[1] = src[g];
+        dst[2] = src[b];
+    }
+}
+
+// Whether every row lies inside data, so rows can be read without per-pixel checks.
+bool RowsInside(const TBmpPixels& bmp, int bytesPerPixel) {
+    return bmp.stride >= static_cast<int64_t>(bmp.width) * bytesPerPixel && bmp.offset >= 0 &&
+           bmp.offset + static_cast<int64_t>(bmp.stride) * bmp.height <= bmp.data.size();
+}
+
 } // namespace
+
+const uchar* TBmpPixels::Row(int32_t y) const {
+    const int32_t stored = bottomUp ? height - 1 - y : y;
+    return reinterpret_cast<const uchar*>(data.constData()) + offset +
+           static_cast<int64_t>(stored) * stride;
+}
 
 uint32_t TBmpPixels::RawPixel(int32_t x, int32_t y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) {
         return 0;
     }
-    const auto* row =
-        reinterpret_cast<const uchar*>(data.constData()) + static_cast<int64_t>(y) * stride;
+    const uchar* row = Row(y);
     switch (bitsPerPixel) {
     case 1:
     case 4:
@@ -265,21 +318,14 @@ std::optional<TBmpPixels> DecodeBmp(const QByteArray& file) {
     if (offBits + dataSize > size) {
         return std::nullopt;
     }
-    if (bottomUp) {
-        bmp.data.resize(static_cast<qsizetype>(dataSize));
-        for (int32_t y = 0; y < bmp.height; ++y) {
-            std::memcpy(bmp.data.data() + static_cast<int64_t>(y) * bmp.stride,
-                        p + offBits + static_cast<int64_t>(bmp.height - 1 - y) * bmp.stride,
-                        static_cast<size_t>(bmp.stride));
-        }
-    } else {
-        bmp.data = file.mid(offBits, static_cast<qsizetype>(dataSize));
-    }
-    if (bpp < 8) { // one byte per pixel from here on, as for RLE data
+    // The rows stay in the file's bytes, which the pixels share instead of copying them.
+    bmp.data = file;
+    bmp.offset = offBits;
+    bmp.bottomUp = bottomUp;
+    if (bpp < 8) { // one byte per pixel from here on, top-down, as for RLE data
         QByteArray expanded(static_cast<qsizetype>(bmp.width) * bmp.height, '\0');
         for (int32_t y = 0; y < bmp.height; ++y) {
-            const auto* row = reinterpret_cast<const uchar*>(bmp.data.constData()) +
-                              static_cast<int64_t>(y) * bmp.stride;
+            const uchar* row = bmp.Row(y);
             for (int32_t x = 0; x < bmp.width; ++x) {
                 const uchar v = bpp == 1 ? (row[x >> 3] >> (7 - (x & 7))) & 1
                                          : (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F;
@@ -288,6 +334,8 @@ std::optional<TBmpPixels> DecodeBmp(const QByteArray& file) {
         }
         bmp.data = expanded;
         bmp.stride = bmp.width;
+        bmp.offset = 0;
+        bmp.bottomUp = false;
     }
     return bmp;
 }
@@ -296,6 +344,18 @@ QImage BmpToRgb888(const TBmpPixels& bmp) {
     QImage image(bmp.width, bmp.height, QImage::Format_RGB888);
     if (image.isNull()) {
         return {};
+    }
+    // Whole-byte channels: each row is a plain byte shuffle.
+    const TByteOrder order = ByteOrder(bmp);
+    if (order.bytesPerPixel != 0 && RowsInside(bmp, order.bytesPerPixel)) {
+        for (int32_t y = 0; y < bmp.height; ++y) {
+            if (order.bytesPerPixel == 3) {
+                SwizzleRow<3>(bmp.Row(y), image.scanLine(y), bmp.width, order);
+            } else {
+                SwizzleRow<4>(bmp.Row(y), image.scanLine(y), bmp.width, order);
+            }
+        }
+        return image;
     }
     for (int32_t y = 0; y < bmp.height; ++y) {
         uchar* row = image.scanLine(y);

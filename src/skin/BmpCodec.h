@@ -13,9 +13,10 @@ namespace kavix {
 constexpr int64_t kMaxPicturePixels = 16 * 1024 * 1024;
 constexpr int32_t kMaxPictureSide = 16384;
 
-// A Windows bitmap held at its own depth: the pixel values as the file stores them, rows
-// top-down. Formats: 1, 4, 8 bits with a colour table (also RLE4 and RLE8), 16 and 32 bits
-// plain or with bit fields, 24 bits.
+// A Windows bitmap held at its own depth: the pixel values as the file stores them. Formats: 1,
+// 4, 8 bits with a colour table (also RLE4 and RLE8), 16 and 32 bits plain or with bit fields,
+// 24 bits. Uncompressed 8 to 32-bit rows stay where the file has them: data shares the file's
+// bytes and the rows start at offset, bottom-up when the file stores them so.
 struct TBmpPixels {
     int32_t width = 0;
     int32_t height = 0;
@@ -23,8 +24,12 @@ struct TBmpPixels {
     std::vector<uint32_t> palette;                     // 0x00RRGGBB per entry
     uint32_t redMask = 0, greenMask = 0, blueMask = 0; // 16 and 32 bits
     int32_t stride = 0;                                // bytes per row of data
-    QByteArray data; // rows top-down; one byte per pixel for 1, 4 and 8 bits
+    QByteArray data;       // the rows; one byte per pixel for 1, 4 and 8 bits
+    int64_t offset = 0;    // where the first stored row starts in data
+    bool bottomUp = false; // the first stored row is the bottom one
 
+    // The start of row y counted from the top; y must lie inside the bitmap.
+    const uchar* Row(int32_t y) const;
     // The stored value of a pixel: a colour-table index, a 16-bit word, 0x00RRGGBB for 24 bits
     // or the whole 32-bit word.
     uint32_t RawPixel(int32_t x, int32_t y) const;

@@ -34,6 +34,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (image.width() != bmp->width || image.height() != bmp->height) {
                 __builtin_trap();
             }
+            // The row-wise conversion agrees with the pixel-by-pixel reading.
+            for (int32_t y = 0; y < bmp->height; ++y) {
+                const uchar* row = image.constScanLine(y);
+                for (int32_t x = 0; x < bmp->width; ++x) {
+                    const uint32_t rgb = bmp->Rgb(x, y);
+                    if (row[3 * x] != uchar(rgb >> 16) || row[3 * x + 1] != uchar(rgb >> 8) ||
+                        row[3 * x + 2] != uchar(rgb)) {
+                        __builtin_trap();
+                    }
+                }
+            }
             (void)MaskRuns(*bmp, SkinRgb(255, 255, 255));
         }
         break;
