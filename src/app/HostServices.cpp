@@ -1,5 +1,6 @@
 #include "app/HostServices.h"
 
+#include "app/ColorChoiceHost.h"
 #include "app/GuiUtility.h"
 #include "app/Languages.h"
 #include "app/MainWindow.h"
@@ -161,8 +162,8 @@ int THostServices::OpenAssignDialog(const QString& file, int mode, uint8_t* entr
     return platform.openAssignDialog ? platform.openAssignDialog(file, mode, entry, smartKey) : 2;
 }
 
-bool THostServices::ChooseColor(uint32_t&, int, uint8_t*) {
-    return false; // no colour choice window yet: nothing changed, as when cancelled
+bool THostServices::ChooseColor(uint32_t& color, int mode, uint8_t* extra) {
+    return RunColorChoice(*this, main, color, mode, extra);
 }
 
 int THostServices::OpenProfileManager(int, const QRect&) {
