@@ -69,12 +69,15 @@ QPainterPath PlacePath(const TBodyFrame& f, int place) {
     const QPainterPath body = BodyPath(f);
     QPainterPath box;
     switch (place) {
-    case 0: // left button
+    case 0: // left button, around the small buttons beside it
         box.addRect(f.Box(-1.1, -0.05, -0.085, 0.4));
-        return body.intersected(box);
+        return body.intersected(box)
+            .subtracted(Pill(f.Box(-0.15, 0.065, 0.15, 0.275)))
+            .subtracted(Pill(f.Box(-0.87, 0.11, -0.63, 0.22)))
+            .subtracted(Pill(f.Box(-0.87, 0.22, -0.63, 0.33)));
     case 1: // right button
         box.addRect(f.Box(0.085, -0.05, 1.1, 0.4));
-        return body.intersected(box);
+        return body.intersected(box).subtracted(Pill(f.Box(-0.15, 0.065, 0.15, 0.275)));
     case 2: // wheel
         return Pill(f.Box(-0.085, 0.085, 0.085, 0.255));
     case 3: // side forward
@@ -197,9 +200,11 @@ void PaintShell(QPainter& p, const TBodyFrame& f, const TTheme& t) {
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(255, 96, 96), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(mark);
-    // Sheen along the front.
-    p.setPen(QPen(QColor(255, 255, 255, 36), 1.2));
-    p.drawArc(f.Box(-0.8, 0.02, 0.8, 0.5), 35 * 16, 110 * 16);
+}
+
+TBodyFrame FrameIn(const QRectF& r) {
+    const qreal bodyWidth = std::min(r.width() * 0.6, r.height() * 0.4);
+    return {r.center().x(), r.top() + r.height() * 0.08, bodyWidth, r.height() * 0.85};
 }
 
 // Lights a place: the first layer in the accent colour, the second layer striped.
@@ -256,9 +261,7 @@ void PaintTag(QPainter& p, const TTheme& t, const QPointF& centre, const QPointF
 QImage PaintMousePicture(const QImage& background, const TTheme& t, int lit) {
     QImage image = background.convertToFormat(QImage::Format_RGB32);
     const qreal w = image.width();
-    const qreal h = image.height();
-    const qreal bodyWidth = std::min(w * 0.6, h * 0.4);
-    const TBodyFrame f{w / 2, h * 0.08, bodyWidth, h * 0.85};
+    const TBodyFrame f = FrameIn(QRectF(0, 0, w, image.height()));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -284,6 +287,14 @@ QImage PaintMousePicture(const QImage& background, const TTheme& t, int lit) {
         t.Label(p, badge, QStringLiteral("SHIFT"), 7, t.white);
     }
     return image;
+}
+
+void PaintMouseDrawing(QPainter& p, const QRectF& r, const TTheme& t) {
+    PaintShell(p, FrameIn(r), t);
+}
+
+QPointF MouseDrawingPoint(const QRectF& r, qreal u, qreal v) {
+    return FrameIn(r).At(u, v);
 }
 
 bool WriteMousePictures(const TWindowSource& page, const TTheme& t, const QString& outDir) {

@@ -529,6 +529,61 @@ void TTheme::Icon(QPainter& p, const QRectF& box, const QString& icon, const QCo
             p.drawEllipse(QRectF(-s * 0.06, -s * 0.34, s * 0.16, s * 0.3));
             p.restore();
         }
+    } else if (icon == "rate") {
+        // Reports as a pulse train.
+        QPainterPath pulse;
+        pulse.moveTo(c.x() - s * 0.46, c.y() + s * 0.14);
+        for (int i = 0; i < 4; ++i) {
+            const qreal x = c.x() - s * 0.4 + i * s * 0.22;
+            pulse.lineTo(x, c.y() + s * 0.14);
+            pulse.lineTo(x, c.y() - s * 0.14);
+            pulse.lineTo(x + s * 0.1, c.y() - s * 0.14);
+            pulse.lineTo(x + s * 0.1, c.y() + s * 0.14);
+        }
+        pulse.lineTo(c.x() + s * 0.46, c.y() + s * 0.14);
+        p.drawPath(pulse);
+        p.setPen(QPen(accent, 1.8, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(c.x() - s * 0.46, c.y() + s * 0.3),
+                   QPointF(c.x() + s * 0.46, c.y() + s * 0.3));
+    } else if (icon == "doubleclick" || icon == "wheel") {
+        const QRectF m(c.x() - s * 0.2, c.y() - s * 0.3, s * 0.4, s * 0.66);
+        p.drawRoundedRect(m, s * 0.2, s * 0.2);
+        p.drawLine(QPointF(c.x(), m.top() + 1), QPointF(c.x(), m.top() + s * 0.24));
+        p.drawLine(QPointF(m.left() + 1, m.top() + s * 0.24),
+                   QPointF(m.right() - 1, m.top() + s * 0.24));
+        p.setPen(QPen(accent, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        if (icon == "doubleclick") {
+            // Two ripples off the left button.
+            const QPointF at(m.left() + s * 0.08, m.top() + s * 0.08);
+            for (const qreal radius : {s * 0.12, s * 0.22}) {
+                p.drawArc(QRectF(at.x() - radius, at.y() - radius, 2 * radius, 2 * radius),
+                          100 * 16, 80 * 16);
+            }
+        } else {
+            p.drawRoundedRect(QRectF(c.x() - s * 0.035, m.top() + s * 0.06, s * 0.07, s * 0.13), 2,
+                              2);
+            for (const qreal d : {-1.0, 1.0}) {
+                const qreal y = c.y() + d * s * 0.4 - (d > 0 ? 0 : s * 0.04);
+                p.drawLine(QPointF(c.x() + s * 0.32 - s * 0.07, y + d * -s * 0.06),
+                           QPointF(c.x() + s * 0.32, y));
+                p.drawLine(QPointF(c.x() + s * 0.32 + s * 0.07, y + d * -s * 0.06),
+                           QPointF(c.x() + s * 0.32, y));
+                p.drawLine(QPointF(c.x() + s * 0.32, y),
+                           QPointF(c.x() + s * 0.32, y - d * s * 0.2));
+            }
+        }
+    } else if (icon == "pointer") {
+        QPolygonF arrow;
+        const QPointF tip(c.x() - s * 0.16, c.y() - s * 0.3);
+        arrow << tip << tip + QPointF(0, s * 0.52) << tip + QPointF(s * 0.12, s * 0.4)
+              << tip + QPointF(s * 0.22, s * 0.6) << tip + QPointF(s * 0.3, s * 0.56)
+              << tip + QPointF(s * 0.2, s * 0.36) << tip + QPointF(s * 0.36, s * 0.36);
+        p.drawPolygon(arrow);
+        p.setPen(QPen(accent, 2, Qt::SolidLine, Qt::RoundCap));
+        for (int i = 0; i < 3; ++i) {
+            const qreal y = c.y() - s * 0.1 + i * s * 0.12;
+            p.drawLine(QPointF(c.x() - s * 0.3 - i * s * 0.04, y), QPointF(c.x() - s * 0.46, y));
+        }
     } else if (icon == "hub") {
         p.drawRoundedRect(QRectF(c.x() - s * 0.5, c.y() - s * 0.14, s, s * 0.28), 3, 3);
         p.setBrush(color);

@@ -1,5 +1,6 @@
 #include "WindowGen.h"
 
+#include "MousePictures.h"
 #include "skin/BmpCodec.h"
 #include "skin/SkinInspect.h"
 
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QJsonDocument>
+#include <QRadialGradient>
 #include <QSaveFile>
 
 namespace kavix::skingen {
@@ -132,6 +134,42 @@ QImage PaintBackground(const TWindowSource& s, const TTheme& t) {
             t.Stage(p, r);
         } else if (type == "logo") {
             t.Logo(p, r);
+        } else if (type == "mouse") {
+            PaintMouseDrawing(p, r, t);
+        } else if (type == "lead") {
+            // A thin line from a place on a "mouse" decoration to the control that sets it.
+            const QJsonArray at = d.value("at").toArray();
+            const QJsonArray to = d.value("to").toArray();
+            const QPointF from = MouseDrawingPoint(ReadRect(d.value("mouse")), at.at(0).toDouble(),
+                                                   at.at(1).toDouble());
+            const QPointF end(to.at(0).toDouble(), to.at(1).toDouble());
+            p.setPen(QPen(t.edgeLight, 1));
+            p.drawLine(from, end);
+            p.setPen(Qt::NoPen);
+            p.setBrush(t.accent);
+            p.drawEllipse(from, 2.5, 2.5);
+            p.drawEllipse(end, 2, 2);
+        } else if (type == "ticks") {
+            // One tick below each position of a track bar, centred under its thumb.
+            const int count = std::max(2, d.value("count").toInt(2));
+            const qreal thumb = d.value("thumb").toDouble(12);
+            p.setPen(QPen(t.edgeLight, 1));
+            for (int i = 0; i < count; ++i) {
+                const qreal x =
+                    std::floor(r.left() + thumb / 2 + i * (r.width() - thumb) / (count - 1)) + 0.5;
+                const bool major = i == 0 || i == count - 1 || (count % 2 == 1 && i == count / 2);
+                p.drawLine(QPointF(x, r.top()),
+                           QPointF(x, r.top() + (major ? r.height() : r.height() * 0.6)));
+            }
+        } else if (type == "glow") {
+            QRadialGradient glow(r.center(), std::min(r.width(), r.height()) / 2);
+            glow.setColorAt(0, QColor(t.accent.red(), t.accent.green(), t.accent.blue(), 60));
+            glow.setColorAt(0.6, QColor(t.accent.red(), t.accent.green(), t.accent.blue(), 14));
+            glow.setColorAt(1, QColor(0, 0, 0, 0));
+            p.fillRect(r, glow);
+        } else if (type == "icon") {
+            t.Icon(p, r, d.value("icon").toString(),
+                   t.Named(d.value("color").toString("silver"), t.silver));
         } else if (type == "label") {
             t.Label(p, r, d.value("text").toString(), d.value("size").toInt(9),
                     t.Named(d.value("color").toString("silver"), t.silver),
