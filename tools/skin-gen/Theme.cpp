@@ -320,8 +320,8 @@ void TTheme::Glyph(QPainter& p, const QRectF& r, const QString& glyph, TLook loo
 void TTheme::Radio(QPainter& p, const QRectF& r, TLook look) const {
     const QPointF c = r.center();
     const qreal outer = std::min(r.width(), r.height()) / 2 - 3;
-    p.setPen(QPen(look == TLook::Disable ? disabled : (look == TLook::Normal ? edgeLight : accent),
-                  1.6));
+    p.setPen(
+        QPen(look == TLook::Disable ? edge : (look == TLook::Normal ? edgeLight : accent), 1.6));
     p.setBrush(groove);
     p.drawEllipse(c, outer, outer);
     if (look == TLook::Down) {
@@ -341,8 +341,8 @@ void TTheme::Radio(QPainter& p, const QRectF& r, TLook look) const {
 void TTheme::Check(QPainter& p, const QRectF& r, TLook look) const {
     const qreal side = std::min(r.width(), r.height()) - 6;
     const QRectF box(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
-    p.setPen(QPen(look == TLook::Disable ? disabled : (look == TLook::Normal ? edgeLight : accent),
-                  1.6));
+    p.setPen(
+        QPen(look == TLook::Disable ? edge : (look == TLook::Normal ? edgeLight : accent), 1.6));
     p.setBrush(groove);
     p.drawPath(Rounded(box, 3));
     if (look == TLook::Down) {
