@@ -1,6 +1,7 @@
 #include "skin/BmpCodec.h"
 
 #include <bit>
+#include <sys/mman.h>
 
 namespace kavix {
 namespace {
@@ -153,6 +154,24 @@ void SwizzleRow(const uchar* src, uchar* dst, int32_t width, const TByteOrder& o
 bool RowsInside(const TBmpPixels& bmp, int bytesPerPixel) {
     return bmp.stride >= static_cast<int64_t>(bmp.width) * bytesPerPixel && bmp.offset >= 0 &&
            bmp.offset + static_cast<int64_t>(bmp.stride) * bmp.height <= bmp.data.size();
+}
+
+// Asks the kernel to back a large picture's fresh memory in one call instead of one page fault
+// per page as the rows are written; only a hint, so a refusal changes nothing.
+void PrefaultPixels(QImage& image) {
+    constexpr uintptr_t PAGE = 4096;
+    constexpr qsizetype MIN_BYTES = 256 * 1024;
+    if (image.sizeInBytes() < MIN_BYTES) {
+        return;
+    }
+    const auto start = reinterpret_cast<uintptr_t>(image.bits());
+    const uintptr_t first = (start + PAGE - 1) & ~(PAGE - 1);
+    const uintptr_t end = (start + static_cast<uintptr_t>(image.sizeInBytes())) & ~(PAGE - 1);
+#ifdef MADV_POPULATE_WRITE
+    if (end > first) {
+        (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+    }
+#endif
 }
 
 } // namespace
@@ -345,6 +364,7 @@ QImage BmpToRgb888(const TBmpPixels& bmp) {
     if (image.isNull()) {
         return {};
     }
+    PrefaultPixels(image);
     // Whole-byte channels: each row is a plain byte shuffle.
     const TByteOrder order = ByteOrder(bmp);
     if (order.bytesPerPixel != 0 && RowsInside(bmp, order.bytesPerPixel)) {
