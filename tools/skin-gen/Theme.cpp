@@ -218,10 +218,11 @@ void TTheme::Button(QPainter& p, const QRectF& r, TLook look, bool accentButton)
     }
 }
 
-void TTheme::Flat(QPainter& p, const QRectF& r, TLook look) const {
+void TTheme::Flat(QPainter& p, const QRectF& r, TLook look, int align) const {
     if (look == TLook::Over || look == TLook::Down) {
-        p.fillRect(QRectF(r.left() + 10, r.bottom() - 3, r.width() - 20, 2),
-                   look == TLook::Down ? accent : accentDark);
+        const QRectF line = align < 0 ? QRectF(r.left() + 4, r.bottom() - 3, r.width() - 14, 2)
+                                      : QRectF(r.left() + 10, r.bottom() - 3, r.width() - 20, 2);
+        p.fillRect(line, look == TLook::Down ? accent : accentDark);
     }
 }
 

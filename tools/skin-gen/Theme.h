@@ -48,7 +48,9 @@ struct TTheme {
     void Logo(QPainter& p, const QRectF& r) const;
 
     void Button(QPainter& p, const QRectF& r, TLook look, bool accentButton = false) const;
-    void Flat(QPainter& p, const QRectF& r, TLook look) const;
+    // A text-only button: an underline when hovered or pressed, starting under a left-aligned
+    // caption (align < 0) or centred under a centred one.
+    void Flat(QPainter& p, const QRectF& r, TLook look, int align = 0) const;
     void Dropdown(QPainter& p, const QRectF& r, TLook look) const;
     void Tab(QPainter& p, const QRectF& r, int slant, TLook look) const;
     void Glyph(QPainter& p, const QRectF& r, const QString& glyph, TLook look) const;

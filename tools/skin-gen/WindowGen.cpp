@@ -190,7 +190,7 @@ void PaintElement(QPainter& p, const TElementSource& e, const TTheme& t, TLook l
     if (e.look == "button") {
         t.Button(p, r, look, e.accent);
     } else if (e.look == "flat") {
-        t.Flat(p, r, look);
+        t.Flat(p, r, look, e.align);
     } else if (e.look == "dropdown") {
         t.Dropdown(p, r, look);
     } else if (e.look == "tab") {
