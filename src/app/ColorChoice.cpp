@@ -119,7 +119,7 @@ TColorChoice::~TColorChoice() {
 }
 
 TColorChoice* TColorChoice::Running() {
-    return runningWindow;
+    return runningWindow != nullptr && runningWindow->running ? runningWindow : nullptr;
 }
 
 int TColorChoice::ShowColourChoice(TClassDevice* forDevice, const QString& skinFile,
@@ -420,12 +420,13 @@ void TColorChoice::OnPreviewTick() {
 }
 
 void TColorChoice::End(int answer) {
+    if (!running) {
+        return; // the first answer stands
+    }
     result = answer;
-    if (running) {
-        running = false;
-        if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
-            dispatcher->wakeUp();
-        }
+    running = false;
+    if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
+        dispatcher->wakeUp();
     }
 }
 

@@ -48,7 +48,7 @@ public:
                          const QString& customColorFile);
     // Ends a running window as cancelled.
     void Dismiss();
-    // The window whose loop is running, if any.
+    // The window whose loop is running and has not been answered yet, if any.
     static TColorChoice* Running();
 
     // Called 100 ms after the colour last changed, with the device and the request holding the

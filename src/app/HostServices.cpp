@@ -1,5 +1,6 @@
 #include "app/HostServices.h"
 
+#include "app/ColorChoice.h"
 #include "app/ColorChoiceHost.h"
 #include "app/GuiUtility.h"
 #include "app/Languages.h"
@@ -153,8 +154,11 @@ void THostServices::CloseWindows(bool mainWindow) {
         main.close();
         return;
     }
-    // The macro manager, editor and update windows join here as they are written.
+    // The macro manager and update windows join here as they are written.
     main.MessageBox().Dismiss();
+    if (TColorChoice* editor = TColorChoice::Running()) {
+        editor->Dismiss();
+    }
 }
 
 int THostServices::OpenAssignDialog(const QString& file, int mode, uint8_t* entry,

@@ -374,5 +374,21 @@ TEST_F(ColorChoiceTest, PreviewComesOnceAfterThePause) {
         CANCEL);
 }
 
+TEST_F(ColorChoiceTest, ClosingTheShellsWindowsCancelsTheChoice) {
+    uint32_t color = 0x00445566;
+    const bool changed = Choose(
+        color,
+        [this](TColorChoice& w) {
+            Click(w, "[0][1]");
+            window->Host().CloseWindows(false);
+            EXPECT_EQ(TColorChoice::Running(), nullptr);
+            // A press that arrives after the window was told to close changes nothing.
+        },
+        OK);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(color, 0x00445566u);
+    EXPECT_FALSE(QFileInfo::exists(ColorFile()));
+}
+
 } // namespace
 } // namespace kavix::test

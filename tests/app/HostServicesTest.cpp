@@ -146,9 +146,7 @@ TEST_F(HostServicesTest, BusySectionsNest) {
 }
 
 TEST_F(HostServicesTest, ServicesOfLaterWindowsAnswerAsCancelled) {
-    uint32_t color = 0x123456;
-    EXPECT_FALSE(Host().ChooseColor(color, 0, nullptr));
-    EXPECT_EQ(color, 0x123456u);
+    // The colour choice has its own window now (ColorChoiceTest).
     EXPECT_EQ(Host().OpenAssignDialog("skin_shortcut.ini", 0, nullptr, nullptr), 2);
     EXPECT_EQ(Host().OpenProfileManager(0, window->geometry()), -1);
 }
