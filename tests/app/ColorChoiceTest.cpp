@@ -1,6 +1,7 @@
 #include "app/ColorChoice.h"
 
 #include "ShellFixture.h"
+#include "app/ColorChoiceHost.h"
 #include "app/CustomColors.h"
 
 #include <QApplication>
@@ -387,6 +388,28 @@ TEST_F(ColorChoiceTest, ClosingTheShellsWindowsCancelsTheChoice) {
         OK);
     EXPECT_FALSE(changed);
     EXPECT_EQ(color, 0x00445566u);
+    EXPECT_FALSE(QFileInfo::exists(ColorFile()));
+}
+
+// The shell's services as the window sees them, without a main window.
+class TPlainColorChoiceHost : public TColorChoiceHost {
+public:
+    QString SkinFolder() const override { return QStringLiteral(KAVIX_STAGE_DIR "/skins/"); }
+    QRect MainWindowRect() const override { return {0, 0, 800, 600}; }
+    QString GetText(int) const override { return {}; }
+    bool PlaceControlAtElement(TSkin&, const QString&, QWidget*) override { return true; }
+    bool PlaceControlAtElementSampled(TSkin&, const QString&, QWidget*) override { return true; }
+};
+
+TEST_F(ColorChoiceTest, SkinThatDoesNotLoadCancelsWithoutShowingOrWriting) {
+    TPlainColorChoiceHost host;
+    TColorChoice choice(host);
+    TColorChoiceRecord record = TColorChoiceRecord::Make(0x123456, 0, nullptr);
+    const TColorChoiceRecord before = record;
+    EXPECT_EQ(choice.ShowColourChoice(nullptr, "skin_missing.ini", record, ColorFile()),
+              COLOR_CHOICE_CANCELLED);
+    EXPECT_FALSE(choice.isVisible());
+    EXPECT_EQ(record.bytes, before.bytes);
     EXPECT_FALSE(QFileInfo::exists(ColorFile()));
 }
 
