@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/ButtonMenu.h"
 #include "app/ColorBar.h"
 #include "app/ColorPanel.h"
 #include "app/GuiUtility.h"
@@ -52,6 +53,7 @@ TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* pa
         ShowMainPage(-1);
     };
     host = std::make_unique<THostServices>(*this);
+    buttonMenu = std::make_unique<TButtonMenu>(*host, this);
     messageBox = std::make_unique<TMessageBox>([this](int i) { return GetText(i); });
     messageBox->hideFormControls = [this](QWidget* form) {
         host->HideFormControls(form);

@@ -17,6 +17,7 @@ class QMenu;
 
 namespace kavix {
 
+class TButtonMenu;
 class THostServices;
 class TInstalledFonts;
 class TLanguages;
@@ -121,6 +122,7 @@ public:
     TLanguages& Languages() const { return *languages; }
     TTrayIcon& Tray() const { return *tray; }
     THostServices& Host() const { return *host; }
+    TButtonMenu& ButtonMenu() const { return *buttonMenu; }
     TMessageBox& MessageBox() const { return *messageBox; }
     QString SkinFolder() const override { return skinFolder; }
     QPoint PagePos() const override { return pagePos; }
@@ -147,6 +149,7 @@ private:
     std::unique_ptr<TInstalledFonts> ownFonts;
     std::unique_ptr<TLanguages> languages;
     std::unique_ptr<THostServices> host;
+    std::unique_ptr<TButtonMenu> buttonMenu;
     std::unique_ptr<TMessageBox> messageBox;
     TTrayIcon* tray = nullptr;
     TSkinImage* image = nullptr;

@@ -1,4 +1,5 @@
 // The main window's side of the device pages: the shared dialogs and the button-function menu.
+#include "app/ButtonMenu.h"
 #include "app/HostServices.h"
 #include "app/MainWindow.h"
 
@@ -13,8 +14,8 @@ bool TMainWindow::ChooseColor(uint32_t& color, int mode, uint8_t* extra) {
     return host->ChooseColor(color, mode, extra);
 }
 
-bool TMainWindow::ShowButtonMenu(TSkin&, const QString&, int) {
-    return false; // the button-function menu is not built yet: nothing chosen
+bool TMainWindow::ShowButtonMenu(TSkin& skin, const QString& element, int index) {
+    return buttonMenu->ShowButtonMenu(skin, element, index);
 }
 
 } // namespace kavix

@@ -1,4 +1,5 @@
 // The current language's texts and font on the main window and the tray.
+#include "app/ButtonMenu.h"
 #include "app/ColorBar.h"
 #include "app/ColorPanel.h"
 #include "app/Languages.h"
@@ -13,7 +14,7 @@ namespace kavix {
 
 void TMainWindow::ApplyTexts() {
     tray->SetCaptions(GetText(STR_CONFIGURATION), GetText(STR_EXIT));
-    // The button-function menu takes its captions here once it exists.
+    buttonMenu->ApplyTexts();
     if (mainSkin) {
         TSkin& s = *mainSkin;
         s.SetCaption(QStringLiteral("Language"), GetText(STR_LANGUAGE_NAME));
