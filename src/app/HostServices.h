@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FileDialogs.h"
 #include "skin/SkinTypes.h"
 
 #include <QList>
@@ -45,6 +46,11 @@ public:
         // Runs an assignment dialog on a 295-byte button entry; 1 = OK.
         std::function<int(const QString& file, int mode, uint8_t* entry, uint8_t* smartKey)>
             openAssignDialog;
+        // The save and open dialogs of profile export and import; an empty answer is a cancel.
+        std::function<QString(QWidget* parent, const TFileDialogRequest&)> getSaveFileName =
+            AskSaveFileName;
+        std::function<QString(QWidget* parent, const TFileDialogRequest&)> getOpenFileName =
+            AskOpenFileName;
     };
 
     // One colour control set: the field, the bar and the three channel edits of a page.
@@ -86,6 +92,12 @@ public:
     int OpenAssignDialog(const QString& file, int mode, uint8_t* entry, uint8_t* smartKey);
     bool ChooseColor(uint32_t& color, int mode, uint8_t* extra);
     int OpenProfileManager(int mode, const QRect& rect);
+    // Writes a profile of the current class to a file the user chooses; true when written. No
+    // class's own profile file is ever chosen.
+    bool ExportProfile(int profile);
+    // Takes a profile of the current class from a file the user chooses and selects the current
+    // profile again, so the device and the pages show it; true when taken.
+    bool ImportProfile(int profile);
     void ShowUpdateWindow();
     bool IsUpdateWindowVisible() const;
     // Opens a web address in the browser. Only http and https addresses are opened; anything
@@ -153,6 +165,8 @@ public:
 
 private:
     QWidget* OwnerOr(QWidget* owner) const;
+    // No class takes the path for one of its own profile files.
+    bool IsForeignToEveryClass(const QString& path) const;
     bool IsFormControl(QWidget* widget) const;
 
     TMainWindow& main;

@@ -1,0 +1,37 @@
+#include "app/FileDialogs.h"
+
+#include <QFileDialog>
+
+namespace kavix {
+namespace {
+
+QString Run(QWidget* parent, const TFileDialogRequest& request, bool save) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    QString suffix = request.defaultExtension;
+    if (suffix.startsWith(u'.')) {
+        suffix.remove(0, 1);
+    }
+    dialog.setDefaultSuffix(suffix);
+    dialog.setNameFilter(request.filter);
+    if (save && !request.proposedName.isEmpty()) {
+        dialog.selectFile(request.proposedName);
+    }
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    return dialog.selectedFiles().value(0);
+}
+
+} // namespace
+
+QString AskSaveFileName(QWidget* parent, const TFileDialogRequest& request) {
+    return Run(parent, request, true);
+}
+
+QString AskOpenFileName(QWidget* parent, const TFileDialogRequest& request) {
+    return Run(parent, request, false);
+}
+
+} // namespace kavix
