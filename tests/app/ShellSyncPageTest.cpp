@@ -5,6 +5,7 @@
 #include "app/SyncPage.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
+#include "skin/SkinWidget.h"
 
 namespace kavix::test {
 namespace {
@@ -83,7 +84,10 @@ TEST_F(ShellSyncPageTest, AnotherTabCoversThePage) {
     ClickElement(Main(), "Page1");
     const QImage left = window->grab().toImage();
     EXPECT_NE(open.pixel(inPage), left.pixel(inPage));
-    EXPECT_EQ(window->childAt(inPage), window->Image());
+    // The mouse's BUTTON page comes up over the synchronize page.
+    const auto* shown = qobject_cast<TSkinImage*>(window->childAt(inPage));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Picture(), &core->registry.At(1)->pages[0]->Surface().work);
 }
 
 TEST_F(ShellSyncPageTest, OkSavesAndSendsTheLightingBeforeTheClassesApply) {

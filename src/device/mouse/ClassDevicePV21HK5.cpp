@@ -1,6 +1,7 @@
 #include "device/mouse/ClassDevicePV21HK5.h"
 
 #include "device/SystemSettings.h"
+#include "device/mouse/MousePages.h"
 #include "macro/MacroStore.h"
 
 #include <cstring>
@@ -37,7 +38,48 @@ TClassDevicePV21HK5::TClassDevicePV21HK5(const TDeviceContext& context)
     std::memcpy(mirror.buttons, startup.buttonImage, sizeof mirror.buttons);
 }
 
-TClassDevicePV21HK5::~TClassDevicePV21HK5() = default;
+TClassDevicePV21HK5::~TClassDevicePV21HK5() {
+    // The tab windows go before the page windows of the base.
+    pageSet.reset();
+}
+
+bool TClassDevicePV21HK5::BuildPages(const QString& skinFolder, QWidget* owner, int left, int top) {
+    TClassDevice::BuildPages(skinFolder, owner, left, top);
+    if (!pageSet) {
+        pageSet = std::make_unique<TMousePages>(*this);
+    }
+    if (!pageSet->Build(skinFolder, owner, left, top)) {
+        pageSet->FreeTabs();
+        FreePages();
+        return false;
+    }
+    return true;
+}
+
+void TClassDevicePV21HK5::SetPageFont(const QString& name, int charset) {
+    TClassDevice::SetPageFont(name, charset);
+    if (pageSet) {
+        pageSet->SetFont(name, charset);
+    }
+}
+
+void TClassDevicePV21HK5::SetCaptions() {
+    if (pageSet) {
+        pageSet->SetCaptions();
+    }
+}
+
+void TClassDevicePV21HK5::PageShown(int page) {
+    if (pageSet) {
+        pageSet->PageShown(page);
+    }
+}
+
+void TClassDevicePV21HK5::PagesChanged(unsigned parts) {
+    if (pageSet) {
+        pageSet->Changed(parts);
+    }
+}
 
 TSystemSettings& TClassDevicePV21HK5::SystemSettings() {
     if (Context().systemSettings != nullptr) {

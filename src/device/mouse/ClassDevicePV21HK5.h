@@ -15,6 +15,7 @@ extern const TModelInfo kMouseModel;
 
 class TSystemSettings;
 class TMacroStore;
+class TMousePages;
 
 // The gaming mouse. It holds one profile in its memory (a settings image and a button image);
 // the class keeps five profiles in files and a mirror of what it believes the mouse holds, and
@@ -49,6 +50,14 @@ public:
     uint8_t* GetProfileRecord(int profile, char16_t** gamePath) override;
     uint8_t* GetSmartKeyData(int index) override;
     void PreviewLighting(const TLightingSetting* setting, bool keep, bool unused) override;
+
+    // --- pages (BUTTON, LIGHTING, SENSITIVITY) ---
+    bool BuildPages(const QString& skinFolder, QWidget* owner, int left, int top) override;
+    void SetPageFont(const QString& name, int charset) override;
+    void SetCaptions() override;
+    void PageShown(int page) override;
+    // The page bindings; null before the pages are first built.
+    TMousePages* PageSet() const { return pageSet.get(); }
 
     // --- device commands ---
     // Command 3 for successive chunks of at most 59 bytes; false at the first failure.
@@ -93,8 +102,8 @@ public:
     TMacroStore& MacroStore();
 
 protected:
-    // The pages redraw the parts named; they come with the page windows.
-    virtual void PagesChanged(unsigned /*parts*/) {}
+    // The pages redraw the parts named.
+    virtual void PagesChanged(unsigned parts);
 
 private:
     void ParseStatus(const uint8_t* data);
@@ -112,6 +121,7 @@ private:
     TSavedFiles savedFiles; // what the profile files held when last read or written
     std::unique_ptr<TSystemSettings> ownSystemSettings;
     std::unique_ptr<TMacroStore> ownMacroStore;
+    std::unique_ptr<TMousePages> pageSet;
 };
 
 } // namespace kavix

@@ -1,0 +1,271 @@
+// The mouse pages' life: building the page and tab windows, captions, fonts, showing pages and
+// tabs, and the redraw after changes from outside.
+#include "device/mouse/MousePages.h"
+
+#include "device/PageServices.h"
+#include "device/mouse/ClassDevicePV21HK5.h"
+#include "skin/Skin.h"
+#include "skin/SkinWidget.h"
+
+namespace kavix {
+namespace {
+
+// Captions the current language gives: the element and its string-table row.
+struct TCaptionRow {
+    const char* name;
+    int row;
+};
+constexpr TCaptionRow CAPTIONS[] = {
+    {"Macro Manager", MouseText::MACRO_MANAGER},
+    {"RESET DEFAULT String", MouseText::RESET_TO_FACTORY},
+    {"RESET DEFAULT", MouseText::GO},
+    {"Smart Key Caption", MouseText::SMART_KEY},
+    {"Light Effect Caption", MouseText::EFFECT},
+    {"Light Speed Caption", MouseText::SPEED},
+    {"Light Speed Fast Caption", MouseText::FAST},
+    {"Light Speed Slow Caption", MouseText::SLOW},
+    {"Light Brightness Caption", MouseText::BRIGHTNESS},
+    {"Light Dim Caption", MouseText::OFF},
+    {"Light Bright Caption", MouseText::BRIGHT},
+    {"Led Setup Caption", MouseText::LED_SETTING},
+    {"Led Single Mode Caption", MouseText::SINGLE_LED},
+    {"Led RGB Mode Caption", MouseText::RGB},
+    {"Led Logo Color Caption", MouseText::LOGO},
+    {"Led Scroll Color Caption", MouseText::SCROLL},
+    {"Reset Single Led Setup", MouseText::GO},
+    {"Low Caption", MouseText::LOW},
+    {"High Caption", MouseText::HIGH},
+    {"Enhance Point Precision Caption", MouseText::PRECISION},
+    {"Scroll 1 Page Caption", MouseText::FULL_PAGE},
+};
+
+} // namespace
+
+TMousePages::TMousePages(TClassDevicePV21HK5& mouse) : mouse(mouse) {}
+
+TMousePages::~TMousePages() {
+    QObject::disconnect(smartKeyConnection);
+    FreeTabs();
+}
+
+TSkin* TMousePages::Page(int page) const {
+    return mouse.pages[static_cast<size_t>(page)].get();
+}
+
+TSkin* TMousePages::Tab(int tab) const {
+    return tab >= 0 && tab < MousePage::TAB_COUNT ? tabs[static_cast<size_t>(tab)].get() : nullptr;
+}
+
+TMouseProfileRecord& TMousePages::Record() {
+    return mouse.Profile(mouse.currentProfile);
+}
+
+uint8_t* TMousePages::Settings() {
+    return Record().settingsImage;
+}
+
+QString TMousePages::Text(int row) const {
+    return mouse.pageServices != nullptr ? mouse.pageServices->GetText(row) : QString();
+}
+
+void TMousePages::SendLive() {
+    mouse.SendLiveSettings(false, false);
+}
+
+void TMousePages::FreeTabs() {
+    for (auto& tab : tabs) {
+        tab.reset();
+    }
+}
+
+bool TMousePages::Build(const QString& skinFolder, QWidget* owner, int left, int top) {
+    TPageServices* services = mouse.pageServices;
+    if (services == nullptr || owner == nullptr) {
+        return false;
+    }
+    // The edit is the main window's and outlives a rebuild of the pages.
+    if (!smartKeyEdit) {
+        QLineEdit* edit = services->CreateNumberEdit(SMART_KEY_DIGITS);
+        if (edit == nullptr) {
+            return false;
+        }
+        QObject::disconnect(smartKeyConnection);
+        smartKeyEdit = edit;
+        smartKeyConnection =
+            QObject::connect(edit, &QLineEdit::textChanged, edit,
+                             [this](const QString& text) { OnSmartKeyEdited(text); });
+    }
+
+    mouse.LoadProfiles(-1);
+    FreeTabs();
+    mouse.FreePages();
+    visibleTab = MousePage::TAB_DPI;
+
+    const TSkinButtonEvent pageHandlers[MousePage::COUNT] = {
+        [this](TSkin& s, TSkinButton& b) { OnButtonPage(s, b); },
+        [this](TSkin&, TSkinButton& b) { OnLightingPage(b); },
+        [this](TSkin&, TSkinButton& b) { OnSensitivityPage(b); },
+    };
+    for (int p = 0; p < MousePage::COUNT; ++p) {
+        mouse.pages[static_cast<size_t>(p)] =
+            LoadSkin(skinFolder, QLatin1String(MousePage::FILES[static_cast<size_t>(p)]), owner,
+                     nullptr, pageHandlers[p], left, top);
+        if (!Page(p)) {
+            mouse.FreePages();
+            return false;
+        }
+    }
+
+    // The tab windows lie over the sensitivity page, at its place for them.
+    TSkin& sensitivity = *Page(MousePage::SENSITIVITY);
+    QPoint tabOrigin = sensitivity.Host().ImagePos();
+    if (const TSkinButton* place = sensitivity.FindButton(QLatin1String(MousePage::TAB_PLACE))) {
+        tabOrigin += QPoint(place->elementRect.left, place->elementRect.top);
+        sensitivity.SetVisible(QLatin1String(MousePage::TAB_PLACE), false);
+    }
+    const TSkinButtonEvent tabHandlers[MousePage::TAB_COUNT] = {
+        [this](TSkin&, TSkinButton& b) { OnDpiTab(b); },
+        [this](TSkin&, TSkinButton& b) { OnRateTab(b); },
+        [this](TSkin&, TSkinButton& b) { OnDoubleClickTab(b); },
+        [this](TSkin&, TSkinButton& b) { OnPointerTab(b); },
+        [this](TSkin&, TSkinButton& b) { OnScrollTab(b); },
+    };
+    for (int t = 0; t < MousePage::TAB_COUNT; ++t) {
+        tabs[static_cast<size_t>(t)] =
+            LoadSkin(skinFolder, QLatin1String(MousePage::TAB_FILES[static_cast<size_t>(t)]), owner,
+                     nullptr, tabHandlers[t], tabOrigin.x(), tabOrigin.y());
+        if (!Tab(t)) {
+            FreeTabs();
+            mouse.FreePages();
+            return false;
+        }
+    }
+
+    StyleButtonPage(skinFolder);
+    StyleLightingPage();
+    StyleSensitivity();
+    Style();
+    SetCaptions();
+    RedrawPages();
+    for (int p = 0; p < MousePage::COUNT; ++p) {
+        Page(p)->RedrawAll();
+    }
+    for (auto& tab : tabs) {
+        tab->RedrawAll();
+    }
+    ShowTab(MousePage::TAB_DPI);
+    return true;
+}
+
+void TMousePages::SetCaptionAnywhere(const QString& name, const QString& text) {
+    for (int p = 0; p < MousePage::COUNT; ++p) {
+        if (TSkin* page = Page(p); page && page->FindButton(name)) {
+            page->SetCaption(name, text);
+        }
+    }
+    for (auto& tab : tabs) {
+        if (tab && tab->FindButton(name)) {
+            tab->SetCaption(name, text);
+        }
+    }
+}
+
+void TMousePages::SetCaptions() {
+    for (const TCaptionRow& c : CAPTIONS) {
+        SetCaptionAnywhere(QLatin1String(c.name), Text(c.row));
+    }
+    SetCaptionAnywhere(QStringLiteral("Smart Key Caption1"), QLatin1String(SMART_KEY_RANGE_TEXT));
+    for (int t = 0; t < MousePage::TAB_COUNT; ++t) {
+        SetCaptionAnywhere(QLatin1String(MousePage::TAB_NAMES[static_cast<size_t>(t)]),
+                           Text(MousePage::TAB_TEXTS[static_cast<size_t>(t)]));
+    }
+    // Texts that come from the record follow the language too.
+    RedrawEffectCaption();
+    RedrawButtonLabels();
+    RedrawDpiStepCaptions();
+}
+
+void TMousePages::SetFont(const QString& name, int charset) {
+    for (auto& tab : tabs) {
+        if (tab) {
+            tab->SetFont(name, charset, true);
+        }
+    }
+}
+
+void TMousePages::PageShown(int page) {
+    if (page == MousePage::BUTTON) {
+        if (TSkin* buttons = Page(MousePage::BUTTON);
+            buttons && smartKeyEdit && mouse.pageServices != nullptr) {
+            mouse.pageServices->PlaceControlAtElement(*buttons, QStringLiteral("Smart Key"),
+                                                      smartKeyEdit, TPageServices::ELEMENT_COLOR,
+                                                      TPageServices::ELEMENT_COLOR);
+        }
+    } else if (page == MousePage::SENSITIVITY) {
+        ShowTab(visibleTab);
+    }
+}
+
+void TMousePages::ShowTab(int tab) {
+    TSkin* window = Tab(tab);
+    if (window == nullptr) {
+        return;
+    }
+    visibleTab = tab;
+    window->BringToFront();
+    HighlightTab();
+}
+
+void TMousePages::HighlightTab() {
+    if (TSkin* sensitivity = Page(MousePage::SENSITIVITY)) {
+        const QString name = QLatin1String(MousePage::TAB_NAMES[static_cast<size_t>(visibleTab)]);
+        if (!sensitivity->GetDown(name)) {
+            sensitivity->SetDown(name, true);
+        }
+    }
+}
+
+void TMousePages::OnSensitivityPage(TSkinButton& button) {
+    for (int t = 0; t < MousePage::TAB_COUNT; ++t) {
+        if (button.name == QLatin1String(MousePage::TAB_NAMES[static_cast<size_t>(t)])) {
+            ShowTab(t);
+            return;
+        }
+    }
+}
+
+void TMousePages::Changed(unsigned parts) {
+    using P = TClassDevicePV21HK5;
+    if (parts == P::PAGE_ALL) {
+        RedrawPages();
+        return;
+    }
+    if (parts & P::PAGE_RATE) {
+        RedrawPollingRate();
+    }
+    if (parts & P::PAGE_LIGHTING) {
+        RedrawLighting();
+    }
+    if (parts & P::PAGE_DPI) {
+        RedrawDpiLevels();
+    }
+    if (parts & P::PAGE_DPI_CAPTIONS) {
+        RedrawDpiStepCaptions();
+    }
+}
+
+void TMousePages::RedrawPages() {
+    if (!Page(MousePage::BUTTON)) {
+        return;
+    }
+    RedrawPollingRate();
+    RedrawDpiStepCaptions();
+    RedrawSmartKey();
+    RedrawButtonLabels();
+    HighlightTab();
+    RedrawLighting();
+    RedrawDpiLevels();
+    RedrawPointerSettings();
+}
+
+} // namespace kavix

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "device/mouse/MousePageNames.h"
+
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QWidget;
+
+namespace kavix {
+
+class TClassDevicePV21HK5;
+class TPageServices;
+class TSkin;
+class TSkinButton;
+struct TMouseProfileRecord;
+
+// The mouse's pages: BUTTON, LIGHTING and SENSITIVITY with its five tab windows. The page
+// windows themselves are the class's pages[0..2]; this object owns the tab windows, holds the
+// smart-key edit the main window made for it, binds every element to the current profile
+// record and redraws the elements from it. Every change is stored in the record at once.
+class TMousePages {
+public:
+    explicit TMousePages(TClassDevicePV21HK5& mouse);
+    ~TMousePages();
+    TMousePages(const TMousePages&) = delete;
+    TMousePages& operator=(const TMousePages&) = delete;
+
+    // Builds the three pages at (left, top) on the owner and the tab windows on the
+    // sensitivity page; false when the page services, the edit or a skin file is missing.
+    bool Build(const QString& skinFolder, QWidget* owner, int left, int top);
+    // Drops the tab windows (the class frees the pages).
+    void FreeTabs();
+
+    void SetCaptions();
+    void SetFont(const QString& name, int charset);
+    void PageShown(int page);
+    // Redraws the parts of the pages a change from outside touched.
+    void Changed(unsigned parts);
+    void RedrawPages();
+
+    // --- smaller redraws ---
+    void RedrawButtonLabel(int entry);
+    void RedrawButtonLabels();
+    void RedrawSmartKey();
+    void RedrawPollingRate();
+    void RedrawDpiLevels();
+    void RedrawDpiColors();
+    void RedrawDpiStepCaptions();
+    void RedrawLighting();
+    void RedrawEffectCaption();
+    void RedrawLedMode();
+    void RedrawLedColors();
+    void RedrawSpeedBarState();
+    void RedrawPointerSettings();
+    void RedrawScrollCaption();
+
+    // Shows tab window i over the sensitivity page and highlights its tab.
+    void ShowTab(int tab);
+    int VisibleTab() const { return visibleTab; }
+    TSkin* Tab(int tab) const;
+    QLineEdit* SmartKeyEdit() const { return smartKeyEdit; }
+    // Whether the button-function menu may open for entry i: some other button keeps Left
+    // Click as its primary function (any button for a shift-layer entry).
+    bool MenuAllowed(int entry) const;
+
+private:
+    TSkin* Page(int page) const;
+    TMouseProfileRecord& Record();
+    uint8_t* Settings();
+    QString Text(int row) const;
+    void SendLive();
+    void HighlightTab();
+    void Style();
+    void StyleButtonPage(const QString& skinFolder);
+    void StyleLightingPage();
+    void StyleSensitivity();
+    // Sets a caption on whichever window has the element.
+    void SetCaptionAnywhere(const QString& name, const QString& text);
+    QString ButtonLabel(int entry);
+    void StoreColour(int record, uint8_t* rgb, uint32_t colour);
+
+    void OnButtonPage(TSkin& skin, TSkinButton& button);
+    void OnLightingPage(TSkinButton& button);
+    void OnSensitivityPage(TSkinButton& button);
+    void OnDpiTab(TSkinButton& button);
+    void OnRateTab(TSkinButton& button);
+    void OnDoubleClickTab(TSkinButton& button);
+    void OnPointerTab(TSkinButton& button);
+    void OnScrollTab(TSkinButton& button);
+    void OnButtonClick(TSkin& skin, int entry);
+    void OnReset();
+    void OnSmartKeyEdited(const QString& text);
+    void OnEffectMenu();
+    void OnLedColour(int led);
+    void OnDpiColour(int level);
+
+    TClassDevicePV21HK5& mouse;
+    std::array<std::unique_ptr<TSkin>, MousePage::TAB_COUNT> tabs;
+    QPointer<QLineEdit> smartKeyEdit;
+    QMetaObject::Connection smartKeyConnection;
+    int visibleTab = 0;
+    bool settingEdit = false; // the pages themselves are writing the edit
+};
+
+} // namespace kavix

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "device/mouse/MousePages.h"
+#include "device/mouse/MouseProtocol.h"
+#include "skin/Skin.h"
+#include "support/FakePageServices.h"
+#include "support/MouseFixture.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace kavix::test {
+
+inline QString StagedSkinFolder() {
+    return QStringLiteral(KAVIX_STAGE_DIR "/skins/");
+}
+
+// The mouse class bound to the emulated mouse, its pages built on a fake main window from the
+// staged skins. Elements are driven as a user would: the pointer comes over an element's
+// centre, presses and releases there.
+class MousePagesFixture : public MouseFixture {
+protected:
+    static constexpr int PAGE_LEFT = 286;
+    static constexpr int PAGE_TOP = 144;
+
+    void SetUp() override {
+        MouseFixture::SetUp();
+        PlugMouse();
+        ASSERT_TRUE(real->ready);
+        real->pageServices = &services;
+        ASSERT_TRUE(real->BuildPages(StagedSkinFolder(), &services.form, PAGE_LEFT, PAGE_TOP));
+        services.form.show();
+        sent.clear();
+        features.clear();
+    }
+    void TearDown() override {
+        real.reset(); // the pages go before the form they draw on
+        MouseFixture::TearDown();
+    }
+
+    TMousePages& Pages() { return *real->PageSet(); }
+    TSkin& Page(int page) { return *real->pages[static_cast<size_t>(page)]; }
+    TSkin& Tab(int tab) { return *Pages().Tab(tab); }
+    TMouseProfileRecord& Record() { return real->Profile(real->currentProfile); }
+    uint8_t* Settings() { return Record().settingsImage; }
+    uint8_t* Level(int level) {
+        return Settings() + MouseSettings::LEVELS + MouseSettings::LEVEL_SIZE * level;
+    }
+
+    TSkinButton& Element(TSkin& skin, const QString& name) {
+        TSkinButton* b = skin.FindButton(name);
+        if (b == nullptr) {
+            throw std::runtime_error("no element " + name.toStdString());
+        }
+        return *b;
+    }
+    void ClickAt(TSkin& skin, int x, int y) {
+        skin.MouseUpdate(x, y, false, true);
+        skin.MouseUpdate(x, y, true, true);
+        skin.MouseUpdate(x, y, false, true);
+    }
+    void Click(TSkin& skin, const QString& name) {
+        const TSkinRect& r = Element(skin, name).main.rect;
+        ClickAt(skin, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    // Clicks a track bar where it shows the value; answers the value clicked.
+    int ClickTrack(TSkin& skin, const QString& name, int value) {
+        const TSkinButton& b = Element(skin, name);
+        const int y = (b.track.rect.top + b.track.rect.bottom) / 2;
+        int bestX = b.track.rect.left;
+        for (int x = b.track.rect.left; x < b.track.rect.right; ++x) {
+            if (std::abs(b.ValueAtPoint(x, y) - value) <
+                std::abs(b.ValueAtPoint(bestX, y) - value)) {
+                bestX = x;
+            }
+        }
+        ClickAt(skin, bestX, y);
+        return b.ValueAtPoint(bestX, y);
+    }
+    // The live-settings reports sent since the last clear.
+    std::vector<std::vector<uint8_t>> LiveReports() const {
+        std::vector<std::vector<uint8_t>> live;
+        for (const auto& f : features) {
+            if (!f.empty() && f[0] == MouseReport::LIVE_SETTINGS_ID) {
+                live.push_back(f);
+            }
+        }
+        return live;
+    }
+
+    TFakePageServices services;
+};
+
+} // namespace kavix::test
