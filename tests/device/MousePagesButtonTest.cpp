@@ -220,12 +220,61 @@ TEST_F(MousePagesButtonTest, MousePictureShowsTheHighlightedButton) {
     EXPECT_TRUE(shows(0));
     hover("Btn3");
     EXPECT_TRUE(shows(3));
+    Record().Entry(11).block = FunctionBlockOf("PlayPause");
+    Reselect();
+    EXPECT_TRUE(shows(3)) << "relabelling other buttons keeps the highlighted picture";
     hover("Btn12");
     EXPECT_TRUE(shows(12)) << "from one button straight to another";
     hover("Ext Btn5");
     EXPECT_TRUE(shows(5)) << "the companion highlights its button";
     Buttons().MouseUpdate(area.left + 1, area.top + 1, false, true);
     EXPECT_TRUE(shows(0)) << "nothing highlighted";
+}
+
+TEST_F(MousePagesButtonTest, CaptionsComeFromTheLanguage) {
+    struct TCase {
+        int page; // a page, or -1 - tab for a tab window
+        const char* element;
+        QString caption;
+    };
+    const TCase cases[] = {
+        {BUTTON, "Macro Manager", Fake::Row(92)},
+        {BUTTON, "RESET DEFAULT String", Fake::Row(129)},
+        {BUTTON, "RESET DEFAULT", Fake::Row(128)},
+        {BUTTON, "Smart Key Caption", Fake::Row(4)},
+        {BUTTON, "Smart Key Caption1", "(1-255 ms)"},
+        {MousePage::LIGHTING, "Light Speed Caption", Fake::Row(215)},
+        {MousePage::LIGHTING, "Light Dim Caption", Fake::Row(116)},
+        {MousePage::LIGHTING, "Led Scroll Color Caption", Fake::Row(150)},
+        {MousePage::LIGHTING, "Reset Single Led Setup", Fake::Row(128)},
+        {MousePage::LIGHTING, "Light Effect Caption", Fake::Row(101)}, // the steady effect
+        {MousePage::SENSITIVITY, "Tab Dpi", Fake::Row(94)},
+        {MousePage::SENSITIVITY, "Tab Report Rate", Fake::Row(93)},
+        {MousePage::SENSITIVITY, "Tab Scroll Speed", Fake::Row(98)},
+        {-1 - MousePage::TAB_DOUBLE_CLICK, "High Caption", Fake::Row(137)},
+        {-1 - MousePage::TAB_POINTER, "Enhance Point Precision Caption", Fake::Row(97)},
+        {-1 - MousePage::TAB_SCROLL, "Scroll 1 Page Caption", Fake::Row(99)},
+        {-1 - MousePage::TAB_SCROLL, "Scroll Line Caption", "3"},
+        {-1 - MousePage::TAB_DPI, "DPI Caption1", "800"},
+    };
+    for (const TCase& c : cases) {
+        TSkin& skin = c.page >= 0 ? Page(c.page) : Tab(-1 - c.page);
+        EXPECT_EQ(skin.GetCaption(c.element), c.caption) << c.element;
+    }
+}
+
+TEST_F(MousePagesButtonTest, ImportedProfileIsShownAtOnce) {
+    Record().Entry(2).block = FunctionBlockOf("PlayPause");
+    WriteLe32(Record().wheelLines, 9);
+    const QString file = dataDir.filePath("exported.PV21HK5");
+    ASSERT_TRUE(real->ExchangeProfileFile(false, -1, file));
+    SetFactoryMouseProfile(Record(), real->currentProfile);
+    Reselect();
+    ASSERT_EQ(Label(3), Fake::Row(FunctionCode::MIDDLE_CLICK));
+
+    ASSERT_TRUE(real->ExchangeProfileFile(true, -1, file));
+    EXPECT_EQ(Label(3), Fake::Row(25));
+    EXPECT_EQ(Tab(MousePage::TAB_SCROLL).GetCaption("Scroll Line Caption"), "9");
 }
 
 } // namespace

@@ -118,6 +118,14 @@ void TMousePages::RedrawButtonLabels() {
     for (int entry = 0; entry < BUTTON_ELEMENTS; ++entry) {
         RedrawButtonLabel(entry);
     }
+    // Every button paints the mouse picture; the highlighted one paints it last.
+    if (TSkin* page = Page(MousePage::BUTTON)) {
+        for (int entry = 0; entry < BUTTON_ELEMENTS; ++entry) {
+            if (TSkinButton* b = page->FindButton(ButtonName(entry)); b && b->main.hover) {
+                page->Redraw(*b, true);
+            }
+        }
+    }
 }
 
 void TMousePages::RedrawSmartKey() {
