@@ -76,8 +76,9 @@ void MakeBareEdit(QLineEdit* edit, bool readOnly, int maxLength) {
 } // namespace
 
 THostServices::THostServices(TMainWindow& main) : main(main) {
-    platform.execMenu = [](QMenu* menu, QPoint at) {
-        return menu->exec(at);
+    platform.execMenu = [](QMenu* menu, QPoint at) -> QAction* {
+        menu->exec(at); // triggers the chosen item itself
+        return nullptr;
     };
     platform.openUrl = [](const QUrl& url) {
         return QDesktopServices::openUrl(url);

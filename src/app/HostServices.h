@@ -41,7 +41,9 @@ public:
 
     // The desktop services behind the shell, replaceable where there is no user to answer.
     struct TPlatform {
-        std::function<QAction*(QMenu*, QPoint)> execMenu; // opens a menu, answers the choice
+        // Opens a menu; answers an item for the shell to trigger, or none. The desktop's menu
+        // triggers the chosen item itself and answers none, so it never runs twice.
+        std::function<QAction*(QMenu*, QPoint)> execMenu;
         std::function<bool(const QUrl&)> openUrl;
         // Runs an assignment dialog on a 295-byte button entry; 1 = OK.
         std::function<int(const QString& file, int mode, uint8_t* entry, uint8_t* smartKey)>

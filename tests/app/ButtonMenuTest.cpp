@@ -264,6 +264,33 @@ TEST_F(ButtonMenuTest, MacroManagerWithoutAButton) {
         Menu().AssignButtonFunction(*FindFunctionItem("Copy"), -1, FunctionBlockOf("Copy")));
 }
 
+// The desktop's own menu: the chosen item runs once, so its dialog opens once.
+TEST_F(ButtonMenuTest, AnItemChosenInTheDesktopMenuRunsOnce) {
+    StartOn("mouse");
+    THostServices desktop(*window);
+    window->Host().platform.execMenu = desktop.platform.execMenu;
+    QAction* hotKey = Menu().Action("HotKey");
+    std::function<void(int)> answer = [&](int tries) {
+        QTimer::singleShot(10, window.get(), [&, tries] {
+            QMenu* menu = Menu().Menu();
+            if (!menu->isVisible()) {
+                if (tries > 0) {
+                    answer(tries - 1);
+                }
+                return;
+            }
+            menu->setActiveAction(hotKey);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(menu, &enter);
+        });
+    };
+    answer(100);
+    dialogAnswer = 1;
+
+    EXPECT_TRUE(window->ShowButtonMenu(Main(), ELEMENT, BUTTON));
+    EXPECT_EQ(dialogs.size(), 1u);
+}
+
 TEST_F(ButtonMenuTest, AssignLaunchChangesNothing) {
     StartOn("mouse");
     const TButtonEntry before = Entry();
