@@ -165,6 +165,22 @@ TEST_F(ButtonMenuTest, CopyIsAssignedWithoutADialog) {
     EXPECT_EQ(Entry().header[0], 0x55) << "the host header is kept";
 }
 
+// A click on a button of the mouse's BUTTON page opens the menu for that button.
+TEST_F(ButtonMenuTest, MousePageButtonTakesTheChosenFunction) {
+    StartOn("mouse");
+    TSkin* page = Mouse()->pages[0].get();
+    ASSERT_NE(page, nullptr);
+    Entry().block = MakeBlock(0, 15, 0, {0x2004});
+    pick = "Copy";
+
+    ClickElement(*page, "Btn3");
+
+    ASSERT_EQ(menusShown, 1);
+    EXPECT_EQ(Menu().Tag(), BUTTON);
+    EXPECT_EQ(Entry().block, MakeBlock(6, 36, 0, {0x0100, 0x0006}));
+    EXPECT_EQ(page->GetCaption("Btn3"), "Copy");
+}
+
 TEST_F(ButtonMenuTest, SingleKeyOpensTheShortcutDialog) {
     const TFunctionBlock singleKey = MakeBlock(3, 19, 0, {0x0004, 0x4004});
     const TFunctionBlock copy = MakeBlock(6, 36, 0, {0x0100, 0x0006});
