@@ -1,5 +1,6 @@
 #include "skin/BmpCodec.h"
 
+#include <algorithm>
 #include <bit>
 #include <sys/mman.h>
 
@@ -202,6 +203,41 @@ uint32_t TBmpPixels::RawPixel(int32_t x, int32_t y) const {
         return Le32(row + 4 * x);
     default:
         return 0;
+    }
+}
+
+void TBmpPixels::RawRow(int32_t y, uint32_t* out) const {
+    if (y < 0 || y >= height) {
+        return;
+    }
+    const uchar* row = Row(y);
+    switch (bitsPerPixel) {
+    case 1:
+    case 4:
+    case 8:
+        for (int32_t x = 0; x < width; ++x) {
+            out[x] = row[x];
+        }
+        break;
+    case 16:
+        for (int32_t x = 0; x < width; ++x) {
+            out[x] = Le16(row + 2 * x);
+        }
+        break;
+    case 24:
+        for (int32_t x = 0; x < width; ++x) {
+            const uchar* p = row + 3 * x;
+            out[x] = (static_cast<uint32_t>(p[2]) << 16) | (p[1] << 8) | p[0];
+        }
+        break;
+    case 32:
+        for (int32_t x = 0; x < width; ++x) {
+            out[x] = Le32(row + 4 * x);
+        }
+        break;
+    default:
+        std::fill(out, out + width, 0u);
+        break;
     }
 }
 

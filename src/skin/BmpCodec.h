@@ -33,6 +33,9 @@ struct TBmpPixels {
     // The stored value of a pixel: a colour-table index, a 16-bit word, 0x00RRGGBB for 24 bits
     // or the whole 32-bit word.
     uint32_t RawPixel(int32_t x, int32_t y) const;
+    // The stored values of row y, as RawPixel gives them, into out (width values); nothing for a
+    // row outside the bitmap.
+    void RawRow(int32_t y, uint32_t* out) const;
     // The pixel as 0x00RRGGBB.
     uint32_t Rgb(int32_t x, int32_t y) const;
 };

@@ -24,8 +24,9 @@ std::optional<std::vector<TSkinRect>> MaskRuns(const TBmpPixels& mask, TSkinColo
     default:
         return std::nullopt;
     }
-    auto opaque = [&](int32_t x, int32_t y) {
-        const uint32_t raw = mask.RawPixel(x, y);
+    std::vector<uint32_t> row(static_cast<size_t>(mask.width));
+    auto opaque = [&](int32_t x) {
+        const uint32_t raw = row[static_cast<size_t>(x)];
         if (mask.bitsPerPixel == 8) {
             return (raw < mask.palette.size() ? mask.palette[raw] : 0u) != key;
         }
@@ -34,16 +35,17 @@ std::optional<std::vector<TSkinRect>> MaskRuns(const TBmpPixels& mask, TSkinColo
     std::vector<TSkinRect> runs;
     runs.reserve(static_cast<size_t>(mask.height));
     for (int32_t y = 0; y < mask.height; ++y) {
+        mask.RawRow(y, row.data());
         int32_t x = 0;
         while (x < mask.width) {
-            while (x < mask.width && !opaque(x, y)) {
+            while (x < mask.width && !opaque(x)) {
                 ++x;
             }
             if (x >= mask.width) {
                 break;
             }
             const int32_t start = x;
-            while (x < mask.width && opaque(x, y)) {
+            while (x < mask.width && opaque(x)) {
                 ++x;
             }
             runs.push_back({start, y, x, y + 1});
