@@ -45,6 +45,11 @@ void TDeviceRegistry::Clear() {
     classes.clear();
 }
 
+QStringList TDeviceRegistry::ModelCodes() {
+    return {QString::fromLatin1(kKeyboardModel.modelCode),
+            QString::fromLatin1(kMouseModel.modelCode)};
+}
+
 TClassDevice* TDeviceRegistry::FindModel(const QString& modelCode) const {
     for (const auto& c : classes) {
         if (c->GetModelCode().compare(modelCode, Qt::CaseInsensitive) == 0) {

@@ -23,6 +23,8 @@ public:
     // Creates every model's class (each reads its model ini). On failure the message to show
     // is returned in failure ("CreateClassDevice...Fail!!" and possibly more before it).
     bool CreateClassDevices(const TDeviceContext& context, bool demoMode, QStringList& failure);
+    // The model codes of the classes CreateClassDevices makes, in registry order.
+    static QStringList ModelCodes();
     // Destroys the classes in registry order.
     void Clear();
 

@@ -5,6 +5,7 @@
 #include "app/Screenshot.h"
 #include "app/StartupMessage.h"
 #include "app/Trace.h"
+#include "skin/SkinPrefetch.h"
 #include "util/Application.h"
 #include "util/Process.h"
 
@@ -100,7 +101,9 @@ TDriverShell::TStartResult TDriverShell::Start() {
         }
         return TStartResult::Failed;
     }
-    if (!BuildWindows()) {
+    const bool built = BuildWindows();
+    EndSkinPrefetch(); // what the windows did not take is not needed
+    if (!built) {
         ShowStartupMessage(QStringLiteral("Application Init Fail!!"));
         RequestTermination();
         return TStartResult::Failed;

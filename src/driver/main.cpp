@@ -1,7 +1,9 @@
 // kavix-driver: the tray program. It starts as a single instance, binds the devices and keeps
 // them configured until the user exits.
+#include "app/DeviceRegistry.h"
 #include "app/DriverShell.h"
 #include "app/UnixSignals.h"
+#include "skin/SkinPrefetch.h"
 #include "util/Application.h"
 #include "util/Utility.h"
 
@@ -18,11 +20,23 @@ bool HasDisplay() {
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
+// The main window and the device pages are built at start-up; their pictures are decoded on
+// the second core while the first one sets up the application.
+void PrefetchWindowPictures() {
+    const QString skins = kavix::GetProgramFolder() + QStringLiteral("skins/");
+    kavix::PrefetchSkinPictures(
+        kavix::StartupSkinPictures(skins, {QStringLiteral("skin_main.ini")},
+                                   QStringList{QStringLiteral("main")} +
+                                       kavix::TDeviceRegistry::ModelCodes()),
+        2);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::unique_ptr<QCoreApplication> app;
     if (HasDisplay()) {
+        PrefetchWindowPictures();
         app = std::make_unique<QApplication>(argc, argv);
         // The program lives in the tray: hiding its last window does not end it.
         QApplication::setQuitOnLastWindowClosed(false);
@@ -38,6 +52,7 @@ int main(int argc, char** argv) {
     kavix::TDriverShell shell(options);
 
     const auto result = shell.Start();
+    kavix::EndSkinPrefetch();
     if (result != kavix::TDriverShell::TStartResult::Running) {
         shell.Shutdown();
         return result == kavix::TDriverShell::TStartResult::Failed ? 1 : 0;

@@ -73,10 +73,10 @@ std::unique_ptr<TSkin> TSkin::Load(const QString& folderArg, const QString& file
     }
     skin->host_ = std::move(host);
     skin->callback_ = std::move(callback);
-    s.over = LoadSkinPicture(PicturePath(fileFolder, description->over));
-    s.down = LoadSkinPicture(PicturePath(fileFolder, description->down));
-    s.disable = LoadSkinPicture(PicturePath(fileFolder, description->disable));
-    s.hide = LoadSkinPicture(PicturePath(fileFolder, description->hide));
+    s.over.SetFile(PicturePath(fileFolder, description->over));
+    s.down.SetFile(PicturePath(fileFolder, description->down));
+    s.disable.SetFile(PicturePath(fileFolder, description->disable));
+    s.hide.SetFile(PicturePath(fileFolder, description->hide));
     s.colorMask = LoadSkinPicture(PicturePath(fileFolder, description->colorMask));
     skin->maskPath_ = PicturePath(fileFolder, description->mask);
     for (int i = 0; i < saCount; ++i) {

@@ -81,13 +81,13 @@ const QImage& TSkinSurface::Picture(TSkinButton::TPicture picture) const {
     case TSkinButton::TPicture::Normal:
         return normal;
     case TSkinButton::TPicture::Over:
-        return over;
+        return over.Get();
     case TSkinButton::TPicture::Down:
-        return down;
+        return down.Get();
     case TSkinButton::TPicture::Disable:
-        return disable.isNull() ? normal : disable;
+        return disable.isNull() ? normal : disable.Get();
     case TSkinButton::TPicture::Hide:
-        return hide.isNull() ? normal : hide;
+        return hide.isNull() ? normal : hide.Get();
     }
     return kNoPicture;
 }
@@ -111,7 +111,7 @@ void TSkinButton::DrawElement(TSkinSurface& s) {
     case TSkinButtonKind::bkTrack:
         CopySlanted(s.normal, work, track.rect, {});
         if (enabled) {
-            CopySlanted(s.down, work, TrackFillRect(), {});
+            CopySlanted(s.down.Get(), work, TrackFillRect(), {});
             const int arrow = s.ThumbArrow(orientation);
             if (hasThumb && !thumb.rect.IsEmpty()) {
                 DrawKeyed(s.arrows[arrow], s.arrowKeys[arrow], work,
@@ -121,7 +121,7 @@ void TSkinButton::DrawElement(TSkinSurface& s) {
         break;
     case TSkinButtonKind::bkProgress:
         CopySlanted(s.normal, work, elementRect, {});
-        CopySlanted(progressThreshold < ProgressFillPercent() ? s.over : s.down, work,
+        CopySlanted(progressThreshold < ProgressFillPercent() ? s.over.Get() : s.down.Get(), work,
                     ProgressFillRect(), {});
         break;
     default:

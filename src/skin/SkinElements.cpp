@@ -294,9 +294,9 @@ void TSkin::LoadButtonImages(const QString& name, const QString& folder, const Q
     const QImage overPicture = LoadSkinPicture(over.isEmpty() ? QString() : base + over);
     const QImage downPicture = LoadSkinPicture(down.isEmpty() ? QString() : base + down);
     const std::pair<const QImage*, QImage*> copies[] = {{&normalPicture, &surface_.normal},
-                                                        {&disabledPicture, &surface_.disable},
-                                                        {&overPicture, &surface_.over},
-                                                        {&downPicture, &surface_.down}};
+                                                        {&disabledPicture, &surface_.disable.Edit()},
+                                                        {&overPicture, &surface_.over.Edit()},
+                                                        {&downPicture, &surface_.down.Edit()}};
     for (const auto& [picture, state] : copies) {
         if (!picture->isNull() && !state->isNull()) {
             CopyFrom(*picture, from, *state, r);
@@ -326,8 +326,11 @@ void TSkin::SetButtonPictures(const QString& name, const QString& folder, const 
         if (pictures[i].isNull() || rect.IsEmpty()) {
             return;
         }
-        pictures[i] = pictures[i].copy(0, 0, std::min(rect.Width(), pictures[i].width()),
-                                       std::min(rect.Height(), pictures[i].height()));
+        // A picture that fits the rectangle is shared as it is (many buttons show the same one).
+        if (pictures[i].width() > rect.Width() || pictures[i].height() > rect.Height()) {
+            pictures[i] = pictures[i].copy(0, 0, std::min(rect.Width(), pictures[i].width()),
+                                           std::min(rect.Height(), pictures[i].height()));
+        }
     }
     for (int i = 0; i < 3; ++i) {
         b->ownPictures[i] = pictures[i];

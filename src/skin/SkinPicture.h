@@ -9,6 +9,8 @@ namespace kavix {
 // other name is read as a Windows bitmap. Returns a 24-bit RGB image, or a null image when the
 // name is empty, the file is missing, unreadable, corrupt, too large or has no pixels.
 QImage LoadSkinPicture(const QString& path);
+// The same reading on any thread, without the shared pictures and pictures decoded ahead.
+QImage DecodeSkinPictureFile(const QString& path);
 
 // Rough upper bound of a picture file the loader reads at all.
 constexpr qint64 kMaxPictureFileBytes = 256 * 1024 * 1024;

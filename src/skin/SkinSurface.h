@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skin/SkinButton.h"
+#include "skin/SkinPicture.h"
 #include "skin/SkinTypes.h"
 
 #include <QImage>
@@ -22,13 +23,45 @@ enum TSkinArrow : int {
     saCount
 };
 
+// A state picture that is read from its file the first time something draws with it or asks
+// for it. Most windows never show some of their states (nothing hovered, disabled or hidden
+// yet), so their pictures cost neither time nor memory until then.
+class TLazyPicture {
+public:
+    // The file to read when the picture is first needed; empty: no picture.
+    void SetFile(const QString& path) {
+        file = path;
+        image = QImage();
+        loaded = path.isEmpty();
+    }
+    const QImage& Get() const {
+        if (!loaded) {
+            image = LoadSkinPicture(file);
+            loaded = true;
+        }
+        return image;
+    }
+    // The picture for changing it in place.
+    QImage& Edit() {
+        Get();
+        return image;
+    }
+    bool isNull() const { return Get().isNull(); }
+    bool IsLoaded() const { return loaded; }
+
+private:
+    QString file;
+    mutable QImage image;
+    mutable bool loaded = true;
+};
+
 // What an element draws with and into: the skin's pictures and its work image.
 struct TSkinSurface {
     QImage normal;
-    QImage over;
-    QImage down;
-    QImage disable;
-    QImage hide;
+    TLazyPicture over;
+    TLazyPicture down;
+    TLazyPicture disable;
+    TLazyPicture hide;
     QImage colorMask;
     QImage arrows[saCount];
     uint32_t arrowKeys[saCount] = {}; // transparent colour of each arrow as 0x00RRGGBB

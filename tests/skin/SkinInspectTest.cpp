@@ -54,8 +54,9 @@ TEST(GeneratedSkins, LoadAndCarryTheirWindowsNames) {
         ASSERT_TRUE(skin) << file;
         EXPECT_TRUE(CheckSkinNames(*skin, file).missingRequired.isEmpty()) << file;
         EXPECT_FALSE(skin->MaskPath().isEmpty() && QString(file) != "skin_main_synchronize.ini");
-        for (const QImage* state : {&skin->Surface().over, &skin->Surface().down,
-                                    &skin->Surface().disable, &skin->Surface().hide}) {
+        const TSkinSurface& surface = skin->Surface();
+        for (const QImage* state : {&surface.over.Get(), &surface.down.Get(),
+                                    &surface.disable.Get(), &surface.hide.Get()}) {
             EXPECT_EQ(state->size(), skin->Surface().normal.size()) << file;
         }
     }

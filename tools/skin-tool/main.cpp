@@ -89,8 +89,8 @@ int Render(const QString& path, const QString& outDir, TSkinColor maskColor) {
     const QString base = QDir(outDir).filePath(QFileInfo(path).completeBaseName());
     const TSkinSurface& s = skin->Surface();
     const std::pair<const char*, const QImage*> states[] = {
-        {"normal", &s.normal},   {"over", &s.over}, {"down", &s.down},
-        {"disable", &s.disable}, {"hide", &s.hide}, {"colormask", &s.colorMask}};
+        {"normal", &s.normal},         {"over", &s.over.Get()}, {"down", &s.down.Get()},
+        {"disable", &s.disable.Get()}, {"hide", &s.hide.Get()}, {"colormask", &s.colorMask}};
     bool ok = true;
     for (const auto& [name, image] : states) {
         if (image->isNull()) {
