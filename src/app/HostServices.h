@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/FileDialogs.h"
+#include "device/PageServices.h"
 #include "skin/SkinTypes.h"
 
 #include <QList>
@@ -32,7 +33,7 @@ class THostServices {
 public:
     static constexpr int REGISTRY_LIMIT = 256;
     // As a colour argument of PlaceControlAtElement: take the element's own colour.
-    static constexpr int32_t ELEMENT_COLOR = INT32_MIN;
+    static constexpr int32_t ELEMENT_COLOR = TPageServices::ELEMENT_COLOR;
 
     using TMenuHandler = std::function<void(QAction* item, int tag)>;
     // Called for every typed character; setting it to 0 swallows it.

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "device/PageServices.h"
+
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <limits>
 
 class QLineEdit;
 class QWidget;
@@ -20,7 +21,7 @@ class TSkin;
 class TSyncPageHost {
 public:
     // As a colour argument of PlaceControlAtElement: the element's own colour.
-    static constexpr int32_t ELEMENT_COLOR = std::numeric_limits<int32_t>::min();
+    static constexpr int32_t ELEMENT_COLOR = TPageServices::ELEMENT_COLOR;
 
     virtual ~TSyncPageHost() = default;
 

@@ -3,12 +3,15 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace kavix {
 
 // Little-endian access to packed records.
-inline uint16_t ReadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint16_t ReadLe16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 inline void WriteLe16(uint8_t* p, uint16_t v) {
     p[0] = static_cast<uint8_t>(v & 0xFF);
     p[1] = static_cast<uint8_t>(v >> 8);
@@ -38,7 +41,7 @@ enum TFunctionKind : uint8_t {
 
 // Event words: the top bits say what the low bits mean.
 namespace EventWord {
-constexpr uint16_t DELAY = 0xC000;     // bits 13-0 milliseconds
+constexpr uint16_t DELAY = 0xC000; // bits 13-0 milliseconds
 constexpr uint16_t DELAY_MASK = 0xC000;
 constexpr uint16_t RELEASE = 0x4000;   // bit 14 on key, consumer, mouse and device events
 constexpr uint16_t KIND_MASK = 0x3000; // bits 13-12
@@ -89,6 +92,17 @@ struct TFunctionBlock {
     void SetEventCount(uint8_t v) { bytes[3] = v; }
     uint16_t Event(int i) const { return ReadLe16(bytes + 4 + 2 * i); }
     void SetEvent(int i, uint16_t v) { WriteLe16(bytes + 4 + 2 * i, v); }
+    // The event words and their count; words beyond MAX_EVENTS are dropped.
+    void SetEvents(std::initializer_list<uint16_t> words) {
+        int count = 0;
+        for (uint16_t word : words) {
+            if (count == MAX_EVENTS) {
+                break;
+            }
+            SetEvent(count++, word);
+        }
+        SetEventCount(static_cast<uint8_t>(count));
+    }
 
     // The same function for menu matching: equal kind bits 0-6, repeat count and events up to
     // the event count; what lies behind the count does not matter.

@@ -15,11 +15,7 @@ TFunctionBlock Block(uint8_t kind, uint8_t code, uint8_t repeat,
     block.SetKindByte(kind);
     block.SetFunctionCode(code);
     block.SetRepeatCount(repeat);
-    block.SetEventCount(static_cast<uint8_t>(events.size()));
-    int i = 0;
-    for (uint16_t word : events) {
-        block.SetEvent(i++, word);
-    }
+    block.SetEvents(events);
     return block;
 }
 

@@ -16,11 +16,7 @@ TFunctionBlock MakeBlock(uint8_t kind, uint8_t code, uint8_t repeat,
     b.SetKindByte(kind);
     b.SetFunctionCode(code);
     b.SetRepeatCount(repeat);
-    b.SetEventCount(static_cast<uint8_t>(events.size()));
-    int i = 0;
-    for (uint16_t e : events) {
-        b.SetEvent(i++, e);
-    }
+    b.SetEvents(events);
     return b;
 }
 

@@ -8,6 +8,7 @@
 #include "app/SystemLocale.h"
 #include "app/TrayIcon.h"
 #include "skin/Skin.h"
+#include "support/SkinDriving.h"
 
 #include <QMenu>
 #include <QTimer>
@@ -30,11 +31,8 @@ public:
 inline void ClickElement(TSkin& skin, const QString& name) {
     const TSkinButton* b = skin.FindButton(name);
     ASSERT_NE(b, nullptr) << name.toStdString();
-    const int x = (b->elementRect.left + b->elementRect.right) / 2;
-    const int y = (b->elementRect.top + b->elementRect.bottom) / 2;
-    skin.MouseUpdate(x, y, false, true);
-    skin.MouseUpdate(x, y, true, true);
-    skin.MouseUpdate(x, y, false, true);
+    ClickSkinAt(skin, (b->elementRect.left + b->elementRect.right) / 2,
+                (b->elementRect.top + b->elementRect.bottom) / 2);
 }
 
 // The main window on a core with emulated devices, in a program folder that has the staged

@@ -9,10 +9,10 @@
 #include "device/keyboard/ClassDeviceQK408RB.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
 #include "skin/Skin.h"
+#include "support/SkinDriving.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QWidget>
 #include <QWindow>
 #include <deque>
@@ -76,30 +76,13 @@ public:
         menuAnswers.pop_front();
         return answer;
     }
-    QLineEdit* CreateNumberEdit(int maxLength) override {
-        auto* edit = new QLineEdit(&form);
-        edit->hide();
-        edit->setMaxLength(maxLength);
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
-        return edit;
-    }
+    QLineEdit* CreateNumberEdit(int maxLength) override { return MakeNumberEdit(&form, maxLength); }
     bool AddColorControls(TColorPanel*, TColorBar*, QLineEdit*, QLineEdit*, QLineEdit*) override {
         return true;
     }
     bool PlaceControlAtElement(TSkin& skin, const QString& element, QWidget* control, int32_t,
                                int32_t) override {
-        const TSkinButton* b = skin.FindButton(element);
-        if (b == nullptr) {
-            control->hide();
-            return false;
-        }
-        control->setGeometry(
-            QRect(b->textRect.left, b->textRect.top, b->textRect.Width(), b->textRect.Height())
-                .translated(skin.Host().ImagePos()));
-        skin.SetEnabled(element, false);
-        control->show();
-        control->raise();
-        return true;
+        return PlaceOverElement(skin, element, control);
     }
     bool PlaceControlAtElementSampled(TSkin& skin, const QString& element, QWidget* control, int,
                                       int) override {
@@ -163,11 +146,7 @@ protected:
     }
 
     // The pointer comes over the point, then presses and releases there.
-    void ClickAt(int x, int y) {
-        Skin().MouseUpdate(x, y, false, true);
-        Skin().MouseUpdate(x, y, true, true);
-        Skin().MouseUpdate(x, y, false, true);
-    }
+    void ClickAt(int x, int y) { ClickSkinAt(Skin(), x, y); }
     void Click(const QString& name) {
         const TSkinRect& r = Element(name).elementRect;
         ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
@@ -175,17 +154,7 @@ protected:
     // Clicks a track bar where it shows the value nearest to the one asked for (a short bar
     // with a wide range skips values); answers the value clicked.
     int ClickTrack(const QString& name, int value) {
-        const TSkinButton& b = Element(name);
-        const int y = (b.track.rect.top + b.track.rect.bottom) / 2;
-        int bestX = b.track.rect.left;
-        for (int x = b.track.rect.left; x < b.track.rect.right; ++x) {
-            if (std::abs(b.ValueAtPoint(x, y) - value) <
-                std::abs(b.ValueAtPoint(bestX, y) - value)) {
-                bestX = x;
-            }
-        }
-        ClickAt(bestX, y);
-        return b.ValueAtPoint(bestX, y);
+        return ClickTrackBar(Skin(), Element(name), value);
     }
     void Key(int key, Qt::KeyboardModifiers modifiers, const QString& text = QString()) {
         qt_handleKeyEvent(host->form.windowHandle(), QEvent::KeyPress, key, modifiers, text);

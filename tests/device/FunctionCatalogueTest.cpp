@@ -9,11 +9,7 @@ TFunctionBlock ReadBack(uint8_t kind, uint8_t repeat, std::initializer_list<uint
     TFunctionBlock block;
     block.SetKindByte(kind);
     block.SetRepeatCount(repeat);
-    block.SetEventCount(static_cast<uint8_t>(events.size()));
-    int i = 0;
-    for (uint16_t e : events) {
-        block.SetEvent(i++, e);
-    }
+    block.SetEvents(events);
     return block;
 }
 

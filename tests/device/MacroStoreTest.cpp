@@ -29,11 +29,7 @@ protected:
     static TButtonEntry Macro(std::initializer_list<uint16_t> events) {
         TButtonEntry entry;
         InitAssignmentEntry(entry);
-        entry.block.SetEventCount(static_cast<uint8_t>(events.size()));
-        int i = 0;
-        for (uint16_t e : events) {
-            entry.block.SetEvent(i++, e);
-        }
+        entry.block.SetEvents(events);
         return entry;
     }
     // A store file with the count and a matching checksum.

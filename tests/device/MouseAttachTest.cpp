@@ -22,11 +22,7 @@ std::array<uint8_t, 512> BlockOf(const TFunctionBlock& primary) {
 TFunctionBlock MacroBlock(std::initializer_list<uint16_t> events, uint8_t repeat = 1) {
     TFunctionBlock block = MacroTemplateBlock();
     block.SetRepeatCount(repeat);
-    block.SetEventCount(static_cast<uint8_t>(events.size()));
-    int i = 0;
-    for (uint16_t e : events) {
-        block.SetEvent(i++, e);
-    }
+    block.SetEvents(events);
     return block;
 }
 

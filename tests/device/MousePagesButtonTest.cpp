@@ -61,11 +61,7 @@ TEST_F(MousePagesButtonTest, MenuOpensOnlyWhileAnotherButtonKeepsLeftClick) {
 TButtonEntry Events(uint8_t kind, std::initializer_list<uint16_t> events) {
     TButtonEntry entry;
     entry.block.SetKindByte(kind);
-    entry.block.SetEventCount(static_cast<uint8_t>(events.size()));
-    int i = 0;
-    for (uint16_t e : events) {
-        entry.block.SetEvent(i++, e);
-    }
+    entry.block.SetEvents(events);
     return entry;
 }
 

@@ -6,7 +6,6 @@
 #include "support/FakePageServices.h"
 #include "support/MouseFixture.h"
 
-#include <cstdlib>
 #include <stdexcept>
 
 namespace kavix::test {
@@ -54,28 +53,14 @@ protected:
         }
         return *b;
     }
-    void ClickAt(TSkin& skin, int x, int y) {
-        skin.MouseUpdate(x, y, false, true);
-        skin.MouseUpdate(x, y, true, true);
-        skin.MouseUpdate(x, y, false, true);
-    }
+    void ClickAt(TSkin& skin, int x, int y) { ClickSkinAt(skin, x, y); }
     void Click(TSkin& skin, const QString& name) {
         const TSkinRect& r = Element(skin, name).main.rect;
         ClickAt(skin, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
     // Clicks a track bar where it shows the value; answers the value clicked.
     int ClickTrack(TSkin& skin, const QString& name, int value) {
-        const TSkinButton& b = Element(skin, name);
-        const int y = (b.track.rect.top + b.track.rect.bottom) / 2;
-        int bestX = b.track.rect.left;
-        for (int x = b.track.rect.left; x < b.track.rect.right; ++x) {
-            if (std::abs(b.ValueAtPoint(x, y) - value) <
-                std::abs(b.ValueAtPoint(bestX, y) - value)) {
-                bestX = x;
-            }
-        }
-        ClickAt(skin, bestX, y);
-        return b.ValueAtPoint(bestX, y);
+        return ClickTrackBar(skin, Element(skin, name), value);
     }
     // The live-settings reports sent since the last clear.
     std::vector<std::vector<uint8_t>> LiveReports() const {

@@ -1,3 +1,4 @@
+#include "SkinTestSupport.h"
 #include "skin/BmpCodec.h"
 #include "skin/SkinMask.h"
 
@@ -8,15 +9,8 @@
 namespace kavix {
 namespace {
 
-void Put16(QByteArray& b, uint16_t v) {
-    b.append(char(v & 0xFF));
-    b.append(char(v >> 8));
-}
-void Put32(QByteArray& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        b.append(char((v >> (8 * i)) & 0xFF));
-    }
-}
+using test::Put16;
+using test::Put32;
 
 // How a test picture is stored: depth, row order and, for 32 bits, the channel masks (none for
 // the plain layout). The fourth byte of a 32-bit pixel holds a value the reader must ignore.

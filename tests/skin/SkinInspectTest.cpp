@@ -57,7 +57,7 @@ TEST(GeneratedSkins, LoadAndCarryTheirWindowsNames) {
         const TSkinSurface& surface = skin->Surface();
         for (const QImage* state : {&surface.over.Get(), &surface.down.Get(),
                                     &surface.disable.Get(), &surface.hide.Get()}) {
-            EXPECT_EQ(state->size(), skin->Surface().normal.size()) << file;
+            EXPECT_EQ(state->size(), surface.normal.size()) << file;
         }
     }
     const auto main = LoadSkinFile(skins + "skin_main.ini");

@@ -11,15 +11,8 @@
 namespace kavix {
 namespace {
 
-void Put16(QByteArray& b, uint16_t v) {
-    b.append(char(v & 0xFF));
-    b.append(char(v >> 8));
-}
-void Put32(QByteArray& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        b.append(char((v >> (8 * i)) & 0xFF));
-    }
-}
+using test::Put16;
+using test::Put32;
 
 // A bitmap file with a 40-byte header, the given table and already padded rows (bottom-up
 // unless the height is negative).

@@ -70,6 +70,17 @@ public:
     std::shared_ptr<TState> s;
 };
 
+// Little-endian fields of hand-made picture files.
+inline void Put16(QByteArray& b, uint16_t v) {
+    b.append(char(v & 0xFF));
+    b.append(char(v >> 8));
+}
+inline void Put32(QByteArray& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        b.append(char((v >> (8 * i)) & 0xFF));
+    }
+}
+
 inline QImage SolidImage(int w, int h, QColor color) {
     QImage image(w, h, QImage::Format_RGB888);
     image.fill(color);

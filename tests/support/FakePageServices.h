@@ -2,9 +2,9 @@
 
 #include "device/PageServices.h"
 #include "skin/Skin.h"
+#include "support/SkinDriving.h"
 
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QWidget>
 #include <deque>
 #include <functional>
@@ -67,27 +67,12 @@ public:
             return nullptr;
         }
         ++editsCreated;
-        auto* edit = new QLineEdit(&form);
-        edit->hide();
-        edit->setMaxLength(maxLength);
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
-        return edit;
+        return MakeNumberEdit(&form, maxLength);
     }
     bool PlaceControlAtElement(TSkin& skin, const QString& element, QWidget* control, int32_t,
                                int32_t) override {
         placed.push_back(element);
-        const TSkinButton* b = skin.FindButton(element);
-        if (b == nullptr) {
-            control->hide();
-            return false;
-        }
-        control->setGeometry(
-            QRect(b->textRect.left, b->textRect.top, b->textRect.Width(), b->textRect.Height())
-                .translated(skin.Host().ImagePos()));
-        skin.SetEnabled(element, false);
-        control->show();
-        control->raise();
-        return true;
+        return PlaceOverElement(skin, element, control);
     }
 
     QWidget form;

@@ -25,7 +25,7 @@ public:
     explicit TClassDevicePV21HK5(const TDeviceContext& context);
     ~TClassDevicePV21HK5() override;
 
-    // Parts of the pages a change touches (the pages redraw them).
+    // What a change touches on the pages (the pages redraw it).
     enum TPagePart : unsigned {
         PAGE_RATE = 1,
         PAGE_LIGHTING = 2,
