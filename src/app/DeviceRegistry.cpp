@@ -2,6 +2,7 @@
 
 #include "device/keyboard/ClassDeviceQK408RB.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
+#include "device/mouse/MousePageNames.h"
 
 #include <QStringList>
 #include <new>
@@ -48,6 +49,10 @@ void TDeviceRegistry::Clear() {
 QStringList TDeviceRegistry::ModelCodes() {
     return {QString::fromLatin1(kKeyboardModel.modelCode),
             QString::fromLatin1(kMouseModel.modelCode)};
+}
+
+QStringList TDeviceRegistry::FirstPageSkins() {
+    return {QString::fromLatin1(MousePage::FILES[static_cast<size_t>(MousePage::BUTTON)])};
 }
 
 TClassDevice* TDeviceRegistry::FindModel(const QString& modelCode) const {

@@ -102,8 +102,8 @@ TDriverShell::TStartResult TDriverShell::Start() {
         return TStartResult::Failed;
     }
     const bool built = BuildWindows();
-    EndSkinPrefetch(); // what the windows did not take is not needed
     if (!built) {
+        EndSkinPrefetch();
         ShowStartupMessage(QStringLiteral("Application Init Fail!!"));
         RequestTermination();
         return TStartResult::Failed;
@@ -111,6 +111,9 @@ TDriverShell::TStartResult TDriverShell::Start() {
     state.initDone = true;
     core->state.initDone = true;
     core->EnableEvents();
+    // The devices present have attached and the window has opened on them; what it did not
+    // take is not needed.
+    EndSkinPrefetch();
     startupFinished = true;
     if (pendingAction) {
         const TInstanceAction action = *pendingAction;

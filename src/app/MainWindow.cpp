@@ -8,6 +8,7 @@
 #include "app/InstalledFonts.h"
 #include "app/Languages.h"
 #include "app/MessageBox.h"
+#include "app/StartupPrefetch.h"
 #include "app/StringIndex.h"
 #include "app/SyncPage.h"
 #include "app/SystemLocale.h"
@@ -96,11 +97,11 @@ bool TMainWindow::Construct() {
     languages->ChooseLanguageTable();
 
     const QString folder = core.Folders().programFolder;
-    if (QFile::exists(folder + QStringLiteral("IconUnplug.ico"))) {
-        unplugIcon = QIcon(folder + QStringLiteral("IconUnplug.ico"));
+    if (QFile::exists(folder + QLatin1String(UNPLUG_ICON_FILE))) {
+        unplugIcon = LoadIconFile(folder + QLatin1String(UNPLUG_ICON_FILE));
     }
-    if (QFile::exists(folder + QStringLiteral("Icon.ico"))) {
-        normalIcon = QIcon(folder + QStringLiteral("Icon.ico"));
+    if (QFile::exists(folder + QLatin1String(ICON_FILE))) {
+        normalIcon = LoadIconFile(folder + QLatin1String(ICON_FILE));
         QApplication::setWindowIcon(normalIcon);
         setWindowIcon(normalIcon);
     }
@@ -147,15 +148,12 @@ bool TMainWindow::BuildMainWindow() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect desk = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     mainSkin->PlaceWindow(desk.left(), desk.top(), desk.left() + desk.width(),
-                          desk.top() + desk.height(), true, SkinRgb(255, 255, 255));
+                          desk.top() + desk.height(), true, MAIN_WINDOW_SHAPE_COLOR);
 
     if (TSkinButton* pos = mainSkin->FindButton(QStringLiteral("Page Pos"))) {
         pagePos = QPoint(pos->elementRect.left, pos->elementRect.top);
         mainSkin->SetVisible(QStringLiteral("Page Pos"), false);
-        syncPage = std::make_unique<TSyncPage>(*this);
-        if (!syncPage->Build()) {
-            return false;
-        }
+        // The synchronize page is built when it is first opened (SyncPage()).
         for (const auto& c : core.registry.Classes()) {
             QCoreApplication::processEvents();
             c->pageServices = this;

@@ -30,10 +30,7 @@ class TTrayIcon;
 // header, tabs, profile and command buttons from "skin_main.ini" and the device's pages in the
 // middle. It holds the tray icon, the language, profile and device menus, the message box and
 // the host services, and reacts to device changes.
-class TMainWindow : public QWidget,
-                    public TSkinOwner,
-                    public TSyncPageHost,
-                    public TPageServices {
+class TMainWindow : public QWidget, public TSkinOwner, public TSyncPageHost, public TPageServices {
     Q_OBJECT
 public:
     struct TOptions {
@@ -106,6 +103,8 @@ public:
                           QLineEdit* blue) override;
     bool PlaceControlAtElement(TSkin& skin, const QString& element, QWidget* control,
                                int32_t fontColor, int32_t backgroundColor) override;
+    // The window opens with the current page built; the pages behind it follow when shown.
+    bool BuildPagesWhenShown() const override { return true; }
     bool PlaceControlAtElementSampled(TSkin& skin, const QString& element, QWidget* control, int dx,
                                       int dy) override;
 
@@ -116,7 +115,8 @@ public:
     bool ShowButtonMenu(TSkin& skin, const QString& element, int index) override;
 
     const TDriverCore& Core() const { return core; }
-    TSyncPage* SyncPage() const { return syncPage.get(); }
+    // The synchronize page, built the first time it is wanted; null when its skin is missing.
+    TSyncPage* SyncPage();
     TSkin* Skin() const { return mainSkin.get(); }
     TSkinImage* Image() const { return image; }
     TLanguages& Languages() const { return *languages; }

@@ -129,11 +129,29 @@ void TMainWindow::ShowMainPage(int page) {
         mainSkin->SetDown(tab, true);
     }
     mainSkin->SetCaption(QStringLiteral("Page Caption"), GetText(TabCaption(*c, page)));
-    if (syncPage && page == OwnPageCount(*c)) {
-        syncPage->OpenSyncPage();
+    if (page == OwnPageCount(*c)) {
+        if (TSyncPage* sync = SyncPage()) {
+            sync->OpenSyncPage();
+        }
     } else if (syncPage) {
         syncPage->EndLightingPreview();
     }
+}
+
+TSyncPage* TMainWindow::SyncPage() {
+    if (syncPage || !mainSkin || !mainSkin->FindButton(QStringLiteral("Page Pos"))) {
+        return syncPage.get();
+    }
+    auto page = std::make_unique<TSyncPage>(*this);
+    if (!page->Build()) {
+        return nullptr;
+    }
+    syncPage = std::move(page);
+    syncPage->ApplyTexts();
+    if (!fontName.isEmpty() && syncPage->Skin()) {
+        syncPage->Skin()->SetFont(fontName, fontCharset, true);
+    }
+    return syncPage.get();
 }
 
 void TMainWindow::RefreshHeader() {

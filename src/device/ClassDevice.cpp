@@ -122,6 +122,7 @@ void TClassDevice::ShowPage(int i) {
         return;
     }
     requestedPage = i;
+    PreparePage(i);
     if (i < PAGE_MAX_COUNT && pages[static_cast<size_t>(i)]) {
         pages[static_cast<size_t>(i)]->BringToFront();
         shownPage = i;

@@ -51,6 +51,9 @@ public:
     virtual void ApplyProfile(int /*profile*/) {}
     virtual int CheckPageIndex(int i) const { return i; }
     virtual void PageShown(int /*page*/) {}
+    // Called before page i comes to the front: a class that builds its pages when they are
+    // first shown builds this one now.
+    virtual void PreparePage(int /*page*/) {}
     virtual void Activate(bool windowVisible);
     virtual void OnMainWindowClose(bool /*exiting*/) {}
     virtual void ApplySettings(bool byUser);

@@ -48,6 +48,10 @@ public:
     // control hidden) when the element does not exist.
     virtual bool PlaceControlAtElement(TSkin& skin, const QString& element, QWidget* control,
                                        int32_t fontColor, int32_t backgroundColor) = 0;
+
+    // Whether a class builds only the page that opens first and the others when they are
+    // first shown (a window that should open quickly); otherwise it builds every page at once.
+    virtual bool BuildPagesWhenShown() const { return false; }
 };
 
 } // namespace kavix

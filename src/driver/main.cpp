@@ -1,7 +1,7 @@
 // kavix-driver: the tray program. It starts as a single instance, binds the devices and keeps
 // them configured until the user exits.
-#include "app/DeviceRegistry.h"
 #include "app/DriverShell.h"
+#include "app/StartupPrefetch.h"
 #include "app/UnixSignals.h"
 #include "skin/SkinPrefetch.h"
 #include "util/Application.h"
@@ -20,26 +20,16 @@ bool HasDisplay() {
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
-// The main window and the device pages are built at start-up; their pictures are decoded on
-// the second core while the first one sets up the application.
-void PrefetchWindowPictures() {
-    const QString skins = kavix::GetProgramFolder() + QStringLiteral("skins/");
-    kavix::PrefetchSkinPictures(
-        kavix::StartupSkinPictures(skins, {QStringLiteral("skin_main.ini")},
-                                   QStringList{QStringLiteral("main")} +
-                                       kavix::TDeviceRegistry::ModelCodes()),
-        2);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     std::unique_ptr<QCoreApplication> app;
     if (HasDisplay()) {
-        PrefetchWindowPictures();
+        kavix::PrefetchStartupSkins(kavix::GetProgramFolder());
         app = std::make_unique<QApplication>(argc, argv);
         // The program lives in the tray: hiding its last window does not end it.
         QApplication::setQuitOnLastWindowClosed(false);
+        kavix::PrefetchStartupIcons(kavix::GetProgramFolder());
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

@@ -67,7 +67,7 @@ std::unique_ptr<TSkin> TSkin::Load(const QString& folderArg, const QString& file
     const QString fileFolder = WithSeparator(QFileInfo(path).path());
     std::unique_ptr<TSkin> skin(new TSkin);
     TSkinSurface& s = skin->surface_;
-    s.normal = LoadSkinPicture(PicturePath(fileFolder, description->normal));
+    s.normal = LoadSkinPicture(PicturePath(fileFolder, description->normal), s.work);
     if (s.normal.isNull()) {
         return nullptr;
     }
@@ -100,7 +100,6 @@ std::unique_ptr<TSkin> TSkin::Load(const QString& folderArg, const QString& file
     s.findButton = [self](const QString& name) -> const TSkinButton* {
         return self->FindButton(name);
     };
-    s.work = s.normal.copy();
     skin->host_->SetImagePos(QPoint(left, top));
     skin->host_->Publish(s.work);
     s.dirty = false;

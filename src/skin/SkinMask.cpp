@@ -1,8 +1,10 @@
 #include "skin/SkinMask.h"
 
 #include "skin/SkinPicture.h"
+#include "skin/SkinPrefetch.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace kavix {
 
@@ -55,6 +57,16 @@ std::optional<std::vector<TSkinRect>> MaskRuns(const TBmpPixels& mask, TSkinColo
 }
 
 std::optional<QRegion> LoadMaskRegion(const QString& path, TSkinColor transparent) {
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    if (auto ahead = TakePrefetchedMask(QFileInfo(path).absoluteFilePath(), transparent)) {
+        return *ahead;
+    }
+    return ReadMaskRegion(path, transparent);
+}
+
+std::optional<QRegion> ReadMaskRegion(const QString& path, TSkinColor transparent) {
     if (path.isEmpty()) {
         return std::nullopt;
     }

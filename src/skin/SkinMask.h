@@ -18,7 +18,9 @@ namespace kavix {
 std::optional<std::vector<TSkinRect>> MaskRuns(const TBmpPixels& mask, TSkinColor transparent);
 
 // The shape of the mask file as a region; nothing when the file cannot be read or has an
-// unsupported depth.
+// unsupported depth. Takes the shape start-up read ahead when there is one.
 std::optional<QRegion> LoadMaskRegion(const QString& path, TSkinColor transparent);
+// The same reading on any thread, without the shapes read ahead.
+std::optional<QRegion> ReadMaskRegion(const QString& path, TSkinColor transparent);
 
 } // namespace kavix

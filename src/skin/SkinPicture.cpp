@@ -49,6 +49,44 @@ QImage DecodePicture(const QString& path, const QByteArray& bytes) {
     return image;
 }
 
+// Taken from the work done ahead, from the shared pictures, or read now. Small pictures are
+// shared from then on.
+QImage LoadPicture(const QString& path, QImage* drawCopy) {
+    if (path.isEmpty()) {
+        return {};
+    }
+    const QFileInfo info(path);
+    const QString key = info.absoluteFilePath();
+    TPictureCache& cache = Cache();
+    // A file is taken from the shared pictures only while its size and time stamp are
+    // unchanged.
+    {
+        QMutexLocker lock(&cache.mutex);
+        const auto found = cache.pictures.constFind(key);
+        if (found != cache.pictures.constEnd() && found->fileSize == info.size() &&
+            found->modified == info.lastModified()) {
+            return found->image;
+        }
+    }
+
+    std::optional<QImage> ahead = TakePrefetchedPicture(key, drawCopy);
+    const QImage image = ahead ? std::move(*ahead) : DecodeSkinPictureFile(path);
+    if (image.isNull() || image.sizeInBytes() > kMaxCachedPictureBytes) {
+        return image;
+    }
+    QMutexLocker lock(&cache.mutex);
+    if (const auto old = cache.pictures.constFind(key); old != cache.pictures.constEnd()) {
+        cache.bytes -= old->image.sizeInBytes();
+    }
+    if (cache.bytes + image.sizeInBytes() > kMaxCacheBytes) {
+        cache.pictures.clear();
+        cache.bytes = 0;
+    }
+    cache.pictures.insert(key, {info.size(), info.lastModified(), image});
+    cache.bytes += image.sizeInBytes();
+    return image;
+}
+
 } // namespace
 
 QImage DecodeSkinPictureFile(const QString& path) {
@@ -72,40 +110,15 @@ QImage DecodeSkinPictureFile(const QString& path) {
 }
 
 QImage LoadSkinPicture(const QString& path) {
-    if (path.isEmpty()) {
-        return {};
-    }
-    const QFileInfo info(path);
-    const QString key = info.absoluteFilePath();
-    if (std::optional<QImage> ahead = TakePrefetchedPicture(key)) {
-        return *ahead;
-    }
-    // A file is taken from the shared pictures only while its size and time stamp are
-    // unchanged.
-    TPictureCache& cache = Cache();
-    {
-        QMutexLocker lock(&cache.mutex);
-        const auto found = cache.pictures.constFind(key);
-        if (found != cache.pictures.constEnd() && found->fileSize == info.size() &&
-            found->modified == info.lastModified()) {
-            return found->image;
-        }
-    }
+    return LoadPicture(path, nullptr);
+}
 
-    const QImage image = DecodeSkinPictureFile(path);
-    if (image.isNull() || image.sizeInBytes() > kMaxCachedPictureBytes) {
-        return image;
+QImage LoadSkinPicture(const QString& path, QImage& drawCopy) {
+    drawCopy = QImage();
+    QImage image = LoadPicture(path, &drawCopy);
+    if (drawCopy.isNull() || drawCopy.size() != image.size()) {
+        drawCopy = image.copy();
     }
-    QMutexLocker lock(&cache.mutex);
-    if (const auto old = cache.pictures.constFind(key); old != cache.pictures.constEnd()) {
-        cache.bytes -= old->image.sizeInBytes();
-    }
-    if (cache.bytes + image.sizeInBytes() > kMaxCacheBytes) {
-        cache.pictures.clear();
-        cache.bytes = 0;
-    }
-    cache.pictures.insert(key, {info.size(), info.lastModified(), image});
-    cache.bytes += image.sizeInBytes();
     return image;
 }
 

@@ -9,6 +9,9 @@ namespace kavix {
 // other name is read as a Windows bitmap. Returns a 24-bit RGB image, or a null image when the
 // name is empty, the file is missing, unreadable, corrupt, too large or has no pixels.
 QImage LoadSkinPicture(const QString& path);
+// The same, and a copy of the picture in drawCopy that shares nothing with it (for a window to
+// draw into), made ahead when start-up prepared one.
+QImage LoadSkinPicture(const QString& path, QImage& drawCopy);
 // The same reading on any thread, without the shared pictures and pictures decoded ahead.
 QImage DecodeSkinPictureFile(const QString& path);
 

@@ -1,11 +1,13 @@
 #include "skin/SkinPrefetch.h"
 
 #include "skin/SkinDescription.h"
+#include "skin/SkinMask.h"
 #include "skin/SkinPicture.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -15,33 +17,88 @@
 namespace kavix {
 namespace {
 
+enum class TJobKind { Picture, Mask, Images };
+
+// One piece of work and its result.
+struct TJob {
+    TJobKind kind = TJobKind::Picture;
+    QString path;
+    bool drawCopy = false;
+    TSkinColor transparent = 0;
+};
+
+struct TResult {
+    QImage picture;
+    QImage copy;
+    std::optional<QRegion> shape;
+    QList<QImage> images;
+};
+
+QString JobKey(TJobKind kind, const QString& absolutePath, TSkinColor transparent = 0) {
+    switch (kind) {
+    case TJobKind::Picture:
+        return QStringLiteral("p:") + absolutePath;
+    case TJobKind::Mask:
+        return QStringLiteral("m:%1:").arg(transparent) + absolutePath;
+    case TJobKind::Images:
+        return QStringLiteral("i:") + absolutePath;
+    }
+    return {};
+}
+
+TResult RunJob(const TJob& job) {
+    TResult result;
+    switch (job.kind) {
+    case TJobKind::Picture:
+        result.picture = DecodeSkinPictureFile(job.path);
+        if (job.drawCopy && !result.picture.isNull()) {
+            result.copy = result.picture.copy();
+        }
+        break;
+    case TJobKind::Mask:
+        result.shape = ReadMaskRegion(job.path, job.transparent);
+        break;
+    case TJobKind::Images:
+        result.images = ReadImageFile(job.path);
+        break;
+    }
+    return result;
+}
+
 class TPrefetcher {
 public:
     ~TPrefetcher() { Stop(); }
 
-    void Start(const QStringList& paths, int threads) {
+    void Start(const QList<TJob>& jobs, int threads, bool first) {
         std::lock_guard lock(mutex);
-        for (const QString& path : paths) {
-            const QString key = QFileInfo(path).absoluteFilePath();
+        std::deque<QString> added;
+        for (const TJob& job : jobs) {
+            TJob own = job;
+            own.path = QFileInfo(job.path).absoluteFilePath();
+            const QString key = JobKey(own.kind, own.path, own.transparent);
             if (!states.contains(key)) {
-                states.insert(key, TEntry{});
-                queue.push_back(key);
+                states.insert(key, TEntry{TState::Queued, own, {}});
+                added.push_back(key);
+            } else if (own.drawCopy) {
+                states[key].job.drawCopy = true;
             }
         }
+        queue.insert(first ? queue.begin() : queue.end(), added.begin(), added.end());
         stopping = false;
         while (static_cast<int>(workers.size()) < threads) {
             workers.emplace_back([this] { Work(); });
         }
+        wake.notify_all();
     }
 
-    std::optional<QImage> Take(const QString& key) {
+    std::optional<TResult> Take(const QString& key) {
         std::unique_lock lock(mutex);
         auto it = states.find(key);
         if (it == states.end()) {
             return std::nullopt; // not asked for ahead, or taken already
         }
         if (it->state == TState::Queued) {
-            states.erase(it); // not started: the caller decodes it itself, no worker will
+            states.erase(it); // not started: the caller does it itself, no worker will
             return std::nullopt;
         }
         done.wait(lock, [&] {
@@ -51,9 +108,9 @@ public:
         if (it == states.end()) {
             return std::nullopt;
         }
-        QImage image = std::move(it->image);
+        TResult result = std::move(it->result);
         states.erase(it);
-        return image;
+        return result;
     }
 
     void Stop() {
@@ -62,6 +119,7 @@ public:
             stopping = true;
             queue.clear();
         }
+        wake.notify_all();
         for (std::thread& t : workers) {
             t.join();
         }
@@ -75,31 +133,40 @@ private:
     enum class TState { Queued, Working, Done };
     struct TEntry {
         TState state = TState::Queued;
-        QImage image;
+        TJob job;
+        TResult result;
     };
 
     void Work() {
         for (;;) {
             QString key;
+            TJob job;
             {
-                std::lock_guard lock(mutex);
-                // Skip files a caller took over before a worker reached them.
-                while (!queue.empty() && (!states.contains(queue.front()) ||
-                                          states.value(queue.front()).state != TState::Queued)) {
-                    queue.pop_front();
-                }
-                if (stopping || queue.empty()) {
+                std::unique_lock lock(mutex);
+                // Skip work a caller took over before a worker reached it; wait for more until
+                // start-up is over.
+                wake.wait(lock, [this] {
+                    while (!queue.empty() &&
+                           (!states.contains(queue.front()) ||
+                            states.value(queue.front()).state != TState::Queued)) {
+                        queue.pop_front();
+                    }
+                    return stopping || !queue.empty();
+                });
+                if (stopping) {
                     return;
                 }
                 key = queue.front();
                 queue.pop_front();
-                states[key].state = TState::Working;
+                TEntry& entry = states[key];
+                entry.state = TState::Working;
+                job = entry.job;
             }
-            QImage image = DecodeSkinPictureFile(key);
+            TResult result = RunJob(job);
             std::lock_guard lock(mutex);
             auto it = states.find(key);
             if (it != states.end()) {
-                it->image = std::move(image);
+                it->result = std::move(result);
                 it->state = TState::Done;
             }
             done.notify_all();
@@ -108,6 +175,7 @@ private:
 
     std::mutex mutex;
     std::condition_variable done;
+    std::condition_variable wake;
     QHash<QString, TEntry> states;
     std::deque<QString> queue;
     std::vector<std::thread> workers;
@@ -119,48 +187,131 @@ TPrefetcher& Prefetcher() {
     return prefetcher;
 }
 
-void AddSkinPictures(const QString& folder, const QString& file, bool allStates, QStringList& out) {
-    const auto description = ReadSkinDescription(folder + file);
-    if (!description) {
-        return;
-    }
-    QStringList names = {description->normal, description->down, description->disable};
-    if (allStates) {
-        names << description->over << description->hide;
-    }
-    for (const QString& name : names) {
-        if (!name.isEmpty()) {
-            out << folder + QString(name).replace(u'\\', u'/');
-        }
-    }
+QString PicturePathIn(const QString& folder, const QString& name) {
+    return name.isEmpty() ? QString() : folder + QString(name).replace(u'\\', u'/');
+}
+
+QString WithSlash(const QString& folder) {
+    return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
 } // namespace
 
-QStringList StartupSkinPictures(const QString& skinFolder, const QStringList& names,
-                                const QStringList& prefixes) {
-    const QString folder = skinFolder.endsWith(u'/') ? skinFolder : skinFolder + u'/';
-    QStringList pictures;
-    for (const QString& name : names) {
-        AddSkinPictures(folder, name, true, pictures);
+void AddWindowPictures(TPrefetchList& list, const QString& skinFolder, const QString& file,
+                       TSkinColor maskColor) {
+    const QString folder = WithSlash(skinFolder);
+    const auto description = ReadSkinDescription(folder + file);
+    if (!description) {
+        return;
     }
-    const QDir dir(folder);
-    for (const QString& prefix : prefixes) {
-        const QStringList files =
-            dir.entryList({QStringLiteral("skin_%1_*.ini").arg(prefix)}, QDir::Files, QDir::Name);
-        for (const QString& file : files) {
-            AddSkinPictures(folder, file, false, pictures);
+    if (!description->normal.isEmpty()) {
+        list << TPrefetchItem{TPrefetchItem::PictureAndCopy,
+                              PicturePathIn(folder, description->normal), 0};
+    }
+    if (!description->mask.isEmpty()) {
+        list << TPrefetchItem{TPrefetchItem::Shape, PicturePathIn(folder, description->mask),
+                              maskColor};
+    }
+}
+
+void AddWindowStatePictures(TPrefetchList& list, const QString& skinFolder, const QString& file) {
+    const QString folder = WithSlash(skinFolder);
+    const auto description = ReadSkinDescription(folder + file);
+    if (!description) {
+        return;
+    }
+    for (const QString& name :
+         {description->over, description->down, description->disable, description->hide}) {
+        if (!name.isEmpty()) {
+            list << TPrefetchItem{TPrefetchItem::Picture, PicturePathIn(folder, name), 0};
         }
     }
-    return pictures;
+}
+
+void AddDevicePictures(TPrefetchList& list, const QString& skinFolder,
+                       const QStringList& prefixes) {
+    const QDir images(WithSlash(skinFolder) + QStringLiteral("image/"));
+    for (const QString& prefix : prefixes) {
+        const QStringList pictures =
+            images.entryList({prefix + QStringLiteral("_*")}, QDir::Files, QDir::Name);
+        for (const QString& picture : pictures) {
+            list << TPrefetchItem{TPrefetchItem::Picture, images.filePath(picture), 0};
+        }
+    }
+}
+
+void PrefetchSkinPictures(const TPrefetchList& list, int threads) {
+    QList<TJob> jobs;
+    for (const TPrefetchItem& item : list) {
+        switch (item.kind) {
+        case TPrefetchItem::Picture:
+        case TPrefetchItem::PictureAndCopy:
+            jobs << TJob{TJobKind::Picture, item.path, item.kind == TPrefetchItem::PictureAndCopy,
+                         0};
+            break;
+        case TPrefetchItem::Shape:
+            jobs << TJob{TJobKind::Mask, item.path, false, item.transparent};
+            break;
+        }
+    }
+    Prefetcher().Start(jobs, threads, false);
 }
 
 void PrefetchSkinPictures(const QStringList& paths, int threads) {
-    Prefetcher().Start(paths, threads);
+    TPrefetchList list;
+    for (const QString& path : paths) {
+        list << TPrefetchItem{TPrefetchItem::Picture, path, 0};
+    }
+    PrefetchSkinPictures(list, threads);
 }
 
-std::optional<QImage> TakePrefetchedPicture(const QString& path) {
-    return Prefetcher().Take(path);
+void PrefetchImageFiles(const QStringList& paths, int threads) {
+    QList<TJob> jobs;
+    for (const QString& path : paths) {
+        jobs << TJob{TJobKind::Images, path, false, 0};
+    }
+    Prefetcher().Start(jobs, threads, true);
+}
+
+std::optional<QImage> TakePrefetchedPicture(const QString& path, QImage* drawCopy) {
+    std::optional<TResult> result = Prefetcher().Take(JobKey(TJobKind::Picture, path));
+    if (!result) {
+        return std::nullopt;
+    }
+    if (drawCopy != nullptr) {
+        *drawCopy = std::move(result->copy);
+    }
+    return std::move(result->picture);
+}
+
+std::optional<std::optional<QRegion>> TakePrefetchedMask(const QString& path,
+                                                         TSkinColor transparent) {
+    std::optional<TResult> result = Prefetcher().Take(JobKey(TJobKind::Mask, path, transparent));
+    if (!result) {
+        return std::nullopt;
+    }
+    return std::move(result->shape);
+}
+
+std::optional<QList<QImage>> TakePrefetchedImages(const QString& path) {
+    std::optional<TResult> result = Prefetcher().Take(JobKey(TJobKind::Images, path));
+    if (!result) {
+        return std::nullopt;
+    }
+    return std::move(result->images);
+}
+
+QList<QImage> ReadImageFile(const QString& path) {
+    QList<QImage> images;
+    QImageReader reader(path);
+    do {
+        const QImage image = reader.read();
+        if (image.isNull()) {
+            break;
+        }
+        images << image;
+    } while (reader.jumpToNextImage());
+    return images;
 }
 
 void EndSkinPrefetch() {

@@ -1,27 +1,66 @@
 #pragma once
 
+#include "skin/SkinTypes.h"
+
 #include <QImage>
+#include <QList>
+#include <QRegion>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace kavix {
 
-// Start-up decodes its skin pictures on worker threads while the main thread sets up the
-// application; the windows then take the finished pictures instead of decoding them. Nothing
-// changes for pictures that were not asked for ahead.
+// Start-up reads its pictures on a worker thread while the main thread sets up the application
+// and builds the windows; the windows then take the finished work instead of doing it. Nothing
+// changes for files that were not asked for ahead: their readers do the work themselves.
 
-// The pictures of the skins in the folder that start-up builds: every state of the skins named,
-// then Normal, Down and Disable of those whose description files start with "skin_<prefix>_".
-QStringList StartupSkinPictures(const QString& skinFolder, const QStringList& names,
-                                const QStringList& prefixes);
-// Starts decoding the pictures on up to `threads` workers.
+// One piece of start-up work.
+struct TPrefetchItem {
+    enum TKind {
+        Picture,        // a skin picture, decoded as LoadSkinPicture decodes it
+        PictureAndCopy, // a window's Normal picture and the copy the window draws into
+        Shape,          // a window shape from a mask file, transparent where it shows the colour
+    };
+    TKind kind = Picture;
+    QString path;
+    TSkinColor transparent = 0;
+};
+// Start-up work in the order the workers take it: what the windows need first goes first.
+using TPrefetchList = QList<TPrefetchItem>;
+
+// What a window needs to open: its Normal picture with the copy and its shape (transparent
+// where the mask shows maskColor), from the window description in the skin folder.
+void AddWindowPictures(TPrefetchList& list, const QString& skinFolder, const QString& file,
+                       TSkinColor maskColor);
+// The window's Over, Down, Disable and Hide pictures.
+void AddWindowStatePictures(TPrefetchList& list, const QString& skinFolder, const QString& file);
+// The pictures in "image/" of the skin folder whose names start with "<prefix>_".
+void AddDevicePictures(TPrefetchList& list, const QString& skinFolder, const QStringList& prefixes);
+
+// Starts the work on up to `threads` workers; later calls queue behind what is left.
+void PrefetchSkinPictures(const TPrefetchList& list, int threads);
 void PrefetchSkinPictures(const QStringList& paths, int threads);
+// Image files of other kinds (icons), read with Qt's image readers: every image in the file.
+// They go before the skin pictures still waiting, since the windows need them first.
+void PrefetchImageFiles(const QStringList& paths, int threads);
+
 // The picture decoded ahead for this file (absolute path), waiting while a worker is still on
 // it; nothing when it was not asked for ahead or was taken already. A file queued but not
-// started yet is left to the caller.
-std::optional<QImage> TakePrefetchedPicture(const QString& path);
-// Stops the workers and drops every picture not taken (once start-up is over).
+// started yet is left to the caller. drawCopy, when given, receives the copy made ahead (or
+// stays null).
+std::optional<QImage> TakePrefetchedPicture(const QString& path, QImage* drawCopy = nullptr);
+// The shape read ahead for this mask file and colour; the inner value is empty when the file
+// gave none.
+std::optional<std::optional<QRegion>> TakePrefetchedMask(const QString& path,
+                                                         TSkinColor transparent);
+// The images read ahead from this file (absolute path), as ReadImageFile reads them.
+std::optional<QList<QImage>> TakePrefetchedImages(const QString& path);
+
+// Every image of an image file Qt can read (an icon's sizes); empty when it cannot be read.
+QList<QImage> ReadImageFile(const QString& path);
+
+// Stops the workers and drops everything not taken (once start-up is over).
 void EndSkinPrefetch();
 
 } // namespace kavix

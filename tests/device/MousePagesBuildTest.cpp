@@ -65,5 +65,65 @@ TEST_F(MousePagesBuildTest, RebuildKeepsTheEditAndTheRecord) {
     }
 }
 
+// A main window that wants to open quickly gets the BUTTON page at once and the others when
+// they are first shown, drawn from the record and in the font as they stand then.
+TEST_F(MousePagesBuildTest, PagesBehindTheFirstAreBuiltWhenFirstShown) {
+    services.pagesWhenShown = true;
+    real->pageServices = &services;
+    ASSERT_TRUE(real->BuildPages(StagedSkinFolder(), &services.form, 10, 20));
+    ASSERT_NE(real->pages[MousePage::BUTTON], nullptr);
+    EXPECT_EQ(real->pages[MousePage::LIGHTING], nullptr);
+    EXPECT_EQ(real->pages[MousePage::SENSITIVITY], nullptr);
+    EXPECT_EQ(real->PageSet()->Tab(MousePage::TAB_DPI), nullptr);
+
+    // Changes before the pages exist reach them when they are built.
+    real->SetPageFont("Courier", 1);
+    real->Profile(real->currentProfile).settingsImage[MouseSettings::SPEED] = 2;
+    real->PageSet()->Changed(TClassDevicePV21HK5::PAGE_ALL);
+    real->PageSet()->ShowTab(MousePage::TAB_RATE);
+
+    real->ShowPage(MousePage::LIGHTING);
+    ASSERT_NE(real->pages[MousePage::LIGHTING], nullptr);
+    ASSERT_NE(real->pages[MousePage::SENSITIVITY], nullptr);
+    EXPECT_EQ(real->shownPage, MousePage::LIGHTING);
+    TSkin& lighting = *real->pages[MousePage::LIGHTING];
+    EXPECT_EQ(lighting.FindButton("Light Speed TrackBar")->trackPosition, 2);
+    EXPECT_EQ(lighting.Host().ImagePos(), QPoint(10, 20));
+    for (int t = 0; t < MousePage::TAB_COUNT; ++t) {
+        ASSERT_NE(real->PageSet()->Tab(t), nullptr) << t;
+        EXPECT_EQ(real->PageSet()->Tab(t)->Surface().fontName, "Courier") << t;
+    }
+    EXPECT_EQ(lighting.Surface().fontName, "Courier");
+    EXPECT_EQ(real->PageSet()->VisibleTab(), MousePage::TAB_DPI);
+
+    // Showing them again builds nothing new.
+    const TSkin* built = real->pages[MousePage::LIGHTING].get();
+    real->ShowPage(MousePage::SENSITIVITY);
+    real->ShowPage(MousePage::LIGHTING);
+    EXPECT_EQ(real->pages[MousePage::LIGHTING].get(), built);
+}
+
+TEST_F(MousePagesBuildTest, APageThatCannotBeBuiltLaterIsNotShown) {
+    QTemporaryDir partial;
+    ASSERT_TRUE(partial.isValid());
+    const QDir staged(StagedSkinFolder());
+    for (const QString& name : staged.entryList(QDir::Files)) {
+        if (name != "skin_PV21HK5_lighting.ini") {
+            ASSERT_TRUE(QFile::copy(staged.filePath(name), partial.filePath(name)));
+        }
+    }
+    services.pagesWhenShown = true;
+    real->pageServices = &services;
+    ASSERT_TRUE(real->BuildPages(partial.path() + "/", &services.form, 0, 0));
+    real->ShowPage(MousePage::SENSITIVITY);
+    EXPECT_EQ(real->shownPage, MousePage::BUTTON);
+    EXPECT_EQ(real->pages[MousePage::LIGHTING], nullptr);
+    EXPECT_EQ(real->pages[MousePage::SENSITIVITY], nullptr);
+    EXPECT_EQ(real->PageSet()->Tab(MousePage::TAB_DPI), nullptr);
+    real->PageSet()->Changed(TClassDevicePV21HK5::PAGE_ALL);
+    real->ShowPage(MousePage::BUTTON);
+    EXPECT_EQ(real->shownPage, MousePage::BUTTON);
+}
+
 } // namespace
 } // namespace kavix::test

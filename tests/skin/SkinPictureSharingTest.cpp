@@ -1,9 +1,10 @@
-// Start-up shortcuts of the picture reader: pictures decoded ahead on workers, small pictures
-// shared between readers, and state pictures read only when something draws with them. Each
-// must give exactly what a plain read gives.
+// Start-up shortcuts of the picture reader: pictures, drawing copies, window shapes and icons
+// read ahead on workers, small pictures shared between readers, and state pictures read only
+// when something draws with them. Each must give exactly what a plain read gives.
 #include "skin/BmpCodec.h"
 #include "skin/Skin.h"
 #include "skin/SkinInspect.h"
+#include "skin/SkinMask.h"
 #include "skin/SkinPicture.h"
 #include "skin/SkinPrefetch.h"
 
@@ -74,20 +75,108 @@ TEST_F(PictureSharingTest, ASharedPictureIsReadAgainWhenItsFileChanges) {
     EXPECT_EQ(LoadSkinPicture(path).pixelColor(0, 0), QColor(Qt::green));
 }
 
-TEST(StartupSkinPictures, ListsEveryStateOfTheNamedSkinsAndTheCommonOnesOfPrefixedSkins) {
-    const QString skins = QStringLiteral(KAVIX_STAGE_DIR) + "/skins/";
+TEST_F(PictureSharingTest, ASmallPictureDecodedAheadIsSharedByEveryLaterReader) {
+    const QString path = WritePicture("arrow.bmp", Qt::blue);
+    PrefetchSkinPictures(QStringList{path}, 1);
+    const QImage first = LoadSkinPicture(path);
+    const QImage second = LoadSkinPicture(path);
+    EXPECT_EQ(first, DecodeSkinPictureFile(path));
+    EXPECT_EQ(first.constBits(), second.constBits()) << "decoded again after the worker's copy";
+}
+
+QString StagedSkins() {
+    return QStringLiteral(KAVIX_STAGE_DIR) + "/skins/";
+}
+
+TEST_F(PictureSharingTest, AWindowTakesItsDrawingCopyAndShapeFromTheWorkDoneAhead) {
+    const QString skins = StagedSkins();
     if (!QFileInfo::exists(skins + "skin_main.ini")) {
         GTEST_SKIP() << "skins not generated in this build";
     }
-    const QStringList pictures = StartupSkinPictures(skins, {"skin_main.ini"}, {"main"});
-    ASSERT_FALSE(pictures.isEmpty());
-    EXPECT_TRUE(pictures.first().endsWith("main_normal.bmp"));
-    for (const char* name : {"main_over.bmp", "main_hide.bmp", "main_synchronize_normal.bmp",
-                             "main_synchronize_down.bmp"}) {
-        EXPECT_TRUE(pictures.contains(skins + name)) << name;
+    const TSkinColor white = SkinRgb(255, 255, 255);
+    TPrefetchList list;
+    AddWindowPictures(list, skins, "skin_main.ini", white);
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0].kind, TPrefetchItem::PictureAndCopy);
+    EXPECT_EQ(list[1].kind, TPrefetchItem::Shape);
+    const QString normal = list[0].path;
+    const QString mask = list[1].path;
+    PrefetchSkinPictures(list, 2);
+
+    QImage copy;
+    const QImage picture = LoadSkinPicture(normal, copy);
+    EXPECT_EQ(picture, DecodeSkinPictureFile(normal));
+    ASSERT_EQ(copy, picture);
+    EXPECT_NE(copy.constBits(), picture.constBits()) << "the copy must not share its pixels";
+    copy.fill(Qt::black);
+    EXPECT_EQ(picture, DecodeSkinPictureFile(normal)) << "drawing on the copy changed the picture";
+
+    // The shape is the one a plain read gives, and only for the colour it was read with.
+    const auto plainWhite = ReadMaskRegion(mask, white);
+    ASSERT_TRUE(plainWhite.has_value());
+    EXPECT_EQ(LoadMaskRegion(mask, white), plainWhite);
+    const TSkinColor black = SkinRgb(0, 0, 0);
+    PrefetchSkinPictures(TPrefetchList{{TPrefetchItem::Shape, mask, white}}, 1);
+    EXPECT_EQ(LoadMaskRegion(mask, black), ReadMaskRegion(mask, black));
+}
+
+TEST(StartupPictureLists, NameAWindowsStatesAndTheDevicePicturesOfAModel) {
+    const QString skins = StagedSkins();
+    if (!QFileInfo::exists(skins + "skin_main.ini")) {
+        GTEST_SKIP() << "skins not generated in this build";
     }
-    EXPECT_FALSE(pictures.contains(skins + "main_synchronize_over.bmp"));
-    EXPECT_FALSE(pictures.contains(skins + "message_normal.bmp"));
+    TPrefetchList states;
+    AddWindowStatePictures(states, skins, "skin_main.ini");
+    QStringList names;
+    for (const TPrefetchItem& item : states) {
+        EXPECT_EQ(item.kind, TPrefetchItem::Picture);
+        names << QFileInfo(item.path).fileName();
+    }
+    EXPECT_EQ(names,
+              (QStringList{"main_over.bmp", "main_down.bmp", "main_disable.bmp", "main_hide.bmp"}));
+
+    TPrefetchList devices;
+    AddDevicePictures(devices, skins, {"PV21HK5"});
+    ASSERT_FALSE(devices.isEmpty());
+    for (const TPrefetchItem& item : devices) {
+        EXPECT_TRUE(QFileInfo(item.path).fileName().startsWith("PV21HK5_"))
+            << item.path.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(item.path));
+    }
+
+    TPrefetchList missing;
+    AddWindowPictures(missing, skins, "skin_none.ini", 0);
+    AddWindowStatePictures(missing, skins, "skin_none.ini");
+    AddDevicePictures(missing, skins, {"NOMODEL"});
+    EXPECT_TRUE(missing.isEmpty());
+}
+
+TEST_F(PictureSharingTest, ImageFilesReadAheadHoldEveryImageOfTheFile) {
+    const QString icon = QStringLiteral(KAVIX_STAGE_DIR) + "/Icon.ico";
+    if (!QFileInfo::exists(icon)) {
+        GTEST_SKIP() << "icons not staged in this build";
+    }
+    QFile damaged(dir.filePath("damaged.ico"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray("\0\0\1\0\5\0garbage", 14));
+    damaged.close();
+
+    QList<QSize> sizes;
+    for (const QImage& image : ReadImageFile(icon)) {
+        sizes << image.size();
+    }
+    EXPECT_TRUE(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(48, 48)))
+        << "sizes read: " << sizes.size();
+    EXPECT_TRUE(ReadImageFile(damaged.fileName()).isEmpty());
+
+    // Whether a worker got to the file first or not, a reader gets what a plain read gives,
+    // and only once from the workers.
+    const QString key = QFileInfo(icon).absoluteFilePath();
+    PrefetchImageFiles({icon}, 1);
+    if (const auto ahead = TakePrefetchedImages(key)) {
+        EXPECT_EQ(*ahead, ReadImageFile(icon));
+    }
+    EXPECT_FALSE(TakePrefetchedImages(key).has_value()) << "taken twice";
 }
 
 TEST(LazyStatePictures, AreReadWhenFirstDrawnAndMatchTheFile) {

@@ -75,8 +75,11 @@ public:
         return PlaceOverElement(skin, element, control);
     }
 
+    bool BuildPagesWhenShown() const override { return pagesWhenShown; }
+
     QWidget form;
     bool canCreateEdits = true;
+    bool pagesWhenShown = false;
     int editsCreated = 0;
     std::deque<int> boxAnswers;
     std::deque<std::optional<uint32_t>> colorAnswers;

@@ -75,6 +75,12 @@ void TClassDevicePV21HK5::PageShown(int page) {
     }
 }
 
+void TClassDevicePV21HK5::PreparePage(int page) {
+    if (pageSet && page != MousePage::BUTTON) {
+        pageSet->BuildLaterPages();
+    }
+}
+
 void TClassDevicePV21HK5::PagesChanged(unsigned parts) {
     if (pageSet) {
         pageSet->Changed(parts);

@@ -56,6 +56,7 @@ public:
     void SetPageFont(const QString& name, int charset) override;
     void SetCaptions() override;
     void PageShown(int page) override;
+    void PreparePage(int page) override;
     // The page bindings; null before the pages are first built.
     TMousePages* PageSet() const { return pageSet.get(); }
 

@@ -100,18 +100,57 @@ bool TMousePages::Build(const QString& skinFolder, QWidget* owner, int left, int
     FreeTabs();
     mouse.FreePages();
     visibleTab = MousePage::TAB_DPI;
+    laterPlace = {skinFolder, owner, left, top};
+    laterPending = true;
 
+    mouse.pages[static_cast<size_t>(MousePage::BUTTON)] = LoadSkin(
+        skinFolder, QLatin1String(MousePage::FILES[static_cast<size_t>(MousePage::BUTTON)]), owner,
+        nullptr, [this](TSkin& s, TSkinButton& b) { OnButtonPage(s, b); }, left, top);
+    TSkin* buttons = Page(MousePage::BUTTON);
+    if (buttons == nullptr) {
+        return false;
+    }
+    StyleButtonPage(skinFolder);
+    Style(*buttons);
+    if (!services->BuildPagesWhenShown()) {
+        if (!BuildLaterPages()) {
+            mouse.FreePages();
+            return false;
+        }
+        return true;
+    }
+    SetCaptions();
+    RedrawPages();
+    buttons->RedrawAll();
+    return true;
+}
+
+bool TMousePages::BuildLaterPages() {
+    if (!laterPending) {
+        return true;
+    }
+    QWidget* owner = laterPlace.owner;
+    if (owner == nullptr || Page(MousePage::BUTTON) == nullptr) {
+        return false;
+    }
+    const QString& skinFolder = laterPlace.skinFolder;
     const TSkinButtonEvent pageHandlers[MousePage::COUNT] = {
-        [this](TSkin& s, TSkinButton& b) { OnButtonPage(s, b); },
+        nullptr,
         [this](TSkin&, TSkinButton& b) { OnLightingPage(b); },
         [this](TSkin&, TSkinButton& b) { OnSensitivityPage(b); },
     };
-    for (int p = 0; p < MousePage::COUNT; ++p) {
+    auto dropLater = [this] {
+        FreeTabs();
+        for (int p = MousePage::BUTTON + 1; p < MousePage::COUNT; ++p) {
+            mouse.pages[static_cast<size_t>(p)].reset();
+        }
+    };
+    for (int p = MousePage::BUTTON + 1; p < MousePage::COUNT; ++p) {
         mouse.pages[static_cast<size_t>(p)] =
             LoadSkin(skinFolder, QLatin1String(MousePage::FILES[static_cast<size_t>(p)]), owner,
-                     nullptr, pageHandlers[p], left, top);
+                     nullptr, pageHandlers[p], laterPlace.left, laterPlace.top);
         if (!Page(p)) {
-            mouse.FreePages();
+            dropLater();
             return false;
         }
     }
@@ -135,16 +174,28 @@ bool TMousePages::Build(const QString& skinFolder, QWidget* owner, int left, int
             LoadSkin(skinFolder, QLatin1String(MousePage::TAB_FILES[static_cast<size_t>(t)]), owner,
                      nullptr, tabHandlers[t], tabOrigin.x(), tabOrigin.y());
         if (!Tab(t)) {
-            FreeTabs();
-            mouse.FreePages();
+            dropLater();
             return false;
         }
     }
+    laterPending = false;
 
-    StyleButtonPage(skinFolder);
     StyleLightingPage();
     StyleSensitivity();
-    Style();
+    for (int p = MousePage::BUTTON + 1; p < MousePage::COUNT; ++p) {
+        Style(*Page(p));
+    }
+    for (auto& tab : tabs) {
+        Style(*tab);
+    }
+    if (fontCharset >= 0) {
+        for (int p = MousePage::BUTTON + 1; p < MousePage::COUNT; ++p) {
+            Page(p)->SetFont(fontName, fontCharset, false);
+        }
+        for (auto& tab : tabs) {
+            tab->SetFont(fontName, fontCharset, false);
+        }
+    }
     SetCaptions();
     RedrawPages();
     for (int p = 0; p < MousePage::COUNT; ++p) {
@@ -153,7 +204,7 @@ bool TMousePages::Build(const QString& skinFolder, QWidget* owner, int left, int
     for (auto& tab : tabs) {
         tab->RedrawAll();
     }
-    ShowTab(MousePage::TAB_DPI);
+    ShowTab(visibleTab);
     return true;
 }
 
@@ -186,6 +237,9 @@ void TMousePages::SetCaptions() {
 }
 
 void TMousePages::SetFont(const QString& name, int charset) {
+    // Pages built later take the font the others have.
+    fontName = name;
+    fontCharset = charset;
     for (auto& tab : tabs) {
         if (tab) {
             tab->SetFont(name, charset, true);

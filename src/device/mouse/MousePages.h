@@ -33,7 +33,12 @@ public:
 
     // Builds the three pages at (left, top) on the owner and the tab windows on the
     // sensitivity page; false when the page services, the edit or a skin file is missing.
+    // When the services ask for it, only the BUTTON page is built now and the others with
+    // BuildLaterPages.
     bool Build(const QString& skinFolder, QWidget* owner, int left, int top);
+    // Builds the LIGHTING and SENSITIVITY pages and the tab windows when Build left them for
+    // later; false when a skin file is missing.
+    bool BuildLaterPages();
     // Drops the tab windows (the class frees the pages).
     void FreeTabs();
 
@@ -76,7 +81,7 @@ private:
     QString Text(int row) const;
     void SendLive();
     void HighlightTab();
-    void Style();
+    void Style(TSkin& skin);
     void StyleButtonPage(const QString& skinFolder);
     void StyleLightingPage();
     void StyleSensitivity();
@@ -105,6 +110,16 @@ private:
     QPointer<QLineEdit> smartKeyEdit;
     QMetaObject::Connection smartKeyConnection;
     int visibleTab = 0;
+    // What Build was given, for the pages it left for later.
+    struct TBuildPlace {
+        QString skinFolder;
+        QPointer<QWidget> owner;
+        int left = 0;
+        int top = 0;
+    } laterPlace;
+    bool laterPending = false;
+    QString fontName;
+    int fontCharset = -1;
     bool settingEdit = false; // the pages themselves are writing the edit
 };
 

@@ -72,14 +72,9 @@ void StyleOn(TSkin& skin, const TCaptionLook& look) {
 
 } // namespace
 
-void TMousePages::Style() {
+void TMousePages::Style(TSkin& skin) {
     for (const TCaptionLook& look : LOOKS) {
-        for (int p = 0; p < MousePage::COUNT; ++p) {
-            StyleOn(*Page(p), look);
-        }
-        for (auto& tab : tabs) {
-            StyleOn(*tab, look);
-        }
+        StyleOn(skin, look);
     }
 }
 

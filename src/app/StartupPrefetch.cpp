@@ -1,0 +1,56 @@
+#include "app/StartupPrefetch.h"
+
+#include "app/DeviceRegistry.h"
+#include "skin/SkinPrefetch.h"
+
+#include <QFileInfo>
+#include <QPixmap>
+
+namespace kavix {
+namespace {
+
+// Two workers: while the main thread waits for a picture both cores decode.
+constexpr int PREFETCH_THREADS = 2;
+
+} // namespace
+
+void PrefetchStartupSkins(const QString& programFolder) {
+    const QString skins = programFolder + QStringLiteral("skins/");
+    const QString mainSkin = QStringLiteral("skin_main.ini");
+    // In the order the main thread wants them: the main window, the pages it opens on (the
+    // others are built when first shown), the device pictures the first page draws, that
+    // page's states, and the main window's states, which it draws when it shows.
+    const QStringList pages = TDeviceRegistry::FirstPageSkins();
+    TPrefetchList list;
+    AddWindowPictures(list, skins, mainSkin, MAIN_WINDOW_SHAPE_COLOR);
+    for (const QString& page : pages) {
+        AddWindowPictures(list, skins, page, MAIN_WINDOW_SHAPE_COLOR);
+    }
+    AddDevicePictures(list, skins, TDeviceRegistry::ModelCodes());
+    for (const QString& page : pages) {
+        AddWindowStatePictures(list, skins, page);
+    }
+    AddWindowStatePictures(list, skins, mainSkin);
+    PrefetchSkinPictures(list, PREFETCH_THREADS);
+}
+
+void PrefetchStartupIcons(const QString& programFolder) {
+    PrefetchImageFiles(
+        {programFolder + QLatin1String(ICON_FILE), programFolder + QLatin1String(UNPLUG_ICON_FILE)},
+        PREFETCH_THREADS);
+}
+
+QIcon LoadIconFile(const QString& path) {
+    if (const auto images = TakePrefetchedImages(QFileInfo(path).absoluteFilePath())) {
+        QIcon icon;
+        for (const QImage& image : *images) {
+            icon.addPixmap(QPixmap::fromImage(image));
+        }
+        if (!icon.isNull()) {
+            return icon;
+        }
+    }
+    return QIcon(path);
+}
+
+} // namespace kavix

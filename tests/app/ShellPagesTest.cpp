@@ -1,0 +1,59 @@
+// The device pages as the main window opens them: the first page at once, the others when
+// their tab is first clicked, each coming up over the others.
+#include "ShellFixture.h"
+#include "device/mouse/ClassDevicePV21HK5.h"
+#include "device/mouse/MousePageNames.h"
+#include "device/mouse/MousePages.h"
+#include "skin/SkinWidget.h"
+
+namespace kavix::test {
+namespace {
+
+class ShellPagesTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        Start({.simulate = {"mouse"}});
+        mouse = dynamic_cast<TClassDevicePV21HK5*>(core->registry.FindModel("PV21HK5"));
+        ASSERT_NE(mouse, nullptr);
+        ASSERT_TRUE(window->isVisible());
+    }
+    // The picture of the page window the pointer would meet inside the page area.
+    const QImage* ShownPicture() {
+        const auto* shown =
+            qobject_cast<TSkinImage*>(window->childAt(window->PagePos() + QPoint(100, 100)));
+        return shown != nullptr ? shown->Picture() : nullptr;
+    }
+    const QImage* PagePicture(int page) {
+        return &mouse->pages[static_cast<size_t>(page)]->Surface().work;
+    }
+
+    TClassDevicePV21HK5* mouse = nullptr;
+};
+
+TEST_F(ShellPagesTest, TheWindowOpensOnItsFirstPageAndBuildsTheOthersWhenTheirTabIsClicked) {
+    EXPECT_EQ(mouse->pages[MousePage::LIGHTING], nullptr);
+    EXPECT_EQ(mouse->pages[MousePage::SENSITIVITY], nullptr);
+    ASSERT_NE(mouse->pages[MousePage::BUTTON], nullptr);
+    EXPECT_EQ(ShownPicture(), PagePicture(MousePage::BUTTON));
+
+    ClickElement(Main(), "Page2");
+    ASSERT_NE(mouse->pages[MousePage::LIGHTING], nullptr);
+    EXPECT_EQ(ShownPicture(), PagePicture(MousePage::LIGHTING));
+    EXPECT_EQ(Caption("Page Caption"), "LIGHTING");
+
+    // Pages built later do not cover the first one when it comes back.
+    ClickElement(Main(), "Page1");
+    EXPECT_EQ(ShownPicture(), PagePicture(MousePage::BUTTON));
+
+    ClickElement(Main(), "Page3");
+    TSkin* dpi = mouse->PageSet()->Tab(MousePage::TAB_DPI);
+    ASSERT_NE(dpi, nullptr);
+    const auto* shown =
+        qobject_cast<TSkinImage*>(window->childAt(dpi->Host().ImagePos() + QPoint(20, 20)));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Picture(), &dpi->Surface().work) << "the DPI tab lies over the page";
+}
+
+} // namespace
+} // namespace kavix::test
