@@ -116,7 +116,8 @@ public:
     // Brings page i to the front when the model has it; remembers the request either way (the
     // shell's own page comes after the model's).
     void ShowPage(int i);
-    void FreePages();
+    // Drops the page windows, and any other windows a model keeps on its pages.
+    virtual void FreePages();
     // Drops the hover and pressed states of every page.
     void RefreshPages();
 

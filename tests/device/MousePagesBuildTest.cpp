@@ -12,16 +12,20 @@ protected:
     TFakePageServices services;
 };
 
-TEST_F(MousePagesBuildTest, BuildFailsWithoutWhatThePagesNeed) {
-    QTemporaryDir partial;
-    ASSERT_TRUE(partial.isValid());
-    // Every skin file but one tab's.
+// Copies every staged skin file but one into the folder.
+void CopySkinsExcept(const QTemporaryDir& folder, const QString& left) {
+    ASSERT_TRUE(folder.isValid());
     const QDir staged(StagedSkinFolder());
     for (const QString& name : staged.entryList(QDir::Files)) {
-        if (name != "skin_PV21HK5_sensitivity_scroll_speed.ini") {
-            ASSERT_TRUE(QFile::copy(staged.filePath(name), partial.filePath(name)));
+        if (name != left) {
+            ASSERT_TRUE(QFile::copy(staged.filePath(name), folder.filePath(name)));
         }
     }
+}
+
+TEST_F(MousePagesBuildTest, BuildFailsWithoutWhatThePagesNeed) {
+    QTemporaryDir partial;
+    CopySkinsExcept(partial, "skin_PV21HK5_sensitivity_scroll_speed.ini");
     struct TCase {
         const char* what;
         bool services;
@@ -65,6 +69,21 @@ TEST_F(MousePagesBuildTest, RebuildKeepsTheEditAndTheRecord) {
     }
 }
 
+TEST_F(MousePagesBuildTest, FreeingThePagesDropsTheTabWindowsToo) {
+    real->pageServices = &services;
+    ASSERT_TRUE(real->BuildPages(StagedSkinFolder(), &services.form, 0, 0));
+    ASSERT_NE(real->PageSet()->Tab(MousePage::TAB_DPI), nullptr);
+    TClassDevice& base = *real;
+    base.FreePages();
+    for (int t = 0; t < MousePage::TAB_COUNT; ++t) {
+        EXPECT_EQ(real->PageSet()->Tab(t), nullptr) << t;
+    }
+    // Nothing is left to show or redraw, and nothing breaks trying.
+    real->ShowPage(MousePage::SENSITIVITY);
+    real->PageSet()->Changed(TClassDevicePV21HK5::PAGE_ALL);
+    EXPECT_EQ(real->pages[MousePage::SENSITIVITY], nullptr);
+}
+
 // A main window that wants to open quickly gets the BUTTON page at once and the others when
 // they are first shown, drawn from the record and in the font as they stand then.
 TEST_F(MousePagesBuildTest, PagesBehindTheFirstAreBuiltWhenFirstShown) {
@@ -105,13 +124,7 @@ TEST_F(MousePagesBuildTest, PagesBehindTheFirstAreBuiltWhenFirstShown) {
 
 TEST_F(MousePagesBuildTest, APageThatCannotBeBuiltLaterIsNotShown) {
     QTemporaryDir partial;
-    ASSERT_TRUE(partial.isValid());
-    const QDir staged(StagedSkinFolder());
-    for (const QString& name : staged.entryList(QDir::Files)) {
-        if (name != "skin_PV21HK5_lighting.ini") {
-            ASSERT_TRUE(QFile::copy(staged.filePath(name), partial.filePath(name)));
-        }
-    }
+    CopySkinsExcept(partial, "skin_PV21HK5_lighting.ini");
     services.pagesWhenShown = true;
     real->pageServices = &services;
     ASSERT_TRUE(real->BuildPages(partial.path() + "/", &services.form, 0, 0));

@@ -75,6 +75,14 @@ void TClassDevicePV21HK5::PageShown(int page) {
     }
 }
 
+void TClassDevicePV21HK5::FreePages() {
+    // The tab windows lie on the sensitivity page and go with it.
+    if (pageSet) {
+        pageSet->FreeTabs();
+    }
+    TClassDevice::FreePages();
+}
+
 void TClassDevicePV21HK5::PreparePage(int page) {
     if (pageSet && page != MousePage::BUTTON) {
         pageSet->BuildLaterPages();

@@ -57,6 +57,7 @@ public:
     void SetCaptions() override;
     void PageShown(int page) override;
     void PreparePage(int page) override;
+    void FreePages() override;
     // The page bindings; null before the pages are first built.
     TMousePages* PageSet() const { return pageSet.get(); }
 
