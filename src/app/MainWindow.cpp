@@ -153,7 +153,11 @@ bool TMainWindow::BuildMainWindow() {
     if (TSkinButton* pos = mainSkin->FindButton(QStringLiteral("Page Pos"))) {
         pagePos = QPoint(pos->elementRect.left, pos->elementRect.top);
         mainSkin->SetVisible(QStringLiteral("Page Pos"), false);
-        // The synchronize page is built when it is first opened (SyncPage()).
+        // The synchronize page is built when it is first opened (SyncPage()); its skin must
+        // be there from the start all the same.
+        if (!TSkin::CanLoad(skinFolder, QLatin1String(TSyncPage::SKIN_FILE))) {
+            return false;
+        }
         for (const auto& c : core.registry.Classes()) {
             QCoreApplication::processEvents();
             c->pageServices = this;

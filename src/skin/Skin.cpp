@@ -55,6 +55,16 @@ TSkinColor RgbToSkinColor(uint32_t rgb) {
 
 } // namespace
 
+bool TSkin::CanLoad(const QString& folderArg, const QString& file) {
+    const QString path = WithSeparator(folderArg) + QString(file).replace(u'\\', u'/');
+    const auto description = ReadSkinDescription(path);
+    if (!description) {
+        return false;
+    }
+    const QFileInfo normal(PicturePath(WithSeparator(QFileInfo(path).path()), description->normal));
+    return !description->normal.isEmpty() && normal.isFile() && normal.isReadable();
+}
+
 std::unique_ptr<TSkin> TSkin::Load(const QString& folderArg, const QString& file,
                                    std::unique_ptr<TSkinHost> host, TSkinButtonEvent callback,
                                    int32_t left, int32_t top) {

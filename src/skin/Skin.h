@@ -33,6 +33,9 @@ struct TSkinCaptionStyle {
 // that the host shows, driven by the host's mouse events.
 class TSkin {
 public:
+    // Whether Load would find folder + file and its Normal picture (the picture is not read):
+    // for windows that are built later but should be there from the start.
+    static bool CanLoad(const QString& folder, const QString& file);
     // Loads folder + file (the folder ends with a separator). Nothing when the description or
     // its Normal picture cannot be read.
     static std::unique_ptr<TSkin> Load(const QString& folder, const QString& file,

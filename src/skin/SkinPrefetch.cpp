@@ -146,9 +146,11 @@ private:
                 // Skip work a caller took over before a worker reached it; wait for more until
                 // start-up is over.
                 wake.wait(lock, [this] {
-                    while (!queue.empty() &&
-                           (!states.contains(queue.front()) ||
-                            states.value(queue.front()).state != TState::Queued)) {
+                    while (!queue.empty()) {
+                        const auto front = states.constFind(queue.front());
+                        if (front != states.constEnd() && front->state == TState::Queued) {
+                            break;
+                        }
                         queue.pop_front();
                     }
                     return stopping || !queue.empty();

@@ -55,5 +55,33 @@ TEST_F(ShellPagesTest, TheWindowOpensOnItsFirstPageAndBuildsTheOthersWhenTheirTa
     EXPECT_EQ(shown->Picture(), &dpi->Surface().work) << "the DPI tab lies over the page";
 }
 
+// Pages built later must still be there when the window is built: without them the window
+// is not made, as before.
+class ShellMissingPageTest : public ShellFixture {};
+
+TEST_F(ShellMissingPageTest, TheWindowIsNotBuiltWithoutASkinItOpensLater) {
+    for (const char* missing : {"skin_main_synchronize.ini", "skin_PV21HK5_sensitivity.ini"}) {
+        SCOPED_TRACE(missing);
+        // The staged skins one by one, but one (links are removed, never followed).
+        if (!QFile::remove(ProgramFile("skins"))) {
+            QDir(ProgramFile("skins")).removeRecursively();
+        }
+        ASSERT_TRUE(QDir().mkpath(ProgramFile("skins")));
+        const QDir staged(QStringLiteral(KAVIX_STAGE_DIR "/skins"));
+        for (const QString& name :
+             staged.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (name != QLatin1String(missing)) {
+                ASSERT_TRUE(QFile::link(staged.filePath(name), ProgramFile("skins/" + name)));
+            }
+        }
+        QStringList failure;
+        window.reset();
+        MakeCore({"mouse"});
+        ASSERT_TRUE(core->LoadConfiguration(failure));
+        window = std::make_unique<TMainWindow>(*core, TMainWindow::TOptions{&locale, &fonts});
+        EXPECT_FALSE(window->Construct());
+    }
+}
+
 } // namespace
 } // namespace kavix::test

@@ -122,12 +122,22 @@ TEST_F(MousePagesBuildTest, PagesBehindTheFirstAreBuiltWhenFirstShown) {
     EXPECT_EQ(real->pages[MousePage::LIGHTING].get(), built);
 }
 
-TEST_F(MousePagesBuildTest, APageThatCannotBeBuiltLaterIsNotShown) {
-    QTemporaryDir partial;
-    CopySkinsExcept(partial, "skin_PV21HK5_lighting.ini");
+TEST_F(MousePagesBuildTest, PagesLeftForLaterMustBeThereFromTheStart) {
     services.pagesWhenShown = true;
     real->pageServices = &services;
-    ASSERT_TRUE(real->BuildPages(partial.path() + "/", &services.form, 0, 0));
+    for (const char* missing : {"skin_PV21HK5_lighting.ini", "skin_PV21HK5_sensitivity_dpi.ini"}) {
+        SCOPED_TRACE(missing);
+        QTemporaryDir partial;
+        CopySkinsExcept(partial, missing);
+        EXPECT_FALSE(real->BuildPages(partial.path() + "/", &services.form, 0, 0));
+        EXPECT_EQ(real->pages[MousePage::BUTTON], nullptr);
+    }
+
+    // A skin that goes away after the start leaves its page unbuilt and unshown.
+    QTemporaryDir later;
+    CopySkinsExcept(later, "");
+    ASSERT_TRUE(real->BuildPages(later.path() + "/", &services.form, 0, 0));
+    ASSERT_TRUE(QFile::remove(later.filePath("skin_PV21HK5_lighting.ini")));
     real->ShowPage(MousePage::SENSITIVITY);
     EXPECT_EQ(real->shownPage, MousePage::BUTTON);
     EXPECT_EQ(real->pages[MousePage::LIGHTING], nullptr);

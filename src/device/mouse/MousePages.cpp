@@ -7,6 +7,8 @@
 #include "skin/Skin.h"
 #include "skin/SkinWidget.h"
 
+#include <algorithm>
+
 namespace kavix {
 namespace {
 
@@ -118,6 +120,15 @@ bool TMousePages::Build(const QString& skinFolder, QWidget* owner, int left, int
             return false;
         }
         return true;
+    }
+    // The pages built later must be there now, as they would have to be for a full build.
+    auto present = [&skinFolder](const char* file) {
+        return TSkin::CanLoad(skinFolder, QLatin1String(file));
+    };
+    if (!std::all_of(MousePage::FILES.begin() + 1, MousePage::FILES.end(), present) ||
+        !std::all_of(MousePage::TAB_FILES.begin(), MousePage::TAB_FILES.end(), present)) {
+        mouse.FreePages();
+        return false;
     }
     SetCaptions();
     RedrawPages();
