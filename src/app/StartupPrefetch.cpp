@@ -4,6 +4,7 @@
 #include "skin/SkinPrefetch.h"
 
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QPixmap>
 
 namespace kavix {
@@ -34,10 +35,13 @@ void PrefetchStartupSkins(const QString& programFolder) {
     PrefetchSkinPictures(list, PREFETCH_THREADS);
 }
 
-void PrefetchStartupIcons(const QString& programFolder) {
+void PrefetchStartupGui(const QString& programFolder) {
     PrefetchImageFiles(
         {programFolder + QLatin1String(ICON_FILE), programFolder + QLatin1String(UNPLUG_ICON_FILE)},
         PREFETCH_THREADS);
+    // The font database is read from the font configuration when a text is first measured;
+    // a worker has it read while the main thread sets up the windows.
+    PrefetchTask([] { QFontDatabase::families(); }, PREFETCH_THREADS);
 }
 
 QIcon LoadIconFile(const QString& path) {

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         app = std::make_unique<QApplication>(argc, argv);
         // The program lives in the tray: hiding its last window does not end it.
         QApplication::setQuitOnLastWindowClosed(false);
-        kavix::PrefetchStartupIcons(kavix::GetProgramFolder());
+        kavix::PrefetchStartupGui(kavix::GetProgramFolder());
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -17,7 +18,7 @@
 namespace kavix {
 namespace {
 
-enum class TJobKind { Picture, Mask, Images };
+enum class TJobKind { Picture, Mask, Images, Task };
 
 // One piece of work and its result.
 struct TJob {
@@ -25,6 +26,7 @@ struct TJob {
     QString path;
     bool drawCopy = false;
     TSkinColor transparent = 0;
+    std::function<void()> task;
 };
 
 struct TResult {
@@ -42,6 +44,8 @@ QString JobKey(TJobKind kind, const QString& absolutePath, TSkinColor transparen
         return QStringLiteral("m:%1:").arg(transparent) + absolutePath;
     case TJobKind::Images:
         return QStringLiteral("i:") + absolutePath;
+    case TJobKind::Task:
+        return QStringLiteral("t:") + absolutePath;
     }
     return {};
 }
@@ -61,6 +65,9 @@ TResult RunJob(const TJob& job) {
     case TJobKind::Images:
         result.images = ReadImageFile(job.path);
         break;
+    case TJobKind::Task:
+        job.task();
+        break;
     }
     return result;
 }
@@ -74,7 +81,9 @@ public:
         std::deque<QString> added;
         for (const TJob& job : jobs) {
             TJob own = job;
-            own.path = QFileInfo(job.path).absoluteFilePath();
+            if (own.kind != TJobKind::Task) {
+                own.path = QFileInfo(job.path).absoluteFilePath();
+            }
             const QString key = JobKey(own.kind, own.path, own.transparent);
             if (!states.contains(key)) {
                 states.insert(key, TEntry{TState::Queued, own, {}});
@@ -273,6 +282,12 @@ void PrefetchImageFiles(const QStringList& paths, int threads) {
         jobs << TJob{TJobKind::Images, path, false, 0};
     }
     Prefetcher().Start(jobs, threads, true);
+}
+
+void PrefetchTask(std::function<void()> task, int threads) {
+    static std::atomic<int> serial{0};
+    TJob job{TJobKind::Task, QString::number(++serial), false, 0, std::move(task)};
+    Prefetcher().Start({job}, threads, true);
 }
 
 std::optional<QImage> TakePrefetchedPicture(const QString& path, QImage* drawCopy) {

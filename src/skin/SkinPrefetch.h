@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace kavix {
@@ -54,6 +55,11 @@ std::optional<QImage> TakePrefetchedPicture(const QString& path, QImage* drawCop
 // gave none.
 std::optional<std::optional<QRegion>> TakePrefetchedMask(const QString& path,
                                                          TSkinColor transparent);
+// Work with no result for the main thread to take (warming a cache it will use), run on the
+// workers before the skin pictures still waiting; it must be safe on any thread. A task no
+// worker reached before EndSkinPrefetch is dropped.
+void PrefetchTask(std::function<void()> task, int threads);
+
 // The images read ahead from this file (absolute path), as ReadImageFile reads them.
 std::optional<QList<QImage>> TakePrefetchedImages(const QString& path);
 

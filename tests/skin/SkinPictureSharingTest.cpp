@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace kavix {
 namespace {
@@ -177,6 +179,19 @@ TEST_F(PictureSharingTest, ImageFilesReadAheadHoldEveryImageOfTheFile) {
         EXPECT_EQ(*ahead, ReadImageFile(icon));
     }
     EXPECT_FALSE(TakePrefetchedImages(key).has_value()) << "taken twice";
+}
+
+TEST_F(PictureSharingTest, ATaskQueuedBehindPicturesRunsOnAWorker) {
+    QStringList paths;
+    for (int i = 0; i < 4; ++i) {
+        paths << WritePicture(QStringLiteral("w%1.bmp").arg(i), Qt::gray, {1000, 640});
+    }
+    PrefetchSkinPictures(paths, 1);
+    std::promise<std::thread::id> ran;
+    PrefetchTask([&ran] { ran.set_value(std::this_thread::get_id()); }, 1);
+    auto done = ran.get_future();
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_NE(done.get(), std::this_thread::get_id());
 }
 
 TEST(LazyStatePictures, AreReadWhenFirstDrawnAndMatchTheFile) {
