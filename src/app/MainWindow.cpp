@@ -97,9 +97,8 @@ bool TMainWindow::Construct() {
     languages->ChooseLanguageTable();
 
     const QString folder = core.Folders().programFolder;
-    if (QFile::exists(folder + QLatin1String(UNPLUG_ICON_FILE))) {
-        unplugIcon = LoadIconFile(folder + QLatin1String(UNPLUG_ICON_FILE));
-    }
+    // The unplugged icon is read when the tray first shows it.
+    unplugIcon.reset();
     if (QFile::exists(folder + QLatin1String(ICON_FILE))) {
         normalIcon = LoadIconFile(folder + QLatin1String(ICON_FILE));
         QApplication::setWindowIcon(normalIcon);

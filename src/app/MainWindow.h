@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMenu;
 
@@ -161,7 +162,7 @@ private:
     QMenu* profileMenu = nullptr;
     QMenu* languageMenu = nullptr;
     QIcon normalIcon;
-    QIcon unplugIcon;
+    std::optional<QIcon> unplugIcon; // empty until first wanted
     QString skinFolder;
     QString fontName;
     int fontCharset = 1;

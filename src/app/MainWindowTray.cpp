@@ -4,8 +4,11 @@
 #include "app/ColorPanel.h"
 #include "app/GuiUtility.h"
 #include "app/MainWindow.h"
+#include "app/StartupPrefetch.h"
 #include "app/SyncPage.h"
 #include "app/TrayIcon.h"
+
+#include <QFile>
 
 namespace kavix {
 
@@ -24,10 +27,14 @@ void TMainWindow::UpdateTrayIcon(int mode) {
     } else {
         tray->SetVisible(false);
         if (haveNormal) {
-            if (unplugIcon.isNull()) {
+            if (!unplugIcon) {
+                const QString path = core.Folders().programFolder + QLatin1String(UNPLUG_ICON_FILE);
+                unplugIcon = QFile::exists(path) ? LoadIconFile(path) : QIcon();
+            }
+            if (unplugIcon->isNull()) {
                 tray->SetPicture(TTrayPicture::Normal, normalIcon);
             } else {
-                tray->SetPicture(TTrayPicture::Unplug, unplugIcon);
+                tray->SetPicture(TTrayPicture::Unplug, *unplugIcon);
             }
         }
         tray->SetConfigEnabled(false);

@@ -36,9 +36,8 @@ void PrefetchStartupSkins(const QString& programFolder) {
 }
 
 void PrefetchStartupGui(const QString& programFolder) {
-    PrefetchImageFiles(
-        {programFolder + QLatin1String(ICON_FILE), programFolder + QLatin1String(UNPLUG_ICON_FILE)},
-        PREFETCH_THREADS);
+    // The unplugged icon waits until the tray shows it.
+    PrefetchImageFiles({programFolder + QLatin1String(ICON_FILE)}, PREFETCH_THREADS);
     // The font database is read from the font configuration when a text is first measured;
     // a worker has it read while the main thread sets up the windows.
     PrefetchTask([] { QFontDatabase::families(); }, PREFETCH_THREADS);
