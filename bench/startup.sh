@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Start-up of kavix-driver with an emulated mouse: time until the main window is shown and the
-# peak resident memory, over several runs in fresh data folders. Targets: under 300 ms and under
-# 80 MB. The window is shown on the offscreen platform; --screenshot makes the program report
-# the moment it is up and end after writing its pictures.
+# peak resident memory. The first start (a fresh data folder each run: the settings files are
+# made) is checked against the targets, under 300 ms and under 80 MB; later starts (one data
+# folder that already holds them) are reported beside it. The window is shown on the offscreen
+# platform; --screenshot makes the program report the moment it is up and end after writing
+# its pictures.
 #   bench/startup.sh [build folder] [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,20 +21,34 @@ mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 
 shown=()
 rss=()
-for i in $(seq "$runs"); do
-    /usr/bin/time -v "$driver" --simulate=mouse --data-dir "$work/data$i" \
-        --screenshot "$work/shots$i" >"$work/out" 2>"$work/err$i" || {
-        cat "$work/err$i" >&2
+# One start in the data folder; appends its figures to shown and rss.
+measure() {
+    local data=$1 n=$2
+    /usr/bin/time -v "$driver" --simulate=mouse --data-dir "$data" \
+        --screenshot "$work/shots$n" >"$work/out" 2>"$work/err$n" || {
+        cat "$work/err$n" >&2
         exit 1
     }
-    shown+=("$(sed -n 's/^window shown \([0-9]*\) ms.*/\1/p' "$work/err$i")")
-    rss+=("$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/err$i")")
-done
-
+    shown+=("$(sed -n 's/^window shown \([0-9]*\) ms.*/\1/p' "$work/err$n")")
+    rss+=("$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/err$n")")
+}
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
-shown_ms=$(median "${shown[@]}")
-rss_mb=$(( $(median "${rss[@]}") / 1024 ))
+
+for i in $(seq "$runs"); do
+    measure "$work/data$i" "$i"
+done
+first_ms=$(median "${shown[@]}")
+first_mb=$(( $(median "${rss[@]}") / 1024 ))
 echo "runs: $runs"
-echo "window shown after: ${shown[*]} ms (median $shown_ms ms, target < 300 ms)"
-echo "peak resident memory: $rss_mb MB median (target < 80 MB)"
-[ "$shown_ms" -lt 300 ] && [ "$rss_mb" -lt 80 ]
+echo "first start, window shown after: ${shown[*]} ms (median $first_ms ms, target < 300 ms)"
+echo "first start, peak resident memory: $first_mb MB median (target < 80 MB)"
+
+shown=()
+rss=()
+for i in $(seq "$runs"); do
+    measure "$work/data1" "later$i"
+done
+echo "later starts, window shown after: ${shown[*]} ms (median $(median "${shown[@]}") ms)"
+echo "later starts, peak resident memory: $(( $(median "${rss[@]}") / 1024 )) MB median"
+
+[ "$first_ms" -lt 300 ] && [ "$first_mb" -lt 80 ]
