@@ -201,11 +201,7 @@ bool TColorChoice::Build(const QString& skinFile) {
         bar = new TColorBar(this);
         panel->SetAxes(TColorAxes{TColorSpace::Hsv, TColorAxisOrder::XYZ});
         panel->SetReversed(false, true);
-        panel->SetBackground(Qt::black);
-        panel->SetCrossColor(Qt::white);
-        bar->SetBackground(Qt::black);
-        bar->SetArrows(Qt::white, 5, TColorBar::TArrowSide::Far);
-        panel->LinkBar(bar);
+        panel->LinkSkinnedBar(bar);
         connect(panel, &TColorPanel::colorChanged, this, &TColorChoice::OnPickerMoved);
         connect(bar, &TColorBar::colorChanged, this, &TColorChoice::OnPickerMoved);
     }

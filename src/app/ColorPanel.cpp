@@ -64,6 +64,16 @@ void TColorPanel::SetComponents(const TColorComponents& value) {
     update();
 }
 
+void TColorPanel::LinkSkinnedBar(TColorBar* newBar) {
+    SetBackground(Qt::black);
+    SetCrossColor(Qt::white);
+    if (newBar) {
+        newBar->SetBackground(Qt::black);
+        newBar->SetArrows(Qt::white, 5, TColorBar::TArrowSide::Far);
+    }
+    LinkBar(newBar);
+}
+
 void TColorPanel::LinkBar(TColorBar* newBar) {
     if (bar) {
         disconnect(bar, nullptr, this, nullptr);

@@ -35,6 +35,9 @@ public:
 
     // The bar carries this field's third component; each follows the other from then on.
     void LinkBar(TColorBar* bar);
+    // Links the bar in the look of the skins' colour controls: black behind the colours, a
+    // white cross on the field and white arrows on the far side of the bar.
+    void LinkSkinnedBar(TColorBar* bar);
 
     // Where in the widget a colour's cross stands (for callers that drive the field).
     QPoint PointOf(const TColorComponents& value) const;

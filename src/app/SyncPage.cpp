@@ -140,11 +140,7 @@ bool TSyncPage::Build() {
     bar->hide();
     panel->SetAxes(axes);
     panel->SetReversed(true, true);
-    panel->SetBackground(Qt::black);
-    panel->SetCrossColor(Qt::white);
-    bar->SetBackground(Qt::black);
-    bar->SetArrows(Qt::white, 5, TColorBar::TArrowSide::Far);
-    panel->LinkBar(bar);
+    panel->LinkSkinnedBar(bar);
     connect(panel, &TColorPanel::colorChanged, this, &TSyncPage::OnPickerMoved);
     connect(bar, &TColorBar::colorChanged, this, &TSyncPage::OnPickerMoved);
     if (!host.AddColorControls(panel, bar, edits[0], edits[1], edits[2])) {

@@ -1,6 +1,7 @@
 #include "skin/Skin.h"
 
 #include "skin/SkinBlit.h"
+#include "skin/SkinDescription.h"
 #include "skin/SkinMask.h"
 #include "skin/SkinPicture.h"
 
@@ -14,23 +15,6 @@ constexpr const char* kArrowFiles[saCount] = {
     "scroll_arrow_up.bmp",       "scroll_arrow_up_dis.bmp",   "scroll_arrow_down.bmp",
     "scroll_arrow_down_dis.bmp", "scroll_arrow_left.bmp",     "scroll_arrow_left_dis.bmp",
     "scroll_arrow_right.bmp",    "scroll_arrow_right_dis.bmp"};
-
-QString WithSeparator(QString folder) {
-    if (!folder.isEmpty() && !folder.endsWith(u'/')) {
-        folder += u'/';
-    }
-    return folder;
-}
-
-// A picture named in a description file, relative to the file's folder.
-QString PicturePath(const QString& fileFolder, const QString& name) {
-    if (name.isEmpty()) {
-        return {};
-    }
-    QString relative = name;
-    relative.replace(u'\\', u'/');
-    return fileFolder + relative;
-}
 
 // Where the transparent colour of an arrow picture is sampled.
 TSkinPoint ArrowKeyPixel(int arrow, const QImage& picture) {
@@ -55,40 +39,41 @@ TSkinColor RgbToSkinColor(uint32_t rgb) {
 
 } // namespace
 
-bool TSkin::CanLoad(const QString& folderArg, const QString& file) {
-    const QString path = WithSeparator(folderArg) + QString(file).replace(u'\\', u'/');
+bool TSkin::CanLoad(const QString& folder, const QString& file) {
+    const QString path = SkinDescriptionPath(folder, file);
     const auto description = ReadSkinDescription(path);
-    if (!description) {
+    if (!description || description->normal.isEmpty()) {
         return false;
     }
-    const QFileInfo normal(PicturePath(WithSeparator(QFileInfo(path).path()), description->normal));
-    return !description->normal.isEmpty() && normal.isFile() && normal.isReadable();
+    const QFileInfo normal(
+        SkinPicturePath(SkinFolderPath(QFileInfo(path).path()), description->normal));
+    return normal.isFile() && normal.isReadable();
 }
 
 std::unique_ptr<TSkin> TSkin::Load(const QString& folderArg, const QString& file,
                                    std::unique_ptr<TSkinHost> host, TSkinButtonEvent callback,
                                    int32_t left, int32_t top) {
-    const QString folder = WithSeparator(folderArg);
-    const QString path = folder + QString(file).replace(u'\\', u'/');
+    const QString folder = SkinFolderPath(folderArg);
+    const QString path = SkinDescriptionPath(folder, file);
     const auto description = ReadSkinDescription(path);
     if (!description || !host) {
         return nullptr;
     }
-    const QString fileFolder = WithSeparator(QFileInfo(path).path());
+    const QString fileFolder = SkinFolderPath(QFileInfo(path).path());
     std::unique_ptr<TSkin> skin(new TSkin);
     TSkinSurface& s = skin->surface_;
-    s.normal = LoadSkinPicture(PicturePath(fileFolder, description->normal), s.work);
+    s.normal = LoadSkinPicture(SkinPicturePath(fileFolder, description->normal), s.work);
     if (s.normal.isNull()) {
         return nullptr;
     }
     skin->host_ = std::move(host);
     skin->callback_ = std::move(callback);
-    s.over.SetFile(PicturePath(fileFolder, description->over));
-    s.down.SetFile(PicturePath(fileFolder, description->down));
-    s.disable.SetFile(PicturePath(fileFolder, description->disable));
-    s.hide.SetFile(PicturePath(fileFolder, description->hide));
-    s.colorMask = LoadSkinPicture(PicturePath(fileFolder, description->colorMask));
-    skin->maskPath_ = PicturePath(fileFolder, description->mask);
+    s.over.SetFile(SkinPicturePath(fileFolder, description->over));
+    s.down.SetFile(SkinPicturePath(fileFolder, description->down));
+    s.disable.SetFile(SkinPicturePath(fileFolder, description->disable));
+    s.hide.SetFile(SkinPicturePath(fileFolder, description->hide));
+    s.colorMask = LoadSkinPicture(SkinPicturePath(fileFolder, description->colorMask));
+    skin->maskPath_ = SkinPicturePath(fileFolder, description->mask);
     for (int i = 0; i < saCount; ++i) {
         s.arrows[i] = LoadSkinPicture(folder + QLatin1String(kArrowFiles[i]));
         if (!s.arrows[i].isNull()) {

@@ -187,4 +187,22 @@ std::optional<TSkinDescription> ReadSkinDescription(const QString& path) {
     return ParseSkinDescription(file.readAll());
 }
 
+QString SkinFolderPath(QString folder) {
+    if (!folder.isEmpty() && !folder.endsWith(u'/')) {
+        folder += u'/';
+    }
+    return folder;
+}
+
+QString SkinDescriptionPath(const QString& folder, const QString& file) {
+    return SkinFolderPath(folder) + QString(file).replace(u'\\', u'/');
+}
+
+QString SkinPicturePath(const QString& fileFolder, const QString& name) {
+    if (name.isEmpty()) {
+        return {};
+    }
+    return fileFolder + QString(name).replace(u'\\', u'/');
+}
+
 } // namespace kavix

@@ -45,4 +45,12 @@ TSkinDescription ParseSkinDescription(const QByteArray& text);
 // Reads a description file; nothing when it does not exist or cannot be read.
 std::optional<TSkinDescription> ReadSkinDescription(const QString& path);
 
+// The folder with a trailing '/' (an empty folder stays empty).
+QString SkinFolderPath(QString folder);
+// The path of a description file in a skin folder; backslashes in the name read as '/'.
+QString SkinDescriptionPath(const QString& folder, const QString& file);
+// A picture named in a description file, relative to the file's folder (which ends with '/');
+// empty for an empty name.
+QString SkinPicturePath(const QString& fileFolder, const QString& name);
+
 } // namespace kavix

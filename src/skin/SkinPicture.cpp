@@ -116,7 +116,7 @@ QImage LoadSkinPicture(const QString& path) {
 QImage LoadSkinPicture(const QString& path, QImage& drawCopy) {
     drawCopy = QImage();
     QImage image = LoadPicture(path, &drawCopy);
-    if (drawCopy.isNull() || drawCopy.size() != image.size()) {
+    if (drawCopy.isNull()) {
         drawCopy = image.copy();
     }
     return image;

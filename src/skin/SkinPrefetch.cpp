@@ -198,35 +198,27 @@ TPrefetcher& Prefetcher() {
     return prefetcher;
 }
 
-QString PicturePathIn(const QString& folder, const QString& name) {
-    return name.isEmpty() ? QString() : folder + QString(name).replace(u'\\', u'/');
-}
-
-QString WithSlash(const QString& folder) {
-    return folder.endsWith(u'/') ? folder : folder + u'/';
-}
-
 } // namespace
 
 void AddWindowPictures(TPrefetchList& list, const QString& skinFolder, const QString& file,
                        TSkinColor maskColor) {
-    const QString folder = WithSlash(skinFolder);
+    const QString folder = SkinFolderPath(skinFolder);
     const auto description = ReadSkinDescription(folder + file);
     if (!description) {
         return;
     }
     if (!description->normal.isEmpty()) {
         list << TPrefetchItem{TPrefetchItem::PictureAndCopy,
-                              PicturePathIn(folder, description->normal), 0};
+                              SkinPicturePath(folder, description->normal), 0};
     }
     if (!description->mask.isEmpty()) {
-        list << TPrefetchItem{TPrefetchItem::Shape, PicturePathIn(folder, description->mask),
+        list << TPrefetchItem{TPrefetchItem::Shape, SkinPicturePath(folder, description->mask),
                               maskColor};
     }
 }
 
 void AddWindowStatePictures(TPrefetchList& list, const QString& skinFolder, const QString& file) {
-    const QString folder = WithSlash(skinFolder);
+    const QString folder = SkinFolderPath(skinFolder);
     const auto description = ReadSkinDescription(folder + file);
     if (!description) {
         return;
@@ -234,14 +226,14 @@ void AddWindowStatePictures(TPrefetchList& list, const QString& skinFolder, cons
     for (const QString& name :
          {description->over, description->down, description->disable, description->hide}) {
         if (!name.isEmpty()) {
-            list << TPrefetchItem{TPrefetchItem::Picture, PicturePathIn(folder, name), 0};
+            list << TPrefetchItem{TPrefetchItem::Picture, SkinPicturePath(folder, name), 0};
         }
     }
 }
 
 void AddDevicePictures(TPrefetchList& list, const QString& skinFolder,
                        const QStringList& prefixes) {
-    const QDir images(WithSlash(skinFolder) + QStringLiteral("image/"));
+    const QDir images(SkinFolderPath(skinFolder) + QStringLiteral("image/"));
     for (const QString& prefix : prefixes) {
         const QStringList pictures =
             images.entryList({prefix + QStringLiteral("_*")}, QDir::Files, QDir::Name);

@@ -9,7 +9,6 @@
 namespace kavix {
 namespace {
 
-using test::Put16;
 using test::Put32;
 
 // How a test picture is stored: depth, row order and, for 32 bits, the channel masks (none for
@@ -63,22 +62,7 @@ QByteArray Encode(const QImage& image, const TLayout& layout) {
         Put32(table, layout.green);
         Put32(table, layout.blue);
     }
-    QByteArray b("BM");
-    const uint32_t off = 14 + 40 + table.size();
-    Put32(b, off + rows.size());
-    Put32(b, 0);
-    Put32(b, off);
-    Put32(b, 40);
-    Put32(b, uint32_t(w));
-    Put32(b, uint32_t(layout.topDown ? -h : h));
-    Put16(b, 1);
-    Put16(b, layout.bpp);
-    Put32(b, masks ? 3 : 0);
-    Put32(b, rows.size());
-    for (int i = 0; i < 4; ++i) {
-        Put32(b, 0);
-    }
-    return b + table + rows;
+    return test::MakeBmp(w, layout.topDown ? -h : h, layout.bpp, masks ? 3 : 0, table, rows);
 }
 
 // A picture in which every pixel differs from its neighbours and from the same place turned

@@ -11,31 +11,8 @@
 namespace kavix {
 namespace {
 
-using test::Put16;
+using test::MakeBmp;
 using test::Put32;
-
-// A bitmap file with a 40-byte header, the given table and already padded rows (bottom-up
-// unless the height is negative).
-QByteArray MakeBmp(int32_t w, int32_t h, uint16_t bpp, uint32_t compression,
-                   const QByteArray& table, const QByteArray& rows) {
-    QByteArray b("BM");
-    const uint32_t off = 14 + 40 + table.size();
-    Put32(b, off + rows.size());
-    Put32(b, 0);
-    Put32(b, off);
-    Put32(b, 40);
-    Put32(b, uint32_t(w));
-    Put32(b, uint32_t(h));
-    Put16(b, 1);
-    Put16(b, bpp);
-    Put32(b, compression);
-    Put32(b, rows.size());
-    Put32(b, 0);
-    Put32(b, 0);
-    Put32(b, 0);
-    Put32(b, 0);
-    return b + table + rows;
-}
 
 QByteArray Palette(std::initializer_list<uint32_t> rgbs) {
     QByteArray t;

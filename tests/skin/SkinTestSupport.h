@@ -81,6 +81,28 @@ inline void Put32(QByteArray& b, uint32_t v) {
     }
 }
 
+// A bitmap file with a 40-byte header, the given table and already padded rows (bottom-up
+// unless the height is negative).
+inline QByteArray MakeBmp(int32_t w, int32_t h, uint16_t bpp, uint32_t compression,
+                          const QByteArray& table, const QByteArray& rows) {
+    QByteArray b("BM");
+    const uint32_t off = 14 + 40 + table.size();
+    Put32(b, off + rows.size());
+    Put32(b, 0);
+    Put32(b, off);
+    Put32(b, 40);
+    Put32(b, uint32_t(w));
+    Put32(b, uint32_t(h));
+    Put16(b, 1);
+    Put16(b, bpp);
+    Put32(b, compression);
+    Put32(b, rows.size());
+    for (int i = 0; i < 4; ++i) {
+        Put32(b, 0);
+    }
+    return b + table + rows;
+}
+
 inline QImage SolidImage(int w, int h, QColor color) {
     QImage image(w, h, QImage::Format_RGB888);
     image.fill(color);

@@ -153,24 +153,23 @@ void PaintShell(QPainter& p, const TBodyFrame& f, const TTheme& t) {
     p.setBrush(Qt::NoBrush);
     p.drawPath(Pill(wheel.adjusted(-1.5, -1.5, 1.5, 1.5)));
 
-    for (int place : {5, 6, 7}) {
+    // A small button shaded from one colour to another, down it or across it.
+    const auto drawKey = [&](int place, bool across, QColor from, QColor to, QColor edge) {
         const QPainterPath key = PlacePath(f, place);
-        QLinearGradient g(key.boundingRect().topLeft(), key.boundingRect().bottomLeft());
-        g.setColorAt(0, QColor(64, 66, 75));
-        g.setColorAt(1, QColor(28, 28, 33));
-        p.setPen(QPen(QColor(12, 12, 14), 1));
+        const QRectF box = key.boundingRect();
+        QLinearGradient g(box.topLeft(), across ? box.topRight() : box.bottomLeft());
+        g.setColorAt(0, from);
+        g.setColorAt(1, to);
+        p.setPen(QPen(edge, 1));
         p.setBrush(g);
         p.drawPath(key);
+    };
+    for (int place : {5, 6, 7}) {
+        drawKey(place, false, QColor(64, 66, 75), QColor(28, 28, 33), QColor(12, 12, 14));
     }
     // Side buttons on the left flank.
     for (int place : {3, 4}) {
-        const QPainterPath key = PlacePath(f, place);
-        QLinearGradient g(key.boundingRect().topLeft(), key.boundingRect().topRight());
-        g.setColorAt(0, QColor(22, 22, 26));
-        g.setColorAt(1, QColor(66, 68, 78));
-        p.setPen(QPen(QColor(10, 10, 12), 1));
-        p.setBrush(g);
-        p.drawPath(key);
+        drawKey(place, true, QColor(22, 22, 26), QColor(66, 68, 78), QColor(10, 10, 12));
     }
 
     // Accent stripes along the flanks and the glowing logo on the palm.
