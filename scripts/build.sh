@@ -14,5 +14,9 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 
 bash scripts/setup.sh
+# Compiler caching that also hits across clones and worktrees of the repository.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 cmake -S . -B "$build_dir" -G Ninja "${cmake_args[@]}" "$@" >/dev/null
 cmake --build "$build_dir" -j "$(nproc)"
