@@ -40,9 +40,13 @@ TDriverCore::TDriverCore(const TOptions& options, QObject* parent)
         }
         controller.AddBackend(std::move(backend));
     }
-    controller.OnDeviceChange = [this] { HandleDeviceChange(); };
+    controller.OnDeviceChange = [this] {
+        HandleDeviceChange();
+    };
     controller.OnDeviceData = [this](THidDevice* d, uint8_t id, const uint8_t* data,
-                                     uint16_t size) { HandleDeviceData(d, id, data, size); };
+                                     uint16_t size) {
+        HandleDeviceData(d, id, data, size);
+    };
 
     context.controller = &controller;
     context.programFolder = options.folders.programFolder;
@@ -141,6 +145,14 @@ void TDriverCore::HandleDeviceData(THidDevice* device, uint8_t reportId, const u
     }
     for (const auto& receiver : transferReceivers) {
         receiver(device, reportId, data, size);
+    }
+}
+
+void TDriverCore::EndLivePreviews() {
+    for (const auto& c : registry.Classes()) {
+        if (c->IsPresent()) {
+            c->OnMainWindowClose(true);
+        }
     }
 }
 

@@ -34,8 +34,8 @@ class TDriverCore : public QObject {
 public:
     struct TOptions {
         TDataFolders folders;
-        bool useHidraw = true;      // look at the kernel's hidraw devices
-        QStringList simulate;       // emulated devices to plug ("mouse", "keyboard")
+        bool useHidraw = true; // look at the kernel's hidraw devices
+        QStringList simulate;  // emulated devices to plug ("mouse", "keyboard")
         uint32_t simulatedLatencyMs = 0;
     };
 
@@ -52,9 +52,11 @@ public:
 
     // The controller's events.
     TDeviceChangeResult HandleDeviceChange();
-    void HandleDeviceData(THidDevice* device, uint8_t reportId, const uint8_t* data,
-                          uint16_t size);
+    void HandleDeviceData(THidDevice* device, uint8_t reportId, const uint8_t* data, uint16_t size);
 
+    // Ends what the devices show live (the settings previews), as the window's close at exit
+    // does; a program that attached the devices calls it before it ends.
+    void EndLivePreviews();
     // Deletes the settings files; with the registry's classes also their model files.
     void SettingsCleanUp();
     // Destroys the classes in registry order.

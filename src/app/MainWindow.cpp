@@ -247,6 +247,10 @@ TClassDevice* TMainWindow::CurrentDevice() const {
 // --- Commands ---
 
 void TMainWindow::OnMainElement(TSkin&, TSkinButton& button) {
+    // A busy window takes no clicks (its controls are disabled meanwhile).
+    if (host->BusyDepth() > 0) {
+        return;
+    }
     const QString& name = button.name;
     if (name == QLatin1String("Min")) {
         showMinimized();
@@ -291,6 +295,11 @@ void TMainWindow::OnMainElement(TSkin&, TSkinButton& button) {
 }
 
 void TMainWindow::ApplyAll() {
+    // While a write runs the window is disabled; a click that slipped through (or a caller
+    // outside the window) must not start another one inside its waits.
+    if (host->BusyDepth() > 0) {
+        return;
+    }
     if (syncPage && syncPage->IsActive()) {
         syncPage->ApplyLighting();
     }

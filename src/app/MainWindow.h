@@ -114,6 +114,8 @@ public:
                        const QString& message2) override;
     bool ChooseColor(uint32_t& color, int mode, uint8_t* extra) override;
     bool ShowButtonMenu(TSkin& skin, const QString& element, int index) override;
+    void BeginBusy() override;
+    void EndBusy() override;
 
     const TDriverCore& Core() const { return core; }
     // The synchronize page, built the first time it is wanted; null when its skin is missing.

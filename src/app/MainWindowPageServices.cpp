@@ -5,6 +5,14 @@
 
 namespace kavix {
 
+void TMainWindow::BeginBusy() {
+    host->BeginBusy();
+}
+
+void TMainWindow::EndBusy() {
+    host->EndBusy();
+}
+
 int TMainWindow::ShowMessageBox(const QString& file, const QString& message, const QString& title,
                                 const QString& message2) {
     return host->ShowMessageBox(file, message, title, message2);

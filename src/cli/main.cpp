@@ -98,6 +98,8 @@ int main(int argc, char** argv) {
 
     TCliContext context{core, cl.rest.mid(1), out, err};
     const int status = command->run(context);
+    // Attaching a device shows the profile on it live; the device goes back to its memory.
+    core.EndLivePreviews();
     out.flush();
     err.flush();
     return status;

@@ -104,7 +104,17 @@ bool DecodeLightingFile(const QByteArray& data, TLightingSetting& setting) {
     if (stored != LightingChecksum(data)) {
         return false;
     }
-    return setting.FromBytes(data);
+    TLightingSetting read;
+    if (!read.FromBytes(data) || !IsLightingSettingInRange(read)) {
+        return false;
+    }
+    setting = read;
+    return true;
+}
+
+bool IsLightingSettingInRange(const TLightingSetting& setting) {
+    return setting.effect <= kLightEffectBlink && setting.rgbMode <= 1 &&
+           setting.brightness <= kLightingBrightnessMax && setting.speed <= kLightingSpeedMax;
 }
 
 bool LoadLightingSettings(const QString& configDir, TLightingSetting& saved) {

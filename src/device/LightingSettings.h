@@ -14,6 +14,8 @@ enum : uint8_t {
     kLightEffectBlink = 2,
 };
 
+constexpr uint8_t kLightingBrightnessMax = 3;
+constexpr uint8_t kLightingSpeedMax = 2;
 constexpr int kLightingSwatchCount = 9; // user colours 1-8; the ninth slot is reserved (0)
 
 // One lighting setting applied to several devices at once. Colours are 24-bit values with red
@@ -50,7 +52,10 @@ inline constexpr char kLightingFileName[] = "lightSyncData.bin";
 // (0x5678 + the sum of the 48 setting bytes) modulo 65536.
 uint16_t LightingChecksum(const QByteArray& settingBytes);
 QByteArray EncodeLightingFile(const TLightingSetting& setting);
-// False when the data is not exactly one setting with a matching checksum.
+// Every field within what the controls and the devices take: effect 0-2, RGB mode 0-1,
+// brightness 0-3, speed 0-2.
+bool IsLightingSettingInRange(const TLightingSetting& setting);
+// False when the data is not exactly one setting with a matching checksum and fields in range.
 bool DecodeLightingFile(const QByteArray& data, TLightingSetting& setting);
 
 // Reads the setting from the file in configDir. A missing, short, long or damaged file is

@@ -49,6 +49,11 @@ public:
     virtual bool PlaceControlAtElement(TSkin& skin, const QString& element, QWidget* control,
                                        int32_t fontColor, int32_t backgroundColor) = 0;
 
+    // A device write in progress: the wait cursor shows and the window takes no clicks, so
+    // nothing can start a second write meanwhile. They nest; only the outermost pair acts.
+    virtual void BeginBusy() {}
+    virtual void EndBusy() {}
+
     // Whether a class builds only the page that opens first and the others when they are
     // first shown (a window that should open quickly); otherwise it builds every page at once.
     virtual bool BuildPagesWhenShown() const { return false; }

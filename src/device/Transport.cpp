@@ -2,7 +2,6 @@
 // event loop running until the device echoes the command code, the binding changes, or 5000 ms
 // pass.
 #include "device/ClassDevice.h"
-
 #include "util/Application.h"
 #include "util/Tick.h"
 
@@ -149,11 +148,19 @@ bool TClassDevice::HandleInputReport(THidDevice* hidDevice, uint8_t reportId, co
     if (IsTerminating() || hidDevice == nullptr || hidDevice != device || !IsPresent()) {
         return false;
     }
+    // What the report answers is recorded before the parser runs: a parser may send a report
+    // of its own, whose wait runs the event loop, and the reply a command waits for can arrive
+    // in there. Recording it afterwards would overwrite that reply.
+    const int32_t before = lastReplyCommand;
+    const int32_t answers = size > 0 ? data[0] : -1;
+    lastReplyCommand = answers;
     if (!ParseInputReport(reportId, data, size)) {
+        // Not this class's report (refused before anything ran): it answers nothing.
+        if (lastReplyCommand == answers) {
+            lastReplyCommand = before;
+        }
         return false;
     }
-    // A parser only accepts reports of its own size, so byte 0 exists.
-    lastReplyCommand = size > 0 ? data[0] : -1;
     return true;
 }
 

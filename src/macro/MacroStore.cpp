@@ -116,10 +116,10 @@ void TMacroStore::AdoptDeviceMacro(TButtonEntry& entry) {
     Load();
     const int found = FindMacroByEvents(entry.block);
     if (found >= 0) {
-        // The stored macro gives the name and the assignment settings. The function block stays
-        // as the device holds it: taking the stored block would change what the button plays
-        // (its repeat count and mode) at the next write without the user asking for it.
-        std::memcpy(entry.header, image.entries[found].header, sizeof entry.header);
+        // The stored macro replaces what was read, name, settings and function block together:
+        // its settings describe its own block's repeat count and mode, so taking only the
+        // header would show settings the button does not play.
+        entry = image.entries[found];
         return;
     }
     for (int n = 0; n < CAPACITY; ++n) {

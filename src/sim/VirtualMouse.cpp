@@ -195,8 +195,16 @@ void TVirtualMouse::Persist() {
 
 void TVirtualMouse::OnCommand(uint8_t command, uint16_t parameter, const uint8_t* data,
                               uint8_t length) {
+    if (holdCommand == command && !held) {
+        holdCommand = -1;
+        held = THeldCommand{command, parameter, std::vector<uint8_t>(data, data + length)};
+        return;
+    }
     if (command < commandCounts.size()) {
         ++commandCounts[command];
+    }
+    if (onCommandTaken) {
+        onCommandTaken(command);
     }
     switch (command) {
     case CMD_STATUS:
@@ -319,6 +327,16 @@ void TVirtualMouse::PressDpiLevel(uint8_t level) {
         Persist();
     }
     SendStatus();
+}
+
+void TVirtualMouse::ReleaseHeldAnswer() {
+    if (!held) {
+        return;
+    }
+    const THeldCommand command = std::move(*held);
+    held.reset();
+    OnCommand(command.command, command.parameter, command.data.data(),
+              static_cast<uint8_t>(command.data.size()));
 }
 
 void TVirtualMouse::PressPollingRate(uint8_t code) {

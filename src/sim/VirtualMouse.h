@@ -3,7 +3,9 @@
 #include "sim/VirtualModels.h"
 
 #include <array>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace kavix {
 
@@ -46,6 +48,14 @@ public:
     // valid and sends an unsolicited status report.
     void PressDpiLevel(uint8_t level);
     void PressPollingRate(uint8_t code);
+    // Runs when the mouse takes a command, before it answers (the command's code): a test
+    // presses the mouse's own buttons there, so the status report goes out ahead of the answer.
+    std::function<void(uint8_t command)> onCommandTaken;
+    // Holds back the answer to the next command with this code until ReleaseHeldAnswer, which
+    // carries the command out and answers it.
+    void HoldAnswerTo(uint8_t command) { holdCommand = command; }
+    bool HasHeldAnswer() const { return held.has_value(); }
+    void ReleaseHeldAnswer();
     // Resets the memory to the factory contents.
     void FactoryReset();
 
@@ -69,6 +79,13 @@ private:
     std::optional<std::array<uint8_t, 48>> live;
     std::array<int, 8> commandCounts{};
     bool dirty = false;
+    struct THeldCommand {
+        uint8_t command;
+        uint16_t parameter;
+        std::vector<uint8_t> data;
+    };
+    int holdCommand = -1;
+    std::optional<THeldCommand> held;
 };
 
 } // namespace kavix

@@ -2,8 +2,8 @@
 
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -53,7 +53,8 @@ TEST_F(KavixctlTest, DevicesListsEveryModelWithItsState) {
 
     const TRun mouse = Ctl({"--simulate=mouse", "devices"});
     EXPECT_EQ(mouse.status, 0);
-    EXPECT_TRUE(mouse.out.contains(QRegularExpression("PV21HK5\tpresent\t1209:4b50\t\\d+\\.\\d\\d\t")))
+    EXPECT_TRUE(
+        mouse.out.contains(QRegularExpression("PV21HK5\tpresent\t1209:4b50\t\\d+\\.\\d\\d\t")))
         << mouse.out.toStdString();
     EXPECT_TRUE(mouse.out.startsWith("QK408RB\tabsent"));
 }
@@ -77,6 +78,24 @@ TEST_F(KavixctlTest, TraceShowsEveryTransferWithItsDirectionAndModel) {
     EXPECT_TRUE(has("^feature PV21HK5 3f( [0-9a-f]{2}){4}$")) << "the keep-alive";
 }
 
+TEST_F(KavixctlTest, EveryCommandLeavesTheMouseShowingItsMemory) {
+    // Attaching shows the profile live (marker 32 32); the mouse must not be left that way.
+    for (const QStringList command :
+         {QStringList{"devices"}, QStringList{"profiles"}, QStringList{"activate", "2"}}) {
+        const TRun r = Ctl(QStringList{"--simulate=mouse", "--trace"} + command);
+        ASSERT_EQ(r.status, 0) << command.join(' ').toStdString() << r.err.toStdString();
+        QStringList live;
+        for (const QString& line : r.err.split('\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith("feature PV21HK5 20 ")) {
+                live.append(line);
+            }
+        }
+        ASSERT_FALSE(live.isEmpty()) << command.join(' ').toStdString();
+        EXPECT_TRUE(live.last().endsWith(" 00 00"))
+            << command.join(' ').toStdString() << ": " << live.last().toStdString();
+    }
+}
+
 TEST_F(KavixctlTest, CommandLineErrorsAreExplained) {
     struct {
         QStringList args;
@@ -92,8 +111,8 @@ TEST_F(KavixctlTest, CommandLineErrorsAreExplained) {
     };
     for (const auto& c : cases) {
         const TRun r = Ctl(c.args);
-        EXPECT_EQ(r.status, c.status) << c.args.join(' ').toStdString() << ": "
-                                      << r.err.toStdString();
+        EXPECT_EQ(r.status, c.status)
+            << c.args.join(' ').toStdString() << ": " << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << r.err.toStdString();
     }
 }
@@ -161,8 +180,8 @@ TEST_F(KavixctlTest, RefusesWhileTheDriverRuns) {
     EXPECT_TRUE(driver.waitForFinished(10000));
     QFile log(runDir.path() + "/driver.log");
     log.open(QIODevice::ReadOnly);
-    EXPECT_EQ(driver.exitStatus(), QProcess::NormalExit)
-        << "it closed by itself, in order\n" << log.readAll().toStdString();
+    EXPECT_EQ(driver.exitStatus(), QProcess::NormalExit) << "it closed by itself, in order\n"
+                                                         << log.readAll().toStdString();
     EXPECT_TRUE(QFile::exists(driverData.path() + "/main_config.ini"));
 }
 

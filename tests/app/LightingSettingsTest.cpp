@@ -75,6 +75,15 @@ QByteArray WithSettingByteChanged() {
     data[2] = 2; // brightness changed, checksum not updated
     return data;
 }
+// A field past what the controls and the devices take, with the checksum made to match.
+template <int offset, char value> QByteArray WithFieldOutOfRange() {
+    QByteArray data = FactoryFile().left(TLightingSetting::kSize);
+    data[offset] = value;
+    const uint16_t checksum = LightingChecksum(data);
+    data.append(static_cast<char>(checksum & 0xFF));
+    data.append(static_cast<char>(checksum >> 8));
+    return data;
+}
 QByteArray OneByteShort() {
     return FactoryFile().left(kLightingFileSize - 1);
 }
@@ -107,7 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TBadFileCase{"HighChecksumByte", WithHighChecksumByteWrong},
                       TBadFileCase{"SettingChanged", WithSettingByteChanged},
                       TBadFileCase{"Short", OneByteShort}, TBadFileCase{"Long", OneByteLong},
-                      TBadFileCase{"Empty", Empty}),
+                      TBadFileCase{"Empty", Empty},
+                      TBadFileCase{"EffectAboveBlink", WithFieldOutOfRange<0, 3>},
+                      TBadFileCase{"RgbModeAboveOne", WithFieldOutOfRange<1, 2>},
+                      TBadFileCase{"BrightnessAboveThree", WithFieldOutOfRange<2, 4>},
+                      TBadFileCase{"SpeedAboveTwo", WithFieldOutOfRange<3, 3>}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LightingSettingsTest, ValidFileIsReadLittleEndianAndLeftAlone) {

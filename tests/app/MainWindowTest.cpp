@@ -272,6 +272,34 @@ TEST_F(MainWindowTest, ExitAndCancelHideOkApplies) {
     EXPECT_FALSE(core->state.exitMark);
 }
 
+TEST_F(MainWindowTest, ClicksDuringAWriteStartNoSecondOne) {
+    Start({.simulate = {"mouse"}});
+    int beginWrites = 0;
+    core->Controller().OnTrace = [&beginWrites](THidDevice*, char direction, const uint8_t* report,
+                                                size_t size) {
+        beginWrites += direction == 'o' && size > 1 && report[1] == 2 ? 1 : 0;
+    };
+    Mouse()->GetProfileRecord(-1, nullptr)[0] = 'X'; // something to write
+    bool busyInside = false;
+    bool trayEnabledInside = true;
+    QTimer::singleShot(0, window.get(), [&] {
+        busyInside = window->Host().BusyDepth() > 0 && !window->Image()->isEnabled();
+        trayEnabledInside = Tray().enabled;
+        ClickElement(Main(), "Apply");
+        ClickElement(Main(), "Ok");
+    });
+    ClickElement(Main(), "Apply");
+    Pump();
+    core->Controller().OnTrace = nullptr;
+
+    EXPECT_TRUE(busyInside) << "the window takes no clicks while the mouse is written";
+    EXPECT_FALSE(trayEnabledInside);
+    EXPECT_EQ(beginWrites, 1);
+    EXPECT_EQ(window->Host().BusyDepth(), 0);
+    EXPECT_TRUE(window->Image()->isEnabled());
+    EXPECT_TRUE(window->isVisible()) << "the Ok inside was not taken";
+}
+
 TEST_F(MainWindowTest, LanguageWithOneEntryOpensNoMenu) {
     Start({.simulate = {"mouse"}});
     ClickElement(Main(), "Language");

@@ -119,28 +119,34 @@ TEST_F(MouseFixture, DeviceMacroIsStoredUnderAFreeNumberedName) {
     EXPECT_EQ(CountOf(BEGIN_WRITE), 0);
 }
 
-TEST_F(MouseFixture, DeviceMacroIsRelinkedToTheStoredMacroAndKeepsWhatTheMousePlays) {
+TEST_F(MouseFixture, DeviceMacroIsReplacedByTheStoredMacroWithTheSameEvents) {
+    // The store's macro repeats twice, and its settings say so.
     TMacroStore store(context.ConfigFolder());
     store.Load();
     TButtonEntry stored;
-    stored.block = MacroBlock({0x0004, 0xC014, 0x4004}, 1);
-    stored.SetRepeatCount(7);
+    stored.block = MacroBlock({0x0004, 0xC014, 0x4004}, 2);
+    stored.SetRepeatCount(2);
     ASSERT_EQ(store.AppendMacro(u"Reload", stored), 0);
-    store.Entry(0).SetRepeatCount(7);
     ASSERT_TRUE(store.Save());
+    store.Load();
+    const TButtonEntry expected = store.Entry(0);
 
     // The mouse plays the same events three times.
     auto model = std::make_unique<TVirtualMouse>();
     model->SetButtonBlock(6, BlockOf(MacroBlock({0x0004, 0xC014, 0x4004}, 3)).data());
-    PlugMouse(std::move(model));
+    TVirtualMouse* onMouse = PlugMouse(std::move(model));
 
+    // The whole stored entry, so the settings shown are the ones the button plays.
     const TButtonEntry& entry = real->Profile(real->startupProfile).entries[6][0];
-    EXPECT_EQ(entry.Name(), u"Reload");
-    EXPECT_EQ(entry.RepeatCount(), 7);
-    EXPECT_EQ(entry.block.RepeatCount(), 3);
-    EXPECT_EQ(CountOf(BEGIN_WRITE), 0);
+    EXPECT_EQ(entry, expected);
+    EXPECT_EQ(entry.block.RepeatCount(), 2);
     store.Load();
     EXPECT_EQ(store.Count(), 1);
+    // The next write gives the mouse that block.
+    sent.clear();
+    EXPECT_TRUE(real->WriteDevice(true, false));
+    EXPECT_EQ(CountOf(ERASE_BLOCK), 1);
+    EXPECT_EQ(onMouse->Buttons()[512 * 6 + 2], 2);
 }
 
 TEST_F(MouseFixture, SingleKeyBlockGetsItsShortcutFlags) {

@@ -76,6 +76,13 @@ public:
     }
 
     bool BuildPagesWhenShown() const override { return pagesWhenShown; }
+    void BeginBusy() override {
+        ++busyDepth;
+        ++busySections;
+    }
+    void EndBusy() override { --busyDepth; }
+    int busyDepth = 0;
+    int busySections = 0;
 
     QWidget form;
     bool canCreateEdits = true;

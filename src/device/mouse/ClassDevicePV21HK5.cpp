@@ -198,9 +198,18 @@ void TClassDevicePV21HK5::ParseStatus(const uint8_t* data) {
         settings[LEVELS + LEVEL_SIZE * settings[DPI_LEVEL] + LEVEL_ENABLED] = 1;
     }
 
+    // A mirror part marked unknown after a failed write stays unknown.
+    const bool mirrorKnown = IsSettingsImageValid(mirror.settings);
     mirror.settings[POLLING] = settings[POLLING];
     mirror.settings[DPI_LEVEL] = settings[DPI_LEVEL];
     mirror.settings[LIGHTING] = settings[LIGHTING];
+    // The images stay sealed: a status report may arrive in the middle of a write, whose
+    // settings image goes out as it stands.
+    SealSettingsImage(settings);
+    if (mirrorKnown) {
+        SealSettingsImage(mirror.settings);
+    }
+    Profile(startupProfile).Seal();
     if (currentProfile == startupProfile) {
         PagesChanged(parts);
         SendLiveSettings(false, false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/LightingSettings.h"
 #include "device/ModelDevice.h"
 #include "device/ProfileFiles.h"
 #include "device/SavedFiles.h"
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace kavix {
 
@@ -98,6 +100,7 @@ public:
     TMouseProfileRecord& Profile(int profile) { return (*profiles)[profile]; }
     const TMouseProfileRecord& Profile(int profile) const { return (*profiles)[profile]; }
     const TMouseDeviceImage& Mirror() const { return mirror; }
+    bool Writing() const { return writing; }
     bool DpiValuesKnown() const { return dpiValuesKnown; }
     const std::array<uint32_t, MouseReport::DPI_STEP_COUNT>& DpiValues() const { return dpiValues; }
     TSystemSettings& SystemSettings();
@@ -109,6 +112,10 @@ protected:
 
 private:
     void ParseStatus(const uint8_t* data);
+    // Shows the preview in the current profile's lighting fields, backing them up first.
+    void ShowLightingPreview(const TLightingSetting& preview, bool keep);
+    // Puts the backed-up lighting fields back into the profile they came from.
+    void RestoreLightingBackup();
     void ParseReadReply(const uint8_t* data);
     bool WriteImages(int profile, bool force);
     int ProfileOrCurrent(int profile) const { return profile < 0 ? currentProfile : profile; }
@@ -117,9 +124,14 @@ private:
     TMouseDeviceImage mirror{};
     std::array<uint32_t, MouseReport::DPI_STEP_COUNT> dpiValues{};
     bool dpiValuesKnown = false;
+    // A lighting preview changes the lighting fields of one profile; the backup holds that
+    // profile's own settings image and which profile it is, and the preview shown.
     uint8_t lightingBackup[MouseMemory::SETTINGS_IMAGE_SIZE]{};
     bool hasLightingBackup = false;
+    int lightingBackupProfile = 0;
+    std::optional<TLightingSetting> shownPreview;
     bool lastWriteOk = true;
+    bool writing = false;   // a WriteDevice is in progress
     TSavedFiles savedFiles; // what the profile files held when last read or written
     std::unique_ptr<TSystemSettings> ownSystemSettings;
     std::unique_ptr<TMacroStore> ownMacroStore;

@@ -22,6 +22,17 @@ constexpr int WHEEL_FULL_PAGE = -1;
 constexpr uint8_t PREVIEW_EFFECTS[] = {
     MouseSettings::EFFECT_STEADY, MouseSettings::EFFECT_BREATHING, MouseSettings::EFFECT_BLINK};
 
+// The fields of the settings block a lighting preview changes: offset and size.
+struct TSettingsField {
+    int offset;
+    int size;
+};
+constexpr TSettingsField LIGHTING_FIELDS[] = {
+    {MouseSettings::LIGHTING, 1},     {MouseSettings::SPEED, 1},
+    {MouseSettings::BRIGHTNESS, 1},   {MouseSettings::LOGO_COLOUR, 3},
+    {MouseSettings::WHEEL_COLOUR, 3},
+};
+
 } // namespace
 
 bool TClassDevicePV21HK5::SendLiveSettings(bool closing, bool exiting) {
@@ -36,6 +47,14 @@ bool TClassDevicePV21HK5::SendLiveSettings(bool closing, bool exiting) {
 }
 
 void TClassDevicePV21HK5::ApplyProfile(int) {
+    // A preview running on the profile left behind moves to the one now shown; the profile
+    // left behind gets its own lighting back.
+    if (hasLightingBackup && lightingBackupProfile != currentProfile) {
+        RestoreLightingBackup();
+        if (shownPreview) {
+            ShowLightingPreview(*shownPreview, false);
+        }
+    }
     // Selecting a profile only shows it; the mouse's memory is written on apply.
     PagesChanged(PAGE_ALL);
     SendLiveSettings(false, false);
@@ -55,41 +74,68 @@ void TClassDevicePV21HK5::OnMainWindowClose(bool exiting) {
 }
 
 void TClassDevicePV21HK5::PreviewLighting(const TLightingSetting* preview, bool keep, bool) {
-    using namespace MouseSettings;
-    uint8_t* settings = Profile(currentProfile).settingsImage;
     if (preview == nullptr) {
+        shownPreview.reset();
         if (!hasLightingBackup) {
             return;
         }
-        // Back to the profile's own lighting.
-        std::memcpy(settings, lightingBackup, SIZE);
-        hasLightingBackup = false;
+        RestoreLightingBackup();
     } else {
-        if (!hasLightingBackup && !keep) {
-            std::memcpy(lightingBackup, settings, sizeof lightingBackup);
-            hasLightingBackup = true;
+        // A backup of another profile (the preview began before a profile change) goes home
+        // before the current profile is touched.
+        if (hasLightingBackup && lightingBackupProfile != currentProfile) {
+            RestoreLightingBackup();
         }
-        const uint8_t* own = hasLightingBackup ? lightingBackup : settings;
-        uint8_t colour[3] = {static_cast<uint8_t>(preview->colour & 0xFF),
-                             static_cast<uint8_t>((preview->colour >> 8) & 0xFF),
-                             static_cast<uint8_t>((preview->colour >> 16) & 0xFF)};
-        uint8_t logo[3];
-        uint8_t wheel[3];
-        std::memcpy(logo, preview->rgbMode ? own + LOGO_COLOUR : colour, 3);
-        std::memcpy(wheel, preview->rgbMode ? own + WHEEL_COLOUR : colour, 3);
-        std::memcpy(settings + LOGO_COLOUR, logo, 3);
-        std::memcpy(settings + WHEEL_COLOUR, wheel, 3);
-        const uint8_t effect = preview->effect < std::size(PREVIEW_EFFECTS)
-                                   ? PREVIEW_EFFECTS[preview->effect]
-                                   : (settings[LIGHTING] & LIGHTING_EFFECT_MASK);
-        settings[LIGHTING] = static_cast<uint8_t>(effect | (preview->rgbMode ? LIGHTING_RGB : 0));
-        settings[SPEED] = static_cast<uint8_t>(preview->speed + 1);
-        settings[BRIGHTNESS] = preview->brightness;
+        ShowLightingPreview(*preview, keep);
     }
     PagesChanged(PAGE_LIGHTING);
     SendLiveSettings(false, false);
+}
+
+void TClassDevicePV21HK5::ShowLightingPreview(const TLightingSetting& preview, bool keep) {
+    using namespace MouseSettings;
+    uint8_t* settings = Profile(currentProfile).settingsImage;
+    if (!hasLightingBackup && !keep) {
+        std::memcpy(lightingBackup, settings, sizeof lightingBackup);
+        hasLightingBackup = true;
+        lightingBackupProfile = currentProfile;
+    }
+    const uint8_t* own = hasLightingBackup ? lightingBackup : settings;
+    const uint8_t colour[3] = {static_cast<uint8_t>(preview.colour & 0xFF),
+                               static_cast<uint8_t>((preview.colour >> 8) & 0xFF),
+                               static_cast<uint8_t>((preview.colour >> 16) & 0xFF)};
+    uint8_t logo[3];
+    uint8_t wheel[3];
+    std::memcpy(logo, preview.rgbMode ? own + LOGO_COLOUR : colour, 3);
+    std::memcpy(wheel, preview.rgbMode ? own + WHEEL_COLOUR : colour, 3);
+    std::memcpy(settings + LOGO_COLOUR, logo, 3);
+    std::memcpy(settings + WHEEL_COLOUR, wheel, 3);
+    const uint8_t effect = preview.effect < std::size(PREVIEW_EFFECTS)
+                               ? PREVIEW_EFFECTS[preview.effect]
+                               : (settings[LIGHTING] & LIGHTING_EFFECT_MASK);
+    settings[LIGHTING] = static_cast<uint8_t>(effect | (preview.rgbMode ? LIGHTING_RGB : 0));
+    settings[SPEED] = static_cast<uint8_t>(preview.speed + 1);
+    settings[BRIGHTNESS] = preview.brightness;
     if (keep) {
+        // The preview becomes the profile's own lighting.
         hasLightingBackup = false;
+        shownPreview.reset();
+    } else {
+        shownPreview = preview;
+    }
+}
+
+void TClassDevicePV21HK5::RestoreLightingBackup() {
+    using namespace MouseSettings;
+    // Only what a preview changes goes back: the mouse's own buttons may have changed the DPI
+    // level or the polling rate meanwhile, and those changes stay.
+    uint8_t* settings = Profile(lightingBackupProfile).settingsImage;
+    for (const auto& [offset, size] : LIGHTING_FIELDS) {
+        std::memcpy(settings + offset, lightingBackup + offset, size);
+    }
+    hasLightingBackup = false;
+    if (lightingBackupProfile == currentProfile) {
+        PagesChanged(PAGE_LIGHTING);
     }
 }
 

@@ -1,4 +1,5 @@
 // Writing a profile into the mouse: only the images that differ from the mirror.
+#include "device/PageServices.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
 
 #include <cstring>
@@ -27,6 +28,15 @@ bool TClassDevicePV21HK5::WriteMemory(uint16_t address, int count, const uint8_t
 }
 
 bool TClassDevicePV21HK5::WriteDevice(bool makeStartup, bool force) {
+    // The commands' waits run the event loop; a second write started in there (another OK, a
+    // reset) would interleave its commands with this one's. It is refused.
+    if (writing) {
+        return false;
+    }
+    writing = true;
+    if (pageServices != nullptr) {
+        pageServices->BeginBusy();
+    }
     if (makeStartup) {
         SaveStartupProfile(currentProfile);
     }
@@ -35,6 +45,10 @@ bool TClassDevicePV21HK5::WriteDevice(bool makeStartup, bool force) {
     // The mouse holds the start-up profile; without makeStartup that is the one it gets back,
     // not whatever profile is being previewed.
     lastWriteOk = WriteImages(startupProfile, force);
+    if (pageServices != nullptr) {
+        pageServices->EndBusy();
+    }
+    writing = false;
     return lastWriteOk;
 }
 
@@ -75,11 +89,17 @@ bool TClassDevicePV21HK5::WriteImages(int profile, bool force) {
 }
 
 void TClassDevicePV21HK5::ApplySettings(bool byUser) {
+    if (writing) {
+        return;
+    }
     TClassDevice::ApplySettings(byUser);
     WriteDevice(true, false);
 }
 
 void TClassDevicePV21HK5::ResetProfile() {
+    if (writing) {
+        return; // the profile being written stays as it is
+    }
     SetFactoryProfile(currentProfile);
     PagesChanged(PAGE_ALL);
     WriteDevice(true, true);
