@@ -1,4 +1,6 @@
+#include "PictureSamples.h"
 #include "skin/BmpCodec.h"
+#include "skin/JpegCodec.h"
 #include "skin/Skin.h"
 #include "skin/SkinInspect.h"
 #include "skin/SkinMask.h"
@@ -154,6 +156,27 @@ void BM_LoadMaskRegion24(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadMaskRegion24)->Unit(benchmark::kMillisecond);
+
+// A one-pixel 8-bit RLE bitmap followed by the given number of bytes of runs of 255 pixels past
+// the picture: the time must follow the file's size read once, not the pixels the runs claim.
+void BM_BmpRleRunsPastPicture(benchmark::State& state) {
+    const QByteArray file = samples::RlePastPictureBmp(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DecodeBmp(file));
+    }
+    state.SetBytesProcessed(state.iterations() * file.size());
+}
+BENCHMARK(BM_BmpRleRunsPastPicture)->Arg(1 << 20)->Arg(64 << 20)->Unit(benchmark::kMillisecond);
+
+// A progressive JPEG of the largest accepted picture with thousands of empty scans, each a pass
+// over every block: it is refused at the scan bound, so this is the most such a file costs.
+void BM_JpegManyScans(benchmark::State& state) {
+    const QByteArray file = samples::ManyScanJpeg(4000, 4000, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DecodeJpeg(file));
+    }
+}
+BENCHMARK(BM_JpegManyScans)->Arg(kMaxJpegScans)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kavix::bench

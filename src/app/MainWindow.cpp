@@ -117,7 +117,7 @@ bool TMainWindow::Construct() {
     if (mainSkin) {
         resize(image->size());
     }
-    QToolTip::showText(QPoint(), QString()); // nothing yet; hints stay up to 5 s on their own
+    QToolTip::showText(QPoint(), QString()); // no hint up yet
     core.state.initDone = true;
     return true;
 }

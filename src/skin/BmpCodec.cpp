@@ -53,19 +53,26 @@ bool IsContiguous(uint32_t mask) {
     return (shifted & (shifted + 1)) == 0;
 }
 
-// Expands RLE data into one byte per pixel, top-down; false when the stream is malformed.
+// Expands RLE data into one byte per pixel, top-down; false when the stream is malformed. Only
+// the part of a run inside the picture is written and a run past it is skipped whole, so the
+// work is the picture's pixels plus one step per run, however long the runs claim to be.
 bool DecodeRle(const uchar* src, int64_t size, bool four, TBmpPixels& bmp, bool bottomUp) {
     bmp.stride = bmp.width;
     bmp.data = QByteArray(static_cast<qsizetype>(bmp.stride) * bmp.height, '\0');
     auto* dst = reinterpret_cast<uchar*>(bmp.data.data());
     int64_t x = 0;
     int64_t line = 0; // counted from the first stored line
-    auto put = [&](uchar index) {
-        if (x < bmp.width && line < bmp.height) {
+    // Puts count pixels from the current position on; pixel(n) gives the n-th.
+    auto run = [&](int64_t count, auto pixel) {
+        if (line < bmp.height && x < bmp.width) {
             const int64_t row = bottomUp ? bmp.height - 1 - line : line;
-            dst[row * bmp.stride + x] = index;
+            uchar* out = dst + row * bmp.stride;
+            const int64_t inside = std::min(count, bmp.width - x);
+            for (int64_t n = 0; n < inside; ++n) {
+                out[x + n] = pixel(n);
+            }
         }
-        ++x;
+        x += count;
     };
     int64_t i = 0;
     while (i + 1 < size) {
@@ -73,9 +80,9 @@ bool DecodeRle(const uchar* src, int64_t size, bool four, TBmpPixels& bmp, bool 
         const uchar value = src[i + 1];
         i += 2;
         if (count > 0) {
-            for (int n = 0; n < count; ++n) {
-                put(four ? ((n & 1) ? (value & 0x0F) : (value >> 4)) : value);
-            }
+            run(count, [&](int64_t n) -> uchar {
+                return four ? ((n & 1) ? (value & 0x0F) : (value >> 4)) : value;
+            });
             continue;
         }
         if (value == 0) { // end of line
@@ -95,10 +102,11 @@ bool DecodeRle(const uchar* src, int64_t size, bool four, TBmpPixels& bmp, bool 
             if (i + bytes > size) {
                 return false;
             }
-            for (int n = 0; n < value; ++n) {
-                const uchar b = src[i + (four ? n / 2 : n)];
-                put(four ? ((n & 1) ? (b & 0x0F) : (b >> 4)) : b);
-            }
+            const uchar* bytesAt = src + i;
+            run(value, [&](int64_t n) -> uchar {
+                const uchar b = bytesAt[four ? n / 2 : n];
+                return four ? ((n & 1) ? (b & 0x0F) : (b >> 4)) : b;
+            });
             i += (bytes + 1) & ~int64_t{1};
         }
         if (line > bmp.height) {

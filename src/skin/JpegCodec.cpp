@@ -21,10 +21,19 @@ struct TJpegError {
 
 void OnJpegMessage(j_common_ptr, int) {} // warnings stay quiet
 
+// Called as the reader goes through the file, at least once per scan: a file with more scans
+// than any encoder writes ends as a corrupt one does.
+void OnJpegProgress(j_common_ptr info) {
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxJpegScans) {
+        info->err->error_exit(info);
+    }
+}
+
 // Everything that must survive the longjmp lives outside the function that calls setjmp.
 struct TJpegDecode {
     jpeg_decompress_struct info{};
     TJpegError error{};
+    jpeg_progress_mgr progress{};
     QImage image;
 
     bool Run(const QByteArray& file) {
@@ -35,6 +44,8 @@ struct TJpegDecode {
             return false;
         }
         jpeg_create_decompress(&info);
+        progress.progress_monitor = OnJpegProgress;
+        info.progress = &progress;
         jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(file.constData()),
                      static_cast<unsigned long>(file.size()));
         if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {

@@ -118,6 +118,17 @@ bool TSkinButton::UpdateElement(int32_t x, int32_t y, bool buttonDown, bool acti
 }
 
 bool TSkinButton::UpdateThumbDrag(int32_t x, int32_t y, bool buttonDown, bool active) {
+    if (!active) {
+        // The drag ends without a release over the active window (the window lost focus, the
+        // pointer left it, the mouse state was reset): nothing is clicked, the value stays
+        // where the last move of the drag put it and the thumb goes to the value's place.
+        for (TSkinPart* part : {&main, &thumb, &track}) {
+            part->held = part->pressed = part->hover = part->clicked = false;
+        }
+        captured = nullptr;
+        ValueToThumb();
+        return true;
+    }
     MoveThumbTo(x, y);
     if (ValueAtPoint(x, y) != trackPosition) {
         thumb.clicked = true;
@@ -128,8 +139,8 @@ bool TSkinButton::UpdateThumbDrag(int32_t x, int32_t y, bool buttonDown, bool ac
         main.clicked = thumb.clicked;
         return true;
     }
-    // The drag ends: the thumb lets go of the mouse, and the release, wherever it happens,
-    // counts as a click on the element so that the final position is dispatched.
+    // The drag ends with a release: the thumb lets go of the mouse, and the release, wherever it
+    // happens, counts as a click on the element so that the final position is dispatched.
     thumb.held = false;
     thumb.pressed = false;
     thumb.hover = false;
@@ -139,9 +150,6 @@ bool TSkinButton::UpdateThumbDrag(int32_t x, int32_t y, bool buttonDown, bool ac
     const int32_t cy = main.rect.top + main.rect.Height() / 2;
     UpdatePart(main, cx, cy, false, true);
     UpdatePart(track, x, y, false, false);
-    if (!active) {
-        main.hover = false;
-    }
     return true;
 }
 

@@ -12,6 +12,11 @@
 namespace kavix {
 namespace {
 
+// How long Qt shows a hint, in milliseconds: a week, longer than anyone hovers, since a hint
+// stays as long as its element is hovered and goes when the pointer leaves it or the window
+// goes. (Qt rounds long timers up to whole seconds, so the largest int would overflow.)
+constexpr int kBalloonShownFor = 7 * 24 * 60 * 60 * 1000;
+
 class TSkinWidgetHost final : public TSkinHost {
 public:
     TSkinWidgetHost(QWidget* owner, TSkinImage* image, bool ownImage)
@@ -92,7 +97,7 @@ public:
         if (!pointDown) {
             at.ry() -= QFontMetrics(QToolTip::font()).height() * (text.count(u'\n') + 1) + 12;
         }
-        QToolTip::showText(at, text, owner_);
+        QToolTip::showText(at, text, owner_, QRect(), kBalloonShownFor);
         balloon_ = true;
     }
     void CancelBalloon() override {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PictureSamples.h"
 #include "skin/BmpCodec.h"
 #include "skin/Skin.h"
 #include "skin/SkinHost.h"
@@ -70,38 +71,10 @@ public:
     std::shared_ptr<TState> s;
 };
 
-// Little-endian fields of hand-made picture files.
-inline void Put16(QByteArray& b, uint16_t v) {
-    b.append(char(v & 0xFF));
-    b.append(char(v >> 8));
-}
-inline void Put32(QByteArray& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        b.append(char((v >> (8 * i)) & 0xFF));
-    }
-}
-
-// A bitmap file with a 40-byte header, the given table and already padded rows (bottom-up
-// unless the height is negative).
-inline QByteArray MakeBmp(int32_t w, int32_t h, uint16_t bpp, uint32_t compression,
-                          const QByteArray& table, const QByteArray& rows) {
-    QByteArray b("BM");
-    const uint32_t off = 14 + 40 + table.size();
-    Put32(b, off + rows.size());
-    Put32(b, 0);
-    Put32(b, off);
-    Put32(b, 40);
-    Put32(b, uint32_t(w));
-    Put32(b, uint32_t(h));
-    Put16(b, 1);
-    Put16(b, bpp);
-    Put32(b, compression);
-    Put32(b, rows.size());
-    for (int i = 0; i < 4; ++i) {
-        Put32(b, 0);
-    }
-    return b + table + rows;
-}
+// Little-endian fields and bitmap files made by hand.
+using samples::MakeBmp;
+using samples::Put16;
+using samples::Put32;
 
 inline QImage SolidImage(int w, int h, QColor color) {
     QImage image(w, h, QImage::Format_RGB888);

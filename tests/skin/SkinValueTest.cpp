@@ -1,6 +1,7 @@
 #include "SkinTestSupport.h"
 #include "skin/Skin.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace kavix {
@@ -70,6 +71,66 @@ TEST_F(SkinValues, DraggingTheThumbFiresOnEveryNewPosition) {
     EXPECT_EQ(t.captured, nullptr);
     s.skin->MouseUpdate(5, 5, false, true);
     EXPECT_FALSE(t.main.IsActive());
+}
+
+// A drag that ends without a release over the active window (the state reset, the leave
+// timer, the window losing focus) keeps the value the drag reached and clicks nothing more.
+TEST_F(SkinValues, DragEndedWithoutAReleaseKeepsTheValue) {
+    struct TCase {
+        const char* what;
+        const char* name;
+        bool reverse;
+        QPoint press, to;
+        int32_t value; // after the move
+        std::function<void(test::TLoadedSkin&)> end;
+    };
+    const auto reset = [](test::TLoadedSkin& l) {
+        l.skin->ResetMouse();
+    };
+    const auto leave = [](test::TLoadedSkin& l) {
+        l.host->buttonDown = false;
+        l.host->pointerGone = true;
+        l.skin->OnLeaveTick();
+    };
+    const auto deactivate = [](test::TLoadedSkin& l) {
+        l.skin->MouseUpdate(150, 60, true, false);
+    };
+    const TCase cases[] = {
+        {"reset", "Track", false, {105, 60}, {200, 60}, 5, reset},
+        {"reset reversed", "Track", true, {295, 60}, {200, 60}, 5, reset},
+        {"reset vertical", "VTrack", false, {30, 215}, {30, 115}, 5, reset},
+        {"leave timer", "Track", false, {105, 60}, {200, 60}, 5, leave},
+        {"leave timer vertical", "VTrack", false, {30, 215}, {30, 115}, 5, leave},
+        {"window deactivated", "Track", false, {105, 60}, {200, 60}, 5, deactivate},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TLoadedSkin l;
+        ASSERT_TRUE(l.Load(folder, "skin.ini"));
+        l.skin->MakeTrackBar(c.name, 0, 10, c.value, c.reverse);
+        TSkinButton& t = *l.skin->FindButton(c.name);
+        const TSkinRect thumbAtValue = t.thumb.rect;
+        l.skin->SetTrackPosition(c.name, 0);
+        l.skin->MouseUpdate(c.press.x(), c.press.y(), false, true);
+        l.skin->MouseUpdate(c.press.x(), c.press.y(), true, true); // press on the thumb
+        ASSERT_EQ(t.captured, &t.thumb);
+        l.skin->MouseUpdate(c.to.x(), c.to.y(), true, true);
+        ASSERT_EQ(t.trackPosition, c.value);
+        const size_t clicksThere = l.clicks.size();
+
+        c.end(l);
+        EXPECT_EQ(t.trackPosition, c.value);
+        EXPECT_EQ(l.clicks.size(), clicksThere);
+        EXPECT_EQ(t.thumb.rect, thumbAtValue);
+        EXPECT_EQ(t.captured, nullptr);
+        EXPECT_FALSE(t.main.IsActive());
+        EXPECT_FALSE(l.skin->AnyButtonActive());
+
+        // The next ordinary click still works.
+        l.ClickAt(c.press.x(), c.press.y());
+        EXPECT_NE(t.trackPosition, c.value);
+        EXPECT_EQ(l.clicks.size(), clicksThere + 1);
+    }
 }
 
 TEST_F(SkinValues, ReversedAndVerticalTrackBars) {
