@@ -10,7 +10,6 @@
 #include "util/Process.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -47,18 +46,21 @@ TDriverShell::TStartResult TDriverShell::Start() {
     state.deleteSettingsOnExit = switches.destroy && switches.destroyDelete;
 
     // Single instance: a copy that finds another one, or that was asked to destroy, does not
-    // start.
-    const bool owner = instance.Acquire();
-    if (!owner || switches.destroy) {
-        if (!owner) {
-            if (switches.destroy) {
-                DestroyRunningCopy(switches);
-            } else {
-                const TInstanceMessage show{InstanceMessage::SHOW_REQUEST,
-                                            InstanceMessage::CLOSE_CODE, InstanceMessage::GUARD};
-                ContactRunningCopy(options.instanceFolder, &show);
-                QThread::msleep(kShowRequestPauseMs);
-            }
+    // start. Only a copy that answers counts as running; any other trouble with the guard is a
+    // start-up failure, never a silent end.
+    const TSingleInstance::TAcquire guard = instance.Acquire();
+    if (guard == TSingleInstance::TAcquire::Failed) {
+        ShowStartupMessage(QStringLiteral("Cannot start: %1.").arg(instance.Error()));
+        RequestTermination();
+        return TStartResult::Failed;
+    }
+    if (guard == TSingleInstance::TAcquire::Taken || switches.destroy) {
+        if (guard == TSingleInstance::TAcquire::Taken && !ReachRunningCopy(switches)) {
+            ShowStartupMessage(QStringLiteral("Cannot start: another process holds %1 but no "
+                                              "running copy answers there.")
+                                   .arg(instance.LockPath()));
+            RequestTermination();
+            return TStartResult::Failed;
         }
         RequestTermination();
         return TStartResult::NotStarted;
@@ -74,12 +76,14 @@ TDriverShell::TStartResult TDriverShell::Start() {
         OnPeerMessage(action);
     };
 
-    QDir().mkpath(folders.dataFolder);
     dataLock = std::make_unique<TDataFolderLock>(folders.dataFolder);
-    if (!dataLock->TryLock()) {
-        ShowStartupMessage(QStringLiteral("Another program (kavixctl) is working on %1; "
-                                          "start the driver again when it has finished.")
-                               .arg(folders.dataFolder));
+    const TDataFolderLock::TLock lock = dataLock->TryLock();
+    if (lock != TDataFolderLock::TLock::Locked) {
+        ShowStartupMessage(lock == TDataFolderLock::TLock::Held
+                               ? QStringLiteral("Another program (kavixctl) is working on %1; "
+                                                "start the driver again when it has finished.")
+                                     .arg(folders.dataFolder)
+                               : QStringLiteral("Cannot start: %1.").arg(dataLock->Error()));
         RequestTermination();
         return TStartResult::Failed;
     }
@@ -183,17 +187,29 @@ void TDriverShell::TakeScreenshots() {
     Exit();
 }
 
-bool TDriverShell::DestroyRunningCopy(const TStartSwitches& switches) {
+bool TDriverShell::ReachRunningCopy(const TStartSwitches& switches) {
+    if (switches.destroy) {
+        return DestroyRunningCopy();
+    }
+    const TInstanceMessage show{InstanceMessage::SHOW_REQUEST, InstanceMessage::CLOSE_CODE,
+                                InstanceMessage::GUARD};
+    if (!ContactRunningCopy(options.instanceFolder, &show).found) {
+        return false;
+    }
+    QThread::msleep(kShowRequestPauseMs);
+    return true;
+}
+
+bool TDriverShell::DestroyRunningCopy() {
     const TInstanceMessage close{InstanceMessage::CLOSE_REQUEST,
                                  state.deleteSettingsOnExit ? InstanceMessage::CLOSE_DELETE_CODE
                                                             : InstanceMessage::CLOSE_CODE,
                                  InstanceMessage::GUARD};
-    Q_UNUSED(switches);
     const TRunningCopy copy = ContactRunningCopy(options.instanceFolder, &close);
-    if (!copy.found || copy.pid <= 0 || copy.pid == ::getpid()) {
+    if (!copy.found) {
         return false;
     }
-    if (WaitForProcessEnd(copy.pid, kDestroyWaitMs)) {
+    if (copy.pid > 0 && copy.pid != ::getpid() && WaitForProcessEnd(copy.pid, kDestroyWaitMs)) {
         TerminateProcess(copy.pid);
     }
     return true;

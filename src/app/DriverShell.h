@@ -30,7 +30,7 @@ public:
     enum class TStartResult {
         Running,    // configuration loaded, events enabled
         NotStarted, // another copy runs, or Destroy was given
-        Failed,     // the configuration could not be loaded
+        Failed,     // the configuration or the single-instance guard could not be used
     };
 
     explicit TDriverShell(const TOptions& options, QObject* parent = nullptr);
@@ -54,7 +54,10 @@ public:
 
 private:
     void OnPeerMessage(TInstanceAction action);
-    bool DestroyRunningCopy(const TStartSwitches& switches);
+    // Sends the running copy the show request, or with Destroy the close request; false when
+    // no copy answers.
+    bool ReachRunningCopy(const TStartSwitches& switches);
+    bool DestroyRunningCopy();
     bool BuildWindows();
     void OnDeviceChangeHandled(const TDeviceChangeResult& result);
     void TakeScreenshots();

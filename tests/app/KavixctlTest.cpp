@@ -1,9 +1,11 @@
+#include "app/DataFolderLock.h"
 #include "support/QtPrinters.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -53,7 +55,8 @@ TEST_F(KavixctlTest, DevicesListsEveryModelWithItsState) {
 
     const TRun mouse = Ctl({"--simulate=mouse", "devices"});
     EXPECT_EQ(mouse.status, 0);
-    EXPECT_TRUE(mouse.out.contains(QRegularExpression("PV21HK5\tpresent\t1209:4b50\t\\d+\\.\\d\\d\t")))
+    EXPECT_TRUE(
+        mouse.out.contains(QRegularExpression("PV21HK5\tpresent\t1209:4b50\t\\d+\\.\\d\\d\t")))
         << mouse.out.toStdString();
     EXPECT_TRUE(mouse.out.startsWith("QK408RB\tabsent"));
 }
@@ -92,8 +95,8 @@ TEST_F(KavixctlTest, CommandLineErrorsAreExplained) {
     };
     for (const auto& c : cases) {
         const TRun r = Ctl(c.args);
-        EXPECT_EQ(r.status, c.status) << c.args.join(' ').toStdString() << ": "
-                                      << r.err.toStdString();
+        EXPECT_EQ(r.status, c.status)
+            << c.args.join(' ').toStdString() << ": " << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << r.err.toStdString();
     }
 }
@@ -131,6 +134,31 @@ TEST_F(KavixctlTest, ActivateNeedsADeviceThatAnswers) {
     EXPECT_FALSE(none.err.isEmpty());
 }
 
+// Only a data folder that another process really works on is busy; one that cannot be made or
+// written is a failure that says where and why.
+TEST_F(KavixctlTest, ADataFolderThatCannotBeUsedIsNotTakenForBusy) {
+    const QString file = dataDir.path() + "/file";
+    QFile(file).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QDir().mkpath(dataDir.path() + "/used/.kavix.lock"));
+    TDataFolderLock held(dataDir.path() + "/held/");
+    ASSERT_EQ(held.TryLock(), TDataFolderLock::TLock::Locked);
+    struct {
+        QString data;
+        int status;
+        const char* says;
+    } const cases[] = {
+        {file + "/sub", 1, "Not a directory"},
+        {dataDir.path() + "/used", 1, "Is a directory"},
+        {dataDir.path() + "/held", 3, "another kavixctl is working on"},
+    };
+    for (const auto& c : cases) {
+        const TRun r = Run("kavixctl", {"--data-dir", c.data, "devices"});
+        EXPECT_EQ(r.status, c.status) << c.data.toStdString() << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.data)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << r.err.toStdString();
+    }
+}
+
 TEST_F(KavixctlTest, RefusesWhileTheDriverRuns) {
     QProcess driver;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -161,8 +189,8 @@ TEST_F(KavixctlTest, RefusesWhileTheDriverRuns) {
     EXPECT_TRUE(driver.waitForFinished(10000));
     QFile log(runDir.path() + "/driver.log");
     log.open(QIODevice::ReadOnly);
-    EXPECT_EQ(driver.exitStatus(), QProcess::NormalExit)
-        << "it closed by itself, in order\n" << log.readAll().toStdString();
+    EXPECT_EQ(driver.exitStatus(), QProcess::NormalExit) << "it closed by itself, in order\n"
+                                                         << log.readAll().toStdString();
     EXPECT_TRUE(QFile::exists(driverData.path() + "/main_config.ini"));
 }
 
