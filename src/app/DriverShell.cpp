@@ -67,12 +67,6 @@ TDriverShell::TStartResult TDriverShell::Start() {
     }
     startsCopy = true;
     instance.onPeerMessage = [this](TInstanceAction action) {
-        // Start-up runs the event loop while it binds the devices; a request that arrives then
-        // waits until the windows and the classes are complete.
-        if (!startupFinished) {
-            pendingAction = action;
-            return;
-        }
         OnPeerMessage(action);
     };
 
@@ -97,6 +91,9 @@ TDriverShell::TStartResult TDriverShell::Start() {
     if (cl.trace) {
         EnableTrace(core->Controller());
     }
+    if (onCoreCreated) {
+        onCoreCreated(*core);
+    }
 
     QStringList failure;
     if (!core->LoadConfiguration(failure)) {
@@ -106,6 +103,9 @@ TDriverShell::TStartResult TDriverShell::Start() {
         return TStartResult::Failed;
     }
     const bool built = BuildWindows();
+    if (closeRequested) {
+        return EndStartUpOnClose(built);
+    }
     if (!built) {
         EndSkinPrefetch();
         ShowStartupMessage(QStringLiteral("Application Init Fail!!"));
@@ -118,13 +118,23 @@ TDriverShell::TStartResult TDriverShell::Start() {
     // The devices present have attached and the window has opened on them; what it did not
     // take is not needed.
     EndSkinPrefetch();
+    if (closeRequested) {
+        return EndStartUpOnClose(true);
+    }
     startupFinished = true;
-    if (pendingAction) {
-        const TInstanceAction action = *pendingAction;
-        pendingAction.reset();
-        OnPeerMessage(action);
+    if (showRequested) {
+        showRequested = false;
+        OnPeerMessage(TInstanceAction::Show);
     }
     return TStartResult::Running;
+}
+
+TDriverShell::TStartResult TDriverShell::EndStartUpOnClose(bool windowsBuilt) {
+    // The transfers have ended already; a window that was not completed is only destroyed.
+    if (windowsBuilt) {
+        Exit();
+    }
+    return TStartResult::Closed;
 }
 
 bool TDriverShell::BuildWindows() {
@@ -223,9 +233,30 @@ void TDriverShell::OnPeerMessage(TInstanceAction action) {
         if (core) {
             core->state.deleteSettingsOnExit = state.deleteSettingsOnExit;
         }
+        if (!startupFinished) {
+            // Start-up runs the event loop while it binds the devices, and a silent device
+            // keeps it there for seconds. Ending now makes every transfer stop; start-up then
+            // unwinds and ends in order.
+            closeRequested = true;
+            state.exitMark = true;
+            if (core) {
+                core->state.exitMark = true;
+            }
+            RequestTermination();
+            break;
+        }
         Exit();
         break;
     case TInstanceAction::Show:
+        // A close always wins over a show. One that comes during start-up waits until the
+        // window is complete.
+        if (closeRequested || state.exitMark) {
+            break;
+        }
+        if (!startupFinished) {
+            showRequested = true;
+            break;
+        }
         if (onShowRequest) {
             onShowRequest();
         }

@@ -1,8 +1,11 @@
 #include "app/DriverShell.h"
 
 #include "CoreFixture.h"
+#include "support/DeviceFixture.h"
 
 #include <QDirIterator>
+#include <QLocalSocket>
+#include <QTimer>
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
@@ -208,6 +211,62 @@ TEST_F(DriverShellTest, ADataFolderThatCannotBeUsedIsSaidAsSuch) {
         EXPECT_TRUE(said.contains(c.data)) << said.toStdString();
         EXPECT_TRUE(said.contains(QLatin1String(c.reason))) << said.toStdString();
         EXPECT_FALSE(said.contains("Another program")) << said.toStdString();
+    }
+}
+
+// A close request that comes while start-up waits on a device that does not answer ends the
+// start at once, well before the closing copy would kill this one; a show request that comes
+// with it does not undo it.
+TEST_F(DriverShellTest, ACloseDuringStartUpEndsItAtOnceAndInOrder) {
+    using namespace InstanceMessage;
+    const TInstanceMessage close{CLOSE_REQUEST, CLOSE_CODE, GUARD};
+    const TInstanceMessage closeAndDelete{CLOSE_REQUEST, CLOSE_DELETE_CODE, GUARD};
+    const TInstanceMessage show{SHOW_REQUEST, CLOSE_CODE, GUARD};
+    struct TCase {
+        const char* name;
+        std::vector<TInstanceMessage> messages;
+        bool cleansUp;
+    } const cases[] = {
+        {"close", {close}, false},
+        {"close and delete", {closeAndDelete}, true},
+        {"close, then show", {close, show}, false},
+        {"show, then close and delete", {show, closeAndDelete}, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir data;
+        TFakeTick tick(1000, 1);
+        uint32_t sentAt = 0;
+        int shows = 0;
+        auto shell = MakeShell({}, data.path());
+        shell->onShowRequest = [&] {
+            ++shows;
+        };
+        shell->onCoreCreated = [&](TDriverCore& core) {
+            core.Emulated()->Find("PV21HK5")->SetFault(TEmulatedFault::DropReply);
+            // Sent from the first wait of start-up, all in one go.
+            QTimer::singleShot(0, [&] {
+                QLocalSocket peer;
+                peer.connectToServer(shell->Instance().SocketPath());
+                ASSERT_TRUE(peer.waitForConnected(1000));
+                for (const TInstanceMessage& m : c.messages) {
+                    peer.write(EncodeInstanceMessage(m));
+                }
+                peer.flush();
+                sentAt = GetTickCount();
+            });
+        };
+        const TDriverShell::TStartResult result = shell->Start();
+        const uint32_t endedAfter = TicksSince(sentAt);
+        ASSERT_NE(sentAt, 0u) << "the messages were sent during start-up";
+        EXPECT_LT(endedAfter, TClassDevice::REPLY_TIMEOUT_MS);
+        EXPECT_EQ(result, TDriverShell::TStartResult::Closed);
+        EXPECT_TRUE(IsTerminating());
+        EXPECT_TRUE(shell->State().exitMark);
+        shell->Shutdown();
+        EXPECT_EQ(shows, 0);
+        EXPECT_EQ(QFile::exists(data.path() + "/main_config.ini"), !c.cleansUp);
+        EXPECT_EQ(QFile::exists(data.path() + "/PV21HK5_config.ini"), !c.cleansUp);
     }
 }
 
