@@ -14,11 +14,21 @@ public:
     TDataFolderLock(const TDataFolderLock&) = delete;
     TDataFolderLock& operator=(const TDataFolderLock&) = delete;
 
-    bool TryLock();
+    enum class TLock {
+        Locked, // this process works on the folder
+        Held,   // another process does
+        Failed, // the folder cannot be made or written; Error() says what and where
+    };
+
+    // Makes the folder when it does not exist, then takes the lock.
+    TLock TryLock();
     bool IsLocked() const { return fd >= 0; }
+    QString Error() const { return error; }
 
 private:
+    QString folder;
     QString path;
+    QString error;
     int fd = -1;
 };
 

@@ -10,7 +10,6 @@
 #include "util/Process.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -47,39 +46,38 @@ TDriverShell::TStartResult TDriverShell::Start() {
     state.deleteSettingsOnExit = switches.destroy && switches.destroyDelete;
 
     // Single instance: a copy that finds another one, or that was asked to destroy, does not
-    // start.
-    const bool owner = instance.Acquire();
-    if (!owner || switches.destroy) {
-        if (!owner) {
-            if (switches.destroy) {
-                DestroyRunningCopy(switches);
-            } else {
-                const TInstanceMessage show{InstanceMessage::SHOW_REQUEST,
-                                            InstanceMessage::CLOSE_CODE, InstanceMessage::GUARD};
-                ContactRunningCopy(options.instanceFolder, &show);
-                QThread::msleep(kShowRequestPauseMs);
-            }
+    // start. Only a copy that answers counts as running; any other trouble with the guard is a
+    // start-up failure, never a silent end.
+    const TSingleInstance::TAcquire guard = instance.Acquire();
+    if (guard == TSingleInstance::TAcquire::Failed) {
+        ShowStartupMessage(QStringLiteral("Cannot start: %1.").arg(instance.Error()));
+        RequestTermination();
+        return TStartResult::Failed;
+    }
+    if (guard == TSingleInstance::TAcquire::Taken || switches.destroy) {
+        if (guard == TSingleInstance::TAcquire::Taken && !ReachRunningCopy(switches)) {
+            ShowStartupMessage(QStringLiteral("Cannot start: another process holds %1 but no "
+                                              "running copy answers there.")
+                                   .arg(instance.LockPath()));
+            RequestTermination();
+            return TStartResult::Failed;
         }
         RequestTermination();
         return TStartResult::NotStarted;
     }
     startsCopy = true;
     instance.onPeerMessage = [this](TInstanceAction action) {
-        // Start-up runs the event loop while it binds the devices; a request that arrives then
-        // waits until the windows and the classes are complete.
-        if (!startupFinished) {
-            pendingAction = action;
-            return;
-        }
         OnPeerMessage(action);
     };
 
-    QDir().mkpath(folders.dataFolder);
     dataLock = std::make_unique<TDataFolderLock>(folders.dataFolder);
-    if (!dataLock->TryLock()) {
-        ShowStartupMessage(QStringLiteral("Another program (kavixctl) is working on %1; "
-                                          "start the driver again when it has finished.")
-                               .arg(folders.dataFolder));
+    const TDataFolderLock::TLock lock = dataLock->TryLock();
+    if (lock != TDataFolderLock::TLock::Locked) {
+        ShowStartupMessage(lock == TDataFolderLock::TLock::Held
+                               ? QStringLiteral("Another program (kavixctl) is working on %1; "
+                                                "start the driver again when it has finished.")
+                                     .arg(folders.dataFolder)
+                               : QStringLiteral("Cannot start: %1.").arg(dataLock->Error()));
         RequestTermination();
         return TStartResult::Failed;
     }
@@ -93,6 +91,9 @@ TDriverShell::TStartResult TDriverShell::Start() {
     if (cl.trace) {
         EnableTrace(core->Controller());
     }
+    if (onCoreCreated) {
+        onCoreCreated(*core);
+    }
 
     QStringList failure;
     if (!core->LoadConfiguration(failure)) {
@@ -102,6 +103,9 @@ TDriverShell::TStartResult TDriverShell::Start() {
         return TStartResult::Failed;
     }
     const bool built = BuildWindows();
+    if (closeRequested) {
+        return EndStartUpOnClose(built);
+    }
     if (!built) {
         EndSkinPrefetch();
         ShowStartupMessage(QStringLiteral("Application Init Fail!!"));
@@ -114,13 +118,23 @@ TDriverShell::TStartResult TDriverShell::Start() {
     // The devices present have attached and the window has opened on them; what it did not
     // take is not needed.
     EndSkinPrefetch();
+    if (closeRequested) {
+        return EndStartUpOnClose(true);
+    }
     startupFinished = true;
-    if (pendingAction) {
-        const TInstanceAction action = *pendingAction;
-        pendingAction.reset();
-        OnPeerMessage(action);
+    if (showRequested) {
+        showRequested = false;
+        OnPeerMessage(TInstanceAction::Show);
     }
     return TStartResult::Running;
+}
+
+TDriverShell::TStartResult TDriverShell::EndStartUpOnClose(bool windowsBuilt) {
+    // The transfers have ended already; a window that was not completed is only destroyed.
+    if (windowsBuilt) {
+        Exit();
+    }
+    return TStartResult::Closed;
 }
 
 bool TDriverShell::BuildWindows() {
@@ -183,17 +197,29 @@ void TDriverShell::TakeScreenshots() {
     Exit();
 }
 
-bool TDriverShell::DestroyRunningCopy(const TStartSwitches& switches) {
+bool TDriverShell::ReachRunningCopy(const TStartSwitches& switches) {
+    if (switches.destroy) {
+        return DestroyRunningCopy();
+    }
+    const TInstanceMessage show{InstanceMessage::SHOW_REQUEST, InstanceMessage::CLOSE_CODE,
+                                InstanceMessage::GUARD};
+    if (!ContactRunningCopy(options.instanceFolder, &show).found) {
+        return false;
+    }
+    QThread::msleep(kShowRequestPauseMs);
+    return true;
+}
+
+bool TDriverShell::DestroyRunningCopy() {
     const TInstanceMessage close{InstanceMessage::CLOSE_REQUEST,
                                  state.deleteSettingsOnExit ? InstanceMessage::CLOSE_DELETE_CODE
                                                             : InstanceMessage::CLOSE_CODE,
                                  InstanceMessage::GUARD};
-    Q_UNUSED(switches);
     const TRunningCopy copy = ContactRunningCopy(options.instanceFolder, &close);
-    if (!copy.found || copy.pid <= 0 || copy.pid == ::getpid()) {
+    if (!copy.found) {
         return false;
     }
-    if (WaitForProcessEnd(copy.pid, kDestroyWaitMs)) {
+    if (copy.pid > 0 && copy.pid != ::getpid() && WaitForProcessEnd(copy.pid, kDestroyWaitMs)) {
         TerminateProcess(copy.pid);
     }
     return true;
@@ -207,9 +233,30 @@ void TDriverShell::OnPeerMessage(TInstanceAction action) {
         if (core) {
             core->state.deleteSettingsOnExit = state.deleteSettingsOnExit;
         }
+        if (!startupFinished) {
+            // Start-up runs the event loop while it binds the devices, and a silent device
+            // keeps it there for seconds. Ending now makes every transfer stop; start-up then
+            // unwinds and ends in order.
+            closeRequested = true;
+            state.exitMark = true;
+            if (core) {
+                core->state.exitMark = true;
+            }
+            RequestTermination();
+            break;
+        }
         Exit();
         break;
     case TInstanceAction::Show:
+        // A close always wins over a show. One that comes during start-up waits until the
+        // window is complete.
+        if (closeRequested || state.exitMark) {
+            break;
+        }
+        if (!startupFinished) {
+            showRequested = true;
+            break;
+        }
         if (onShowRequest) {
             onShowRequest();
         }

@@ -7,7 +7,6 @@
 
 #include <QObject>
 #include <memory>
-#include <optional>
 
 namespace kavix {
 
@@ -30,7 +29,8 @@ public:
     enum class TStartResult {
         Running,    // configuration loaded, events enabled
         NotStarted, // another copy runs, or Destroy was given
-        Failed,     // the configuration could not be loaded
+        Failed,     // the configuration or the single-instance guard could not be used
+        Closed,     // a close request came during start-up; Shutdown ends the rest in order
     };
 
     explicit TDriverShell(const TOptions& options, QObject* parent = nullptr);
@@ -49,12 +49,19 @@ public:
 
     // Called when another copy asks this one to show its window; by default the tray's Config.
     std::function<void()> onShowRequest;
+    // Called once the core exists, before its configuration loads and its devices bind (tests
+    // set up the emulated devices here).
+    std::function<void(TDriverCore&)> onCoreCreated;
     // Called with the folder's pictures once --screenshot has written them.
     std::function<void(const QStringList&)> onScreenshots;
 
 private:
     void OnPeerMessage(TInstanceAction action);
-    bool DestroyRunningCopy(const TStartSwitches& switches);
+    TStartResult EndStartUpOnClose(bool windowsBuilt);
+    // Sends the running copy the show request, or with Destroy the close request; false when
+    // no copy answers.
+    bool ReachRunningCopy(const TStartSwitches& switches);
+    bool DestroyRunningCopy();
     bool BuildWindows();
     void OnDeviceChangeHandled(const TDeviceChangeResult& result);
     void TakeScreenshots();
@@ -71,7 +78,8 @@ private:
     bool shutDown = false;
     bool startsCopy = false;
     bool startupFinished = false;
-    std::optional<TInstanceAction> pendingAction;
+    bool closeRequested = false; // during start-up
+    bool showRequested = false;  // during start-up; shown once it has finished
 };
 
 } // namespace kavix

@@ -3,11 +3,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMetaObject>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -26,21 +29,37 @@ bool PeerCredentials(qintptr fd, ucred& cred) {
     return fd >= 0 && ::getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0;
 }
 
-// Makes the folder exist with owner-only access, and refuses one that another user owns.
+QString SystemError(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Makes the folder exist with owner-only access, and refuses one that is a link, belongs to
+// another user or lets others in: whoever could write into it could steer the lock and the
+// socket.
 bool PrepareFolder(const QString& folder, QString& error) {
     const QByteArray path = QFile::encodeName(folder);
-    QDir().mkpath(folder);
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+        error = QStringLiteral("cannot create the folder %1: %2").arg(folder, SystemError(errno));
+        return false;
+    }
     struct stat st {};
-    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        error = QStringLiteral("cannot use %1").arg(folder);
+    if (::lstat(path.constData(), &st) != 0) {
+        error = QStringLiteral("cannot use the folder %1: %2").arg(folder, SystemError(errno));
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        error = QStringLiteral("%1 is not a folder").arg(folder);
         return false;
     }
     if (st.st_uid != ::getuid()) {
-        error = QStringLiteral("%1 belongs to another user").arg(folder);
+        error = QStringLiteral("the folder %1 belongs to another user").arg(folder);
         return false;
     }
-    if ((st.st_mode & 0077) != 0 && ::chmod(path.constData(), 0700) != 0) {
-        error = QStringLiteral("cannot restrict access to %1").arg(folder);
+    if ((st.st_mode & 0777) != 0700) {
+        error = QStringLiteral("the folder %1 has mode %2; only its owner may use it (mode 700)")
+                    .arg(folder)
+                    .arg(st.st_mode & 0777, 3, 8, QLatin1Char('0'));
         return false;
     }
     return true;
@@ -76,22 +95,28 @@ QString TSingleInstance::LockPath() const {
     return folder + QLatin1Char('/') + QLatin1String(kLockName);
 }
 
-bool TSingleInstance::Acquire() {
+TSingleInstance::TAcquire TSingleInstance::Acquire() {
     if (lockFd >= 0) {
-        return true;
+        return TAcquire::Owner;
     }
+    error.clear();
     if (!PrepareFolder(folder, error)) {
-        return false;
+        return TAcquire::Failed;
     }
     const int fd = ::open(QFile::encodeName(LockPath()).constData(),
                           O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        error = QStringLiteral("cannot open %1").arg(LockPath());
-        return false;
+        error = QStringLiteral("cannot open %1: %2").arg(LockPath(), SystemError(errno));
+        return TAcquire::Failed;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int cause = errno;
         ::close(fd);
-        return false;
+        if (cause == EWOULDBLOCK) {
+            return TAcquire::Taken;
+        }
+        error = QStringLiteral("cannot lock %1: %2").arg(LockPath(), SystemError(cause));
+        return TAcquire::Failed;
     }
     lockFd = fd;
 
@@ -104,7 +129,7 @@ bool TSingleInstance::Acquire() {
         error = server->errorString();
     }
     connect(server, &QLocalServer::newConnection, this, &TSingleInstance::OnNewConnection);
-    return true;
+    return TAcquire::Owner;
 }
 
 void TSingleInstance::OnNewConnection() {

@@ -23,9 +23,16 @@ public:
     explicit TSingleInstance(const QString& folder = QString(), QObject* parent = nullptr);
     ~TSingleInstance() override;
 
-    // Takes the lock and starts listening. False when another copy holds it (or the folder
-    // cannot be made safe; then error() says why).
-    bool Acquire();
+    enum class TAcquire {
+        Owner,  // this copy holds the lock and listens
+        Taken,  // another process holds the lock
+        Failed, // the folder or the lock cannot be used; Error() says why
+    };
+
+    // Takes the lock and starts listening. The folder is made with owner-only access when it
+    // does not exist; an existing one must be a real folder (not a link) of this user with mode
+    // 0700, or it is refused.
+    TAcquire Acquire();
     bool IsOwner() const { return lockFd >= 0; }
     QString Error() const { return error; }
 
@@ -57,6 +64,5 @@ struct TRunningCopy {
 // message is given, it is sent and flushed before the call returns.
 TRunningCopy ContactRunningCopy(const QString& folder, const TInstanceMessage* message,
                                 int timeoutMs = 1000);
-
 
 } // namespace kavix

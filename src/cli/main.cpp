@@ -10,7 +10,6 @@
 #include "util/Utility.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTextStream>
 #include <cstdio>
 
@@ -69,15 +68,17 @@ int main(int argc, char** argv) {
         return CLI_BUSY;
     }
     const TDataFolders folders = ResolveDataFolders(GetProgramFolder(), cl.dataDir);
-    if (!QDir().mkpath(folders.dataFolder)) {
-        err << "kavixctl: cannot create the data folder " << folders.dataFolder << '\n';
-        return CLI_FAILED;
-    }
     TDataFolderLock lock(folders.dataFolder);
-    if (!lock.TryLock()) {
+    switch (lock.TryLock()) {
+    case TDataFolderLock::TLock::Locked:
+        break;
+    case TDataFolderLock::TLock::Held:
         err << "Kavix Gaming Driver is running; close it first\n"
             << "(or another kavixctl is working on " << folders.dataFolder << ")\n";
         return CLI_BUSY;
+    case TDataFolderLock::TLock::Failed:
+        err << "kavixctl: " << lock.Error() << '\n';
+        return CLI_FAILED;
     }
 
     TDriverCore::TOptions options;

@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
     }
 
     kavix::TUnixSignals unixSignals([&shell](int) { shell.Exit(); });
-    // A close request that arrived while start-up was still binding devices has ended it
-    // already; the event loop would not notice.
+    // Something that ended the program while start-up was still binding devices (the
+    // screenshots taken) has done so already; the event loop would not notice.
     if (!kavix::IsTerminating()) {
         app->exec();
     }

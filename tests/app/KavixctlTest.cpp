@@ -1,5 +1,7 @@
+#include "app/DataFolderLock.h"
 #include "support/QtPrinters.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -148,6 +150,31 @@ TEST_F(KavixctlTest, ActivateNeedsADeviceThatAnswers) {
     const TRun none = Ctl({"activate", "2", "--model", "PV21HK5"});
     EXPECT_EQ(none.status, 1);
     EXPECT_FALSE(none.err.isEmpty());
+}
+
+// Only a data folder that another process really works on is busy; one that cannot be made or
+// written is a failure that says where and why.
+TEST_F(KavixctlTest, ADataFolderThatCannotBeUsedIsNotTakenForBusy) {
+    const QString file = dataDir.path() + "/file";
+    QFile(file).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QDir().mkpath(dataDir.path() + "/used/.kavix.lock"));
+    TDataFolderLock held(dataDir.path() + "/held/");
+    ASSERT_EQ(held.TryLock(), TDataFolderLock::TLock::Locked);
+    struct {
+        QString data;
+        int status;
+        const char* says;
+    } const cases[] = {
+        {file + "/sub", 1, "Not a directory"},
+        {dataDir.path() + "/used", 1, "Is a directory"},
+        {dataDir.path() + "/held", 3, "another kavixctl is working on"},
+    };
+    for (const auto& c : cases) {
+        const TRun r = Run("kavixctl", {"--data-dir", c.data, "devices"});
+        EXPECT_EQ(r.status, c.status) << c.data.toStdString() << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.data)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << r.err.toStdString();
+    }
 }
 
 TEST_F(KavixctlTest, RefusesWhileTheDriverRuns) {
