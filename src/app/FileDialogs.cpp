@@ -1,5 +1,6 @@
 #include "app/FileDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 
 namespace kavix {
@@ -7,6 +8,16 @@ namespace {
 
 QString Run(QWidget* parent, const TFileDialogRequest& request, bool save) {
     QFileDialog dialog(parent);
+    PrepareFileDialog(dialog, request, save);
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    return dialog.selectedFiles().value(0);
+}
+
+} // namespace
+
+void PrepareFileDialog(QFileDialog& dialog, const TFileDialogRequest& request, bool save) {
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     QString suffix = request.defaultExtension;
@@ -15,16 +26,15 @@ QString Run(QWidget* parent, const TFileDialogRequest& request, bool save) {
     }
     dialog.setDefaultSuffix(suffix);
     dialog.setNameFilter(request.filter);
+    if (!request.folder.isEmpty()) {
+        dialog.setDirectory(request.folder);
+    }
     if (save && !request.proposedName.isEmpty()) {
-        dialog.selectFile(request.proposedName);
+        dialog.selectFile(request.folder.isEmpty()
+                              ? request.proposedName
+                              : QDir(request.folder).filePath(request.proposedName));
     }
-    if (dialog.exec() != QDialog::Accepted) {
-        return {};
-    }
-    return dialog.selectedFiles().value(0);
 }
-
-} // namespace
 
 QString AskSaveFileName(QWidget* parent, const TFileDialogRequest& request) {
     return Run(parent, request, true);

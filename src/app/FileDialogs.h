@@ -2,14 +2,16 @@
 
 #include <QString>
 
+class QFileDialog;
 class QWidget;
 
 namespace kavix {
 
-// What a file dialog for one kind of file offers: the file name proposed (save dialogs), the
-// extension added to a name typed without one (".PV21HK5") and the filter shown
-// ("PV21HK5 Profile (*.PV21HK5)").
+// What a file dialog for one kind of file offers: the folder it starts in, the file name
+// proposed in that folder (save dialogs), the extension added to a name typed without one
+// (".PV21HK5") and the filter shown ("PV21HK5 Profile (*.PV21HK5)").
 struct TFileDialogRequest {
+    QString folder;
     QString proposedName;
     QString defaultExtension;
     QString filter;
@@ -19,5 +21,8 @@ struct TFileDialogRequest {
 // user cancels.
 QString AskSaveFileName(QWidget* parent, const TFileDialogRequest& request);
 QString AskOpenFileName(QWidget* parent, const TFileDialogRequest& request);
+
+// Sets a dialog up for the request: a save or an open dialog, started in the request's folder.
+void PrepareFileDialog(QFileDialog& dialog, const TFileDialogRequest& request, bool save);
 
 } // namespace kavix

@@ -31,8 +31,10 @@ QString ProposedFileName(TClassDevice& device, int profile) {
     return name == QLatin1String(".") || name == QLatin1String("..") ? QString() : name;
 }
 
-TFileDialogRequest ProfileFileRequest(TClassDevice& device, int profile, bool save) {
+TFileDialogRequest ProfileFileRequest(TClassDevice& device, int profile, bool save,
+                                      const QString& folder) {
     TFileDialogRequest request;
+    request.folder = folder;
     request.defaultExtension = device.GetProfileFileExt();
     request.filter = QStringLiteral("%1 (*%2)")
                          .arg(device.GetProfileFileDescription(), request.defaultExtension);
@@ -49,8 +51,8 @@ bool THostServices::ExportProfile(int profile) {
     if (!device || !platform.getSaveFileName) {
         return false;
     }
-    const QString path =
-        platform.getSaveFileName(&main, ProfileFileRequest(*device, profile, true));
+    const QString path = platform.getSaveFileName(
+        &main, ProfileFileRequest(*device, profile, true, main.Core().Folders().ConfigFolder()));
     if (path.isEmpty() || !IsForeignToEveryClass(path)) {
         return false;
     }
@@ -62,8 +64,8 @@ bool THostServices::ImportProfile(int profile) {
     if (!device || !platform.getOpenFileName) {
         return false;
     }
-    const QString path =
-        platform.getOpenFileName(&main, ProfileFileRequest(*device, profile, false));
+    const QString path = platform.getOpenFileName(
+        &main, ProfileFileRequest(*device, profile, false, main.Core().Folders().ConfigFolder()));
     if (path.isEmpty() || !IsForeignToEveryClass(path) ||
         !device->ExchangeProfileFile(true, profile, path)) {
         return false;

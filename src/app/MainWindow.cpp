@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QTimer>
 #include <QToolTip>
 
 namespace kavix {
@@ -429,6 +430,12 @@ void TMainWindow::OnSkinMoved() {
 bool TMainWindow::event(QEvent* event) {
     if (HandleSkinMovedEvent(event, *this)) {
         return true;
+    }
+    if (event->type() == QEvent::WindowActivate && firmwareWarningDue) {
+        // The warning's box runs its own loop; it opens once the activation is handled.
+        QTimer::singleShot(0, this, [this] { WarnOfUnsupportedFirmware(); });
+    } else if (event->type() == QEvent::Hide) {
+        firmwareWarningDue = false; // the next show decides again
     }
     return QWidget::event(event);
 }

@@ -145,6 +145,8 @@ private:
     void ShowProfileMenu();
     void ShowLanguageMenu();
     void OpenProfileManagerAt(const TSkinButton& button);
+    // The warning about a firmware outside the supported range, when one is due.
+    void WarnOfUnsupportedFirmware();
 
     TDriverCore& core;
     TOptions options;
@@ -169,6 +171,8 @@ private:
     QString fontName;
     int fontCharset = 1;
     TShellHookState shellHook;
+    // SelectDevice asked for the firmware check; it runs once the window is active.
+    bool firmwareWarningDue = false;
 };
 
 // The profile name at the start of a profile record: up to 21 UTF-16 characters, ending at the

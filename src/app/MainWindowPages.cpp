@@ -79,15 +79,30 @@ bool TMainWindow::SelectDevice(int index, bool force, bool warn) {
     if (changed) {
         ShowMainPage(c->shownPage);
     }
-    if (warn && !firmwareUpdateRunning && isVisible() && isActiveWindow() && c->IsPresent() &&
-        !c->firmwareSupported) {
+    if (warn && isVisible()) {
+        // Activation reaches a window some time after it was asked for; a window that is not
+        // active yet warns when it is.
+        firmwareWarningDue = true;
+        if (isActiveWindow()) {
+            WarnOfUnsupportedFirmware();
+        }
+    }
+    return true;
+}
+
+void TMainWindow::WarnOfUnsupportedFirmware() {
+    if (!firmwareWarningDue) {
+        return;
+    }
+    firmwareWarningDue = false;
+    TClassDevice* c = CurrentDevice();
+    if (c && !firmwareUpdateRunning && isVisible() && c->IsPresent() && !c->firmwareSupported) {
         host->ShowMessageBox(QStringLiteral("skin_message.ini"),
                              GetText(STR_FIRMWARE_REQUIRED) + QStringLiteral(": ") +
                                  FormatVersion(c->GetMinFirmwareVersion()) + QStringLiteral(" - ") +
                                  FormatVersion(c->GetMaxFirmwareVersion()),
                              GetText(c->GetNameStringIndex()));
     }
-    return true;
 }
 
 bool TMainWindow::SelectNextDevice() {

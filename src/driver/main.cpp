@@ -1,6 +1,7 @@
 // kavix-driver: the tray program. It starts as a single instance, binds the devices and keeps
 // them configured until the user exits.
 #include "app/DriverShell.h"
+#include "app/ProgramLook.h"
 #include "app/StartupPrefetch.h"
 #include "app/UnixSignals.h"
 #include "skin/SkinPrefetch.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
         app = std::make_unique<QApplication>(argc, argv);
         // The program lives in the tray: hiding its last window does not end it.
         QApplication::setQuitOnLastWindowClosed(false);
+        // Qt's own menus and dialogs look like the skinned windows.
+        kavix::ApplyProgramLook();
         kavix::PrefetchStartupGui(kavix::GetProgramFolder());
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);

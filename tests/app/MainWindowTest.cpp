@@ -226,6 +226,30 @@ TEST_F(MainWindowTest, FirmwareOutOfRangeWarnsWhenTheWindowIsShown) {
               "The version of the device at least required for this application: 0.01 - 99.99");
 }
 
+TEST_F(MainWindowTest, FirmwareWarningWaitsUntilTheWindowIsActivated) {
+    Start({.simulate = {"mouse"}});
+    ASSERT_TRUE(window->isVisible());
+    QWidget other; // holds the activation, as the desktop does until it hands it over
+    other.show();
+    other.activateWindow();
+    Pump();
+    ASSERT_FALSE(window->isActiveWindow());
+
+    // As right after the window was shown.
+    Mouse()->firmwareSupported = false;
+    window->SelectDevice(core->registry.currentDevice, false, true);
+    EXPECT_TRUE(boxTitles.isEmpty()) << "no warning over an inactive window";
+
+    // Activated, then activated again when the warning closes: one warning.
+    for (int activation = 0; activation < 2; ++activation) {
+        AnswerMessageBox("BUTTON_OK");
+        window->activateWindow();
+        Pump();
+    }
+    ASSERT_EQ(boxTitles.size(), 1);
+    EXPECT_EQ(boxTitles[0], "GAMING MOUSE");
+}
+
 TEST_F(MainWindowTest, ProfileMenuChoosesProfiles) {
     Start({.simulate = {"mouse"}});
     menuPicks = {2};

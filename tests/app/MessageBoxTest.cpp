@@ -1,4 +1,11 @@
 #include "ShellFixture.h"
+#include "app/StringIndex.h"
+#include "app/StringTables.h"
+#include "device/mouse/MousePageNames.h"
+#include "skin/SkinCaption.h"
+#include "util/Utility.h"
+
+#include <QFontMetrics>
 
 namespace kavix::test {
 namespace {
@@ -58,6 +65,79 @@ TEST_F(MessageBoxTest, OtherElementsDoNotAnswer) {
 TEST_F(MessageBoxTest, MissingSkinAnswersRefusedWithoutShowing) {
     EXPECT_EQ(Ask("T", "skin_missing.ini"), 2);
     EXPECT_FALSE(window->MessageBox().isVisible());
+}
+
+// Every message the program shows in its box, as each language's table words it: the RESET
+// confirmations of the main window and the mouse page, the mouse page's refusal, and the
+// firmware warning under either device's name with the widest version range. Each caption of
+// the box must fit its element: a wrapped one in lines, a single line without an ellipsis.
+TEST_F(MessageBoxTest, EveryMessageFitsItsElementInEveryLanguage) {
+    using namespace MouseText;
+    const QString firmware = ": " + FormatVersion(0xFFFF) + " - " + FormatVersion(0xFFFF);
+    const struct {
+        const char* what;
+        int title; // negative: the box's default title
+        std::function<QString(const TStringTable&)> message;
+    } messages[] = {
+        {"reset", STR_WARNING,
+         [](const TStringTable& t) {
+             return t.Row(STR_ARE_YOU_SURE) + "\n\n" + t.Row(STR_ALL_SETTINGS_LOST);
+         }},
+        {"mouse page reset", WARNING,
+         [](const TStringTable& t) {
+             return t.Row(ARE_YOU_SURE) + "\n\n" + t.Row(SETTINGS_LOST);
+         }},
+        {"one click", -1,
+         [](const TStringTable& t) {
+             return t.Row(NEED_LEFT_CLICK);
+         }},
+        {"keyboard firmware", 126,
+         [&](const TStringTable& t) {
+             return t.Row(STR_FIRMWARE_REQUIRED) + firmware;
+         }},
+        {"mouse firmware", 127,
+         [&](const TStringTable& t) {
+             return t.Row(STR_FIRMWARE_REQUIRED) + firmware;
+         }},
+    };
+    for (const TStringTable& table : MakeStringTables()) {
+        TMessageBox box([&table](int row) { return table.Row(row); });
+        for (const auto& m : messages) {
+            const std::string what =
+                m.what + std::string(" in ") + table.DisplayName().toStdString();
+            bool shown = false;
+            QTimer::singleShot(0, &box, [&] {
+                ASSERT_NE(box.Skin(), nullptr) << what;
+                const TSkin& skin = *box.Skin();
+                for (const auto& b : skin.Elements()) {
+                    if (b->caption.isEmpty() || !b->visible) {
+                        continue;
+                    }
+                    QRect area(b->textRect.left, b->textRect.top, b->textRect.Width(),
+                               b->textRect.Height());
+                    if (b->alignment < 0) {
+                        area.setLeft(area.left() + 4);
+                    } else if (b->alignment > 0) {
+                        area.setRight(area.right() - 4);
+                    }
+                    const QFontMetrics metrics(
+                        MakeSkinFont(skin.Surface().fontName, b->CaptionFont()));
+                    const int flags = Qt::AlignLeft | Qt::AlignTop |
+                                      (b->wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+                    const QRect needed = metrics.boundingRect(area, flags, b->caption);
+                    EXPECT_LE(needed.width(), area.width())
+                        << what << ": " << b->name.toStdString() << " too wide";
+                    EXPECT_LE(needed.height(), area.height())
+                        << what << ": " << b->name.toStdString() << " too high";
+                }
+                shown = true;
+                box.Dismiss();
+            });
+            box.Show(window->SkinFolder(), "skin_message.ini", m.message(table),
+                     m.title < 0 ? QString() : table.Row(m.title), QString(), window->geometry());
+            EXPECT_TRUE(shown) << what;
+        }
+    }
 }
 
 } // namespace

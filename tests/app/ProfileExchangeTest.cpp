@@ -3,6 +3,7 @@
 #include "device/mouse/MouseProtocol.h"
 #include "sim/VirtualMouse.h"
 
+#include <QFileDialog>
 #include <QFileInfo>
 #include <cstring>
 #include <optional>
@@ -120,6 +121,37 @@ TEST_F(ProfileExchangeTest, CancelledDialogsDoNothing) {
 
 // No class's own profile file is written by an export or read by an import, also through a
 // link; the keyboard's file holds a valid mouse profile, so only the check keeps it out.
+TEST_F(ProfileExchangeTest, DialogsStartInTheDataFoldersConfigFolder) {
+    answer.clear();
+    window->Host().ExportProfile(0);
+    window->Host().ImportProfile(0);
+    ASSERT_EQ(saveRequests.size(), 1u);
+    ASSERT_EQ(openRequests.size(), 1u);
+    const QString config = DataFile("config/");
+    ASSERT_TRUE(QFileInfo(config).isDir());
+    EXPECT_EQ(saveRequests[0].folder, config);
+    EXPECT_EQ(saveRequests[0].proposedName, "PROFILE1");
+    EXPECT_EQ(openRequests[0].folder, config);
+}
+
+// The desktop's dialogs themselves: they open in the requested folder, and a save dialog
+// proposes its name inside that folder, whatever the working folder is.
+TEST(FileDialogs, StartInTheRequestedFolder) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString config = folder.filePath("config/");
+    ASSERT_TRUE(QDir().mkpath(config));
+    const TFileDialogRequest request{config, "PROFILE1", ".PV21HK5", "PV21HK5 Profile (*.PV21HK5)"};
+    for (const bool save : {true, false}) {
+        QFileDialog dialog;
+        PrepareFileDialog(dialog, request, save);
+        EXPECT_EQ(dialog.directory().absolutePath(), QDir(config).absolutePath()) << save;
+        if (save) {
+            EXPECT_EQ(dialog.selectedFiles().value(0), QDir(config).filePath("PROFILE1.PV21HK5"));
+        }
+    }
+}
+
 TEST_F(ProfileExchangeTest, OwnProfileFilesOfEveryClassAreRefused) {
     const QString mouseFile = mouse->ProfileFilePath(1);
     const QString keyboardFile = DataFile("config/Default3.QK408RB");
