@@ -82,7 +82,7 @@ TEST_F(KavixctlTest, TraceShowsEveryTransferWithItsDirectionAndModel) {
 
 TEST_F(KavixctlTest, EveryCommandLeavesTheMouseShowingItsMemory) {
     // Attaching shows the profile live (marker 32 32); the mouse must not be left that way.
-    for (const QStringList command :
+    for (const QStringList& command :
          {QStringList{"devices"}, QStringList{"profiles"}, QStringList{"activate", "2"}}) {
         const TRun r = Ctl(QStringList{"--simulate=mouse", "--trace"} + command);
         ASSERT_EQ(r.status, 0) << command.join(' ').toStdString() << r.err.toStdString();

@@ -75,7 +75,7 @@ TEST(BmpDecode, EveryTruncationFailsCleanly) {
 }
 
 TEST(BmpDecode, AbsurdSizesAreRefusedBeforeAllocating) {
-    for (const auto [w, h] :
+    for (const auto& [w, h] :
          {std::pair{100000, 1}, {1, -100000}, {20000, 20000}, {0, 5}, {-3, 5}, {5, 0}}) {
         EXPECT_FALSE(DecodeBmp(MakeBmp(w, h, 24, 0, {}, QByteArray(64, '\0'))).has_value())
             << w << "x" << h;
