@@ -26,7 +26,7 @@ void RemoveWithCorruptCopy(const QString& path) {
 } // namespace
 
 TDriverCore::TDriverCore(const TOptions& options, QObject* parent)
-    : QObject(parent), options(options) {
+    : QObject(parent), options(options), macroStore(options.folders.ConfigFolder()) {
     if (options.useHidraw) {
         controller.AddBackend(std::make_unique<THidrawBackend>());
     }
@@ -51,6 +51,8 @@ TDriverCore::TDriverCore(const TOptions& options, QObject* parent)
     context.controller = &controller;
     context.programFolder = options.folders.programFolder;
     context.dataFolder = options.folders.dataFolder;
+    context.macroStore = &macroStore;
+    context.systemSettings = &systemSettings;
 }
 
 TDriverCore::~TDriverCore() {

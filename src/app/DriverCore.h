@@ -4,7 +4,9 @@
 #include "app/DataFolders.h"
 #include "app/DeviceRegistry.h"
 #include "app/LightingSettings.h"
+#include "device/SystemSettings.h"
 #include "hid/HidController.h"
+#include "macro/MacroStore.h"
 
 #include <QObject>
 #include <QStringList>
@@ -71,6 +73,10 @@ public:
     TEmulatedHidBackend* Emulated() const { return emulated; }
     const TDataFolders& Folders() const { return options.folders; }
     TDeviceContext DeviceContext() { return context; }
+    // The one macro store and the one set of desktop settings of the data folder, shared by
+    // every class, the macro window and kavixctl.
+    TMacroStore& MacroStore() { return macroStore; }
+    TSystemSettings& SystemSettings() { return systemSettings; }
 
     // Called after every handled device change (the window layer hooks in here).
     std::function<void(const TDeviceChangeResult&)> onDeviceChangeHandled;
@@ -82,6 +88,8 @@ private:
     TOptions options;
     THidController controller;
     TEmulatedHidBackend* emulated = nullptr;
+    TMacroStore macroStore;
+    TMemorySystemSettings systemSettings;
     TDeviceContext context;
 };
 

@@ -4,9 +4,11 @@
 #include "app/ColorChoiceHost.h"
 #include "app/GuiUtility.h"
 #include "app/Languages.h"
+#include "app/MacroWindowShell.h"
 #include "app/MainWindow.h"
 #include "app/MessageBox.h"
 #include "app/TrayIcon.h"
+#include "macro/window/MacroWindow.h"
 #include "skin/Skin.h"
 
 #include <QAbstractItemView>
@@ -75,7 +77,8 @@ void MakeBareEdit(QLineEdit* edit, bool readOnly, int maxLength) {
 
 } // namespace
 
-THostServices::THostServices(TMainWindow& main) : main(main) {
+THostServices::THostServices(TMainWindow& main)
+    : main(main), macroWindow(std::make_unique<TMacroWindowShell>(*this, main)) {
     platform.execMenu = [](QMenu* menu, QPoint at) -> QAction* {
         menu->exec(at); // triggers the chosen item itself
         return nullptr;
@@ -83,8 +86,9 @@ THostServices::THostServices(TMainWindow& main) : main(main) {
     platform.openUrl = [](const QUrl& url) {
         return QDesktopServices::openUrl(url);
     };
-    platform.openAssignDialog = [](const QString&, int, uint8_t*, uint8_t*) {
-        return 2; // no assignment dialogs yet: answered as cancelled
+    platform.openAssignDialog = [this](const QString& file, int mode, uint8_t* entry,
+                                       uint8_t* smartKey) {
+        return macroWindow->OpenAssignDialog(file, mode, entry, smartKey);
     };
 }
 
@@ -155,7 +159,10 @@ void THostServices::CloseWindows(bool mainWindow) {
         main.close();
         return;
     }
-    // The macro manager and update windows join here as they are written.
+    // The update window joins here when it is written.
+    if (TMacroWindow* macro = macroWindow->Existing(); macro && macro->IsOpen()) {
+        macro->CloseDialog(ASSIGN_CANCELLED);
+    }
     main.MessageBox().Dismiss();
     if (TColorChoice* editor = TColorChoice::Running()) {
         editor->Dismiss();
@@ -497,12 +504,12 @@ void THostServices::EndBusy() {
 
 // --- Input hooks ---
 
-void THostServices::SetKeyboardHook(bool) {
-    // Macro recording is not there yet: no hook is installed.
+void THostServices::SetKeyboardHook(bool on) {
+    macroWindow->SetKeyboardHook(on);
 }
 
-void THostServices::SetMouseHook(bool) {
-    // Macro recording is not there yet: no hook is installed.
+void THostServices::SetMouseHook(bool on) {
+    macroWindow->SetMouseHook(on);
 }
 
 // --- Firmware update ---

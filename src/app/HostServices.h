@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -24,6 +25,7 @@ class QWidget;
 namespace kavix {
 
 class TClassDevice;
+class TMacroWindowShell;
 class TMainWindow;
 class TSkin;
 
@@ -156,6 +158,9 @@ public:
     void ProgressAdvance(int delta);
     void ShowProgressText(int stringIndex);
 
+    // The macro window behind the assignment dialogs.
+    TMacroWindowShell& MacroWindow() { return *macroWindow; }
+
     int MenuCount() const { return static_cast<int>(menus.size()); }
     int EditCount() const { return static_cast<int>(edits.size()); }
     int NumberEditCount() const { return static_cast<int>(numberEdits.size()); }
@@ -173,6 +178,7 @@ private:
     bool IsFormControl(QWidget* widget) const;
 
     TMainWindow& main;
+    std::unique_ptr<TMacroWindowShell> macroWindow;
     std::vector<QPointer<QMenu>> menus;
     std::vector<QPointer<QLineEdit>> edits;
     std::vector<QPointer<QLineEdit>> numberEdits;

@@ -114,6 +114,7 @@ public:
                        const QString& message2) override;
     bool ChooseColor(uint32_t& color, int mode, uint8_t* extra) override;
     bool ShowButtonMenu(TSkin& skin, const QString& element, int index) override;
+    bool OpenMacroManager(int index) override;
     void BeginBusy() override;
     void EndBusy() override;
 

@@ -26,4 +26,10 @@ bool TMainWindow::ShowButtonMenu(TSkin& skin, const QString& element, int index)
     return buttonMenu->ShowButtonMenu(skin, element, index);
 }
 
+bool TMainWindow::OpenMacroManager(int index) {
+    const TFunctionItem* item = FindFunctionItem("MacroManagement");
+    return item != nullptr &&
+           buttonMenu->AssignButtonFunction(*item, index, TButtonMenu::GetMacroTemplate());
+}
+
 } // namespace kavix

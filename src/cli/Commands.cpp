@@ -8,6 +8,10 @@ int RunActivateCommand(TCliContext& context);
 int RunExportCommand(TCliContext& context);
 int RunImportCommand(TCliContext& context);
 int RunResetCommand(TCliContext& context);
+int RunMacrosCommand(TCliContext& context);
+int RunMacroImportCommand(TCliContext& context);
+int RunMacroExportCommand(TCliContext& context);
+int RunMacroDeleteCommand(TCliContext& context);
 
 const std::vector<TCliCommand>& CliCommands() {
     static const std::vector<TCliCommand> commands = {
@@ -28,6 +32,15 @@ const std::vector<TCliCommand>& CliCommands() {
         {"reset", "reset [--model CODE]",
          "reset the current profile to the factory settings and write it to the device",
          RunResetCommand},
+        {"macros", "macros", "list the stored macros: number, name and event count",
+         RunMacrosCommand},
+        {"macro-import", "macro-import FILE",
+         "add the macro in the .macro FILE to the store (a taken name gets \"#1\", \"#2\", ...)",
+         RunMacroImportCommand},
+        {"macro-export", "macro-export NAME FILE", "write the stored macro NAME to FILE",
+         RunMacroExportCommand},
+        {"macro-delete", "macro-delete NAME", "remove the stored macro NAME",
+         RunMacroDeleteCommand},
     };
     return commands;
 }

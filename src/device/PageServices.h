@@ -36,6 +36,12 @@ public:
     // and assigns the chosen function (directly or through its assignment dialog). True when
     // the button's entry changed.
     virtual bool ShowButtonMenu(TSkin& skin, const QString& element, int index) = 0;
+    // Opens the macro manager for the current class's button `index` (negative: no button);
+    // on OK the chosen macro becomes the button's assignment. True when the entry changed.
+    virtual bool OpenMacroManager(int index) {
+        (void)index;
+        return false;
+    }
     // Opens a popup menu with the items under the element, left-aligned with it; answers the
     // index of the chosen item, or -1 when the menu was closed without a choice.
     virtual int ShowElementMenu(TSkin& skin, const QString& element, const QStringList& items) = 0;

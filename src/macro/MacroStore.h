@@ -33,6 +33,8 @@ public:
     uint16_t Checksum() const;
 
     int Count() const { return ReadLe16(image.count); }
+    bool IsValidIndex(int index) const { return index >= 0 && index < std::min(Count(), CAPACITY); }
+    bool IsFull() const { return Count() >= CAPACITY; }
     const TButtonEntry& Entry(int index) const { return image.entries[index]; }
     TButtonEntry& Entry(int index) { return image.entries[index]; }
 
@@ -50,6 +52,33 @@ public:
     // "[00000]" … "[00099]". Nothing happens for an entry without events or when every such name
     // is taken.
     void AdoptDeviceMacro(TButtonEntry& entry);
+
+    // --- Editing, on behalf of the macro window (the working entry is the entry it edits) ---
+
+    // Copies the working entry into stored entry index; false for an invalid index.
+    bool StoreMacro(int index, const TButtonEntry& working);
+    // Gives the working entry the name (cut to 15 characters) and stores it at index; false for
+    // an invalid index or an empty name.
+    bool RenameMacro(int index, const std::u16string& name, TButtonEntry& working);
+    // Renames the stored entry itself, and the working entry too when given; false for an
+    // invalid index or an empty name.
+    bool SetMacroName(int index, const std::u16string& name, TButtonEntry* working);
+    // Appends a new macro: the working entry gets the defaults of a new macro and the name, and
+    // is stored. -1 when the store is full.
+    int AddMacro(const std::u16string& name, TButtonEntry& working);
+    // Removes the entry; the following ones move down. False for an invalid index.
+    bool DeleteMacro(int index);
+    // Names unnamed entries "New-00001" … "New-00100" (the first name not taken): every one, or
+    // only `selected` when `all` is false. The working entry takes the name of the selected
+    // entry. True when any entry was named.
+    bool NameUnnamedMacros(bool all, int selected, TButtonEntry& working);
+    // The name an imported macro called `name` gets: the name itself when it is free, else
+    // the name cut to make room for "#n" with the first free n.
+    std::u16string ImportName(const std::u16string& name) const;
+    // Imports a macro file's entry: into the first unnamed entry, or appended, under its
+    // ImportName, keeping the working entry's settings (its first 41 bytes). The working entry
+    // becomes the imported macro. The index, or -1 when the store is full.
+    int ImportMacro(const TButtonEntry& fileEntry, TButtonEntry& working);
 
     // Called after AdoptDeviceMacro changed the store, so open macro windows refresh.
     std::function<void()> onChanged;

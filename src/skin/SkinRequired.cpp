@@ -5,6 +5,62 @@
 namespace kavix {
 namespace {
 
+// The macro manager: the macro list and its settings, recording, the event list's columns and
+// its editing buttons.
+QStringList MacroManagerNames() {
+    return {"Caption Title",
+            "BUTTON_OK",
+            "BUTTON_CANCEL",
+            "BUTTON_EXIT",
+            "BUTTON_New",
+            "BUTTON_Delete",
+            "BUTTON_ExportMacro",
+            "BUTTON_ImportMacro",
+            "BUTTON_List_MacroName",
+            "Macro_Select",
+            "Caption Macro Select",
+            "Edit_Macro_Name",
+            "Caption Macro Name",
+            "BUTTON_Start_Record",
+            "BUTTON_Delay_ON_OFF",
+            "BUTTON_Delay_ON",
+            "BUTTON_Delay_OFF",
+            "BUTTON_Delay_ON_FIXED",
+            "Caption Delay On",
+            "Caption Delay Off",
+            "Caption Delay Fixed",
+            "Caption Delay Time",
+            "Edit_Fixed_Delay",
+            "Caption Edit Delay",
+            "Record After",
+            "Record Before",
+            "Caption Record Mode",
+            "Caption Record Before",
+            "Caption Record After",
+            "BUTTON_LoopTimes",
+            "BUTTON_LoopTimes_Until_Press",
+            "BUTTON_LoopTimes_Until_Release",
+            "Caption Edit Times",
+            "Edit_Times",
+            "Caption Insert Option",
+            "BUTTON_List_key_sequence_ex",
+            "BUTTON_List_key_sequence_ex_No",
+            "BUTTON_List_key_sequence_ex_Device",
+            "BUTTON_List_key_sequence_ex_Action",
+            "BUTTON_List_key_sequence_ex_Key",
+            "Caption Key SeqEx NO",
+            "Caption Key SeqEx Device",
+            "Caption Key SeqEx Action",
+            "Caption Key SeqEx Key",
+            "Insert_Delay",
+            "Macro_Item_Delete",
+            "Macro_Item_Delete_All",
+            "Macro_Item_Insert",
+            "Macro_Item_Up",
+            "Macro_Item_Down",
+            "Page Insert Option"};
+}
+
 // The colour choice window: the 29 palette cells, the channel controls, the user colours.
 QStringList ColorChoiceNames() {
     QStringList names;
@@ -173,6 +229,7 @@ QList<TSkinWindowNames> Build() {
                      "Device Icon Hub"},
                     {}});
     windows.append({QStringLiteral("skin_color_choice.ini"), ColorChoiceNames(), {}});
+    windows.append({QStringLiteral("skin_macro_manager.ini"), MacroManagerNames(), {}});
     AppendMouseWindows(windows);
     // A message skin may carry any subset; a title, a message and a confirming button make a
     // usable box.

@@ -6,6 +6,7 @@
 // previews of the windows as the program shows them.
 
 #include "Assets.h"
+#include "MacroPictures.h"
 #include "MousePictures.h"
 #include "Theme.h"
 #include "WindowGen.h"
@@ -122,6 +123,10 @@ int main(int argc, char** argv) {
             Say("cannot write the mouse pictures");
             return 1;
         }
+    }
+    if (!WriteMacroPictures(theme, skins)) {
+        Say("cannot write the macro manager's pictures");
+        return 1;
     }
     if (!WriteIcons(theme, program)) {
         Say("cannot write the icons");

@@ -16,6 +16,7 @@ constexpr uint8_t ASSIGN_LAUNCH = 76;                             // "Assign a l
 constexpr uint8_t KIND_LOW_BITS = 0x0F;
 const QString SMART_KEY = QStringLiteral("Smart Key");
 const QString RESET = QStringLiteral("RESET DEFAULT");
+const QString MACRO_MANAGER = QStringLiteral("Macro Manager");
 const QString IMAGE_AREA = QStringLiteral("Mouse Image Ext Area");
 
 QString ButtonName(int entry) {
@@ -161,6 +162,9 @@ void TMousePages::OnButtonPage(TSkin& skin, TSkinButton& button) {
         OnButtonClick(skin, entry);
     } else if (button.name == RESET) {
         OnReset();
+    } else if (button.name == MACRO_MANAGER && mouse.pageServices != nullptr) {
+        // The manager for no button: macros are made and edited, no button changes.
+        mouse.pageServices->OpenMacroManager(-1);
     }
 }
 

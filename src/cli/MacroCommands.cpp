@@ -1,0 +1,115 @@
+// The macro store from a terminal: list, import, export and delete macros. None needs a device.
+#include "cli/CliContext.h"
+#include "macro/MacroEntry.h"
+#include "util/AtomicFile.h"
+
+#include <QFile>
+
+namespace kavix {
+namespace {
+
+QString NameOf(const TButtonEntry& entry) {
+    return QString::fromStdU16String(entry.Name());
+}
+
+// Loads the store; a damaged one has been replaced by an empty store (and kept aside).
+TMacroStore& LoadedStore(TCliContext& context) {
+    TMacroStore& store = context.core.MacroStore();
+    store.Load();
+    return store;
+}
+
+int FindByName(TCliContext& context, TMacroStore& store, const QString& name) {
+    const int index = store.FindMacroByName(name.toStdU16String());
+    if (index < 0 || name.isEmpty()) {
+        context.err << "kavixctl: no macro named " << name << '\n';
+        return -1;
+    }
+    return index;
+}
+
+} // namespace
+
+int RunMacrosCommand(TCliContext& context) {
+    if (!context.args.isEmpty()) {
+        context.err << "usage: kavixctl macros\n";
+        return CLI_USAGE;
+    }
+    TMacroStore& store = LoadedStore(context);
+    for (int i = 0; i < store.Count(); ++i) {
+        const TButtonEntry& entry = store.Entry(i);
+        context.out << (i + 1) << '\t' << NameOf(entry) << '\t' << entry.block.EventCount() << '\n';
+    }
+    return CLI_OK;
+}
+
+int RunMacroImportCommand(TCliContext& context) {
+    if (context.args.size() != 1) {
+        context.err << "usage: kavixctl macro-import FILE\n";
+        return CLI_USAGE;
+    }
+    const QString path = context.args.first();
+    QFile file(path);
+    TButtonEntry read;
+    if (!file.open(QIODevice::ReadOnly)) {
+        context.err << "kavixctl: cannot read " << path << ": " << file.errorString() << '\n';
+        return CLI_FAILED;
+    }
+    if (!DecodeMacroFile(file.read(MACRO_FILE_SIZE + 1), read)) {
+        context.err << "kavixctl: " << path
+                    << " is not a macro file (wrong size or checksum); nothing was imported\n";
+        return CLI_FAILED;
+    }
+    TMacroStore& store = LoadedStore(context);
+    TButtonEntry working;
+    InitAssignmentEntry(working);
+    const int index = store.ImportMacro(read, working);
+    if (index < 0) {
+        context.err << "kavixctl: the macro store is full (" << TMacroStore::CAPACITY
+                    << " macros)\n";
+        return CLI_FAILED;
+    }
+    if (!store.Save()) {
+        context.err << "kavixctl: cannot write " << store.FilePath() << '\n';
+        return CLI_FAILED;
+    }
+    context.out << "imported as " << (index + 1) << '\t' << NameOf(store.Entry(index)) << '\n';
+    return CLI_OK;
+}
+
+int RunMacroExportCommand(TCliContext& context) {
+    if (context.args.size() != 2) {
+        context.err << "usage: kavixctl macro-export NAME FILE\n";
+        return CLI_USAGE;
+    }
+    TMacroStore& store = LoadedStore(context);
+    const int index = FindByName(context, store, context.args[0]);
+    if (index < 0) {
+        return CLI_FAILED;
+    }
+    if (!WriteFileAtomic(context.args[1], EncodeMacroFile(store.Entry(index)))) {
+        context.err << "kavixctl: cannot write " << context.args[1] << '\n';
+        return CLI_FAILED;
+    }
+    return CLI_OK;
+}
+
+int RunMacroDeleteCommand(TCliContext& context) {
+    if (context.args.size() != 1) {
+        context.err << "usage: kavixctl macro-delete NAME\n";
+        return CLI_USAGE;
+    }
+    TMacroStore& store = LoadedStore(context);
+    const int index = FindByName(context, store, context.args[0]);
+    if (index < 0) {
+        return CLI_FAILED;
+    }
+    store.DeleteMacro(index);
+    if (!store.Save()) {
+        context.err << "kavixctl: cannot write " << store.FilePath() << '\n';
+        return CLI_FAILED;
+    }
+    return CLI_OK;
+}
+
+} // namespace kavix

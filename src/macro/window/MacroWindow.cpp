@@ -1,0 +1,420 @@
+// The window: building it from the skin, opening and closing a dialog, the element callback,
+// and showing and applying the working entry.
+#include "macro/window/MacroWindow.h"
+
+#include "macro/DescribeAssignment.h"
+#include "macro/MacroEntry.h"
+#include "macro/MacroStore.h"
+#include "macro/window/MacroWindowHost.h"
+#include "macro/window/MacroWindowNames.h"
+#include "skin/Skin.h"
+#include "skin/SkinWidget.h"
+#include "util/Application.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpressionValidator>
+
+namespace kavix {
+namespace {
+
+namespace E = MacroElement;
+namespace T = MacroText;
+
+constexpr TSkinColor WHITE = SkinRgb(255, 255, 255);
+constexpr TSkinColor TITLE_RED = SkinRgb(253, 10, 10);
+constexpr int TITLE_SIZE = 20;
+constexpr int REPEAT_MIN = 1, REPEAT_MAX = 255;
+constexpr int FIXED_DELAY_MIN = 1, FIXED_DELAY_MAX = 1000;
+constexpr int NUMBER_DIGITS = 4;
+// Check groups of the radio buttons: delay mode, record mode, repeat mode.
+constexpr int GROUP_DELAY = 1, GROUP_RECORD = 2, GROUP_REPEAT = 3;
+
+int NumberOr(const QString& text, int fallback) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+} // namespace
+
+TMacroWindow::TMacroWindow(TMacroWindowHost& host, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), host(host), store(host.Store()) {
+    setWindowModality(Qt::ApplicationModal);
+    SetDoubleBuffered(this, true);
+    InitAssignmentEntry(working);
+    filter.onKey = [this](uint32_t vk, uint32_t scan, uint32_t flags, uint32_t time) {
+        return OnKey(vk, scan, flags, time);
+    };
+    filter.onMouse = [this](uint16_t bit, bool down, uint32_t time, QObject* receiver) {
+        OnMouseButton(bit, down, time, receiver);
+        return false;
+    };
+    filter.onActivation = [this](bool active) {
+        OnActivation(active);
+    };
+    qApp->installEventFilter(this);
+}
+
+TMacroWindow::~TMacroWindow() {
+    qApp->removeEventFilter(this);
+    delete image.data();
+    skin.reset();
+}
+
+QWidget* TMacroWindow::Surface() const {
+    return image;
+}
+
+int TMacroWindow::OpenAssignDialog(const QString& skinFile, int dialogMode, TButtonEntry& entry,
+                                   uint8_t* smartKey) {
+    if (running) {
+        return ASSIGN_CANCELLED; // one dialog at a time
+    }
+    mode = dialogMode;
+    working = entry;
+    smartKeyByte = smartKey != nullptr ? *smartKey : 0;
+    recorder.insertMode = false;
+    recorder.recording = false;
+    selectedMacro = -1;
+    if (!Build(skinFile)) {
+        return ASSIGN_CANCELLED;
+    }
+    SetKeyboardCapture(false, true);
+    SetMouseCapture(false, true);
+    if (mode == AssignMode::MACRO_MANAGER) {
+        LoadStore();
+        const int found = store.FindMacroByName(working.Name());
+        ShowSelectedName(found >= 0 ? QString::fromStdU16String(store.Entry(found).Name())
+                                    : QString());
+        SelectMacro(found);
+    }
+    RefreshFromEntry(true);
+    pendingRefresh = 0;
+    skin->RedrawAll();
+    skin->UpdateImage(true);
+
+    result = ASSIGN_CANCELLED;
+    running = true;
+    show();
+    BringToForeground(this);
+    while (running && !IsTerminating()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    running = false;
+    SetRecording(false, false);
+    SetKeyboardCapture(false, true);
+    SetMouseCapture(false, true);
+    hide();
+    if (result == ASSIGN_OK) {
+        entry = working;
+        if (smartKey != nullptr) {
+            *smartKey = smartKeyByte;
+        }
+    }
+    delete image.data();
+    skin.reset();
+    return result;
+}
+
+void TMacroWindow::CloseDialog(int answer) {
+    if (delayEditorIndex >= 0) {
+        CloseDelayEditor(false);
+    }
+    SetRecording(false, false);
+    SetKeyboardCapture(false, true);
+    SetMouseCapture(false, true);
+    result = answer;
+    running = false;
+}
+
+void TMacroWindow::closeEvent(QCloseEvent* event) {
+    if (running) {
+        CloseDialog(ASSIGN_CANCELLED);
+    }
+    event->accept();
+}
+
+bool TMacroWindow::Build(const QString& skinFile) {
+    delete image.data();
+    skin.reset();
+    image = new TSkinImage(this);
+    skin = LoadSkin(host.SkinFolder(), skinFile, this, image,
+                    [this](TSkin&, TSkinButton& b) { OnElement(b); });
+    if (!skin) {
+        return false;
+    }
+    const QRect over = host.MainWindowRect();
+    skin->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true, WHITE);
+    BuildControls();
+    skin->SetCheckGroup({E::DELAY_ON, E::DELAY_OFF, E::DELAY_FIXED}, GROUP_DELAY);
+    skin->SetCheckGroup({E::RECORD_AFTER, E::RECORD_BEFORE}, GROUP_RECORD);
+    skin->SetCheckGroup({E::LOOP_TIMES, E::LOOP_UNTIL_PRESS, E::LOOP_UNTIL_RELEASE}, GROUP_REPEAT);
+    skin->SetCheckGroup(E::RECORD, 0);
+    skin->LinkButtons(E::DELAY_ON, E::DELAY_ON_CAPTION, true, true);
+    skin->LinkButtons(E::DELAY_OFF, E::DELAY_OFF_CAPTION, true, true);
+    skin->LinkButtons(E::DELAY_FIXED, E::DELAY_FIXED_CAPTION, true, true);
+    skin->LinkButtons(E::RECORD_AFTER, E::RECORD_AFTER_CAPTION, true, true);
+    skin->LinkButtons(E::RECORD_BEFORE, E::RECORD_BEFORE_CAPTION, true, true);
+    skin->SetEnabled({E::NAME_LIST, E::EVENT_LIST, E::COLUMN_NO, E::COLUMN_DEVICE, E::COLUMN_ACTION,
+                      E::COLUMN_KEY},
+                     false);
+    ApplyTexts();
+
+    rowDelegate->columns = ReadEventColumns(*skin);
+    rowDelegate->pictures = LoadEventPictures(host.SkinFolder());
+    const QRect list = rowDelegate->columns.listRect;
+    const QImage& normal = skin->Surface().normal;
+    rowDelegate->background =
+        list.isEmpty() ? QImage()
+                       : normal.copy(list.left(), list.top() + rowDelegate->columns.rowHeight,
+                                     list.width(), rowDelegate->columns.rowHeight);
+    eventView->setGeometry(list);
+    eventView->setVisible(!list.isEmpty());
+    host.PlaceControlAtElement(*skin, E::NAME_LIST, nameList);
+    host.PlaceControlAtElement(*skin, E::NAME_EDIT, nameEdit);
+    host.PlaceControlAtElement(*skin, E::TIMES_EDIT, repeatEdit);
+    host.PlaceControlAtElement(*skin, E::FIXED_DELAY_EDIT, fixedDelayEdit);
+    delayEditor->hide();
+    delayEditorIndex = -1;
+    return true;
+}
+
+void TMacroWindow::BuildControls() {
+    if (nameList) {
+        return;
+    }
+    nameList = new QListWidget(this);
+    nameList->setFrameShape(QFrame::NoFrame);
+    nameList->setUniformItemSizes(true);
+    connect(nameList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!settingText && row != selectedMacro) {
+            SelectMacro(row);
+        }
+    });
+    auto makeEdit = [this](int maxLength, bool digits) {
+        auto* edit = new QLineEdit(this);
+        edit->setFrame(false);
+        edit->setMaxLength(maxLength);
+        edit->setContextMenuPolicy(Qt::NoContextMenu);
+        if (digits) {
+            edit->setAlignment(Qt::AlignCenter);
+            edit->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        }
+        edit->hide();
+        return edit;
+    };
+    nameEdit = makeEdit(MAX_NAME, false);
+    connect(nameEdit, &QLineEdit::textEdited, this, &TMacroWindow::OnNameTyped);
+    connect(nameEdit, &QLineEdit::returnPressed, this, &TMacroWindow::CommitName);
+    repeatEdit = makeEdit(3, true);
+    connect(repeatEdit, &QLineEdit::textEdited, this,
+            [this] { OnNumberTyped(repeatEdit, REPEAT_MIN, REPEAT_MAX); });
+    fixedDelayEdit = makeEdit(NUMBER_DIGITS, true);
+    connect(fixedDelayEdit, &QLineEdit::textEdited, this, [this] {
+        OnNumberTyped(fixedDelayEdit, FIXED_DELAY_MIN, FIXED_DELAY_MAX);
+        working.SetFixedDelay(static_cast<uint32_t>(NumberOr(fixedDelayEdit->text(), 1)));
+    });
+
+    eventView = new QListView(this);
+    eventModel = new TEventListModel(eventView);
+    rowDelegate = new TEventRowDelegate(*eventModel, eventView);
+    eventView->setModel(eventModel);
+    eventView->setItemDelegate(rowDelegate);
+    eventView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    eventView->setUniformItemSizes(true);
+    eventView->setFrameShape(QFrame::NoFrame);
+    eventView->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    eventView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    eventView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(eventView, &QListView::customContextMenuRequested, this, [this](QPoint at) {
+        const QModelIndex index = eventView->indexAt(at);
+        if (index.isValid()) {
+            eventView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+            if (!eventView->selectionModel()->isSelected(index)) {
+                SingleSelect();
+            }
+        }
+        ShowEventMenu(eventView->viewport()->mapToGlobal(at));
+    });
+    connect(eventView, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid() && Events().At(index.row()).IsDelay()) {
+            OpenDelayEditor(index.row());
+        }
+    });
+    connect(eventView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { UpdateEventControls(true); });
+
+    delayEditor = makeEdit(NUMBER_DIGITS + 3, false);
+    delayEditor->setParent(eventView->viewport());
+    connect(delayEditor, &QLineEdit::returnPressed, this, [this] { CloseDelayEditor(false); });
+    macroMenu = new QMenu(this);
+    BuildEventMenu();
+}
+
+void TMacroWindow::ApplyTexts() {
+    auto style = [this](const QString& name, int row, bool bold) {
+        skin->SetCaptionStyle(name, host.GetText(row), 0, 9, WHITE, bold ? fsBold : 0);
+    };
+    skin->SetCaptionStyle(E::TITLE, host.GetText(T::TITLE), -1, TITLE_SIZE, TITLE_RED, fsBold);
+    style(E::OK, T::OK, true);
+    style(E::CANCEL, T::CANCEL, true);
+    style(E::NEW, T::NEW, true);
+    style(E::DELETE, T::DELETE, true);
+    style(E::SELECT_CAPTION, T::SELECT_MACRO, false);
+    style(E::NAME_CAPTION, T::MACRO_NAME, false);
+    style(E::RECORD, T::START_RECORDING, true);
+    style(E::DELAY_ON_CAPTION, T::RECORDED_DELAY, false);
+    style(E::DELAY_OFF_CAPTION, T::IGNORE_DELAY, false);
+    style(E::DELAY_FIXED_CAPTION, T::FIXED_DELAY, false);
+    style(E::DELAY_TIME_CAPTION, T::DELAY, false);
+    skin->SetCaption(E::MS_CAPTION, QStringLiteral("ms"));
+    style(E::RECORD_MODE_CAPTION, T::RECORDING_MODE, false);
+    style(E::RECORD_BEFORE_CAPTION, T::RECORD_BEFORE, false);
+    style(E::RECORD_AFTER_CAPTION, T::RECORD_AFTER, false);
+    style(E::TIMES_CAPTION, T::REPEAT_MACRO, false);
+    style(E::INSERT_OPTION_CAPTION, T::PLAYBACK_OPTION, false);
+    style(E::HEAD_NO, T::COLUMN_NO, false);
+    style(E::HEAD_DEVICE, T::COLUMN_NO + 1, false);
+    style(E::HEAD_ACTION, T::COLUMN_NO + 2, false);
+    style(E::HEAD_KEY, T::COLUMN_NO + 3, false);
+    style(E::INSERT_DELAY, T::INSERT_DELAY, true);
+    style(E::ITEM_DELETE, T::DELETE_SELECTED, true);
+    style(E::ITEM_DELETE_ALL, T::DELETE_ALL, true);
+    style(E::IMPORT, T::IMPORT, true);
+    style(E::EXPORT, T::EXPORT, true);
+    style(E::ITEM_UP, T::DOWN + 1, true);
+    style(E::ITEM_DOWN, T::DOWN, true);
+}
+
+void TMacroWindow::OnElement(TSkinButton& button) {
+    if (delayEditorIndex >= 0) {
+        CloseDelayEditor(false);
+    }
+    const QString& name = button.name;
+    uint8_t flags = working.DelayFlags();
+    if (name == E::OK) {
+        CloseDialog(ApplyToEntry(true) ? ASSIGN_OK : ASSIGN_CANCELLED);
+    } else if (name == E::CANCEL || name == E::EXIT) {
+        CloseDialog(ASSIGN_CANCELLED);
+    } else if (name == E::NEW) {
+        NewMacro();
+    } else if (name == E::DELETE) {
+        DeleteSelectedMacro();
+    } else if (name == E::EXPORT) {
+        ExportMacroFile();
+    } else if (name == E::IMPORT) {
+        ImportMacroFile();
+    } else if (name == E::RECORD) {
+        ToggleRecording();
+    } else if (name == E::SELECT) {
+        ShowMacroMenu();
+    } else if (name == E::DELAY_ON_OFF) {
+        working.SetDelayFlags((flags & ~TButtonEntry::DELAY_RECORDED) |
+                              (skin->GetDown(name) ? TButtonEntry::DELAY_RECORDED : 0));
+    } else if (name == E::DELAY_ON || name == E::DELAY_OFF || name == E::DELAY_FIXED) {
+        flags &= ~(TButtonEntry::DELAY_RECORDED | TButtonEntry::DELAY_FIXED);
+        if (name != E::DELAY_OFF) {
+            flags |= TButtonEntry::DELAY_RECORDED;
+        }
+        if (name == E::DELAY_FIXED) {
+            flags |= TButtonEntry::DELAY_FIXED;
+        }
+        working.SetDelayFlags(flags);
+    } else if (name == E::RECORD_AFTER || name == E::RECORD_BEFORE) {
+        working.SetDelayFlags((flags & ~TButtonEntry::INSERT_AFTER) |
+                              (skin->GetDown(E::RECORD_AFTER) ? TButtonEntry::INSERT_AFTER : 0));
+    } else if (name == E::LOOP_TIMES || name == E::LOOP_UNTIL_PRESS ||
+               name == E::LOOP_UNTIL_RELEASE) {
+        working.SetRepeatTimesFlag(name == E::LOOP_TIMES ? 1 : 0);
+        working.SetRepeatUntilPressedFlag(name == E::LOOP_UNTIL_PRESS ? 1 : 0);
+        working.SetRepeatUntilReleasedFlag(name == E::LOOP_UNTIL_RELEASE ? 1 : 0);
+    } else if (name == E::INSERT_DELAY) {
+        InsertDelayAtCaret();
+    } else if (name == E::ITEM_DELETE) {
+        DeleteSelectedEvents();
+    } else if (name == E::ITEM_DELETE_ALL) {
+        DeleteAllEvents();
+    } else if (name == E::ITEM_UP) {
+        MoveSelectedEvents(-1);
+    } else if (name == E::ITEM_DOWN) {
+        MoveSelectedEvents(+1);
+    }
+}
+
+void TMacroWindow::RefreshFromEntry(bool full) {
+    if (mode != AssignMode::MACRO_MANAGER && mode != AssignMode::MACRO_SELECT) {
+        return; // the other dialogs' controls come with their modes
+    }
+    TEventList list;
+    if (list.Load(working.block)) {
+        working.SetDelayFlags(working.DelayFlags() | TButtonEntry::DELAY_RECORDED);
+    }
+    delayEditorIndex = -1;
+    if (delayEditor) {
+        delayEditor->hide();
+    }
+    eventModel->Reset(list);
+    eventView->scrollToBottom();
+    if (!full || !skin) {
+        return;
+    }
+    settingText = true;
+    repeatEdit->setText(QString::number(working.RepeatCount() == 0 ? 1 : working.RepeatCount()));
+    fixedDelayEdit->setText(QString::number(static_cast<int32_t>(working.FixedDelay())));
+    nameEdit->setStyleSheet(QString());
+    nameEdit->setText(QString::fromStdU16String(working.Name()));
+    settingText = false;
+    skin->SetCaption(E::SELECT, QString::fromStdU16String(working.Name()));
+    const uint8_t flags = working.DelayFlags();
+    const bool recorded = (flags & TButtonEntry::DELAY_RECORDED) != 0;
+    const bool fixed = (flags & TButtonEntry::DELAY_FIXED) != 0;
+    skin->SetDown(E::DELAY_ON_OFF, recorded);
+    skin->SetDown(E::DELAY_ON, recorded && !fixed);
+    skin->SetDown(E::DELAY_OFF, !recorded && !fixed);
+    skin->SetDown(E::DELAY_FIXED, fixed);
+    skin->SetDown(E::RECORD_AFTER, (flags & TButtonEntry::INSERT_AFTER) != 0);
+    skin->SetDown(E::RECORD_BEFORE, (flags & TButtonEntry::INSERT_AFTER) == 0);
+    skin->SetDown(E::LOOP_TIMES, working.RepeatTimesFlag() != 0);
+    skin->SetDown(E::LOOP_UNTIL_PRESS, working.RepeatUntilPressedFlag() != 0);
+    skin->SetDown(E::LOOP_UNTIL_RELEASE, working.RepeatUntilReleasedFlag() != 0);
+}
+
+bool TMacroWindow::ApplyToEntry(bool final) {
+    if (mode != AssignMode::MACRO_MANAGER && mode != AssignMode::MACRO_SELECT) {
+        return false; // the other dialogs' results come with their modes
+    }
+    bool applied = false;
+    if (Events().Count() <= TEventList::CAPACITY && store.IsValidIndex(selectedMacro)) {
+        Events().Store(working.block);
+        working.block.SetKindByte(working.block.KindByte() & TFunctionBlock::KIND_MASK);
+        const int repeat = NumberOr(repeatEdit->text(), 1);
+        working.SetRepeatCount(static_cast<uint8_t>(std::clamp(repeat, REPEAT_MIN, REPEAT_MAX)));
+        if (working.RepeatTimesFlag() != 0) {
+            working.block.SetRepeatCount(working.RepeatCount());
+        } else if (working.RepeatUntilPressedFlag() != 0) {
+            working.block.SetKindByte(working.block.KindByte() | TFunctionBlock::REPEAT_UNTIL_KEY);
+        } else {
+            working.block.SetRepeatCount(0);
+        }
+        applied = store.StoreMacro(selectedMacro, working);
+    }
+    if (final && mode == AssignMode::MACRO_MANAGER) {
+        store.NameUnnamedMacros(true, selectedMacro, working);
+        store.Save();
+    }
+    return applied;
+}
+
+void TMacroWindow::OnNumberTyped(QLineEdit* edit, int minimum, int maximum) {
+    const int typed = NumberOr(edit->text(), minimum - 1);
+    const int value = std::clamp(typed, minimum, maximum);
+    if (value != typed || edit->text() != QString::number(value)) {
+        edit->setText(QString::number(value));
+    }
+}
+
+} // namespace kavix

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "device/ButtonRecords.h"
+#include "macro/MacroRecorder.h"
+#include "macro/window/EventListView.h"
+#include "macro/window/RecordingFilter.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+namespace kavix {
+
+class TMacroStore;
+class TMacroWindowHost;
+class TSkin;
+class TSkinButton;
+class TSkinImage;
+
+// The answers of an assignment dialog.
+constexpr int ASSIGN_OK = 1;
+constexpr int ASSIGN_CANCELLED = 2;
+
+// The one modal window behind the button-assignment dialogs, skinned per dialog mode. The
+// macro manager (AssignMode::MACRO_MANAGER) lists the stored macros, names, records, edits,
+// imports and exports them; the other modes have their own controls on the same window and
+// come in through RefreshFromEntry, ApplyToEntry and the element callback.
+class TMacroWindow : public QWidget, private TRecordSink {
+    Q_OBJECT
+public:
+    static constexpr int MAX_NAME = TButtonEntry::MAX_NAME_CHARS;
+
+    explicit TMacroWindow(TMacroWindowHost& host, QWidget* parent = nullptr);
+    ~TMacroWindow() override;
+
+    // Shows the dialog of the mode from its skin file on a copy of the entry, and waits for the
+    // user. ASSIGN_OK copies the edited entry back; anything else leaves it as it was.
+    int OpenAssignDialog(const QString& skinFile, int mode, TButtonEntry& entry, uint8_t* smartKey);
+    // Ends a running dialog with the answer.
+    void CloseDialog(int answer);
+    // The store changed behind the window (a macro adopted from a device).
+    void RefreshAfterStoreChange(bool force);
+
+    // The application-wide filter recording listens through; the shell switches it.
+    TRecordingFilter& Filter() { return filter; }
+
+    // --- State, for tests and the screenshot tool ---
+    bool IsOpen() const { return running; }
+    TSkin* Skin() const { return skin.get(); }
+    QWidget* Surface() const;
+    QListWidget* NameList() const { return nameList; }
+    QLineEdit* NameEdit() const { return nameEdit; }
+    QLineEdit* RepeatEdit() const { return repeatEdit; }
+    QLineEdit* FixedDelayEdit() const { return fixedDelayEdit; }
+    QListView* EventView() const { return eventView; }
+    const TEventList& Events() const { return eventModel->List(); }
+    QLineEdit* DelayEditor() const { return delayEditor; }
+    QMenu* EventMenu() const { return eventMenu; }
+    const TButtonEntry& Working() const { return working; }
+    int SelectedMacro() const { return selectedMacro; }
+    bool Recording() const { return recorder.recording; }
+    const TEventRowDelegate& RowDelegate() const { return *rowDelegate; }
+
+    // --- What the elements and menus do ---
+    void SelectMacro(int index);
+    void NewMacro();
+    void DeleteSelectedMacro();
+    void CommitName();
+    void RevertName();
+    void ImportMacroFile();
+    void ExportMacroFile();
+    // Starts or stops recording from the start button, or before or after the selected event.
+    void ToggleRecording();
+    void StartRecordingAt(bool after);
+    void SetRecording(bool on, bool full);
+    void DeleteSelectedEvents();
+    void MoveSelectedEvents(int direction);
+    void InsertDelayAtCaret();
+    // Inserts a mouse event before the caret item: the press (0), the release (1) or both (2)
+    // of a button (MouseButtonBit).
+    void InsertMouseEvent(uint16_t buttonBit, int what);
+    void DeleteAllEvents();
+    void OpenDelayEditor(int row);
+    void CloseDelayEditor(bool cancel);
+    // Opens the event menu for the caret item at the point on the screen.
+    void ShowEventMenu(QPoint global);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // TRecordSink
+    int EventCount() const override { return eventModel->List().Count(); }
+    bool AddEvent(int index, const TEventItem& item, bool scrollToEnd) override;
+    void MarkEvent(int index) override;
+    void ListFull() override;
+
+    bool Build(const QString& skinFile);
+    void BuildControls();
+    void BuildEventMenu();
+    void ApplyTexts();
+    void OnElement(TSkinButton& button);
+    void RefreshFromEntry(bool full);
+    bool ApplyToEntry(bool final);
+    void LoadStore();
+    void RebuildNameList();
+    void RebuildMacroMenu();
+    void ShowMacroMenu();
+    void UpdateEnabled();
+    bool UpdateEventControls(bool enabled);
+    void ShowSelectedName(const QString& name);
+    void OnNameTyped();
+    void OnNumberTyped(QLineEdit* edit, int minimum, int maximum);
+    int Caret() const;
+    QList<int> SelectedRows() const;
+    void SelectRows(const QList<int>& rows, int caret);
+    void SingleSelect();
+    void EventsEdited();
+    bool OnKey(uint32_t virtualKey, uint32_t scan, uint32_t flags, uint32_t time);
+    void OnMouseButton(uint16_t bit, bool down, uint32_t time, QObject* receiver);
+    void OnActivation(bool active);
+    void SetKeyboardCapture(bool on, bool remember);
+    void SetMouseCapture(bool on, bool remember);
+    void OnClickElsewhere(QObject* watched, Qt::MouseButton button);
+
+    TMacroWindowHost& host;
+    TMacroStore& store;
+    TRecordingFilter filter;
+    TMacroRecorder recorder{*this};
+    QPointer<TSkinImage> image;
+    std::unique_ptr<TSkin> skin;
+    QPointer<QListWidget> nameList;
+    QPointer<QLineEdit> nameEdit;
+    QPointer<QLineEdit> repeatEdit;
+    QPointer<QLineEdit> fixedDelayEdit;
+    QPointer<QListView> eventView;
+    QPointer<QLineEdit> delayEditor;
+    QPointer<QMenu> macroMenu;
+    QPointer<QMenu> eventMenu;
+    TEventListModel* eventModel = nullptr;
+    TEventRowDelegate* rowDelegate = nullptr;
+
+    TButtonEntry working;
+    int mode = -1;
+    uint8_t smartKeyByte = 0;
+    int selectedMacro = -1;
+    int delayEditorIndex = -1;
+    int pendingRefresh = 0;
+    bool running = false;
+    bool settingText = false;
+    int result = ASSIGN_CANCELLED;
+};
+
+} // namespace kavix

@@ -1,0 +1,289 @@
+// The stored macros: the name list, selecting, creating, renaming, deleting, and macro files.
+#include "macro/MacroEntry.h"
+#include "macro/MacroStore.h"
+#include "macro/window/MacroWindow.h"
+#include "macro/window/MacroWindowHost.h"
+#include "macro/window/MacroWindowNames.h"
+#include "skin/Skin.h"
+#include "util/AtomicFile.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace kavix {
+namespace {
+
+namespace E = MacroElement;
+namespace T = MacroText;
+
+// The name edit's text colour while it holds the name of another stored macro.
+const QString TAKEN_NAME_STYLE = QStringLiteral("color: #FF00FF;");
+
+QString MenuCaption(const QString& name) {
+    if (name == QLatin1String("-")) {
+        return QStringLiteral("-&");
+    }
+    QString caption = name;
+    return caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+} // namespace
+
+void TMacroWindow::LoadStore() {
+    store.Load();
+    for (int i = 0; i < store.Count(); ++i) {
+        // The name's 16th unit is its terminator, whatever the file says.
+        store.Entry(i).NameBytes()[2 * MAX_NAME] = 0;
+        store.Entry(i).NameBytes()[2 * MAX_NAME + 1] = 0;
+    }
+    RebuildNameList();
+    RebuildMacroMenu();
+}
+
+void TMacroWindow::RebuildNameList() {
+    settingText = true;
+    nameList->clear();
+    for (int i = 0; i < store.Count(); ++i) {
+        nameList->addItem(QString::fromStdU16String(store.Entry(i).Name()));
+    }
+    nameList->setCurrentRow(store.IsValidIndex(selectedMacro) ? selectedMacro : -1);
+    settingText = false;
+}
+
+void TMacroWindow::RebuildMacroMenu() {
+    macroMenu->clear();
+    for (int i = 0; i < store.Count(); ++i) {
+        QAction* item =
+            macroMenu->addAction(MenuCaption(QString::fromStdU16String(store.Entry(i).Name())));
+        connect(item, &QAction::triggered, this, [this, i] {
+            ShowSelectedName(QString::fromStdU16String(store.Entry(i).Name()));
+            SelectMacro(i);
+        });
+    }
+}
+
+void TMacroWindow::ShowMacroMenu() {
+    if (store.Count() > 0) {
+        host.ShowMenuAtElement(macroMenu, *skin, E::SELECT);
+    }
+}
+
+void TMacroWindow::ShowSelectedName(const QString& name) {
+    if (!skin) {
+        return;
+    }
+    skin->SetCaption(E::SELECT, name);
+    settingText = true;
+    nameEdit->setText(name);
+    settingText = false;
+}
+
+void TMacroWindow::SelectMacro(int index) {
+    if (store.IsValidIndex(index)) {
+        const TButtonEntry& stored = store.Entry(index);
+        // The assignment's own settings stay; name and events come from the store.
+        std::memcpy(working.NameBytes(), stored.NameBytes(), TButtonEntry::NAME_UNITS * 2);
+        working.block = stored.block;
+        selectedMacro = index;
+    } else {
+        InitAssignmentEntry(working);
+        selectedMacro = -1;
+    }
+    settingText = true;
+    nameList->setCurrentRow(selectedMacro);
+    settingText = false;
+    RefreshFromEntry(true);
+    UpdateEnabled();
+    SetRecording(recorder.recording, false);
+}
+
+void TMacroWindow::NewMacro() {
+    const std::u16string name = nameEdit->text().toStdU16String();
+    int index = store.FindMacroByName(std::u16string());
+    if (index >= 0) {
+        InitAssignmentEntry(working);
+        if (store.FindMacroByName(name) >= 0 || !store.RenameMacro(index, name, working)) {
+            store.StoreMacro(index, working);
+        }
+    } else {
+        index = store.AddMacro(store.FindMacroByName(name) >= 0 ? std::u16string() : name, working);
+    }
+    if (index < 0) {
+        return;
+    }
+    RebuildNameList();
+    RebuildMacroMenu();
+    ShowSelectedName(QString::fromStdU16String(store.Entry(index).Name()));
+    SelectMacro(index);
+    nameEdit->setFocus();
+}
+
+void TMacroWindow::DeleteSelectedMacro() {
+    if (!store.IsValidIndex(selectedMacro) ||
+        host.ShowMessageBox(host.GetText(T::CONFIRM_DELETE)) != 1) {
+        return;
+    }
+    store.DeleteMacro(selectedMacro);
+    const int next = store.Count() == 0 ? -1 : std::min(selectedMacro, store.Count() - 1);
+    selectedMacro = next;
+    RebuildNameList();
+    RebuildMacroMenu();
+    ShowSelectedName(next >= 0 ? QString::fromStdU16String(store.Entry(next).Name()) : QString());
+    SelectMacro(next);
+}
+
+void TMacroWindow::CommitName() {
+    const QString text = nameEdit->text();
+    if (!store.IsValidIndex(selectedMacro) && text.isEmpty()) {
+        return;
+    }
+    const int other = store.FindMacroByName(text.toStdU16String());
+    if (other >= 0) {
+        if (other != selectedMacro) {
+            ShowSelectedName(text);
+            SelectMacro(other);
+        }
+        return;
+    }
+    if (store.RenameMacro(selectedMacro, text.toStdU16String(), working)) {
+        RebuildNameList();
+        RebuildMacroMenu();
+        ShowSelectedName(QString::fromStdU16String(working.Name()));
+        SelectMacro(selectedMacro);
+    }
+}
+
+void TMacroWindow::RevertName() {
+    ShowSelectedName(store.IsValidIndex(selectedMacro)
+                         ? QString::fromStdU16String(store.Entry(selectedMacro).Name())
+                         : QString());
+    SelectMacro(selectedMacro);
+}
+
+void TMacroWindow::OnNameTyped() {
+    const int found = store.FindMacroByName(nameEdit->text().toStdU16String());
+    nameEdit->setStyleSheet(found >= 0 && found != selectedMacro ? TAKEN_NAME_STYLE : QString());
+}
+
+void TMacroWindow::UpdateEnabled() {
+    if (!skin) {
+        return;
+    }
+    const bool busy = recorder.recording || recorder.insertMode;
+    const bool selected = store.IsValidIndex(selectedMacro) && !busy;
+    const bool room =
+        store.Count() < TMacroStore::CAPACITY || store.FindMacroByName(std::u16string()) >= 0;
+    skin->SetEnabled(E::DELETE, selected);
+    skin->SetEnabled(E::EXPORT, selected && !working.Name().empty());
+    skin->SetEnabled({E::NEW, E::IMPORT}, room && !busy);
+    skin->SetEnabled({E::DELAY_ON_OFF, E::DELAY_ON, E::DELAY_OFF, E::DELAY_FIXED,
+                      E::DELAY_ON_CAPTION, E::DELAY_OFF_CAPTION, E::DELAY_FIXED_CAPTION,
+                      E::RECORD_AFTER, E::RECORD_BEFORE, E::RECORD_AFTER_CAPTION,
+                      E::RECORD_BEFORE_CAPTION, E::LOOP_TIMES, E::LOOP_UNTIL_PRESS,
+                      E::LOOP_UNTIL_RELEASE},
+                     selected);
+    skin->SetEnabled(E::SELECT, store.Count() > 0 && !busy);
+    skin->SetEnabled(E::OK, !busy);
+    repeatEdit->setEnabled(selected);
+    fixedDelayEdit->setEnabled(selected);
+    nameEdit->setEnabled(!busy);
+    nameList->setEnabled(!busy);
+    eventView->setEnabled(!busy || recorder.recording);
+    UpdateEventControls(true);
+}
+
+void TMacroWindow::RefreshAfterStoreChange(bool force) {
+    if (!running || (mode != AssignMode::MACRO_MANAGER && mode != AssignMode::MACRO_SELECT)) {
+        return;
+    }
+    if (!isVisible() && !(force && pendingRefresh > 0)) {
+        ++pendingRefresh;
+        return;
+    }
+    pendingRefresh = 0;
+    SetRecording(false, false);
+    LoadStore();
+    const int found = store.FindMacroByName(working.Name());
+    ShowSelectedName(found >= 0 ? QString::fromStdU16String(store.Entry(found).Name()) : QString());
+    SelectMacro(found);
+}
+
+void TMacroWindow::ImportMacroFile() {
+    if (store.IsFull() && store.FindMacroByName(std::u16string()) < 0) {
+        return;
+    }
+    const QString path = host.AskOpenMacroFile(this);
+    if (path.isEmpty()) {
+        return;
+    }
+    QFile file(path);
+    TButtonEntry read;
+    if (!file.open(QIODevice::ReadOnly) || !DecodeMacroFile(file.read(MACRO_FILE_SIZE + 1), read)) {
+        return; // a damaged file imports nothing
+    }
+    const int index = store.ImportMacro(read, working);
+    if (index < 0) {
+        return;
+    }
+    RebuildNameList();
+    RebuildMacroMenu();
+    ShowSelectedName(QString::fromStdU16String(store.Entry(index).Name()));
+    SelectMacro(index);
+}
+
+void TMacroWindow::ExportMacroFile() {
+    if (!store.IsValidIndex(selectedMacro) || Events().IsEmpty() || working.Name().empty()) {
+        return;
+    }
+    const QString path = host.AskSaveMacroFile(this, QString::fromStdU16String(working.Name()));
+    if (!path.isEmpty()) {
+        WriteFileAtomic(path, EncodeMacroFile(working));
+    }
+}
+
+bool TMacroWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (running && event->type() == QEvent::MouseButtonPress) {
+        OnClickElsewhere(watched, static_cast<QMouseEvent*>(event)->button());
+    }
+    return false;
+}
+
+void TMacroWindow::OnClickElsewhere(QObject* watched, Qt::MouseButton button) {
+    auto inside = [watched](QWidget* w) {
+        for (QObject* o = watched; o != nullptr; o = o->parent()) {
+            if (o == w) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (delayEditorIndex >= 0) {
+        if (!inside(delayEditor) && (button == Qt::LeftButton || button == Qt::RightButton)) {
+            CloseDelayEditor(button == Qt::RightButton);
+        }
+        return;
+    }
+    if (recorder.recording || !isActiveWindow() || !nameEdit->isVisible() ||
+        !nameEdit->isEnabled() || inside(nameEdit) || inside(nameList) || inside(eventView)) {
+        return;
+    }
+    if (!store.IsValidIndex(selectedMacro) && nameEdit->text().isEmpty()) {
+        return;
+    }
+    if (button == Qt::LeftButton) {
+        if (skin->IsButtonActive(E::NEW)) {
+            return; // New takes the typed name
+        }
+        if (skin->IsButtonActive(E::SELECT)) {
+            RevertName();
+            return;
+        }
+        CommitName();
+    } else if (button == Qt::RightButton) {
+        RevertName();
+    }
+}
+
+} // namespace kavix

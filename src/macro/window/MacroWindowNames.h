@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QString>
+
+namespace kavix::MacroElement {
+
+// Elements of the macro manager's skin.
+inline const QString TITLE = QStringLiteral("Caption Title");
+inline const QString OK = QStringLiteral("BUTTON_OK");
+inline const QString CANCEL = QStringLiteral("BUTTON_CANCEL");
+inline const QString EXIT = QStringLiteral("BUTTON_EXIT");
+inline const QString NEW = QStringLiteral("BUTTON_New");
+inline const QString DELETE = QStringLiteral("BUTTON_Delete");
+inline const QString EXPORT = QStringLiteral("BUTTON_ExportMacro");
+inline const QString IMPORT = QStringLiteral("BUTTON_ImportMacro");
+inline const QString NAME_LIST = QStringLiteral("BUTTON_List_MacroName");
+inline const QString SELECT = QStringLiteral("Macro_Select");
+inline const QString SELECT_CAPTION = QStringLiteral("Caption Macro Select");
+inline const QString NAME_EDIT = QStringLiteral("Edit_Macro_Name");
+inline const QString NAME_CAPTION = QStringLiteral("Caption Macro Name");
+inline const QString RECORD = QStringLiteral("BUTTON_Start_Record");
+inline const QString DELAY_ON_OFF = QStringLiteral("BUTTON_Delay_ON_OFF");
+inline const QString DELAY_ON = QStringLiteral("BUTTON_Delay_ON");
+inline const QString DELAY_OFF = QStringLiteral("BUTTON_Delay_OFF");
+inline const QString DELAY_FIXED = QStringLiteral("BUTTON_Delay_ON_FIXED");
+inline const QString DELAY_ON_CAPTION = QStringLiteral("Caption Delay On");
+inline const QString DELAY_OFF_CAPTION = QStringLiteral("Caption Delay Off");
+inline const QString DELAY_FIXED_CAPTION = QStringLiteral("Caption Delay Fixed");
+inline const QString DELAY_TIME_CAPTION = QStringLiteral("Caption Delay Time");
+inline const QString FIXED_DELAY_EDIT = QStringLiteral("Edit_Fixed_Delay");
+inline const QString MS_CAPTION = QStringLiteral("Caption Edit Delay");
+inline const QString RECORD_AFTER = QStringLiteral("Record After");
+inline const QString RECORD_BEFORE = QStringLiteral("Record Before");
+inline const QString RECORD_MODE_CAPTION = QStringLiteral("Caption Record Mode");
+inline const QString RECORD_BEFORE_CAPTION = QStringLiteral("Caption Record Before");
+inline const QString RECORD_AFTER_CAPTION = QStringLiteral("Caption Record After");
+inline const QString LOOP_TIMES = QStringLiteral("BUTTON_LoopTimes");
+inline const QString LOOP_UNTIL_PRESS = QStringLiteral("BUTTON_LoopTimes_Until_Press");
+inline const QString LOOP_UNTIL_RELEASE = QStringLiteral("BUTTON_LoopTimes_Until_Release");
+inline const QString TIMES_CAPTION = QStringLiteral("Caption Edit Times");
+inline const QString TIMES_EDIT = QStringLiteral("Edit_Times");
+inline const QString INSERT_OPTION_CAPTION = QStringLiteral("Caption Insert Option");
+inline const QString EVENT_LIST = QStringLiteral("BUTTON_List_key_sequence_ex");
+inline const QString COLUMN_NO = QStringLiteral("BUTTON_List_key_sequence_ex_No");
+inline const QString COLUMN_DEVICE = QStringLiteral("BUTTON_List_key_sequence_ex_Device");
+inline const QString COLUMN_ACTION = QStringLiteral("BUTTON_List_key_sequence_ex_Action");
+inline const QString COLUMN_KEY = QStringLiteral("BUTTON_List_key_sequence_ex_Key");
+inline const QString HEAD_NO = QStringLiteral("Caption Key SeqEx NO");
+inline const QString HEAD_DEVICE = QStringLiteral("Caption Key SeqEx Device");
+inline const QString HEAD_ACTION = QStringLiteral("Caption Key SeqEx Action");
+inline const QString HEAD_KEY = QStringLiteral("Caption Key SeqEx Key");
+inline const QString INSERT_DELAY = QStringLiteral("Insert_Delay");
+inline const QString ITEM_DELETE = QStringLiteral("Macro_Item_Delete");
+inline const QString ITEM_DELETE_ALL = QStringLiteral("Macro_Item_Delete_All");
+inline const QString ITEM_INSERT = QStringLiteral("Macro_Item_Insert");
+inline const QString ITEM_UP = QStringLiteral("Macro_Item_Up");
+inline const QString ITEM_DOWN = QStringLiteral("Macro_Item_Down");
+inline const QString INSERT_PAGE = QStringLiteral("Page Insert Option");
+
+} // namespace kavix::MacroElement
+
+namespace kavix::MacroText {
+
+// String-table rows the macro window shows.
+constexpr int MOUSE_LEFT = 233; // then Right, Middle, Forward, Backward
+constexpr int DOWN = 238;       // then Up, Click
+constexpr int OK = 80;
+constexpr int CANCEL = 82;
+constexpr int EXPORT = 151;
+constexpr int IMPORT = 152;
+constexpr int MACRO_NAME = 154;
+constexpr int DELAY = 157;
+constexpr int RECORDED_DELAY = 158;
+constexpr int FIXED_DELAY = 159;
+constexpr int IGNORE_DELAY = 160;
+constexpr int COLUMN_NO = 161; // then DEVICE, ACTION, KEY
+constexpr int DELETE = 166;
+constexpr int DELETE_ALL = 167;
+constexpr int START_RECORDING = 168;
+constexpr int RECORDING_MODE = 169;
+constexpr int RECORD_BEFORE = 170;
+constexpr int RECORD_AFTER = 171;
+constexpr int NEW = 172;
+constexpr int SELECT_FIRST = 175;
+constexpr int CONFIRM_DELETE = 176;
+constexpr int CONFIRM_DELETE_CONTENT = 177;
+constexpr int TITLE = 210;
+constexpr int SELECT_MACRO = 211;
+constexpr int REPEAT_MACRO = 212;
+constexpr int STOP_RECORDING = 213;
+constexpr int DELETE_SELECTED = 214;
+constexpr int PLAYBACK_OPTION = 225;
+constexpr int INSERT_DELAY = 229;
+constexpr int INSERT_MOUSE_EVENT = 230;
+constexpr int EDIT_DELAY = 231;
+constexpr int DELETE_EVENT = 232;
+
+} // namespace kavix::MacroText
