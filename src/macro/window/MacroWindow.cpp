@@ -43,7 +43,6 @@ int NumberOr(const QString& text, int fallback) {
 TMacroWindow::TMacroWindow(TMacroWindowHost& host, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), host(host), store(host.Store()) {
     setWindowModality(Qt::ApplicationModal);
-    SetDoubleBuffered(this, true);
     InitAssignmentEntry(working);
     filter.onKey = [this](uint32_t vk, uint32_t scan, uint32_t flags, uint32_t time) {
         return OnKey(vk, scan, flags, time);
@@ -99,7 +98,8 @@ int TMacroWindow::OpenAssignDialog(const QString& skinFile, int dialogMode, TBut
     result = ASSIGN_CANCELLED;
     running = true;
     show();
-    BringToForeground(this);
+    raise();
+    activateWindow();
     while (running && !IsTerminating()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }

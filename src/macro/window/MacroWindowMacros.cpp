@@ -1,4 +1,5 @@
 // The stored macros: the name list, selecting, creating, renaming, deleting, and macro files.
+#include "macro/DescribeAssignment.h"
 #include "macro/MacroEntry.h"
 #include "macro/MacroStore.h"
 #include "macro/window/MacroWindow.h"
