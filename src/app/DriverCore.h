@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace kavix {
@@ -79,7 +80,10 @@ public:
         transferReceivers;
 
 private:
+    void LogDeniedDevices();
+
     TOptions options;
+    std::set<QString> deniedNodesLogged; // nodes whose missing access the log has explained
     THidController controller;
     TEmulatedHidBackend* emulated = nullptr;
     TDeviceContext context;
