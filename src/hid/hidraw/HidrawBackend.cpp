@@ -4,6 +4,7 @@
 #include "hid/hidraw/HidrawNode.h"
 #include "hid/hidraw/HidrawProbe.h"
 
+#include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QtGlobal>
@@ -17,6 +18,8 @@ namespace {
 constexpr const char* kSubsystem = "hidraw";
 // Events taken per wake-up before the event loop gets its turn again.
 constexpr int kMaxEventsPerWake = 64;
+Q_LOGGING_CATEGORY(lcHidraw, "kavix.hid", QtWarningMsg)
+
 // Present while udevd runs. Without it libudev still makes a monitor, but one that never
 // hears anything.
 constexpr const char* kUdevControl = "/run/udev/control";
@@ -72,8 +75,9 @@ bool THidrawBackend::StartMonitor() {
 
 void THidrawBackend::StartPolling() {
     if (options.watch != TWatch::Rescan) {
-        qWarning("udev does not run here: looking for HID devices every %d ms instead",
-                 options.rescanIntervalMs);
+        // Normal in a container, so only for whoever asks (QT_LOGGING_RULES="kavix.hid.info=true").
+        qCInfo(lcHidraw, "udev does not run here: looking for HID devices every %d ms instead",
+               options.rescanIntervalMs);
     }
     rescanTimer = std::make_unique<QTimer>();
     rescanTimer->setInterval(options.rescanIntervalMs);
