@@ -614,6 +614,7 @@ TEST_F(HidrawBackend, NodeThatCannotBeOpenedIsNotCheckedOut) {
     bed.BreakNode(node);
     EXPECT_EQ(CheckOut(kMouseProduct), nullptr);
     EXPECT_FALSE(Find(kMouseProduct)->IsCheckedOut());
+    EXPECT_FALSE(Find(kMouseProduct)->IsAccessDenied()) << "a missing node is no matter of rights";
 }
 
 // A node that fails a read because its device left is treated as unplugged, even before
