@@ -1,5 +1,6 @@
 #include "app/DriverCore.h"
 
+#include "app/DeviceAccess.h"
 #include "hid/emulated/EmulatedHidBackend.h"
 #include "hid/hidraw/HidrawBackend.h"
 #include "sim/VirtualModels.h"
@@ -7,6 +8,7 @@
 #include "util/AtomicFile.h"
 #include "util/IniFile.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 
@@ -123,6 +125,8 @@ TDeviceChangeResult TDriverCore::HandleDeviceChange() {
         }
     }
 
+    LogDeniedDevices();
+
     result.anyAvailable = registry.AnyAvailable();
     if (result.anyAvailable) {
         for (const auto& c : registry.Classes()) {
@@ -133,6 +137,17 @@ TDeviceChangeResult TDriverCore::HandleDeviceChange() {
         onDeviceChangeHandled(result);
     }
     return result;
+}
+
+void TDriverCore::LogDeniedDevices() {
+    // A supported device that cannot be opened is never a silent absence: the log says once
+    // per node how to give the user access.
+    for (const auto& c : registry.Classes()) {
+        const THidDevice* denied = FindDeniedDevice(*c, controller);
+        if (denied != nullptr && deniedNodesLogged.insert(denied->Path()).second) {
+            qWarning().noquote() << DeniedAccessHint(c->GetModelCode(), denied->Path());
+        }
+    }
 }
 
 void TDriverCore::HandleDeviceData(THidDevice* device, uint8_t reportId, const uint8_t* data,

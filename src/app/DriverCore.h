@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace kavix {
@@ -85,7 +86,10 @@ public:
         transferReceivers;
 
 private:
+    void LogDeniedDevices();
+
     TOptions options;
+    std::set<QString> deniedNodesLogged; // nodes whose missing access the log has explained
     THidController controller;
     TEmulatedHidBackend* emulated = nullptr;
     TMacroStore macroStore;

@@ -16,8 +16,8 @@ int RunMacroDeleteCommand(TCliContext& context);
 const std::vector<TCliCommand>& CliCommands() {
     static const std::vector<TCliCommand> commands = {
         {"devices", "devices",
-         "list the supported models: state (present, demo or absent), vendor:product, firmware "
-         "version and product name",
+         "list the supported models: state (present, demo, no access or absent), "
+         "vendor:product, firmware version and product name (for no access: the node's path)",
          RunDevicesCommand},
         {"profiles", "profiles [--model CODE]",
          "list the five profiles; the current and the start-up profile are marked",

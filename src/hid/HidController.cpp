@@ -2,8 +2,17 @@
 
 #include <QMetaObject>
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace kavix {
+
+namespace {
+
+// Short reports of collections up to this length are padded in a copy on the stack.
+constexpr size_t kPadOnStack = 512;
+
+} // namespace
 
 THidController::THidController(QObject* parent) : QObject(parent) {}
 
@@ -121,8 +130,25 @@ void THidController::InputReport(THidDevice* device, const uint8_t* report, size
     if (device == nullptr || !device->checkedOut || !device->pluggedIn || size == 0) {
         return;
     }
+    // The trace shows the report as the device sent it.
     if (OnTrace) {
         OnTrace(device, 'i', report, size);
+    }
+    // A report shorter than its collection declares is padded with zeros to the declared
+    // length, so a device that leaves off the trailing bytes still answers its commands.
+    const size_t declared = device->GetCaps().inputReportByteLength;
+    std::array<uint8_t, kPadOnStack> stackCopy;
+    std::vector<uint8_t> heapCopy;
+    if (size < declared) {
+        uint8_t* copy = stackCopy.data();
+        if (declared > stackCopy.size()) {
+            heapCopy.resize(declared);
+            copy = heapCopy.data();
+        }
+        std::memcpy(copy, report, size);
+        std::memset(copy + size, 0, declared - size);
+        report = copy;
+        size = declared;
     }
     if (!OnDeviceData) {
         return;
@@ -169,7 +195,9 @@ void THidController::RaiseDeviceChange() {
     }
 }
 
-bool IsHidDevicePluggedIn(const THidDevice* dev) { return dev != nullptr && dev->IsPluggedIn(); }
+bool IsHidDevicePluggedIn(const THidDevice* dev) {
+    return dev != nullptr && dev->IsPluggedIn();
+}
 
 bool IsHidDevicePresent(const THidDevice* dev) {
     return IsHidDevicePluggedIn(dev) && dev->IsCheckedOut();

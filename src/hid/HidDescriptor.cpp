@@ -95,9 +95,16 @@ int32_t SignExtend(uint32_t value, size_t dataSize) {
     }
 }
 
+// How many bits one collection declares for one report.
+struct TReportTally {
+    THidReportType type;
+    uint8_t reportId;
+    uint64_t bits;
+};
+
 class TDescriptorParser {
 public:
-    std::optional<THidDescriptorInfo> Run(const uint8_t* data, size_t size) {
+    std::optional<THidReportDescriptor> Run(const uint8_t* data, size_t size) {
         size_t pos = 0;
         while (pos < size) {
             const uint8_t prefix = data[pos];
@@ -147,8 +154,8 @@ public:
         if (depth != 0) {
             return std::nullopt;
         }
-        FinishLengths();
-        return info;
+        Finish();
+        return result;
     }
 
 private:
@@ -168,11 +175,13 @@ private:
             if (depth >= kMaxCollectionDepth) {
                 return false;
             }
-            if (depth == 0 && !topLevelFound && value == kCollectionApplication) {
-                const TLocalUsage& usage = local.Effective();
-                info.caps.usagePage = usage.Page(global.usagePage);
-                info.caps.usage = usage.id;
-                topLevelFound = true;
+            if (depth == 0) {
+                // Every top-level application collection is a device of its own; what lies in
+                // another kind of top-level collection belongs to none.
+                current = value == kCollectionApplication
+                              ? AddCollection(local.Effective().Page(global.usagePage),
+                                              local.Effective().id)
+                              : -1;
             }
             ++depth;
             break;
@@ -181,6 +190,9 @@ private:
                 return false;
             }
             --depth;
+            if (depth == 0) {
+                current = -1;
+            }
             break;
         default:
             break; // unknown main items are skipped
@@ -197,8 +209,8 @@ private:
         if (total > kMaxReportBits) {
             return false;
         }
-        typePresent[t] = true;
-        idPresent[t][global.reportId] = true;
+        const int target = current >= 0 ? current : LooseCollection();
+        Tally(target, type, bits);
         if ((flags & kMainFlagConstant) == 0 && bits > 0) {
             const TLocalUsage& usage = local.Effective();
             THidValueCap cap;
@@ -207,7 +219,7 @@ private:
             cap.usage = usage.id;
             cap.bitSize = static_cast<uint16_t>(global.reportSize);
             cap.reportCount = static_cast<uint16_t>(global.reportCount);
-            info.valueCaps[t].push_back(cap);
+            result.collections[target].valueCaps[t].push_back(cap);
         }
         return true;
     }
@@ -242,7 +254,7 @@ private:
                 return false;
             }
             global.reportId = static_cast<uint8_t>(value);
-            info.numberedReports = true;
+            result.numberedReports = true;
             break;
         case GlobalTag::kPush:
             if (stack.size() >= kMaxGlobalStackDepth) {
@@ -280,40 +292,77 @@ private:
         }
     }
 
-    // Each report type's length is its longest report, plus the id byte when reports are
-    // numbered; a type the descriptor never mentions has length 0.
-    void FinishLengths() {
-        uint16_t* lengths[3] = {&info.caps.inputReportByteLength, &info.caps.outputReportByteLength,
-                                &info.caps.featureReportByteLength};
-        for (int t = 0; t < 3; ++t) {
-            if (!typePresent[t]) {
-                *lengths[t] = 0;
-                continue;
+    int AddCollection(uint16_t usagePage, uint16_t usage) {
+        THidDescriptorInfo collection;
+        collection.caps.usagePage = usagePage;
+        collection.caps.usage = usage;
+        result.collections.push_back(std::move(collection));
+        tallies.emplace_back();
+        return static_cast<int>(result.collections.size()) - 1;
+    }
+
+    // The entry for fields outside every application collection, made when the first comes.
+    int LooseCollection() {
+        if (loose < 0) {
+            loose = AddCollection(0, 0);
+        }
+        return loose;
+    }
+
+    void Tally(int collection, THidReportType type, uint64_t bits) {
+        for (TReportTally& tally : tallies[collection]) {
+            if (tally.type == type && tally.reportId == global.reportId) {
+                tally.bits += bits;
+                return;
             }
-            uint64_t longest = 0;
-            for (size_t id = 0; id < 256; ++id) {
-                if (idPresent[t][id]) {
-                    longest = std::max(longest, (reportBits[t][id] + 7) / 8);
+        }
+        tallies[collection].push_back({type, global.reportId, bits});
+    }
+
+    // Each report type's length is the collection's longest report of that type, plus the id
+    // byte when reports are numbered; a type the collection never mentions has length 0.
+    void Finish() {
+        for (size_t c = 0; c < result.collections.size(); ++c) {
+            THidDescriptorInfo& collection = result.collections[c];
+            collection.numberedReports = result.numberedReports;
+            uint64_t longest[3] = {};
+            bool present[3] = {};
+            for (const TReportTally& tally : tallies[c]) {
+                const int t = static_cast<int>(tally.type);
+                present[t] = true;
+                longest[t] = std::max(longest[t], (tally.bits + 7) / 8);
+                if (tally.type == THidReportType::Input) {
+                    collection.inputReportIds.push_back(tally.reportId);
                 }
             }
-            *lengths[t] = static_cast<uint16_t>(longest + (info.numberedReports ? 1 : 0));
+            std::sort(collection.inputReportIds.begin(), collection.inputReportIds.end());
+            uint16_t* lengths[3] = {&collection.caps.inputReportByteLength,
+                                    &collection.caps.outputReportByteLength,
+                                    &collection.caps.featureReportByteLength};
+            for (int t = 0; t < 3; ++t) {
+                *lengths[t] =
+                    present[t]
+                        ? static_cast<uint16_t>(longest[t] + (result.numberedReports ? 1 : 0))
+                        : 0;
+            }
         }
     }
 
-    THidDescriptorInfo info;
+    THidReportDescriptor result;
     TGlobalState global;
     TLocalState local;
     std::vector<TGlobalState> stack;
     int depth = 0;
-    bool topLevelFound = false;
+    int current = -1; // the application collection being read; -1 outside one
+    int loose = -1;   // the entry for fields outside every application collection
+    // Whole-interface bits per report, which bound every report's length.
     std::array<std::array<uint64_t, 256>, 3> reportBits{};
-    std::array<std::array<bool, 256>, 3> idPresent{};
-    std::array<bool, 3> typePresent{};
+    std::vector<std::vector<TReportTally>> tallies; // per collection
 };
 
 } // namespace
 
-std::optional<THidDescriptorInfo> ParseReportDescriptor(const uint8_t* data, size_t size) {
+std::optional<THidReportDescriptor> ParseReportDescriptor(const uint8_t* data, size_t size) {
     if (data == nullptr || size == 0 || size > kMaxDescriptorSize) {
         return std::nullopt;
     }

@@ -8,10 +8,11 @@
 
 namespace kavix {
 
-// Parses a HID report descriptor. Takes the first top-level application collection's usage
-// page and usage, the longest report of each type (id byte included when the device numbers its
-// reports), and one value capability per data main item. Answers nothing for a descriptor that
-// is malformed: truncated items, unbalanced collections, or more than 4096 bytes.
-std::optional<THidDescriptorInfo> ParseReportDescriptor(const uint8_t* data, size_t size);
+// Parses a HID report descriptor into its top-level application collections: each with its own
+// usage page and usage, the longest report of each type it declares (id byte included when the
+// device numbers its reports), its input report ids and one value capability per data main item.
+// Answers nothing for a descriptor that is malformed: truncated items, unbalanced collections,
+// or more than 4096 bytes.
+std::optional<THidReportDescriptor> ParseReportDescriptor(const uint8_t* data, size_t size);
 
 } // namespace kavix

@@ -9,9 +9,10 @@
 
 namespace kavix {
 
-// One HID device as the controller hands it out. It stays a valid object after it is
-// unplugged, for as long as a device class holds it checked out; IsPluggedIn then answers false
-// and every transfer fails.
+// One HID device as the controller hands it out: one top-level collection of a device's
+// interface, with that collection's usage, report lengths and report ids. It stays a valid object
+// after it is unplugged, for as long as a device class holds it checked out; IsPluggedIn then
+// answers false and every transfer fails.
 class THidDevice {
 public:
     virtual ~THidDevice() = default;
@@ -32,6 +33,9 @@ public:
 
     bool IsPluggedIn() const { return pluggedIn; }
     bool IsCheckedOut() const { return checkedOut; }
+    // The device is there but this user may not open it (no udev rule grants access, or the
+    // rule names other ids): a check-out fails until that is mended.
+    bool IsAccessDenied() const { return accessDenied; }
 
     // Sends one output report; buffer[0] is the report id. True only when the whole report
     // was written.
@@ -58,6 +62,7 @@ protected:
     QString traceName;
     bool pluggedIn = true;
     bool checkedOut = false;
+    bool accessDenied = false;
 };
 
 } // namespace kavix

@@ -35,11 +35,23 @@ struct THidValueCap {
     uint16_t reportCount = 0;
 };
 
-// What the descriptor parser extracts from a report descriptor.
+// One top-level collection of a report descriptor, which is what a device object stands for:
+// its usage, its own report lengths and value capabilities.
 struct THidDescriptorInfo {
     THidCaps caps;
     std::vector<THidValueCap> valueCaps[3]; // indexed by THidReportType
     bool numberedReports = false;           // the descriptor declares report ids
+    // Every input report id the collection declares, data or padding alike, in ascending order
+    // (0 alone when the descriptor does not number its reports).
+    std::vector<uint8_t> inputReportIds;
+};
+
+// A whole report descriptor: one entry per top-level application collection, in the order of
+// the descriptor. Fields that lie outside every application collection are gathered in one more
+// entry without usage (page 0, usage 0), so that their reports are known and routed as well.
+struct THidReportDescriptor {
+    std::vector<THidDescriptorInfo> collections;
+    bool numberedReports = false;
 };
 
 } // namespace kavix

@@ -16,8 +16,18 @@ using ::testing::ElementsAre;
 
 using TBytes = std::vector<uint8_t>;
 
-std::optional<THidDescriptorInfo> Parse(const TBytes& bytes) {
+std::optional<THidReportDescriptor> Parse(const TBytes& bytes) {
     return ParseReportDescriptor(bytes.data(), bytes.size());
+}
+
+// The one collection a descriptor of a single collection yields.
+std::optional<THidDescriptorInfo> ParseSingle(const TBytes& bytes) {
+    auto parsed = Parse(bytes);
+    if (!parsed || parsed->collections.size() != 1) {
+        ADD_FAILURE() << "expected exactly one collection";
+        return std::nullopt;
+    }
+    return parsed->collections.front();
 }
 
 std::set<int> ReportIds(const THidDescriptorInfo& info, THidReportType type) {
@@ -104,79 +114,164 @@ const TBytes kGamepad = {
     0xC0,
 };
 
-struct TDescriptorCase {
-    const char* name;
-    TBytes bytes;
+TBytes FromArray(std::span<const uint8_t> array) {
+    return TBytes(array.begin(), array.end());
+}
+
+// A mouse collection with report id 1: three buttons, five bits padding, X, Y and wheel.
+const TBytes kPointerCollection = {
+    0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0x85, 0x01, // Generic Desktop / Mouse, id 1
+    0x09, 0x01, 0xA1, 0x00, 0x05, 0x09, 0x19, 0x01, //   Pointer, Physical; buttons 1-3
+    0x29, 0x03, 0x15, 0x00, 0x25, 0x01, 0x95, 0x03, //
+    0x75, 0x01, 0x81, 0x02, 0x95, 0x01, 0x75, 0x05, //   3 x 1 bit, 5 bits padding
+    0x81, 0x01, 0x05, 0x01, 0x09, 0x30, 0x09, 0x31, //   X, Y, wheel: 3 x 8 bits
+    0x09, 0x38, 0x15, 0x81, 0x25, 0x7F, 0x75, 0x08, //
+    0x95, 0x03, 0x81, 0x06, 0xC0, 0xC0,             //   id 1: 4 data bytes
+};
+
+// A keyboard collection with report id 1 (8-byte keys in, LEDs out) and a consumer collection
+// with report id 2 (one 16-bit key code).
+const TBytes kKeyboardAndConsumer = {
+    0x05, 0x01, 0x09, 0x06, 0xA1, 0x01, 0x85, 0x01, // Generic Desktop / Keyboard, id 1
+    0x05, 0x07, 0x19, 0xE0, 0x29, 0xE7, 0x15, 0x00, //   modifiers
+    0x25, 0x01, 0x75, 0x01, 0x95, 0x08, 0x81, 0x02, //
+    0x95, 0x01, 0x75, 0x08, 0x81, 0x01,             //   reserved byte
+    0x95, 0x05, 0x75, 0x01, 0x05, 0x08, 0x19, 0x01, //   LEDs
+    0x29, 0x05, 0x91, 0x02, 0x95, 0x01, 0x75, 0x03, //
+    0x91, 0x01,                                     //   LED padding
+    0x95, 0x06, 0x75, 0x08, 0x15, 0x00, 0x25, 0x65, //   6 key codes
+    0x05, 0x07, 0x19, 0x00, 0x29, 0x65, 0x81, 0x00, //
+    0xC0,                                           //
+    0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x02, // Consumer Control, id 2
+    0x15, 0x00, 0x26, 0xFF, 0x03, 0x19, 0x00, 0x2A, //
+    0xFF, 0x03, 0x75, 0x10, 0x95, 0x01, 0x81, 0x00, //
+    0xC0,
+};
+
+// A vendor collection whose report id 5 is an input and a feature report of different lengths,
+// and whose id 6 is a feature report alone.
+const TBytes kVendorSharedIds = {
+    0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01,       // Vendor 0xFF00 / 1
+    0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08,       //
+    0x85, 0x05, 0x95, 0x20, 0x09, 0x01, 0x81, 0x02, //   id 5: 32 bytes in
+    0x95, 0x10, 0x09, 0x02, 0xB1, 0x02,             //   id 5: 16 bytes feature
+    0x85, 0x06, 0x95, 0x07, 0x09, 0x03, 0xB1, 0x02, //   id 6: 7 bytes feature
+    0xC0,
+};
+
+// Unnumbered reports: a boot mouse (3 bytes in) beside a vendor collection that has only an
+// 8-byte feature report.
+const TBytes kUnnumberedMouseAndVendorFeature = {
+    0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0x09, 0x01, // Generic Desktop / Mouse
+    0xA1, 0x00, 0x05, 0x09, 0x19, 0x01, 0x29, 0x03, //   buttons 1-3 and padding
+    0x15, 0x00, 0x25, 0x01, 0x95, 0x03, 0x75, 0x01, //
+    0x81, 0x02, 0x95, 0x01, 0x75, 0x05, 0x81, 0x01, //
+    0x05, 0x01, 0x09, 0x30, 0x09, 0x31, 0x15, 0x81, //   X, Y
+    0x25, 0x7F, 0x75, 0x08, 0x95, 0x02, 0x81, 0x06, //
+    0xC0, 0xC0,                                     //
+    0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01,       // Vendor 0xFF00 / 1
+    0x75, 0x08, 0x95, 0x08, 0x09, 0x01, 0xB1, 0x02, //   8 bytes feature
+    0xC0,
+};
+
+// A first collection without a report id followed by one with ids: the descriptor numbers its
+// reports, so the first collection's reports are those with id 0.
+const TBytes kUnnumberedThenNumbered = {
+    0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01,       // Vendor 0xFF00 / 1, no report id
+    0x75, 0x08, 0x95, 0x04, 0x09, 0x01, 0x81, 0x02, //   4 bytes in
+    0xC0,                                           //
+    0x06, 0x01, 0xFF, 0x09, 0x02, 0xA1, 0x01,       // Vendor 0xFF01 / 2
+    0x85, 0x07, 0x95, 0x0A, 0x09, 0x02, 0x81, 0x02, //   id 7: 10 bytes in
+    0x09, 0x03, 0x91, 0x02,                         //   id 7: 10 bytes out
+    0xC0,
+};
+
+// What one collection must offer as a device.
+struct TCollectionExpectation {
     uint16_t usagePage;
     uint16_t usage;
     uint16_t inputLength;
     uint16_t outputLength;
     uint16_t featureLength;
-    bool numbered;
     std::set<int> inputIds;
     std::set<int> outputIds;
     std::set<int> featureIds;
 };
 
-TBytes FromArray(std::span<const uint8_t> array) {
-    return TBytes(array.begin(), array.end());
-}
+struct TDescriptorCase {
+    const char* name;
+    TBytes bytes;
+    bool numbered;
+    std::vector<TCollectionExpectation> collections;
+};
 
 class DescriptorShapes : public ::testing::TestWithParam<TDescriptorCase> {};
 
-TEST_P(DescriptorShapes, CapsLengthsAndReportIds) {
+TEST_P(DescriptorShapes, EveryTopLevelCollectionWithItsOwnCapsAndReportIds) {
     const TDescriptorCase& c = GetParam();
-    const auto info = Parse(c.bytes);
-    ASSERT_TRUE(info.has_value());
-    EXPECT_EQ(info->caps.usagePage, c.usagePage);
-    EXPECT_EQ(info->caps.usage, c.usage);
-    EXPECT_EQ(info->caps.inputReportByteLength, c.inputLength);
-    EXPECT_EQ(info->caps.outputReportByteLength, c.outputLength);
-    EXPECT_EQ(info->caps.featureReportByteLength, c.featureLength);
-    EXPECT_EQ(info->numberedReports, c.numbered);
-    EXPECT_EQ(ReportIds(*info, THidReportType::Input), c.inputIds);
-    EXPECT_EQ(ReportIds(*info, THidReportType::Output), c.outputIds);
-    EXPECT_EQ(ReportIds(*info, THidReportType::Feature), c.featureIds);
+    const auto parsed = Parse(c.bytes);
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(parsed->numberedReports, c.numbered);
+    ASSERT_EQ(parsed->collections.size(), c.collections.size());
+    for (size_t i = 0; i < c.collections.size(); ++i) {
+        SCOPED_TRACE("collection " + std::to_string(i));
+        const THidDescriptorInfo& info = parsed->collections[i];
+        const TCollectionExpectation& e = c.collections[i];
+        EXPECT_EQ(info.caps.usagePage, e.usagePage);
+        EXPECT_EQ(info.caps.usage, e.usage);
+        EXPECT_EQ(info.caps.inputReportByteLength, e.inputLength);
+        EXPECT_EQ(info.caps.outputReportByteLength, e.outputLength);
+        EXPECT_EQ(info.caps.featureReportByteLength, e.featureLength);
+        EXPECT_EQ(info.numberedReports, c.numbered);
+        EXPECT_EQ(ReportIds(info, THidReportType::Input), e.inputIds);
+        EXPECT_EQ(ReportIds(info, THidReportType::Output), e.outputIds);
+        EXPECT_EQ(ReportIds(info, THidReportType::Feature), e.featureIds);
+        EXPECT_EQ(std::set<int>(info.inputReportIds.begin(), info.inputReportIds.end()),
+                  e.inputIds);
+    }
 }
+
+const TCollectionExpectation kMouseVendor{0xFF32, 0xFF32, 64, 64, 51, {4}, {4}, {0x20, 0x3F}};
+const TCollectionExpectation kKeyboardVendor{0xFF19, 0xFF19, 64, 64, 5, {9}, {9}, {0x3F}};
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, DescriptorShapes,
     ::testing::Values(
-        TDescriptorCase{"Mouse",
-                        FromArray(kMouseReportDescriptor),
-                        0xFF32,
-                        0xFF32,
-                        64,
-                        64,
-                        51,
+        TDescriptorCase{"Mouse", FromArray(kMouseReportDescriptor), true, {kMouseVendor}},
+        TDescriptorCase{"Keyboard", FromArray(kKeyboardReportDescriptor), true, {kKeyboardVendor}},
+        TDescriptorCase{
+            "BootKeyboard", kBootKeyboard, false, {{0x01, 0x06, 8, 1, 0, {0}, {0}, {}}}},
+        TDescriptorCase{"MouseThenVendor",
+                        Concat({kPointerCollection, FromArray(kMouseReportDescriptor)}),
                         true,
-                        {4},
-                        {4},
-                        {0x20, 0x3F}},
-        TDescriptorCase{"Keyboard",
-                        FromArray(kKeyboardReportDescriptor),
-                        0xFF19,
-                        0xFF19,
-                        64,
-                        64,
-                        5,
+                        {{0x01, 0x02, 5, 0, 0, {1}, {}, {}}, kMouseVendor}},
+        TDescriptorCase{"KeyboardConsumerVendor",
+                        Concat({kKeyboardAndConsumer, FromArray(kKeyboardReportDescriptor)}),
                         true,
-                        {9},
-                        {9},
-                        {0x3F}},
-        TDescriptorCase{"BootKeyboard", kBootKeyboard, 0x01, 0x06, 8, 1, 0, false, {0}, {0}, {}},
+                        {{0x01, 0x06, 9, 2, 0, {1}, {1}, {}},
+                         {0x0C, 0x01, 3, 0, 0, {2}, {}, {}},
+                         kKeyboardVendor}},
+        TDescriptorCase{"VendorWithIdsSharedByInputAndFeature",
+                        kVendorSharedIds,
+                        true,
+                        {{0xFF00, 0x01, 33, 0, 17, {5}, {}, {5, 6}}}},
         TDescriptorCase{"MultiCollectionMouse",
                         kMultiCollectionMouse,
-                        0x01,
-                        0x02,
-                        20,
-                        20,
-                        0,
                         true,
-                        {0x01, 0x03, 0x10, 0x11},
-                        {0x10, 0x11},
-                        {}},
-        TDescriptorCase{"Gamepad", kGamepad, 0x01, 0x05, 9, 2, 0, false, {0}, {0}, {}}),
+                        {{0x01, 0x02, 9, 0, 0, {1}, {}, {}},
+                         {0x0C, 0x01, 3, 0, 0, {3}, {}, {}},
+                         {0xFF00, 0x01, 7, 7, 0, {0x10}, {0x10}, {}},
+                         {0xFF00, 0x02, 20, 20, 0, {0x11}, {0x11}, {}}}},
+        TDescriptorCase{"UnnumberedMouseAndVendorFeature",
+                        kUnnumberedMouseAndVendorFeature,
+                        false,
+                        {{0x01, 0x02, 3, 0, 0, {0}, {}, {}}, {0xFF00, 0x01, 0, 0, 8, {}, {}, {0}}}},
+        TDescriptorCase{
+            "UnnumberedThenNumbered",
+            kUnnumberedThenNumbered,
+            true,
+            {{0xFF00, 0x01, 5, 0, 0, {0}, {}, {}}, {0xFF01, 0x02, 11, 11, 0, {7}, {7}, {}}}},
+        TDescriptorCase{"Gamepad", kGamepad, false, {{0x01, 0x05, 9, 2, 0, {0}, {0}, {}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Value capabilities in detail ---------------------------------------------------------
@@ -187,7 +282,7 @@ MATCHER_P5(IsCap, reportId, usagePage, usage, bitSize, count, "") {
 }
 
 TEST(DescriptorValueCaps, ModelReportsCarryTheirIdSizeAndCount) {
-    const auto info = Parse(FromArray(kMouseReportDescriptor));
+    const auto info = ParseSingle(FromArray(kMouseReportDescriptor));
     ASSERT_TRUE(info.has_value());
     EXPECT_THAT(info->valueCaps[0], ElementsAre(IsCap(4, 0xFF32, 1, 8, 63)));
     EXPECT_THAT(info->valueCaps[1], ElementsAre(IsCap(4, 0xFF32, 2, 8, 63)));
@@ -196,7 +291,7 @@ TEST(DescriptorValueCaps, ModelReportsCarryTheirIdSizeAndCount) {
 }
 
 TEST(DescriptorValueCaps, ConstantItemsMakeNoCapButCountTowardsTheLength) {
-    const auto info = Parse(kBootKeyboard);
+    const auto info = ParseSingle(kBootKeyboard);
     ASSERT_TRUE(info.has_value());
     // The reserved byte and the LED padding are constant; the usage range starts the cap.
     EXPECT_THAT(info->valueCaps[0],
@@ -205,7 +300,7 @@ TEST(DescriptorValueCaps, ConstantItemsMakeNoCapButCountTowardsTheLength) {
 }
 
 TEST(DescriptorValueCaps, PopRestoresGlobalsAndExtendedUsagesKeepTheirPage) {
-    const auto info = Parse(kGamepad);
+    const auto info = ParseSingle(kGamepad);
     ASSERT_TRUE(info.has_value());
     EXPECT_THAT(info->valueCaps[0],
                 ElementsAre(IsCap(0, 0x09, 1, 1, 12), IsCap(0, 0x01, 0x39, 4, 1),
@@ -217,7 +312,7 @@ TEST(DescriptorValueCaps, ExtendedUsageNamesTheTopLevelCollection) {
     // Usage (0xFF32:0x0001) as one 4-byte item, with no usage page item at all.
     const TBytes bytes = {0x0B, 0x01, 0x00, 0x32, 0xFF, 0xA1, 0x01,
                           0x75, 0x08, 0x95, 0x02, 0x81, 0x02, 0xC0};
-    const auto info = Parse(bytes);
+    const auto info = ParseSingle(bytes);
     ASSERT_TRUE(info.has_value());
     EXPECT_EQ(info->caps.usagePage, 0xFF32);
     EXPECT_EQ(info->caps.usage, 0x0001);
@@ -227,11 +322,29 @@ TEST(DescriptorValueCaps, OnlyAnApplicationCollectionAtTopLevelNamesTheDevice) {
     // A logical collection first, then the application collection: the latter names it.
     const TBytes bytes = {0x05, 0x01, 0x09, 0x02, 0xA1, 0x02, 0xC0,
                           0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01, 0xC0};
-    const auto info = Parse(bytes);
+    const auto info = ParseSingle(bytes);
     ASSERT_TRUE(info.has_value());
     EXPECT_EQ(info->caps.usagePage, 0x0C);
     EXPECT_EQ(info->caps.usage, 0x01);
     EXPECT_EQ(info->caps.inputReportByteLength, 0);
+}
+
+TEST(DescriptorValueCaps, FieldsOutsideEveryApplicationCollectionFormAnEntryWithoutUsage) {
+    // A logical collection with an 8-byte input report (id 2), then a vendor collection (id 3):
+    // the loose report still has its own entry, so it is known and routed rather than lost.
+    const TBytes bytes = {0x05, 0x01, 0x09, 0x02, 0xA1, 0x02, 0x85, 0x02, 0x75, 0x08,
+                          0x95, 0x08, 0x81, 0x02, 0xC0, 0x06, 0x00, 0xFF, 0x09, 0x01,
+                          0xA1, 0x01, 0x85, 0x03, 0x95, 0x02, 0x81, 0x02, 0xC0};
+    const auto parsed = Parse(bytes);
+    ASSERT_TRUE(parsed.has_value());
+    ASSERT_EQ(parsed->collections.size(), 2u);
+    EXPECT_EQ(parsed->collections[0].caps.usagePage, 0);
+    EXPECT_EQ(parsed->collections[0].caps.usage, 0);
+    EXPECT_EQ(parsed->collections[0].caps.inputReportByteLength, 9);
+    EXPECT_THAT(parsed->collections[0].inputReportIds, ElementsAre(2));
+    EXPECT_EQ(parsed->collections[1].caps.usagePage, 0xFF00);
+    EXPECT_EQ(parsed->collections[1].caps.inputReportByteLength, 3);
+    EXPECT_THAT(parsed->collections[1].inputReportIds, ElementsAre(3));
 }
 
 // ---- Items that must be stepped over ------------------------------------------------------
@@ -251,8 +364,8 @@ TEST(DescriptorSkipping, LongAndUnknownItemsDoNotChangeTheResult) {
     noisy.insert(noisy.end(), noise.begin(), noise.end());
     noisy.insert(noisy.end(), mouse.begin() + afterCollection, mouse.end());
 
-    const auto plain = Parse(mouse);
-    const auto withNoise = Parse(noisy);
+    const auto plain = ParseSingle(mouse);
+    const auto withNoise = ParseSingle(noisy);
     ASSERT_TRUE(plain.has_value());
     ASSERT_TRUE(withNoise.has_value());
     EXPECT_EQ(withNoise->caps.usagePage, plain->caps.usagePage);
@@ -273,7 +386,7 @@ TEST(DescriptorLimits, SizeLimitIsInclusive) {
 TEST(DescriptorLimits, LongestReportStillFitsTheSixteenBitLength) {
     // 0xFFFE data bytes plus the id byte: exactly the largest length a report can have.
     const TBytes bytes = {0x85, 0x01, 0x75, 0x08, 0x97, 0xFE, 0xFF, 0x00, 0x00, 0x81, 0x02};
-    const auto info = Parse(bytes);
+    const auto info = ParseSingle(bytes);
     ASSERT_TRUE(info.has_value());
     EXPECT_EQ(info->caps.inputReportByteLength, 0xFFFF);
 }

@@ -19,6 +19,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 
 namespace kavix {
 namespace {
@@ -62,6 +63,41 @@ TFakeHidDevice KeyboardSpec() {
     return spec;
 }
 
+// A mouse collection (input id 1: buttons, X, Y, wheel) ahead of the mouse model's vendor
+// collection in one interface, as gaming mice commonly describe themselves.
+TFakeHidDevice MouseWithPointerSpec() {
+    TFakeHidDevice spec = MouseSpec();
+    spec.descriptor = {0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0x85, 0x01, 0x09, 0x01, 0xA1, 0x00,
+                       0x05, 0x09, 0x19, 0x01, 0x29, 0x08, 0x15, 0x00, 0x25, 0x01, 0x75, 0x01,
+                       0x95, 0x08, 0x81, 0x02, 0x05, 0x01, 0x09, 0x30, 0x09, 0x31, 0x09, 0x38,
+                       0x15, 0x81, 0x25, 0x7F, 0x75, 0x08, 0x95, 0x03, 0x81, 0x06, 0xC0, 0xC0};
+    spec.descriptor.insert(spec.descriptor.end(), std::begin(kMouseReportDescriptor),
+                           std::end(kMouseReportDescriptor));
+    return spec;
+}
+
+// Runs a test as an ordinary user when the tests run as root, who may open any file.
+class TUnprivileged {
+public:
+    explicit TUnprivileged(THidrawTestbed& bed) {
+        if (::geteuid() == 0) {
+            bed.OpenToOtherUsers();
+            dropped = ::seteuid(kNobody) == 0;
+        }
+    }
+    ~TUnprivileged() {
+        if (dropped && ::seteuid(0) != 0) {
+            std::abort();
+        }
+    }
+    TUnprivileged(const TUnprivileged&) = delete;
+    TUnprivileged& operator=(const TUnprivileged&) = delete;
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    bool dropped = false;
+};
+
 // Pumps the event loop until the condition holds or the time is up.
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
     QElapsedTimer timer;
@@ -86,11 +122,18 @@ struct TTraceEvent {
     TBytes report;
 };
 
+// The test bed sends its own events without udevd, so its monitor is used whenever it can be.
+THidrawBackend::TOptions WithMonitor() {
+    THidrawBackend::TOptions options;
+    options.watch = THidrawBackend::TWatch::Monitor;
+    return options;
+}
+
 class HidrawBackend : public ::testing::Test {
 protected:
-    void StartController() {
+    void StartController(const THidrawBackend::TOptions& options = WithMonitor()) {
         controller = std::make_unique<THidController>();
-        controller->AddBackend(std::make_unique<THidrawBackend>());
+        controller->AddBackend(std::make_unique<THidrawBackend>(options));
         controller->OnDeviceChange = [this] {
             ++changes;
         };
@@ -112,6 +155,20 @@ protected:
             }
         }
         return nullptr;
+    }
+
+    THidDevice* FindCollection(uint16_t usagePage) const {
+        for (THidDevice* device : controller->Devices()) {
+            if (device->GetCaps().usagePage == usagePage) {
+                return device;
+            }
+        }
+        return nullptr;
+    }
+
+    THidDevice* CheckOutCollection(uint16_t usagePage) {
+        return controller->CheckOutByCallback(
+            [usagePage](THidDevice* d) { return d->GetCaps().usagePage == usagePage; });
     }
 
     THidDevice* CheckOut(uint16_t productId) {
@@ -238,6 +295,135 @@ TEST_F(HidrawBackend, NodesWithBadDescriptorsAreSkipped) {
     EXPECT_EQ(controller->Devices().size(), 1u);
 }
 
+TEST_F(HidrawBackend, NodeWithoutPermissionShowsAsNoAccess) {
+    TFakeHidrawNode& node = bed.Add(MouseSpec());
+    bed.DenyAccess(node);
+    {
+        TUnprivileged user(bed);
+        StartController();
+        ASSERT_EQ(controller->Devices().size(), 1u);
+        THidDevice* mouse = controller->Devices().front();
+        // Seen, with its ids from the uevent, but marked as not to be opened.
+        EXPECT_EQ(mouse->Attributes().productId, kMouseProduct);
+        EXPECT_EQ(mouse->GetCaps().usagePage, 0xFF32);
+        EXPECT_TRUE(mouse->IsAccessDenied());
+        EXPECT_EQ(CheckOut(kMouseProduct), nullptr);
+        EXPECT_TRUE(mouse->IsAccessDenied());
+    }
+    // Once the rule is in place, the next check-out opens it.
+    bed.DenyAccess(node, false);
+    THidDevice* mouse = CheckOut(kMouseProduct);
+    ASSERT_NE(mouse, nullptr);
+    EXPECT_FALSE(mouse->IsAccessDenied());
+}
+
+// ---- Several collections on one node ----------------------------------------------------------
+
+TEST_F(HidrawBackend, EveryTopLevelCollectionIsADeviceOfItsOwn) {
+    bed.Add(MouseWithPointerSpec());
+    StartController();
+    ASSERT_EQ(controller->Devices().size(), 2u);
+
+    const THidDevice* pointer = FindCollection(0x01);
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(pointer->GetCaps().usage, 0x02);
+    EXPECT_EQ(pointer->GetCaps().inputReportByteLength, 5);
+    EXPECT_EQ(pointer->GetCaps().outputReportByteLength, 0);
+    EXPECT_TRUE(HasInputReportId(pointer, 1));
+    EXPECT_FALSE(HasInputReportId(pointer, 4));
+
+    const THidDevice* vendor = FindCollection(0xFF32);
+    ASSERT_NE(vendor, nullptr);
+    EXPECT_EQ(vendor->GetCaps().usage, 0xFF32);
+    EXPECT_EQ(vendor->GetCaps().inputReportByteLength, 64);
+    EXPECT_EQ(vendor->GetCaps().outputReportByteLength, 64);
+    EXPECT_EQ(vendor->GetCaps().featureReportByteLength, 51);
+    EXPECT_TRUE(HasInputReportId(vendor, 4));
+    EXPECT_FALSE(HasInputReportId(vendor, 1));
+
+    // Both are the same interface.
+    EXPECT_EQ(pointer->Path(), vendor->Path());
+    EXPECT_EQ(pointer->Attributes().productId, kMouseProduct);
+    EXPECT_EQ(vendor->Attributes().productId, kMouseProduct);
+    EXPECT_EQ(vendor->GetProductName(), "PV21HK5 Gaming Mouse");
+}
+
+TEST_F(HidrawBackend, CollectionsShareTheNodeWhileAnyIsCheckedOut) {
+    TFakeHidrawNode& node = bed.Add(MouseWithPointerSpec());
+    StartController();
+    THidDevice* vendor = CheckOutCollection(0xFF32);
+    ASSERT_NE(vendor, nullptr);
+    THidDevice* pointer = CheckOutCollection(0x01);
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(node.OpenCount(), 1);
+
+    controller->CheckIn(pointer);
+    EXPECT_EQ(node.OpenCount(), 1);
+    TBytes frame(64, 0);
+    frame[0] = 4;
+    size_t written = 0;
+    EXPECT_TRUE(vendor->WriteFile(frame.data(), frame.size(), written));
+
+    controller->CheckIn(vendor);
+    EXPECT_EQ(node.OpenCount(), 0);
+}
+
+TEST_F(HidrawBackend, MovementFloodOnAnotherCollectionLeavesRepliesWhole) {
+    TFakeHidrawNode& node = bed.Add(MouseWithPointerSpec());
+    StartController();
+    THidDevice* vendor = CheckOutCollection(0xFF32);
+    ASSERT_NE(vendor, nullptr);
+
+    const TBytes movement = {0x01, 0x00, 0x05, 0xFB, 0x00};
+    const auto reply = [](uint8_t code) {
+        TBytes report(64, 0);
+        report[0] = 4;
+        report[1] = code;
+        report[63] = 0x5A;
+        return report;
+    };
+    constexpr int kFlood = 200;
+    for (int i = 0; i < kFlood; ++i) {
+        node.QueueInputReport(movement);
+    }
+    node.QueueInputReport(reply(1));
+    for (int i = 0; i < kFlood; ++i) {
+        node.QueueInputReport(movement);
+    }
+    node.QueueInputReport(reply(3));
+
+    ASSERT_TRUE(WaitUntil([&] { return received.size() >= 2 && node.PendingReads() == 0; }, 20000));
+    QCoreApplication::processEvents();
+    // Every movement report was read and dropped; both replies came through whole, in order.
+    ASSERT_EQ(received.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(received[i].device, vendor);
+        EXPECT_EQ(received[i].reportId, 4);
+        ASSERT_EQ(received[i].data.size(), 63u);
+        EXPECT_EQ(received[i].data[62], 0x5A);
+    }
+    EXPECT_EQ(received[0].data[0], 1);
+    EXPECT_EQ(received[1].data[0], 3);
+    EXPECT_EQ(traces.size(), 2u) << "dropped reports are not traced";
+}
+
+TEST_F(HidrawBackend, ShortReplyIsPaddedToTheDeclaredLength) {
+    TFakeHidrawNode& node = bed.Add(MouseSpec());
+    StartController();
+    THidDevice* mouse = CheckOut(kMouseProduct);
+    ASSERT_NE(mouse, nullptr);
+
+    node.QueueInputReport({0x04, 0x01, 0x34, 0x12});
+    ASSERT_TRUE(WaitUntil([&] { return !received.empty(); }));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].reportId, 4);
+    TBytes expected(63, 0);
+    expected[0] = 0x01;
+    expected[1] = 0x34;
+    expected[2] = 0x12;
+    EXPECT_EQ(received[0].data, expected);
+}
+
 // ---- Hotplug --------------------------------------------------------------------------------
 
 TEST_F(HidrawBackend, PlugAndUnplugReachTheController) {
@@ -294,6 +480,22 @@ TEST_F(HidrawBackend, AddEventForAKnownNodeMakesNoSecondDevice) {
     ASSERT_TRUE(WaitUntil([&] { return controller->Devices().size() >= 2; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(controller->Devices().size(), 2u);
+}
+
+TEST_F(HidrawBackend, WithoutUdevTimedRescansFindPlugAndUnplug) {
+    THidrawBackend::TOptions options;
+    options.watch = THidrawBackend::TWatch::Rescan;
+    options.rescanIntervalMs = 20;
+    StartController(options);
+    EXPECT_TRUE(controller->Devices().empty());
+
+    TFakeHidrawNode& node = bed.Add(MouseWithPointerSpec()); // no event at all
+    ASSERT_TRUE(WaitForChange());
+    EXPECT_EQ(controller->Devices().size(), 2u);
+
+    bed.RemoveSilently(node);
+    ASSERT_TRUE(WaitForChange());
+    EXPECT_TRUE(controller->Devices().empty());
 }
 
 TEST_F(HidrawBackend, RescanFindsChangesThatCameWithoutEvents) {
@@ -412,6 +614,7 @@ TEST_F(HidrawBackend, NodeThatCannotBeOpenedIsNotCheckedOut) {
     bed.BreakNode(node);
     EXPECT_EQ(CheckOut(kMouseProduct), nullptr);
     EXPECT_FALSE(Find(kMouseProduct)->IsCheckedOut());
+    EXPECT_FALSE(Find(kMouseProduct)->IsAccessDenied()) << "a missing node is no matter of rights";
 }
 
 // A node that fails a read because its device left is treated as unplugged, even before

@@ -129,6 +129,11 @@ int TFakeHidrawNode::OpenCount() const {
     return count;
 }
 
+size_t TFakeHidrawNode::PendingReads() const {
+    std::lock_guard guard(lock);
+    return pendingReads.size();
+}
+
 int TFakeHidrawNode::OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, void* self) {
     auto* node = static_cast<TFakeHidrawNode*>(self);
     const unsigned long request = umockdev_ioctl_client_get_request(client);
@@ -319,6 +324,22 @@ void THidrawTestbed::RemoveSilently(const TFakeHidrawNode& node) {
 
 void THidrawTestbed::BreakNode(const TFakeHidrawNode& node) {
     ::unlink((rootDir + node.devNode).c_str());
+}
+
+void THidrawTestbed::DenyAccess(const TFakeHidrawNode& node, bool deny) {
+    ::chmod((rootDir + node.devNode).c_str(), deny ? 0 : 0666);
+}
+
+void THidrawTestbed::OpenToOtherUsers() {
+    // The folders are open to all already; the sockets that carry the nodes' ioctls, reads
+    // and writes must be writable as well.
+    ::chmod(rootDir.c_str(), 0755);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(rootDir, error)) {
+        if (entry.is_socket(error)) {
+            ::chmod(entry.path().c_str(), 0777);
+        }
+    }
 }
 
 } // namespace kavix::test

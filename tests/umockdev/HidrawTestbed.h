@@ -57,6 +57,8 @@ public:
     std::vector<TBytes> Features() const;
     // How many descriptors of the node are open in the program right now.
     int OpenCount() const;
+    // Input reports and errors queued that the program has not read yet.
+    size_t PendingReads() const;
 
 private:
     friend class THidrawTestbed;
@@ -105,6 +107,11 @@ public:
     void RemoveSilently(const TFakeHidrawNode& node);
     // Makes the node's /dev entry unopenable.
     void BreakNode(const TFakeHidrawNode& node);
+    // Takes every permission off the node's /dev entry, as on a system without the udev rule,
+    // or gives read and write back.
+    void DenyAccess(const TFakeHidrawNode& node, bool deny = true);
+    // Lets other users into the test bed's tree, for a test that runs without privileges.
+    void OpenToOtherUsers();
 
 private:
     UMockdevTestbed* testbed;

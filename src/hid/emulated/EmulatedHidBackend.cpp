@@ -12,8 +12,10 @@ TEmulatedHidDevice::TEmulatedHidDevice(TEmulatedHidBackend* backend,
                                        std::unique_ptr<TVirtualDevice> model, int serial)
     : backend(backend), model(std::move(model)) {
     const std::vector<uint8_t> raw = this->model->ReportDescriptor();
-    if (auto parsed = ParseReportDescriptor(raw.data(), raw.size())) {
-        descriptor = *parsed;
+    // A virtual device declares one top-level collection, which the device object stands for.
+    if (auto parsed = ParseReportDescriptor(raw.data(), raw.size());
+        parsed && !parsed->collections.empty()) {
+        descriptor = parsed->collections.front();
         valid = true;
     }
     attributes = this->model->Attributes();
@@ -24,7 +26,9 @@ TEmulatedHidDevice::TEmulatedHidDevice(TEmulatedHidBackend* backend,
     this->model->AttachPort(this);
 }
 
-TEmulatedHidDevice::~TEmulatedHidDevice() { model->AttachPort(nullptr); }
+TEmulatedHidDevice::~TEmulatedHidDevice() {
+    model->AttachPort(nullptr);
+}
 
 bool TEmulatedHidDevice::WriteFile(const uint8_t* buffer, size_t toWrite, size_t& written) {
     written = 0;
@@ -157,8 +161,7 @@ void TEmulatedHidBackend::Deliver(const std::shared_ptr<TEmulatedHidDevice>& dev
     if (latencyMs == 0) {
         QMetaObject::invokeMethod(this, std::move(deliver), Qt::QueuedConnection);
     } else {
-        QTimer::singleShot(static_cast<int>(latencyMs), Qt::PreciseTimer, this,
-                           std::move(deliver));
+        QTimer::singleShot(static_cast<int>(latencyMs), Qt::PreciseTimer, this, std::move(deliver));
     }
 }
 

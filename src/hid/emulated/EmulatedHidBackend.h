@@ -15,8 +15,8 @@ class TEmulatedHidBackend;
 // Faults the emulated backend can inject into the next transfer of a device.
 enum class TEmulatedFault {
     None,
-    DropReply,          // the next input report is lost
-    WrongCommandCode,   // the next input report carries a different command code
+    DropReply,            // the next input report is lost
+    WrongCommandCode,     // the next input report carries a different command code
     UnplugDuringTransfer, // the device leaves right after the next output report
 };
 
@@ -33,6 +33,11 @@ public:
     TVirtualDevice* Model() const { return model.get(); }
     bool IsValid() const { return valid; }
     void SetFault(TEmulatedFault f) { fault = f; }
+    // The device is there but cannot be opened, as a node without the udev rule's access.
+    void DenyAccess(bool deny) { accessDenied = deny; }
+
+protected:
+    bool Open() override { return !accessDenied; }
 
 private:
     friend class TEmulatedHidBackend;

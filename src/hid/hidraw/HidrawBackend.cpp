@@ -1,11 +1,15 @@
 #include "hid/hidraw/HidrawBackend.h"
 
 #include "hid/hidraw/HidrawDevice.h"
+#include "hid/hidraw/HidrawNode.h"
 #include "hid/hidraw/HidrawProbe.h"
 
+#include <QLoggingCategory>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QtGlobal>
 #include <cstring>
+#include <unistd.h>
 
 namespace kavix {
 
@@ -14,16 +18,24 @@ namespace {
 constexpr const char* kSubsystem = "hidraw";
 // Events taken per wake-up before the event loop gets its turn again.
 constexpr int kMaxEventsPerWake = 64;
+Q_LOGGING_CATEGORY(lcHidraw, "kavix.hid", QtWarningMsg)
+
+// Present while udevd runs. Without it libudev still makes a monitor, but one that never
+// hears anything.
+constexpr const char* kUdevControl = "/run/udev/control";
 
 } // namespace
 
 THidrawBackend::THidrawBackend() = default;
 
+THidrawBackend::THidrawBackend(const TOptions& options) : options(options) {}
+
 THidrawBackend::~THidrawBackend() {
     monitorNotifier.reset();
+    rescanTimer.reset();
     // The controller may hold the devices a little longer; they must not call back into us.
-    for (auto& [sysPath, device] : devices) {
-        device->Detach();
+    for (auto& [sysPath, entry] : nodes) {
+        entry.node->Detach();
     }
 }
 
@@ -36,19 +48,41 @@ void THidrawBackend::Start(THidBackendSink* newSink) {
     }
     // The monitor listens before the first scan, so that nothing plugged in between is missed;
     // an event for a node the scan already found is ignored.
-    monitor.reset(udev_monitor_new_from_netlink(udevContext.get(), "udev"));
-    if (monitor &&
-        udev_monitor_filter_add_match_subsystem_devtype(monitor.get(), kSubsystem, nullptr) == 0 &&
-        udev_monitor_enable_receiving(monitor.get()) == 0) {
-        monitorNotifier = std::make_unique<QSocketNotifier>(udev_monitor_get_fd(monitor.get()),
-                                                            QSocketNotifier::Read);
-        QObject::connect(monitorNotifier.get(), &QSocketNotifier::activated, monitorNotifier.get(),
-                         [this] { ReceiveEvents(); });
-    } else {
-        qWarning("Cannot watch for HID devices being plugged in; rescans still find them");
-        monitor.reset();
+    if (!StartMonitor()) {
+        StartPolling();
     }
     Rescan();
+}
+
+bool THidrawBackend::StartMonitor() {
+    if (options.watch == TWatch::Rescan ||
+        (options.watch == TWatch::Auto && ::access(kUdevControl, F_OK) != 0)) {
+        return false;
+    }
+    monitor.reset(udev_monitor_new_from_netlink(udevContext.get(), "udev"));
+    if (!monitor ||
+        udev_monitor_filter_add_match_subsystem_devtype(monitor.get(), kSubsystem, nullptr) != 0 ||
+        udev_monitor_enable_receiving(monitor.get()) != 0) {
+        monitor.reset();
+        return false;
+    }
+    monitorNotifier = std::make_unique<QSocketNotifier>(udev_monitor_get_fd(monitor.get()),
+                                                        QSocketNotifier::Read);
+    QObject::connect(monitorNotifier.get(), &QSocketNotifier::activated, monitorNotifier.get(),
+                     [this] { ReceiveEvents(); });
+    return true;
+}
+
+void THidrawBackend::StartPolling() {
+    if (options.watch != TWatch::Rescan) {
+        // Normal in a container, so only for whoever asks (QT_LOGGING_RULES="kavix.hid.info=true").
+        qCInfo(lcHidraw, "udev does not run here: looking for HID devices every %d ms instead",
+               options.rescanIntervalMs);
+    }
+    rescanTimer = std::make_unique<QTimer>();
+    rescanTimer->setInterval(options.rescanIntervalMs);
+    QObject::connect(rescanTimer.get(), &QTimer::timeout, rescanTimer.get(), [this] { Rescan(); });
+    rescanTimer->start();
 }
 
 void THidrawBackend::Rescan() {
@@ -67,7 +101,7 @@ void THidrawBackend::Rescan() {
     }
 
     std::vector<QString> gone;
-    for (const auto& [sysPath, device] : devices) {
+    for (const auto& [sysPath, entry] : nodes) {
         if (present.count(sysPath) == 0) {
             gone.push_back(sysPath);
         }
@@ -78,7 +112,7 @@ void THidrawBackend::Rescan() {
     std::erase_if(rejected, [&](const QString& sysPath) { return present.count(sysPath) == 0; });
 
     for (const QString& sysPath : present) {
-        if (devices.count(sysPath) != 0 || rejected.count(sysPath) != 0) {
+        if (nodes.count(sysPath) != 0 || rejected.count(sysPath) != 0) {
             continue;
         }
         TUdevDevicePtr node(
@@ -103,7 +137,7 @@ void THidrawBackend::ReceiveEvents() {
         if (std::strcmp(action, "add") == 0) {
             // A new arrival on a path that failed before deserves a fresh look.
             rejected.erase(sysPath);
-            if (devices.count(sysPath) == 0) {
+            if (nodes.count(sysPath) == 0) {
                 Add(node.get());
             }
         } else if (std::strcmp(action, "remove") == 0) {
@@ -113,32 +147,42 @@ void THidrawBackend::ReceiveEvents() {
     }
 }
 
-void THidrawBackend::Add(udev_device* node) {
-    auto info = ProbeHidrawNode(node);
-    if (!info) {
-        const char* sysPath = udev_device_get_syspath(node);
-        qWarning("Ignoring HID device %s: its report descriptor is missing or malformed",
+void THidrawBackend::Add(udev_device* udevNode) {
+    auto info = ProbeHidrawNode(udevNode);
+    if (!info || info->descriptor.collections.empty()) {
+        const char* sysPath = udev_device_get_syspath(udevNode);
+        qWarning("Ignoring HID device %s: its report descriptor is missing, malformed or empty",
                  sysPath ? sysPath : "?");
         if (sysPath) {
             rejected.insert(QString::fromUtf8(sysPath));
         }
         return;
     }
-    auto device = std::make_shared<THidrawDevice>(
-        *info, sink, [this](THidrawDevice* gone) { Remove(gone->SysPath()); });
-    devices[info->sysPath] = device;
-    sink->DeviceArrived(device);
+    TNode entry;
+    entry.node = std::make_shared<THidrawNode>(
+        info->devNode.toLocal8Bit(), info->descriptor, sink,
+        [this, sysPath = info->sysPath](THidrawNode*) { Remove(sysPath); });
+    for (size_t c = 0; c < info->descriptor.collections.size(); ++c) {
+        entry.devices.push_back(std::make_shared<THidrawDevice>(*info, c, entry.node));
+    }
+    entry.node->SetCollections(entry.devices);
+    const TNode& added = nodes[info->sysPath] = std::move(entry);
+    for (const auto& device : added.devices) {
+        sink->DeviceArrived(device);
+    }
 }
 
 void THidrawBackend::Remove(const QString& sysPath) {
-    auto it = devices.find(sysPath);
-    if (it == devices.end()) {
+    auto it = nodes.find(sysPath);
+    if (it == nodes.end()) {
         return;
     }
-    std::shared_ptr<THidrawDevice> device = it->second;
-    devices.erase(it);
-    device->Detach();
-    sink->DeviceRemoved(device.get());
+    TNode entry = std::move(it->second);
+    nodes.erase(it);
+    entry.node->Detach();
+    for (const auto& device : entry.devices) {
+        sink->DeviceRemoved(device.get());
+    }
 }
 
 } // namespace kavix

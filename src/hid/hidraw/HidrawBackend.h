@@ -7,35 +7,61 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 class QSocketNotifier;
+class QTimer;
 
 namespace kavix {
 
 class THidrawDevice;
+class THidrawNode;
 
-// The kernel's HID devices: every hidraw node that udev knows, with hotplug from a udev
-// monitor. sysfs and /dev are reached only through the paths libudev reports, so a test bed
-// that fakes them is followed as well.
+// The kernel's HID devices: every top-level collection of every hidraw node that udev knows,
+// with hotplug from a udev monitor. Where there is no udev to tell (a container or a minimal
+// system without udevd) the nodes are rescanned every two seconds instead. sysfs and /dev are
+// reached only through the paths libudev reports, so a test bed that fakes them is followed as
+// well.
 class THidrawBackend final : public THidBackend {
 public:
+    // How plugging is noticed.
+    enum class TWatch {
+        Auto,    // udev's monitor where udevd runs, otherwise rescans on a timer
+        Monitor, // udev's monitor whenever one can be made (a test bed sends its own events)
+        Rescan,  // rescans on a timer only
+    };
+    struct TOptions {
+        TWatch watch = TWatch::Auto;
+        int rescanIntervalMs = 2000;
+    };
+
     THidrawBackend();
+    explicit THidrawBackend(const TOptions& options);
     ~THidrawBackend() override;
 
     void Start(THidBackendSink* sink) override;
     void Rescan() override;
 
 private:
+    struct TNode {
+        std::shared_ptr<THidrawNode> node;
+        std::vector<std::shared_ptr<THidrawDevice>> devices; // one per top-level collection
+    };
+
+    bool StartMonitor();
+    void StartPolling();
     void ReceiveEvents();
     void Add(udev_device* node);
     void Remove(const QString& sysPath);
 
+    TOptions options;
     THidBackendSink* sink = nullptr;
     TUdevPtr udevContext;
     TUdevMonitorPtr monitor;
     std::unique_ptr<QSocketNotifier> monitorNotifier;
-    std::map<QString, std::shared_ptr<THidrawDevice>> devices; // by sysfs path
-    std::set<QString> rejected; // nodes whose descriptor did not parse, until they leave
+    std::unique_ptr<QTimer> rescanTimer;
+    std::map<QString, TNode> nodes; // by sysfs path
+    std::set<QString> rejected;     // nodes that offer no collection, until they leave
 };
 
 } // namespace kavix

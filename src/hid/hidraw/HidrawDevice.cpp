@@ -1,166 +1,54 @@
 #include "hid/hidraw/HidrawDevice.h"
 
-#include <QSocketNotifier>
-#include <QtGlobal>
+#include "hid/hidraw/HidrawNode.h"
+
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <linux/hidraw.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace kavix {
 
-namespace {
-
-// The kernel hands out at most this much per report (HID_MAX_BUFFER_SIZE).
-constexpr size_t kReadBufferSize = 16384;
-// HIDIOCSFEATURE carries the length in the ioctl number's 14-bit size field.
-constexpr size_t kMaxFeatureSize = (1u << _IOC_SIZEBITS) - 1;
-// Reports taken per wake-up before the event loop gets its turn again.
-constexpr int kMaxReportsPerWake = 64;
-
-} // namespace
-
-THidrawDevice::THidrawDevice(const THidrawNodeInfo& info, THidBackendSink* sink,
-                             TGoneHandler onGone)
-    : sysPath(info.sysPath), devNode(info.devNode.toLocal8Bit()), sink(sink),
-      onGone(std::move(onGone)) {
+THidrawDevice::THidrawDevice(const THidrawNodeInfo& info, size_t collection,
+                             std::shared_ptr<THidrawNode> node)
+    : node(std::move(node)) {
     attributes = info.attributes;
-    descriptor = info.descriptor;
+    descriptor = info.descriptor.collections.at(collection);
     productName = info.productName;
     pnpBusNumber = info.busNumber;
     pnpDevicePath = info.devicePath;
     path = info.devNode;
+    accessDenied = info.accessDenied;
 }
 
 THidrawDevice::~THidrawDevice() {
-    CloseNode();
+    Close();
 }
 
 bool THidrawDevice::Open() {
-    if (detached) {
-        return false;
-    }
-    if (fd >= 0) {
+    if (open) {
         return true;
     }
-    fd = ::open(devNode.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        qWarning("Cannot open %s: %s", devNode.constData(), std::strerror(errno));
-        return false;
+    open = node->Acquire();
+    if (open) {
+        accessDenied = false;
+    } else if (errno == EACCES || errno == EPERM) {
+        accessDenied = true;
     }
-    if (readNotifier) {
-        // Only a leftover from an earlier opening; while its own signal runs it must outlive it.
-        if (reading) {
-            readNotifier.release()->deleteLater();
-        } else {
-            readNotifier.reset();
-        }
-    }
-    readBuffer.resize(kReadBufferSize);
-    readNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-    QObject::connect(readNotifier.get(), &QSocketNotifier::activated, readNotifier.get(),
-                     [this] { ReadReports(); });
-    return true;
+    return open;
 }
 
 void THidrawDevice::Close() {
-    CloseNode();
-}
-
-void THidrawDevice::Detach() {
-    detached = true;
-    CloseNode();
-    sink = nullptr;
-    onGone = nullptr;
-}
-
-void THidrawDevice::CloseNode() {
-    if (readNotifier) {
-        readNotifier->setEnabled(false);
-    }
-    if (fd >= 0) {
-        ::close(fd);
-        fd = -1;
+    if (open) {
+        open = false;
+        node->Release();
     }
 }
 
 bool THidrawDevice::WriteFile(const uint8_t* buffer, size_t toWrite, size_t& written) {
     written = 0;
-    if (fd < 0 || buffer == nullptr || toWrite == 0) {
-        return false;
-    }
-    if (sink) {
-        sink->Transfer(this, 'o', buffer, toWrite);
-    }
-    ssize_t n;
-    do {
-        n = ::write(fd, buffer, toWrite);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) {
-        return false;
-    }
-    written = static_cast<size_t>(n);
-    return written == toWrite;
+    return open && node->Write(this, buffer, toWrite, written);
 }
 
 bool THidrawDevice::SetFeature(const uint8_t* buffer, size_t size) {
-    if (fd < 0 || buffer == nullptr || size == 0 || size > kMaxFeatureSize) {
-        return false;
-    }
-    if (sink) {
-        sink->Transfer(this, 'f', buffer, size);
-    }
-    int result;
-    do {
-        result = ::ioctl(fd, HIDIOCSFEATURE(size), const_cast<uint8_t*>(buffer));
-    } while (result < 0 && errno == EINTR);
-    return result >= 0;
-}
-
-void THidrawDevice::ReadReports() {
-    // The receiver of a report may drop every other reference to this device.
-    const std::shared_ptr<THidrawDevice> keepAlive = weak_from_this().lock();
-    const bool outerReading = reading;
-    reading = true;
-    for (int i = 0; i < kMaxReportsPerWake && fd >= 0; ++i) {
-        const ssize_t n = ::read(fd, readBuffer.data(), readBuffer.size());
-        if (n > 0) {
-            if (sink) {
-                sink->InputReport(this, readBuffer.data(), static_cast<size_t>(n));
-            }
-            continue;
-        }
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            break;
-        }
-        if (n < 0 && (errno == ENODEV || errno == EIO)) {
-            ReportGone();
-            break;
-        }
-        // Anything else would repeat on every wake-up: stop listening until the next opening.
-        qWarning("Reading %s failed: %s", devNode.constData(),
-                 n < 0 ? std::strerror(errno) : "end of file");
-        if (readNotifier) {
-            readNotifier->setEnabled(false);
-        }
-        break;
-    }
-    reading = outerReading;
-}
-
-void THidrawDevice::ReportGone() {
-    // The handler detaches this device, which clears onGone: call a copy.
-    const TGoneHandler handler = onGone;
-    if (handler) {
-        handler(this);
-    } else {
-        Detach();
-    }
+    return open && node->SetFeature(this, buffer, size);
 }
 
 } // namespace kavix

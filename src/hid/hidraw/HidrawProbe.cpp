@@ -55,13 +55,16 @@ std::vector<uint8_t> ReadReportDescriptor(udev_device* node, udev_device* hid) {
     return ReadFileBounded(path, kDescriptorReadLimit);
 }
 
-// Vendor and product, and the kernel's device name, straight from the node.
-bool QueryNode(const char* devNode, THidAttributes& attributes, QString& rawName) {
+// Vendor and product, and the kernel's device name, straight from the node. The node is opened
+// for reading and writing, as a check-out does, so a node the user may not use shows here.
+bool QueryNode(const char* devNode, THidAttributes& attributes, QString& rawName,
+               bool& accessDenied) {
     if (devNode == nullptr) {
         return false;
     }
-    const int fd = ::open(devNode, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(devNode, O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        accessDenied = errno == EACCES || errno == EPERM;
         return false;
     }
     hidraw_devinfo info{};
@@ -141,7 +144,7 @@ std::optional<THidrawNodeInfo> ProbeHidrawNode(udev_device* node) {
     info.descriptor = std::move(*parsed);
 
     QString rawName;
-    if (!QueryNode(udev_device_get_devnode(node), info.attributes, rawName)) {
+    if (!QueryNode(udev_device_get_devnode(node), info.attributes, rawName, info.accessDenied)) {
         IdsFromUevent(hid, info.attributes);
     }
     ReadUsbDevice(usb, info);

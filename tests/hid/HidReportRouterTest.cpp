@@ -1,0 +1,79 @@
+#include "hid/HidReportRouter.h"
+
+#include "hid/HidDescriptor.h"
+#include "hid/ModelDescriptors.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace kavix {
+namespace {
+
+using TBytes = std::vector<uint8_t>;
+
+// A mouse collection (input id 1) ahead of the mouse model's vendor collection (id 4 in and
+// out, features 0x20 and 0x3F).
+TBytes MouseThenVendor() {
+    const TBytes pointer = {0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0x85, 0x01, 0x75,
+                            0x08, 0x95, 0x04, 0x09, 0x30, 0x81, 0x06, 0xC0};
+    TBytes bytes(pointer.size() + sizeof kMouseReportDescriptor);
+    std::copy(pointer.begin(), pointer.end(), bytes.begin());
+    std::copy(std::begin(kMouseReportDescriptor), std::end(kMouseReportDescriptor),
+              bytes.begin() + static_cast<std::ptrdiff_t>(pointer.size()));
+    return bytes;
+}
+
+// Unnumbered: a boot mouse (3 bytes in) and a vendor collection with a feature report only.
+const TBytes kUnnumbered = {0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0x75, 0x08, 0x95, 0x03,
+                            0x09, 0x30, 0x81, 0x06, 0xC0, 0x06, 0x00, 0xFF, 0x09, 0x01,
+                            0xA1, 0x01, 0x95, 0x08, 0x09, 0x01, 0xB1, 0x02, 0xC0};
+
+// An input report of id 0 in a numbered descriptor (a collection without an id ahead of one
+// with id 7), and an id declared by two collections.
+const TBytes kMixedIds = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x75, 0x08, 0x95, 0x04,
+                          0x09, 0x01, 0x81, 0x02, 0xC0, 0x06, 0x01, 0xFF, 0x09, 0x02, 0xA1,
+                          0x01, 0x85, 0x07, 0x09, 0x02, 0x81, 0x02, 0xC0, 0x06, 0x02, 0xFF,
+                          0x09, 0x03, 0xA1, 0x01, 0x85, 0x07, 0x09, 0x03, 0x81, 0x02, 0xC0};
+
+struct TRouteCase {
+    const char* name;
+    TBytes descriptor;
+    TBytes report;
+    int collection;
+};
+
+class ReportRouting : public ::testing::TestWithParam<TRouteCase> {};
+
+TEST_P(ReportRouting, ReachesTheCollectionThatDeclaresTheReport) {
+    const TRouteCase& c = GetParam();
+    const auto parsed = ParseReportDescriptor(c.descriptor.data(), c.descriptor.size());
+    ASSERT_TRUE(parsed.has_value());
+    const THidReportRouter router(*parsed);
+    EXPECT_EQ(router.CollectionOf(c.report.data(), c.report.size()), c.collection);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReportRouting,
+    ::testing::Values(
+        TRouteCase{"MovementToTheMouse", MouseThenVendor(), {0x01, 0x05, 0xFB, 0x00, 0x00}, 0},
+        TRouteCase{"ReplyToTheVendorCollection", MouseThenVendor(), TBytes(64, 0x04), 1},
+        TRouteCase{"ShortReplyStillByItsId", MouseThenVendor(), {0x04, 0x01}, 1},
+        TRouteCase{"FeatureOnlyIdToNone", MouseThenVendor(), {0x20, 0x00}, -1},
+        TRouteCase{"UndeclaredIdToNone", MouseThenVendor(), {0x09, 0x00}, -1},
+        TRouteCase{"EmptyReportToNone", MouseThenVendor(), {}, -1},
+        TRouteCase{"UnnumberedToTheCollectionWithInput", kUnnumbered, {0x07, 0x01, 0x02}, 0},
+        TRouteCase{"UnnumberedFirstByteIsData", kUnnumbered, {0x00, 0x00, 0x00}, 0},
+        TRouteCase{"IdZeroInANumberedDescriptor", kMixedIds, {0x00, 1, 2, 3, 4}, 0},
+        TRouteCase{"IdDeclaredTwiceStaysWithTheFirst", kMixedIds, {0x07, 0x01}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReportRouting, AnEmptyRouterRoutesNothing) {
+    const THidReportRouter router;
+    const uint8_t report[] = {0x00, 0x01};
+    EXPECT_EQ(router.CollectionOf(report, sizeof report), THidReportRouter::kNone);
+}
+
+} // namespace
+} // namespace kavix
