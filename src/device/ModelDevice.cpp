@@ -81,7 +81,7 @@ QString TModelDevice::GetFirmwareFileDescription() const {
 }
 
 QString TModelDevice::GetFirmwareFileMask() const {
-    return GetModelCode() + QStringLiteral("_????????_???(Firmware V??.??)_????");
+    return GetModelCode() + QStringLiteral("_\?\?\?\?\?\?\?\?_\?\?\?(Firmware V\?\?.\?\?)_\?\?\?\?");
 }
 
 QString TModelDevice::GetFirmwareFileNamePattern() const {
