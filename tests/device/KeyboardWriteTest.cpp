@@ -108,6 +108,24 @@ TEST_F(KeyboardWriteTest, TheWriteKeepsTheWindowBusyAndAppliesTheRepeatSettingsW
     keyboard->pageServices = nullptr;
 }
 
+TEST_F(KeyboardWriteTest, TheStatusThatOpensAWriteDoesNotTakeBackTheHostsEdits) {
+    // An edit that was never previewed: the keyboard still reports its old brightness when the
+    // write asks for its status first.
+    keyboard->Profile(0).Settings()[KeyboardSettings::BRIGHTNESS] = 0;
+    ASSERT_TRUE(keyboard->WriteDevice(true, false));
+    EXPECT_EQ(model->Settings()[KeyboardSettings::BRIGHTNESS], 0);
+    EXPECT_EQ(keyboard->Profile(0).Settings()[KeyboardSettings::BRIGHTNESS], 0);
+}
+
+TEST_F(KeyboardWriteTest, AWriteStoresTheRepeatValuesAlsoWhenTheyWereTriedOutBefore) {
+    keyboard->Profile(0).SetRepeatRate(5);
+    keyboard->ApplyRepeatSettings(0, false); // the page tries the value out
+    ASSERT_EQ(system.repeatRate, 5);
+    ASSERT_EQ(system.savedRepeatRate, 31);
+    ASSERT_TRUE(keyboard->WriteDevice(true, false));
+    EXPECT_EQ(system.savedRepeatRate, 5);
+}
+
 TEST_F(KeyboardWriteTest, WithoutMakeStartupTheKeyboardGetsTheProfileItHolds) {
     keyboard->SelectProfile(3);
     keyboard->Profile(3).Settings()[KeyboardSettings::EFFECT] = KeyboardSettings::EFFECT_BLINK;

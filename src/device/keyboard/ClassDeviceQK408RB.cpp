@@ -93,7 +93,7 @@ void TClassDeviceQK408RB::PreparePage(int page) {
 
 void TClassDeviceQK408RB::FreePages() {
     if (pageSet) {
-        pageSet->FreeControls();
+        pageSet->HideControls();
     }
     TClassDevice::FreePages();
 }

@@ -94,7 +94,7 @@ constexpr TCaptionLook LOOKS[] = {
 TKeyboardPages::TKeyboardPages(TClassDeviceQK408RB& keyboard) : keyboard(keyboard) {}
 
 TKeyboardPages::~TKeyboardPages() {
-    FreeControls();
+    delete repeatTest.data();
 }
 
 TSkin* TKeyboardPages::Page(int page) const {
@@ -118,8 +118,10 @@ void TKeyboardPages::Preview() {
     keyboard.Preview();
 }
 
-void TKeyboardPages::FreeControls() {
-    delete repeatTest.data();
+void TKeyboardPages::HideControls() {
+    if (repeatTest) {
+        repeatTest->hide();
+    }
 }
 
 bool TKeyboardPages::Build(const QString& skinFolder, QWidget* owner, int left, int top) {

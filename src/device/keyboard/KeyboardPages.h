@@ -32,8 +32,8 @@ public:
     // BUTTON page now and the others with BuildLaterPages. False when a skin file is missing.
     bool Build(const QString& skinFolder, QWidget* owner, int left, int top);
     bool BuildLaterPages();
-    // Drops the repeat test field (the class frees the pages).
-    void FreeControls();
+    // Hides the repeat test field with its page (it outlives a rebuild of the pages).
+    void HideControls();
 
     void SetCaptions();
     void SetFont(const QString& name, int charset);
