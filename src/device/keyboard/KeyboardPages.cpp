@@ -85,8 +85,8 @@ constexpr TCaptionLook LOOKS[] = {
     {"REPEAT RATE str", 16, -1, WHITE, WHITE, WHITE, false, true},
     {"REPEAT RATE Low str", 12, -1, SILVER, SILVER, SILVER, false, true},
     {"REPEAT RATE High str", 12, 1, SILVER, SILVER, SILVER, false, true},
-    {"REPEAT TEST str", 16, -1, WHITE, WHITE, WHITE, false, true},
-    {"REPEAT TEST script str", 10, -1, SILVER, SILVER, SILVER, true, true},
+    {"REPEAT TEST str", 13, -1, WHITE, WHITE, WHITE, false, true},
+    {"REPEAT TEST script str", 8, 1, SILVER, SILVER, SILVER, true, true},
 };
 
 } // namespace
