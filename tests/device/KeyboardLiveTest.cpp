@@ -149,6 +149,19 @@ TEST_F(KeyboardLiveTest, ClosingEndsARunningPreviewAlsoWhenExiting) {
     EXPECT_FALSE(model->Shown().has_value());
 }
 
+TEST_F(KeyboardLiveTest, AProgramThatEndsLeavesAPreviewItBeganAlsoAfterAWrite) {
+    keyboard->SelectProfile(2); // shows the profile on the keyboard
+    ASSERT_EQ(CountOf(BEGIN_PREVIEW), 1);
+    ASSERT_TRUE(keyboard->WriteDevice(true, false));
+    ClearSent();
+    keyboard->OnMainWindowClose(true);
+    EXPECT_EQ(Codes(), (std::vector<uint8_t>{LEAVE_PREVIEW}));
+    // Once left, there is nothing more to leave.
+    ClearSent();
+    keyboard->OnMainWindowClose(true);
+    EXPECT_TRUE(sent.empty());
+}
+
 TEST_F(KeyboardLiveTest, LightingPreviewChangesTheSelectedSetAndRestoresOnlyItsOwnFields) {
     TLightingSetting preview = FactoryLightingSetting();
     preview.effect = kLightEffectBlink;

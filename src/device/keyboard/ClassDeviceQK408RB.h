@@ -150,6 +150,9 @@ private:
     int writeNesting = 0;
     bool settingsChangedDuringWrite = false;
     bool previewActive = false;
+    // A preview began on the keyboard since it was last left with 0x23; a write ends what the
+    // preview shows, but a program that ends still leaves the preview explicitly.
+    bool previewBegun = false;
     int appliedRepeatDelay = -1;
     int appliedRepeatRate = -1;
     // A lighting preview changes the lighting fields of one profile; the backup holds that

@@ -10,6 +10,7 @@ namespace kavix {
 void TClassDeviceQK408RB::OnAttached() {
     writeNesting = 0;
     previewActive = false;
+    previewBegun = false;
     settingsChangedDuringWrite = false;
     // A preview left over from an earlier session ends before the memory is read.
     if (Command(KeyboardCommand::LEAVE_PREVIEW)) {

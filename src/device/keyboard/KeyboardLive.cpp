@@ -40,6 +40,7 @@ void TClassDeviceQK408RB::Preview() {
         return;
     }
     if (Command(KeyboardCommand::BEGIN_PREVIEW)) {
+        previewBegun = true;
         WriteMemory(KeyboardMemory::SETTINGS_ADDRESS, KeyboardMemory::SETTINGS_IMAGE_SIZE,
                     Profile(currentProfile).settingsImage, true);
         Command(KeyboardCommand::END_PREVIEW_DATA);
@@ -53,7 +54,7 @@ void TClassDeviceQK408RB::PreviewRetryDue() {
 
 void TClassDeviceQK408RB::EndPreview(bool exiting) {
     previewRetryTimer->stop();
-    if (!previewActive) {
+    if (!previewActive && !(exiting && previewBegun)) {
         return;
     }
     if (!exiting && pageServices != nullptr) {
@@ -64,6 +65,7 @@ void TClassDeviceQK408RB::EndPreview(bool exiting) {
     }
     if (Command(KeyboardCommand::LEAVE_PREVIEW)) {
         previewActive = false;
+        previewBegun = false;
         if (!exiting) {
             ReadBack();
         }
