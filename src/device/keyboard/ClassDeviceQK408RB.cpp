@@ -187,20 +187,22 @@ bool TClassDeviceQK408RB::ParseInputReport(uint8_t reportId, const uint8_t* data
 }
 
 void TClassDeviceQK408RB::ParseStatus(const uint8_t* data) {
-    // The keyboard shows another profile than the one on screen only while nobody looks.
-    if (currentProfile != startupProfile && !WindowVisible()) {
-        return;
-    }
     const uint8_t* reported = data + KeyboardReport::STATUS_SETTINGS;
-    TKeyboardProfileRecord& record = Profile(currentProfile);
     if (writing || writeNesting > 0) {
-        // The host's settings are being written; different ones on the keyboard get the
-        // settings image written once more before the write ends.
-        if (std::memcmp(reported, record.settingsImage, KeyboardSettings::SIZE) != 0) {
+        // The host's settings are being written (the keyboard gets the start-up profile);
+        // different ones on the keyboard get the settings image written once more before the
+        // write ends.
+        if (std::memcmp(reported, Profile(startupProfile).settingsImage, KeyboardSettings::SIZE) !=
+            0) {
             settingsChangedDuringWrite = true;
         }
         return;
     }
+    // The keyboard shows another profile than the one on screen only while nobody looks.
+    if (currentProfile != startupProfile && !WindowVisible()) {
+        return;
+    }
+    TKeyboardProfileRecord& record = Profile(currentProfile);
     std::memcpy(record.settingsImage, reported, KeyboardSettings::SIZE);
     SealKeyboardSettings(record.settingsImage);
     record.Seal();
