@@ -90,6 +90,25 @@ TEST_F(KeyboardWriteTest, SettingsTheKeyboardChangesDuringAWriteAreWrittenOverBe
     EXPECT_EQ(keyboard->Profile(0).Settings()[KeyboardSettings::MACRO_LAYER], 0);
 }
 
+TEST_F(KeyboardWriteTest, AnMKeyDuringAWriteCountsAlsoWhileAHiddenWindowShowsAnotherProfile) {
+    TFakePageServices services;
+    services.windowVisible = false;
+    keyboard->pageServices = &services;
+    keyboard->SelectProfile(2); // previewed on the keyboard
+    ClearSent();
+    keyboard->Profile(0).entries[0].block.SetEvent(0, 0x0004);
+    model->onCommandTaken = [&](uint8_t command) {
+        if (command == WRITE_BUTTONS) {
+            model->onCommandTaken = nullptr;
+            model->PressMacroLayer(1);
+        }
+    };
+    ASSERT_TRUE(keyboard->WriteDevice(false, false));
+    EXPECT_EQ(CountOf(WRITE_SETTINGS), 2);
+    EXPECT_EQ(model->Settings()[KeyboardSettings::MACRO_LAYER], 0);
+    keyboard->pageServices = nullptr;
+}
+
 TEST_F(KeyboardWriteTest, TheWriteKeepsTheWindowBusyAndAppliesTheRepeatSettingsWithSaving) {
     TFakePageServices services;
     keyboard->pageServices = &services;
