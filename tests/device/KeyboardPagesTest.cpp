@@ -192,6 +192,16 @@ TEST_F(KeyboardPagesTest, LayerButtonsShowTheReportedLayer) {
     }
 }
 
+TEST_F(KeyboardPagesTest, GKeysNameTheMacroTheyPlayOnTheReportedLayer) {
+    keyboard->Profile(0).entries[5 * 2 + 1].SetName(u"Reload");
+    EXPECT_FALSE(Element(Page(KeyboardPage::BUTTON), "BtnG2").hint.isEmpty());
+    EXPECT_EQ(Element(Page(KeyboardPage::BUTTON), "BtnG2").hint,
+              QString::fromStdU16String(keyboard->Profile(0).entries[1].Name()));
+    model->PressMacroLayer(2);
+    Pump();
+    EXPECT_EQ(Element(Page(KeyboardPage::BUTTON), "BtnG2").hint, "Reload");
+}
+
 TEST_F(KeyboardPagesTest, GKeysAskTheMacroManagerForTheirKeyAndACancelChangesNothing) {
     const QByteArray before(reinterpret_cast<const char*>(keyboard->Profile(0).Bytes()), 40640);
     Click(Page(KeyboardPage::BUTTON), "BtnG4");

@@ -3,6 +3,7 @@
 #include "device/PageServices.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
 #include "device/keyboard/KeyboardPages.h"
+#include "macro/DescribeAssignment.h"
 #include "skin/Skin.h"
 
 namespace kavix {
@@ -11,6 +12,7 @@ namespace {
 using namespace KeyboardElement;
 
 constexpr int RADIO_GROUP_LAYER = 0;
+constexpr uint8_t KIND_LOW_BITS = 0x0F;
 
 QStringList Names(const auto& names) {
     QStringList list;
@@ -36,6 +38,19 @@ void TKeyboardPages::RedrawLayer() {
         page->SetDown(QLatin1String(LAYERS[layer]), true);
     } else {
         page->SetDown(Names(LAYERS), false);
+    }
+    // Each G key names what it plays on this layer when the pointer rests on it.
+    for (size_t g = 0; g < G_KEYS.size(); ++g) {
+        const TButtonEntry* entry = keyboard.GetButtonEntry(static_cast<int>(g));
+        QString text;
+        if (entry != nullptr) {
+            const int mode = AssignModeOfKind(entry->block.KindByte() & KIND_LOW_BITS);
+            text = DescribeAssignment(mode, *entry, [this](int row) { return Text(row); });
+            if (text.isEmpty() && entry->block.FunctionCode() != 0) {
+                text = Text(entry->block.FunctionCode()); // a function of the menu
+            }
+        }
+        page->SetHint(QLatin1String(G_KEYS[g]), text, !text.isEmpty(), false);
     }
 }
 
