@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Start-up of kavix-driver with an emulated mouse: time until the main window is shown and the
+# Start-up of kavix-driver with an emulated mouse and keyboard: time until the main window is shown and the
 # peak resident memory. The first start (a fresh data folder each run: the settings files are
 # made) is checked against the targets, under 300 ms and under 80 MB; later starts (one data
 # folder that already holds them) are reported beside it. The window is shown on the offscreen
@@ -24,7 +24,7 @@ rss=()
 # One start in the data folder; appends its figures to shown and rss.
 measure() {
     local data=$1 n=$2
-    /usr/bin/time -v "$driver" --simulate=mouse --data-dir "$data" \
+    /usr/bin/time -v "$driver" --simulate=mouse,keyboard --data-dir "$data" \
         --screenshot "$work/shots$n" >"$work/out" 2>"$work/err$n" || {
         cat "$work/err$n" >&2
         exit 1

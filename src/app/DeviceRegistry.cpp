@@ -1,6 +1,7 @@
 #include "app/DeviceRegistry.h"
 
 #include "device/keyboard/ClassDeviceQK408RB.h"
+#include "device/keyboard/KeyboardPageNames.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
 #include "device/mouse/MousePageNames.h"
 
@@ -52,7 +53,8 @@ QStringList TDeviceRegistry::ModelCodes() {
 }
 
 QStringList TDeviceRegistry::FirstPageSkins() {
-    return {QString::fromLatin1(MousePage::FILES[static_cast<size_t>(MousePage::BUTTON)])};
+    return {QString::fromLatin1(KeyboardPage::FILES[static_cast<size_t>(KeyboardPage::BUTTON)]),
+            QString::fromLatin1(MousePage::FILES[static_cast<size_t>(MousePage::BUTTON)])};
 }
 
 TClassDevice* TDeviceRegistry::FindModel(const QString& modelCode) const {

@@ -106,6 +106,7 @@ public:
                                int32_t fontColor, int32_t backgroundColor) override;
     // The window opens with the current page built; the pages behind it follow when shown.
     bool BuildPagesWhenShown() const override { return true; }
+    bool MainWindowVisible() const override { return isVisible(); }
     bool PlaceControlAtElementSampled(TSkin& skin, const QString& element, QWidget* control, int dx,
                                       int dy) override;
 

@@ -36,12 +36,10 @@ public:
     // and assigns the chosen function (directly or through its assignment dialog). True when
     // the button's entry changed.
     virtual bool ShowButtonMenu(TSkin& skin, const QString& element, int index) = 0;
-    // Opens the macro manager for the current class's button `index` (negative: no button);
-    // on OK the chosen macro becomes the button's assignment. True when the entry changed.
-    virtual bool OpenMacroManager(int index) {
-        (void)index;
-        return false;
-    }
+    // Opens the macro manager to assign a macro to the current class's button `index` (the
+    // entry of GetButtonEntry), or with no button for -1. True when the entry changed; false
+    // when it was cancelled, and always while there is no macro manager.
+    virtual bool OpenMacroManager(int /*index*/) { return false; }
     // Opens a popup menu with the items under the element, left-aligned with it; answers the
     // index of the chosen item, or -1 when the menu was closed without a choice.
     virtual int ShowElementMenu(TSkin& skin, const QString& element, const QStringList& items) = 0;
@@ -59,6 +57,10 @@ public:
     // nothing can start a second write meanwhile. They nest; only the outermost pair acts.
     virtual void BeginBusy() {}
     virtual void EndBusy() {}
+
+    // Whether the main window is shown; a class that keeps the keyboard's view of another profile
+    // only while the user looks at it asks here.
+    virtual bool MainWindowVisible() const { return true; }
 
     // Whether a class builds only the page that opens first and the others when they are
     // first shown (a window that should open quickly); otherwise it builds every page at once.

@@ -2,8 +2,8 @@
 
 namespace kavix {
 
-// The desktop's pointer settings that a profile carries. Each getter answers false when the
-// value cannot be read; each setter answers false when the change was not made.
+// The desktop's pointer and keyboard repeat settings that a profile carries. Each getter answers
+// false when the value cannot be read; each setter answers false when the change was not made.
 class TSystemSettings {
 public:
     virtual ~TSystemSettings() = default;
@@ -16,6 +16,13 @@ public:
     virtual bool SetDoubleClickTime(int milliseconds) = 0;
     virtual bool GetWheelLines(int& lines) = 0; // -1: a full page per notch
     virtual bool SetWheelLines(int lines) = 0;
+    // Keyboard repeat: delay 0-3 (250 ms × (delay + 1)) and rate 0-31 (slowest to fastest).
+    // With save the value is kept for the user's next session and announced to the desktop;
+    // without it the change lasts only until the next saved value is put back.
+    virtual bool GetRepeatDelay(int& delay) = 0;
+    virtual bool SetRepeatDelay(int delay, bool save) = 0;
+    virtual bool GetRepeatRate(int& rate) = 0;
+    virtual bool SetRepeatRate(int rate, bool save) = 0;
 };
 
 // Settings kept in memory: what a machine without a desktop backend uses, and what tests
@@ -59,10 +66,39 @@ public:
         return true;
     }
 
+    bool GetRepeatDelay(int& delay) override {
+        delay = repeatDelay;
+        return true;
+    }
+    bool SetRepeatDelay(int delay, bool save) override {
+        repeatDelay = delay;
+        if (save) {
+            savedRepeatDelay = delay;
+        }
+        ++changes;
+        return true;
+    }
+    bool GetRepeatRate(int& rate) override {
+        rate = repeatRate;
+        return true;
+    }
+    bool SetRepeatRate(int rate, bool save) override {
+        repeatRate = rate;
+        if (save) {
+            savedRepeatRate = rate;
+        }
+        ++changes;
+        return true;
+    }
+
     bool acceleration = false;
     int pointerSpeed = 10;
     int doubleClickTime = 500;
     int wheelLines = 3;
+    int repeatDelay = 1; // in force now
+    int repeatRate = 31;
+    int savedRepeatDelay = 1; // kept for the next session
+    int savedRepeatRate = 31;
     int changes = 0; // number of values set
 };
 

@@ -1,6 +1,6 @@
 #include "sim/VirtualModels.h"
 
-#include "hid/ModelDescriptors.h"
+#include "sim/VirtualKeyboard.h"
 #include "sim/VirtualMouse.h"
 
 #include <algorithm>
@@ -67,17 +67,7 @@ std::unique_ptr<TVirtualDevice> CreateVirtualMouse() {
 }
 
 std::unique_ptr<TVirtualDevice> CreateVirtualKeyboard() {
-    TVirtualIdentity identity{
-        .name = QStringLiteral("QK408RB"),
-        .productName = QStringLiteral("Kavix QK408RB Gaming Keyboard"),
-        .attributes = {SimIds::KEYBOARD_VENDOR, SimIds::KEYBOARD_PRODUCT, SimIds::KEYBOARD_VERSION},
-        .commandReportId = 9,
-        .reportLength = 64,
-        .featureReportIds = {0x3F},
-    };
-    return std::make_unique<TVirtualEchoDevice>(
-        identity, std::vector<uint8_t>(std::begin(kKeyboardReportDescriptor),
-                                       std::end(kKeyboardReportDescriptor)));
+    return std::make_unique<TVirtualKeyboard>();
 }
 
 QStringList VirtualModelNames() {

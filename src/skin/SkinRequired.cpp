@@ -147,6 +147,31 @@ void AppendMouseWindows(QList<TSkinWindowNames>& windows) {
                     {}});
 }
 
+// The keyboard's three pages.
+void AppendKeyboardWindows(QList<TSkinWindowNames>& windows) {
+    windows.append({QStringLiteral("skin_QK408RB_button.ini"),
+                    Numbered("BtnM", 3) + Numbered("BtnG", 5) +
+                        QStringList{"Macro Manager", "RESET DEFAULT", "RESET DEFAULT String"},
+                    {}});
+    windows.append({QStringLiteral("skin_QK408RB_lighting.ini"),
+                    QStringList{"Mode Effect Sel", "QK408RB lighting EFFECT BREATH",
+                                "QK408RB lighting EFFECT BLINK", "QK408RB lighting EFFECT FULL"} +
+                        Numbered("Color Mode", 3) + Numbered("QK408RB lighting COLOR SET", 3) +
+                        QStringList{"QK408RB lighting LED 1 Color", "QK408RB lighting LED 2 Color",
+                                    "QK408RB lighting LED 3 Color", "Light_Speed_TrackBar",
+                                    "Light_Bright_TrackBar", "QK408RB lighting Effect str",
+                                    "Mode Caption", "Speed Caption", "Speed Slow Caption",
+                                    "Speed Fast Caption", "Brightness Caption",
+                                    "Brightness Off Caption", "Brightness Bright Caption"},
+                    {}});
+    windows.append({QStringLiteral("skin_QK408RB_sensitivity.ini"),
+                    {"POLLING RATE", "REPEAT Delay1", "REPEAT Delay2", "REPEAT Delay4",
+                     "REPEAT Delay8", "REPEAT Delay str", "REPEAT RATE", "REPEAT TEST",
+                     "POLLING RATE str", "REPEAT RATE str", "REPEAT RATE Low str",
+                     "REPEAT RATE High str", "REPEAT TEST str", "REPEAT TEST script str"},
+                    {}});
+}
+
 QList<TSkinWindowNames> Build() {
     QList<TSkinWindowNames> windows;
     windows.append({QStringLiteral("skin_main.ini"),
@@ -231,6 +256,7 @@ QList<TSkinWindowNames> Build() {
     windows.append({QStringLiteral("skin_color_choice.ini"), ColorChoiceNames(), {}});
     windows.append({QStringLiteral("skin_macro_manager.ini"), MacroManagerNames(), {}});
     AppendMouseWindows(windows);
+    AppendKeyboardWindows(windows);
     // A message skin may carry any subset; a title, a message and a confirming button make a
     // usable box.
     windows.append({QStringLiteral("skin_message.ini"),

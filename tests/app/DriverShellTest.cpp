@@ -105,9 +105,12 @@ TEST_F(DriverShellTest, DestroyDestroyDeleteWithNoCopyRunningCleansUp) {
     auto shell = MakeShell({"Destroy", "DestroyDelete"});
     EXPECT_EQ(shell->Start(), TDriverShell::TStartResult::NotStarted);
     shell->Shutdown();
-    // Without classes the model files stay; everything else goes, and config/ with it.
+    // Without classes the model files stay; everything else goes, and config/ with it. The
+    // emulated keyboard's memory is no setting of the program: its keys were written back at
+    // the first attach, and it keeps them.
     EXPECT_EQ(Listing(dataDir.path()),
-              QStringList({".kavix.lock", "PV21HK5_config.ini", "QK408RB_config.ini"}));
+              QStringList({".kavix.lock", "PV21HK5_config.ini", "QK408RB_config.ini", "simulated",
+                           "simulated/QK408RB.mem"}));
 }
 
 TEST_F(DriverShellTest, CloseAndDeleteRequestFromAPeerEndsTheCopyAndCleansUp) {
@@ -123,7 +126,8 @@ TEST_F(DriverShellTest, CloseAndDeleteRequestFromAPeerEndsTheCopyAndCleansUp) {
     EXPECT_TRUE(IsTerminating());
     EXPECT_TRUE(shell->State().exitMark);
     shell->Shutdown();
-    EXPECT_EQ(Listing(dataDir.path()), QStringList({".kavix.lock"}));
+    EXPECT_EQ(Listing(dataDir.path()),
+              QStringList({".kavix.lock", "simulated", "simulated/QK408RB.mem"}));
 }
 
 TEST_F(DriverShellTest, ADataFolderInUseStopsTheStart) {

@@ -2,6 +2,7 @@
 #include "support/QtPrinters.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -96,6 +97,41 @@ TEST_F(KavixctlTest, EveryCommandLeavesTheMouseShowingItsMemory) {
         EXPECT_TRUE(live.last().endsWith(" 00 00"))
             << command.join(' ').toStdString() << ": " << live.last().toStdString();
     }
+}
+
+TEST_F(KavixctlTest, KeyboardCommandsWorkAndLeaveNoPreviewRunning) {
+    // Selecting a profile shows it on the keyboard with the preview commands (0x21 … 0x22);
+    // whatever a command did, the keyboard is left with 0x23 after the last preview.
+    for (const QStringList& command :
+         {QStringList{"profiles"}, QStringList{"activate", "3"}, QStringList{"reset"}}) {
+        const TRun r = Ctl(QStringList{"--simulate=keyboard", "--trace"} + command +
+                           QStringList{"--model", "QK408RB"});
+        ASSERT_EQ(r.status, 0) << command.join(' ').toStdString() << r.err.toStdString();
+        qsizetype lastBegin = -1;
+        qsizetype lastLeave = -1;
+        const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].startsWith("out QK408RB 09 21 ")) {
+                lastBegin = i;
+            } else if (lines[i].startsWith("out QK408RB 09 23 ")) {
+                lastLeave = i;
+            }
+        }
+        EXPECT_GT(lastLeave, lastBegin) << command.join(' ').toStdString();
+    }
+    const TRun list = Ctl({"--simulate=keyboard", "profiles", "--model", "QK408RB"});
+    EXPECT_TRUE(list.out.contains(QRegularExpression("3\tPROFILE3\tcurrent,start-up")))
+        << list.out.toStdString();
+
+    const QString file = dataDir.path() + "/exported.QK408RB";
+    EXPECT_EQ(Ctl({"--simulate=keyboard", "export", "3", file, "--model", "QK408RB"}).status, 0);
+    EXPECT_EQ(QFileInfo(file).size(), 40640);
+    EXPECT_EQ(Ctl({"--simulate=keyboard", "import", "1", file, "--model", "QK408RB"}).status, 0);
+
+    const TRun devices = Ctl({"--simulate", "devices"});
+    EXPECT_TRUE(
+        devices.out.contains(QRegularExpression("QK408RB\tpresent\t1209:4b51\t\\d+\\.\\d\\d\t")))
+        << devices.out.toStdString();
 }
 
 TEST_F(KavixctlTest, CommandLineErrorsAreExplained) {

@@ -57,8 +57,6 @@ protected:
         bool demo = false;
         bool hide = false;
         bool enableEvents = true;
-        // The keyboard class does not read its device yet; it is taken as read.
-        bool keyboardReady = true;
         // Runs after the configuration is loaded, before the window is built.
         std::function<void()> beforeWindow;
     };
@@ -92,7 +90,6 @@ protected:
             return true;
         };
         window->FinishStartUp();
-        Keyboard()->ready = start.keyboardReady;
         if (start.enableEvents) {
             core->EnableEvents();
             Pump();

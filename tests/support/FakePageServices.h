@@ -75,7 +75,12 @@ public:
         return PlaceOverElement(skin, element, control);
     }
 
+    bool OpenMacroManager(int index) override {
+        macroManagerKeys.push_back(index);
+        return false; // cancelled
+    }
     bool BuildPagesWhenShown() const override { return pagesWhenShown; }
+    bool MainWindowVisible() const override { return windowVisible; }
     void BeginBusy() override {
         ++busyDepth;
         ++busySections;
@@ -87,6 +92,8 @@ public:
     QWidget form;
     bool canCreateEdits = true;
     bool pagesWhenShown = false;
+    bool windowVisible = true;
+    std::vector<int> macroManagerKeys; // the buttons the macro manager was opened for
     int editsCreated = 0;
     std::deque<int> boxAnswers;
     std::deque<std::optional<uint32_t>> colorAnswers;

@@ -1,5 +1,6 @@
 #include "WindowGen.h"
 
+#include "KeyboardPicture.h"
 #include "MousePictures.h"
 #include "skin/BmpCodec.h"
 #include "skin/SkinInspect.h"
@@ -136,6 +137,8 @@ QImage PaintBackground(const TWindowSource& s, const TTheme& t) {
             t.Logo(p, r);
         } else if (type == "mouse") {
             PaintMouseDrawing(p, r, t);
+        } else if (type == "keyboard") {
+            PaintKeyboardDrawing(p, r, t);
         } else if (type == "lead") {
             // A thin line from a place on a "mouse" decoration to the control that sets it.
             const QJsonArray at = d.value("at").toArray();
@@ -198,9 +201,10 @@ void PaintElement(QPainter& p, const TElementSource& e, const TTheme& t, TLook l
     } else if (e.look == "glyph") {
         t.Glyph(p, r, e.glyph, look);
     } else if (e.look == "radio" || e.look == "check") {
-        // With a label the mark sits in a square at the left and the label follows it.
+        // With a label, or a caption rectangle for the program's text, the mark sits in a
+        // square at the left and the text follows it.
         const QRectF mark =
-            e.label.isEmpty() ? r : QRectF(r.topLeft(), QSizeF(r.height(), r.height()));
+            e.label.isEmpty() && !e.text ? r : QRectF(r.topLeft(), QSizeF(r.height(), r.height()));
         if (e.look == "radio") {
             t.Radio(p, mark, look);
         } else {

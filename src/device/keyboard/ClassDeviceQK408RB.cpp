@@ -1,5 +1,13 @@
 #include "device/keyboard/ClassDeviceQK408RB.h"
 
+#include "device/PageServices.h"
+#include "device/SystemSettings.h"
+#include "device/keyboard/KeyboardPages.h"
+#include "macro/MacroStore.h"
+
+#include <QTimer>
+#include <cstring>
+
 namespace kavix {
 
 const TModelInfo kKeyboardModel = {
@@ -19,8 +27,208 @@ const TModelInfo kKeyboardModel = {
 };
 
 TClassDeviceQK408RB::TClassDeviceQK408RB(const TDeviceContext& context)
-    : TModelDevice(context, kKeyboardModel) {
+    : TModelDevice(context, kKeyboardModel),
+      profiles(std::make_unique<std::array<TKeyboardProfileRecord, PROFILE_COUNT>>()),
+      previewRetryTimer(std::make_unique<QTimer>()), rereadTimer(std::make_unique<QTimer>()) {
     LoadModelIni();
+    // Until the files are loaded the records hold factory profiles, and the keyboard is taken
+    // to hold the start-up one.
+    for (int p = 0; p < PROFILE_COUNT; ++p) {
+        SetFactoryKeyboardProfile(Profile(p), p);
+    }
+    const TKeyboardProfileRecord& startup = Profile(startupProfile);
+    std::memcpy(mirror.settings, startup.settingsImage, sizeof mirror.settings);
+    std::memcpy(mirror.buttons, startup.buttonImage, sizeof mirror.buttons);
+
+    previewRetryTimer->setSingleShot(true);
+    previewRetryTimer->setInterval(PREVIEW_RETRY_MS);
+    QObject::connect(previewRetryTimer.get(), &QTimer::timeout, [this] { PreviewRetryDue(); });
+    rereadTimer->setSingleShot(true);
+    rereadTimer->setInterval(REREAD_DELAY_MS);
+    QObject::connect(rereadTimer.get(), &QTimer::timeout, [this] { RereadDue(); });
+}
+
+TClassDeviceQK408RB::~TClassDeviceQK408RB() {
+    previewRetryTimer->stop();
+    rereadTimer->stop();
+    pageSet.reset();
+}
+
+bool TClassDeviceQK408RB::BuildPages(const QString& skinFolder, QWidget* owner, int left, int top) {
+    TClassDevice::BuildPages(skinFolder, owner, left, top);
+    if (!pageSet) {
+        pageSet = std::make_unique<TKeyboardPages>(*this);
+    }
+    if (!pageSet->Build(skinFolder, owner, left, top)) {
+        FreePages();
+        return false;
+    }
+    return true;
+}
+
+void TClassDeviceQK408RB::SetPageFont(const QString& name, int charset) {
+    TClassDevice::SetPageFont(name, charset);
+    if (pageSet) {
+        pageSet->SetFont(name, charset);
+    }
+}
+
+void TClassDeviceQK408RB::SetCaptions() {
+    if (pageSet) {
+        pageSet->SetCaptions();
+    }
+}
+
+void TClassDeviceQK408RB::PageShown(int page) {
+    if (pageSet) {
+        pageSet->PageShown(page);
+    }
+}
+
+void TClassDeviceQK408RB::PreparePage(int page) {
+    if (pageSet && page != KeyboardPage::BUTTON) {
+        pageSet->BuildLaterPages();
+    }
+}
+
+void TClassDeviceQK408RB::FreePages() {
+    if (pageSet) {
+        pageSet->HideControls();
+    }
+    TClassDevice::FreePages();
+}
+
+void TClassDeviceQK408RB::PagesChanged(unsigned parts) {
+    if (pageSet) {
+        pageSet->Changed(parts);
+    }
+}
+
+TSystemSettings& TClassDeviceQK408RB::SystemSettings() {
+    if (Context().systemSettings != nullptr) {
+        return *Context().systemSettings;
+    }
+    if (!ownSystemSettings) {
+        ownSystemSettings = std::make_unique<TMemorySystemSettings>();
+    }
+    return *ownSystemSettings;
+}
+
+TMacroStore& TClassDeviceQK408RB::MacroStore() {
+    if (Context().macroStore != nullptr) {
+        return *Context().macroStore;
+    }
+    if (!ownMacroStore) {
+        ownMacroStore = std::make_unique<TMacroStore>(Context().ConfigFolder());
+    }
+    return *ownMacroStore;
+}
+
+int TClassDeviceQK408RB::MacroLayer() const {
+    return Profile(currentProfile).settingsImage[KeyboardSettings::MACRO_LAYER];
+}
+
+TButtonEntry* TClassDeviceQK408RB::GetButtonEntry(int g) {
+    const int layer = MacroLayer();
+    if (g < 0 || g >= KeyboardMemory::G_KEY_COUNT || layer >= KeyboardMemory::LAYER_COUNT) {
+        return nullptr;
+    }
+    return &Profile(currentProfile).entries[KeyboardMemory::G_KEY_COUNT * layer + g];
+}
+
+char16_t* TClassDeviceQK408RB::GetLaunchPath(int) {
+    // The record keeps its launch paths at an odd offset, where no UTF-16 pointer may point;
+    // the G keys play macros, which need none.
+    return nullptr;
+}
+
+uint8_t* TClassDeviceQK408RB::GetProfileRecord(int profile, char16_t** gamePath) {
+    profile = ProfileOrCurrent(profile);
+    if (profile >= PROFILE_COUNT) {
+        if (gamePath != nullptr) {
+            *gamePath = nullptr;
+        }
+        return nullptr;
+    }
+    TKeyboardProfileRecord& record = Profile(profile);
+    if (gamePath != nullptr) {
+        *gamePath = record.gamePath;
+    }
+    return record.Bytes();
+}
+
+bool TClassDeviceQK408RB::WindowVisible() const {
+    return pageServices != nullptr && pageServices->MainWindowVisible();
+}
+
+void TClassDeviceQK408RB::OnDetached() {
+    previewRetryTimer->stop();
+    rereadTimer->stop();
+}
+
+bool TClassDeviceQK408RB::ParseInputReport(uint8_t reportId, const uint8_t* data, uint16_t size) {
+    if (!IsOwnReport(reportId, size)) {
+        return false;
+    }
+    switch (data[KeyboardReport::CODE]) {
+    case KeyboardCommand::STATUS:
+        ParseStatus(data);
+        break;
+    case KeyboardCommand::READ:
+        ParseReadReply(data);
+        break;
+    case KeyboardCommand::MEMORY_CHANGED:
+        rereadTimer->start();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void TClassDeviceQK408RB::ParseStatus(const uint8_t* data) {
+    const uint8_t* reported = data + KeyboardReport::STATUS_SETTINGS;
+    if (writing || writeNesting > 0) {
+        // The host's settings are being written (the keyboard gets the start-up profile);
+        // different ones on the keyboard get the settings image written once more before the
+        // write ends.
+        if (std::memcmp(reported, Profile(startupProfile).settingsImage, KeyboardSettings::SIZE) !=
+            0) {
+            settingsChangedDuringWrite = true;
+        }
+        return;
+    }
+    // The keyboard shows another profile than the one on screen only while nobody looks.
+    if (currentProfile != startupProfile && !WindowVisible()) {
+        return;
+    }
+    TKeyboardProfileRecord& record = Profile(currentProfile);
+    std::memcpy(record.settingsImage, reported, KeyboardSettings::SIZE);
+    SealKeyboardSettings(record.settingsImage);
+    record.Seal();
+    if (currentProfile == startupProfile) {
+        const bool mirrorKnown = IsKeyboardSettingsValid(mirror.settings);
+        std::memcpy(mirror.settings, reported, KeyboardSettings::SIZE);
+        if (mirrorKnown) {
+            SealKeyboardSettings(mirror.settings);
+        }
+    }
+    PagesChanged(PAGE_KEYS | PAGE_LIGHTING | PAGE_SENSITIVITY);
+}
+
+void TClassDeviceQK408RB::ParseReadReply(const uint8_t* data) {
+    const uint32_t address = ReadLe16(data + KeyboardReport::ADDRESS);
+    const uint32_t length =
+        std::min<uint32_t>(data[KeyboardReport::LENGTH], KeyboardCommand::MAX_CHUNK);
+    const uint8_t* payload = data + KeyboardReport::PAYLOAD;
+    const uint32_t settingsEnd =
+        KeyboardMemory::SETTINGS_ADDRESS + KeyboardMemory::SETTINGS_IMAGE_SIZE;
+    if (address + length <= settingsEnd) {
+        std::memcpy(mirror.settings + address, payload, length);
+    } else if (address >= KeyboardMemory::BUTTONS_ADDRESS &&
+               address + length <= KeyboardMemory::BUTTONS_END) {
+        std::memcpy(mirror.buttons + (address - KeyboardMemory::BUTTONS_ADDRESS), payload, length);
+    }
 }
 
 } // namespace kavix

@@ -1,18 +1,174 @@
 #pragma once
 
+#include "device/LightingSettings.h"
 #include "device/ModelDevice.h"
+#include "device/ProfileFiles.h"
+#include "device/SavedFiles.h"
+#include "device/keyboard/KeyboardImages.h"
+#include "device/keyboard/KeyboardProfile.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class QTimer;
 
 namespace kavix {
 
 extern const TModelInfo kKeyboardModel;
 
-// The gaming keyboard.
-class TClassDeviceQK408RB : public TModelDevice {
+class TSystemSettings;
+class TMacroStore;
+class TKeyboardPages;
+
+// The gaming keyboard. Like the mouse it holds one profile in its memory (a settings image and
+// a button image of fifteen G-key blocks) while the class keeps five profiles in files and a
+// mirror of the keyboard's memory. Lighting and polling changes are shown on the keyboard with
+// the preview commands; the keyboard tells when it changed its memory itself.
+class TClassDeviceQK408RB : public TModelDevice, public TProfileFiles {
 public:
     explicit TClassDeviceQK408RB(const TDeviceContext& context);
+    ~TClassDeviceQK408RB() override;
 
-    // Suppresses the keyboard's write-back while it reloads a profile.
+    // What a change touches on the pages (the pages redraw it).
+    enum TPagePart : unsigned {
+        PAGE_KEYS = 1,
+        PAGE_LIGHTING = 2,
+        PAGE_SENSITIVITY = 4,
+        PAGE_ALL = 0xFF,
+    };
+
+    static constexpr int PREVIEW_RETRY_MS = 100;
+    static constexpr int REREAD_DELAY_MS = 200;
+
+    // --- class operations ---
+    void OnDetached() override;
+    void OnAttached() override;
+    bool ParseInputReport(uint8_t reportId, const uint8_t* data, uint16_t size) override;
+    void ApplyProfile(int profile) override;
+    void Activate(bool windowVisible) override;
+    void OnMainWindowClose(bool exiting) override;
+    void ApplySettings(bool byUser) override;
+    void ResetProfile() override;
+    bool ExchangeProfileFile(bool import, int profile, const QString& path) override;
+    // G key g (0-4) on the layer the current profile is on.
+    TButtonEntry* GetButtonEntry(int g) override;
+    char16_t* GetLaunchPath(int index) override; // none: the G keys play macros
+    uint8_t* GetProfileRecord(int profile, char16_t** gamePath) override;
+    void PreviewLighting(const TLightingSetting* setting, bool keep, bool unused) override;
+
+    // --- pages (BUTTON, LIGHTING, SENSITIVITY) ---
+    bool BuildPages(const QString& skinFolder, QWidget* owner, int left, int top) override;
+    void SetPageFont(const QString& name, int charset) override;
+    void SetCaptions() override;
+    void PageShown(int page) override;
+    void PreparePage(int page) override;
+    void FreePages() override;
+    TKeyboardPages* PageSet() const { return pageSet.get(); }
+
+    // --- device commands ---
+    // Every command goes through here; 0x22 gets its two data bytes when none are given.
+    bool Command(uint8_t command, uint16_t parameter = 0, const uint8_t* data = nullptr,
+                 int length = 0);
+    // Command 3 for successive chunks of at most 59 bytes; false at the first failure.
+    bool ReadMemory(uint16_t address, int count);
+    // Command 5 (settings) or 4 (buttons) in chunks of at most 59 bytes.
+    bool WriteMemory(uint16_t address, int count, const uint8_t* data, bool settings);
+    // Loads the start-up profile, asks for the status and reads both images into the mirror.
+    bool ReadDevice();
+    // Takes valid memory into the start-up profile; false when the keyboard needs the host's
+    // profile written back.
+    bool AdoptDevice();
+    // Packs and saves the profiles and writes the profile the keyboard holds: the settings image
+    // always, the key blocks that differ from the mirror (all with force). makeStartup: the
+    // current profile becomes that profile. A write asked for inside another one's waits is
+    // refused. True when every command went through.
+    bool WriteDevice(bool makeStartup, bool force);
+    // Shows the current profile's settings on the keyboard without storing them; retried after
+    // 100 ms while another command runs.
+    void Preview();
+    // Leaves a running preview; unless exiting, reads the keyboard back.
+    void EndPreview(bool exiting);
+    // The profile's repeat delay and rate to the desktop; with save they are kept and become
+    // the applied values that a hidden window puts back.
+    void ApplyRepeatSettings(int profile, bool save);
+    // The timers' work: the preview retry and the re-read after the keyboard changed its memory.
+    void PreviewRetryDue();
+    void RereadDue();
+    const QTimer& PreviewRetryTimer() const { return *previewRetryTimer; }
+    const QTimer& RereadTimer() const { return *rereadTimer; }
+
+    // --- profiles (negative: all five for load/save/factory, current for the others) ---
+    void LoadProfiles(int profile);
+    bool SaveProfiles(int profile);
+    bool ExportProfile(int profile, const QString& path);
+    bool ImportProfile(int profile, const QString& path);
+    void SetFactoryProfile(int profile);
+    void PackProfile();
+    void SaveStartupProfile(int profile);
+    void SyncGamePaths();
+
+    // TProfileFiles
+    void LoadProfileFiles() override { LoadProfiles(-1); }
+    bool SaveProfileFile(int profile) override;
+    bool LastWriteSucceeded() const override { return lastWriteOk; }
+
+    // --- state, for the pages and tests ---
+    TKeyboardProfileRecord& Profile(int profile) { return (*profiles)[profile]; }
+    const TKeyboardProfileRecord& Profile(int profile) const { return (*profiles)[profile]; }
+    const TKeyboardDeviceImage& Mirror() const { return mirror; }
+    bool Writing() const { return writing; }
+    int WriteNesting() const { return writeNesting; }
+    bool PreviewActive() const { return previewActive; }
+    int AppliedRepeatDelay() const { return appliedRepeatDelay; }
+    int AppliedRepeatRate() const { return appliedRepeatRate; }
+    // The layer (0-2) the current profile shows; 3 or more when the record holds no valid one.
+    int MacroLayer() const;
+    TSystemSettings& SystemSettings();
+    TMacroStore& MacroStore();
+
+    // Suppresses the keyboard's preview while it reloads a profile.
     bool reloading = false;
+
+protected:
+    // The pages redraw the parts named.
+    virtual void PagesChanged(unsigned parts);
+
+private:
+    void ParseStatus(const uint8_t* data);
+    void ParseReadReply(const uint8_t* data);
+    bool WindowVisible() const;
+    // Reads the keyboard and writes the host's profile back when its memory cannot be taken.
+    void ReadBack();
+    void RedrawAll();
+    void ShowLightingPreview(const TLightingSetting& preview, bool keep);
+    void RestoreLightingBackup();
+    int ProfileOrCurrent(int profile) const { return profile < 0 ? currentProfile : profile; }
+
+    std::unique_ptr<std::array<TKeyboardProfileRecord, PROFILE_COUNT>> profiles;
+    TKeyboardDeviceImage mirror{};
+    int writeNesting = 0;
+    bool settingsChangedDuringWrite = false;
+    bool previewActive = false;
+    // A preview began on the keyboard since it was last left with 0x23; a write ends what the
+    // preview shows, but a program that ends still leaves the preview explicitly.
+    bool previewBegun = false;
+    int appliedRepeatDelay = -1;
+    int appliedRepeatRate = -1;
+    // A lighting preview changes the lighting fields of one profile; the backup holds that
+    // profile's own settings image and which profile it is, and the preview shown.
+    uint8_t lightingBackup[KeyboardMemory::SETTINGS_IMAGE_SIZE]{};
+    bool hasLightingBackup = false;
+    int lightingBackupProfile = 0;
+    std::optional<TLightingSetting> shownPreview;
+    bool lastWriteOk = true;
+    bool writing = false;
+    TSavedFiles savedFiles;
+    std::unique_ptr<QTimer> previewRetryTimer;
+    std::unique_ptr<QTimer> rereadTimer;
+    std::unique_ptr<TSystemSettings> ownSystemSettings;
+    std::unique_ptr<TMacroStore> ownMacroStore;
+    std::unique_ptr<TKeyboardPages> pageSet;
 };
 
 } // namespace kavix

@@ -1,0 +1,83 @@
+// Reading the keyboard at attach and taking valid memory into the start-up profile.
+#include "device/FunctionCatalogue.h"
+#include "device/keyboard/ClassDeviceQK408RB.h"
+#include "macro/MacroStore.h"
+
+#include <cstring>
+
+namespace kavix {
+
+void TClassDeviceQK408RB::OnAttached() {
+    writeNesting = 0;
+    previewActive = false;
+    previewBegun = false;
+    settingsChangedDuringWrite = false;
+    // A preview left over from an earlier session ends before the memory is read.
+    if (Command(KeyboardCommand::LEAVE_PREVIEW)) {
+        ReadBack();
+    }
+    ApplyRepeatSettings(startupProfile, true);
+    ready = true;
+}
+
+void TClassDeviceQK408RB::ReadBack() {
+    if (ReadDevice() && !AdoptDevice()) {
+        WriteDevice(false, false);
+    }
+}
+
+bool TClassDeviceQK408RB::ReadMemory(uint16_t address, int count) {
+    for (int done = 0; done < count;) {
+        const int chunk = std::min(count - done, KeyboardCommand::MAX_CHUNK);
+        if (!Command(KeyboardCommand::READ, static_cast<uint16_t>(address + done), nullptr,
+                     chunk)) {
+            return false;
+        }
+        done += chunk;
+    }
+    return true;
+}
+
+bool TClassDeviceQK408RB::ReadDevice() {
+    LoadProfiles(startupProfile);
+    return Command(KeyboardCommand::STATUS) &&
+           ReadMemory(KeyboardMemory::SETTINGS_ADDRESS, KeyboardMemory::SETTINGS_IMAGE_SIZE) &&
+           ReadMemory(KeyboardMemory::BUTTONS_ADDRESS, KeyboardMemory::BUTTONS_IMAGE_SIZE);
+}
+
+bool TClassDeviceQK408RB::AdoptDevice() {
+    if (!IsKeyboardSettingsValid(mirror.settings)) {
+        return false;
+    }
+    for (int k = 0; k < KeyboardMemory::KEY_COUNT; ++k) {
+        if (!IsKeyBlockValid(mirror.Block(k))) {
+            return false;
+        }
+    }
+
+    TKeyboardProfileRecord& record = Profile(startupProfile);
+    std::memcpy(record.settingsImage, mirror.settings, sizeof record.settingsImage);
+    std::memcpy(record.buttonImage, mirror.buttons, sizeof record.buttonImage);
+
+    bool fixed = false;
+    for (int k = 0; k < KeyboardMemory::KEY_COUNT; ++k) {
+        TFunctionBlock block;
+        std::memcpy(block.bytes, mirror.Block(k), sizeof block.bytes);
+        if (block.FunctionCode() == 0) {
+            IdentifyButtonFunction(block);
+            fixed = true;
+        }
+        TButtonEntry& entry = record.entries[k];
+        if (!(block == entry.block)) {
+            entry.block = block;
+        }
+        if (block.Kind() == FK_MACRO && block.EventCount() > 0) {
+            MacroStore().AdoptDeviceMacro(entry);
+        }
+    }
+    record.Seal();
+    SaveProfiles(startupProfile);
+    return !fixed;
+}
+
+} // namespace kavix

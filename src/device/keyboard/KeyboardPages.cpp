@@ -1,0 +1,283 @@
+// The keyboard pages' life: building the page windows and the repeat test field, captions,
+// caption looks, fonts, showing pages, and the redraw after changes from outside.
+#include "device/keyboard/KeyboardPages.h"
+
+#include "device/PageServices.h"
+#include "device/keyboard/ClassDeviceQK408RB.h"
+#include "skin/Skin.h"
+#include "skin/SkinWidget.h"
+
+#include <algorithm>
+
+namespace kavix {
+namespace {
+
+using namespace KeyboardElement;
+using namespace KeyboardPageColor;
+
+// Captions the current language gives: the element and its string-table row.
+struct TCaptionRow {
+    const char* name;
+    int row;
+};
+constexpr TCaptionRow CAPTIONS[] = {
+    {MACRO_MANAGER, KeyboardText::MACRO_MANAGER},
+    {RESET_STRING, KeyboardText::RESET_TO_FACTORY},
+    {RESET, KeyboardText::GO},
+    {EFFECT_STR, KeyboardText::EFFECT},
+    {"QK408RB lighting EFFECT BREATH", KeyboardText::BREATHING},
+    {"QK408RB lighting EFFECT BLINK", KeyboardText::BLINK},
+    {"QK408RB lighting EFFECT FULL", KeyboardText::FULL_LIGHTENED},
+    {SPEED_CAPTION, KeyboardText::SPEED},
+    {SPEED_SLOW, KeyboardText::SLOW},
+    {SPEED_FAST, KeyboardText::FAST},
+    {BRIGHTNESS_CAPTION, KeyboardText::BRIGHTNESS},
+    {BRIGHTNESS_OFF, KeyboardText::OFF},
+    {BRIGHTNESS_BRIGHT, KeyboardText::BRIGHT},
+    {"POLLING RATE str", KeyboardText::POLLING_RATE},
+    {"REPEAT RATE str", KeyboardText::REPEAT_RATE},
+    {"REPEAT RATE Low str", KeyboardText::LOW},
+    {"REPEAT RATE High str", KeyboardText::HIGH},
+    {"REPEAT TEST str", KeyboardText::REPEAT_TEST},
+    {"REPEAT TEST script str", KeyboardText::REPEAT_TEST_SCRIPT},
+};
+
+// A caption's look; texts that only label something are disabled, so that the pointer passes
+// over them.
+struct TCaptionLook {
+    const char* name;
+    int size;
+    int alignment;
+    TSkinColor normal;
+    TSkinColor hover;
+    TSkinColor pressed;
+    bool wordWrap;
+    bool text;
+};
+constexpr TCaptionLook LOOKS[] = {
+    // BUTTON
+    {MACRO_MANAGER, 11, 0, WHITE, ACCENT, WHITE, false, false},
+    {RESET_STRING, 8, 1, WHITE, WHITE, WHITE, true, true},
+    {RESET, 10, 0, WHITE, ACCENT, ACCENT, false, false},
+    {"BtnM1", 12, 0, WHITE, ACCENT, ACCENT, false, false},
+    {"BtnM2", 12, 0, WHITE, ACCENT, ACCENT, false, false},
+    {"BtnM3", 12, 0, WHITE, ACCENT, ACCENT, false, false},
+    {"BtnG1", 11, 0, WHITE, ACCENT, ACCENT, false, false},
+    {"BtnG2", 11, 0, WHITE, ACCENT, ACCENT, false, false},
+    {"BtnG3", 11, 0, WHITE, ACCENT, ACCENT, false, false},
+    {"BtnG4", 11, 0, WHITE, ACCENT, ACCENT, false, false},
+    {"BtnG5", 11, 0, WHITE, ACCENT, ACCENT, false, false},
+    // LIGHTING
+    {EFFECT_STR, 16, -1, WHITE, WHITE, WHITE, false, true},
+    {MODE_CAPTION, 13, 0, WHITE, WHITE, WHITE, false, true},
+    {"QK408RB lighting EFFECT BREATH", 11, -1, SILVER, ACCENT, WHITE, false, false},
+    {"QK408RB lighting EFFECT BLINK", 11, -1, SILVER, ACCENT, WHITE, false, false},
+    {"QK408RB lighting EFFECT FULL", 11, -1, SILVER, ACCENT, WHITE, false, false},
+    {SPEED_CAPTION, 16, 0, WHITE, WHITE, WHITE, false, true},
+    {SPEED_SLOW, 12, -1, SILVER, SILVER, SILVER, false, true},
+    {SPEED_FAST, 12, 1, SILVER, SILVER, SILVER, false, true},
+    {BRIGHTNESS_CAPTION, 16, 0, WHITE, WHITE, WHITE, false, true},
+    {BRIGHTNESS_OFF, 12, -1, SILVER, SILVER, SILVER, false, true},
+    {BRIGHTNESS_BRIGHT, 12, 1, SILVER, SILVER, SILVER, false, true},
+    // SENSITIVITY
+    {"POLLING RATE str", 16, -1, WHITE, WHITE, WHITE, false, true},
+    {REPEAT_DELAY_STR, 16, -1, WHITE, WHITE, WHITE, false, true},
+    {"REPEAT RATE str", 16, -1, WHITE, WHITE, WHITE, false, true},
+    {"REPEAT RATE Low str", 12, -1, SILVER, SILVER, SILVER, false, true},
+    {"REPEAT RATE High str", 12, 1, SILVER, SILVER, SILVER, false, true},
+    {"REPEAT TEST str", 13, -1, WHITE, WHITE, WHITE, false, true},
+    {"REPEAT TEST script str", 8, 1, SILVER, SILVER, SILVER, true, true},
+};
+
+} // namespace
+
+TKeyboardPages::TKeyboardPages(TClassDeviceQK408RB& keyboard) : keyboard(keyboard) {}
+
+TKeyboardPages::~TKeyboardPages() {
+    delete repeatTest.data();
+}
+
+TSkin* TKeyboardPages::Page(int page) const {
+    return keyboard.pages[static_cast<size_t>(page)].get();
+}
+
+TKeyboardProfileRecord& TKeyboardPages::Record() {
+    return keyboard.Profile(keyboard.currentProfile);
+}
+
+uint8_t* TKeyboardPages::Settings() {
+    return Record().settingsImage;
+}
+
+QString TKeyboardPages::Text(int row) const {
+    return keyboard.pageServices != nullptr ? keyboard.pageServices->GetText(row) : QString();
+}
+
+void TKeyboardPages::Preview() {
+    SealKeyboardSettings(Settings());
+    keyboard.Preview();
+}
+
+void TKeyboardPages::HideControls() {
+    if (repeatTest) {
+        repeatTest->hide();
+    }
+}
+
+bool TKeyboardPages::Build(const QString& skinFolder, QWidget* owner, int left, int top) {
+    TPageServices* services = keyboard.pageServices;
+    if (services == nullptr || owner == nullptr) {
+        return false;
+    }
+    // The test field is an ordinary edit: typing there uses the desktop's own key repeat.
+    if (!repeatTest) {
+        repeatTest = new QLineEdit(owner);
+        repeatTest->hide();
+    }
+
+    keyboard.LoadProfiles(-1);
+    keyboard.FreePages();
+    laterPlace = {skinFolder, owner, left, top};
+    laterPending = true;
+
+    keyboard.pages[static_cast<size_t>(KeyboardPage::BUTTON)] = LoadSkin(
+        skinFolder, QLatin1String(KeyboardPage::FILES[KeyboardPage::BUTTON]), owner, nullptr,
+        [this](TSkin& s, TSkinButton& b) { OnButtonPage(s, b); }, left, top);
+    TSkin* buttons = Page(KeyboardPage::BUTTON);
+    if (buttons == nullptr) {
+        return false;
+    }
+    StyleButtonPage();
+    Style(*buttons);
+    if (!services->BuildPagesWhenShown()) {
+        if (!BuildLaterPages()) {
+            keyboard.FreePages();
+            return false;
+        }
+        return true;
+    }
+    auto present = [&skinFolder](const char* file) {
+        return TSkin::CanLoad(skinFolder, QLatin1String(file));
+    };
+    if (!std::all_of(KeyboardPage::FILES.begin() + 1, KeyboardPage::FILES.end(), present)) {
+        keyboard.FreePages();
+        return false;
+    }
+    SetCaptions();
+    RedrawPages();
+    buttons->RedrawAll();
+    return true;
+}
+
+bool TKeyboardPages::BuildLaterPages() {
+    if (!laterPending) {
+        return true;
+    }
+    QWidget* owner = laterPlace.owner;
+    if (owner == nullptr || Page(KeyboardPage::BUTTON) == nullptr) {
+        return false;
+    }
+    const TSkinButtonEvent handlers[KeyboardPage::COUNT] = {
+        nullptr,
+        [this](TSkin&, TSkinButton& b) { OnLightingPage(b); },
+        [this](TSkin&, TSkinButton& b) { OnSensitivityPage(b); },
+    };
+    for (int p = KeyboardPage::BUTTON + 1; p < KeyboardPage::COUNT; ++p) {
+        keyboard.pages[static_cast<size_t>(p)] =
+            LoadSkin(laterPlace.skinFolder, QLatin1String(KeyboardPage::FILES[p]), owner, nullptr,
+                     handlers[p], laterPlace.left, laterPlace.top);
+        if (!Page(p)) {
+            for (int q = KeyboardPage::BUTTON + 1; q < KeyboardPage::COUNT; ++q) {
+                keyboard.pages[static_cast<size_t>(q)].reset();
+            }
+            return false;
+        }
+    }
+    laterPending = false;
+
+    StyleLightingPage();
+    StyleSensitivityPage();
+    for (int p = KeyboardPage::BUTTON + 1; p < KeyboardPage::COUNT; ++p) {
+        Style(*Page(p));
+        if (fontCharset >= 0) {
+            Page(p)->SetFont(fontName, fontCharset, false);
+        }
+    }
+    SetCaptions();
+    RedrawPages();
+    for (int p = 0; p < KeyboardPage::COUNT; ++p) {
+        Page(p)->RedrawAll();
+    }
+    return true;
+}
+
+void TKeyboardPages::Style(TSkin& skin) {
+    for (const TCaptionLook& look : LOOKS) {
+        const QString name = QLatin1String(look.name);
+        if (skin.FindButton(name) != nullptr) {
+            skin.SetCaptionStyle(name, skin.GetCaption(name), look.alignment, look.size, fsBold,
+                                 look.normal, look.hover, look.pressed, look.wordWrap, look.text);
+        }
+    }
+}
+
+void TKeyboardPages::SetCaptions() {
+    for (const TCaptionRow& c : CAPTIONS) {
+        const QString name = QLatin1String(c.name);
+        for (int p = 0; p < KeyboardPage::COUNT; ++p) {
+            if (TSkin* page = Page(p); page && page->FindButton(name)) {
+                page->SetCaption(name, Text(c.row));
+            }
+        }
+    }
+    RedrawEffectCaption();
+    RedrawRepeatDelayCaption();
+}
+
+void TKeyboardPages::SetFont(const QString& name, int charset) {
+    fontName = name;
+    fontCharset = charset;
+}
+
+void TKeyboardPages::PageShown(int page) {
+    TPageServices* services = keyboard.pageServices;
+    if (page == KeyboardPage::LIGHTING) {
+        if (TSkin* lighting = Page(KeyboardPage::LIGHTING)) {
+            lighting->RedrawAll();
+        }
+    }
+    if (!repeatTest) {
+        return;
+    }
+    if (page == KeyboardPage::SENSITIVITY && services != nullptr) {
+        repeatTest->clear();
+        if (TSkin* sensitivity = Page(KeyboardPage::SENSITIVITY)) {
+            services->PlaceControlAtElement(*sensitivity, QLatin1String(REPEAT_TEST), repeatTest,
+                                            TPageServices::ELEMENT_COLOR,
+                                            TPageServices::ELEMENT_COLOR);
+        }
+    } else {
+        repeatTest->hide();
+    }
+}
+
+void TKeyboardPages::Changed(unsigned parts) {
+    using K = TClassDeviceQK408RB;
+    if (parts & K::PAGE_KEYS) {
+        RedrawLayer();
+    }
+    if (parts & K::PAGE_LIGHTING) {
+        RedrawLighting();
+    }
+    if (parts & K::PAGE_SENSITIVITY) {
+        RedrawSensitivity();
+    }
+}
+
+void TKeyboardPages::RedrawPages() {
+    RedrawLayer();
+    RedrawSensitivity();
+    RedrawLighting();
+}
+
+} // namespace kavix

@@ -1,0 +1,91 @@
+// The BUTTON page: the M1-M3 layer the keyboard reports, the G keys and their macros, the
+// macro manager and RESET DEFAULT.
+#include "device/PageServices.h"
+#include "device/keyboard/ClassDeviceQK408RB.h"
+#include "device/keyboard/KeyboardPages.h"
+#include "macro/DescribeAssignment.h"
+#include "skin/Skin.h"
+
+namespace kavix {
+namespace {
+
+using namespace KeyboardElement;
+
+constexpr int RADIO_GROUP_LAYER = 0;
+constexpr uint8_t KIND_LOW_BITS = 0x0F;
+
+QStringList Names(const auto& names) {
+    QStringList list;
+    for (const char* name : names) {
+        list << QLatin1String(name);
+    }
+    return list;
+}
+
+} // namespace
+
+void TKeyboardPages::StyleButtonPage() {
+    Page(KeyboardPage::BUTTON)->SetCheckGroup(Names(LAYERS), RADIO_GROUP_LAYER);
+}
+
+void TKeyboardPages::RedrawLayer() {
+    TSkin* page = Page(KeyboardPage::BUTTON);
+    if (page == nullptr) {
+        return;
+    }
+    const uint8_t layer = Settings()[KeyboardSettings::MACRO_LAYER];
+    if (layer < LAYERS.size()) {
+        page->SetDown(QLatin1String(LAYERS[layer]), true);
+    } else {
+        page->SetDown(Names(LAYERS), false);
+    }
+    // Each G key names what it plays on this layer when the pointer rests on it.
+    for (size_t g = 0; g < G_KEYS.size(); ++g) {
+        const TButtonEntry* entry = keyboard.GetButtonEntry(static_cast<int>(g));
+        QString text;
+        if (entry != nullptr) {
+            const int mode = AssignModeOfKind(entry->block.KindByte() & KIND_LOW_BITS);
+            text = DescribeAssignment(mode, *entry, [this](int row) { return Text(row); });
+            if (text.isEmpty() && entry->block.FunctionCode() != 0) {
+                text = Text(entry->block.FunctionCode()); // a function of the menu
+            }
+        }
+        page->SetHint(QLatin1String(G_KEYS[g]), text, !text.isEmpty(), false);
+    }
+}
+
+void TKeyboardPages::OnButtonPage(TSkin&, TSkinButton& button) {
+    TPageServices* services = keyboard.pageServices;
+    const QString& name = button.name;
+    // A click on a layer only moves the highlight: the keyboard's M keys choose the layer.
+    for (size_t g = 0; g < G_KEYS.size(); ++g) {
+        if (name == QLatin1String(G_KEYS[g])) {
+            if (services != nullptr && keyboard.GetButtonEntry(static_cast<int>(g)) != nullptr) {
+                services->OpenMacroManager(static_cast<int>(g));
+            }
+            return;
+        }
+    }
+    if (name == QLatin1String(MACRO_MANAGER)) {
+        if (services != nullptr) {
+            services->OpenMacroManager(-1);
+        }
+    } else if (name == QLatin1String(RESET)) {
+        OnReset();
+    }
+}
+
+void TKeyboardPages::OnReset() {
+    TPageServices* services = keyboard.pageServices;
+    if (services == nullptr) {
+        return;
+    }
+    const QString question = Text(KeyboardText::ARE_YOU_SURE) + QStringLiteral("\n\n") +
+                             Text(KeyboardText::SETTINGS_LOST);
+    if (services->ShowMessageBox(QLatin1String(KEYBOARD_MESSAGE_SKIN), question,
+                                 Text(KeyboardText::WARNING), QString()) == 1) {
+        keyboard.ResetProfile(); // redraws the pages
+    }
+}
+
+} // namespace kavix

@@ -1,0 +1,104 @@
+#include "macro/MacroStore.h"
+#include "support/KeyboardFixture.h"
+
+#include <QFile>
+#include <cstring>
+
+namespace kavix::test {
+namespace {
+
+using namespace KeyboardCommand;
+
+class KeyboardAttachTest : public KeyboardFixture {};
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(KeyboardAttachTest, AttachLeavesAPreviewReadsAdoptsSavesAppliesRepeatAndKeepsAlive) {
+    auto model = std::make_unique<TVirtualKeyboard>();
+    // A keyboard whose keys were identified before, with its own lighting.
+    for (int k = 0; k < 15; ++k) {
+        model->Block(k)[1] = 0x01;
+        TVirtualKeyboard::SealBlock(model->Block(k));
+    }
+    model->ChangeSetting(KeyboardSettings::BRIGHTNESS, 1);
+    system.repeatRate = 10;
+    system.savedRepeatRate = 10;
+    TVirtualKeyboard* raw = PlugKeyboard(std::move(model));
+    ASSERT_TRUE(keyboard->IsPresent());
+    ASSERT_TRUE(keyboard->ready);
+
+    std::vector<uint8_t> expected = {LEAVE_PREVIEW, STATUS, READ};
+    expected.insert(expected.end(), 66, READ); // 3840 bytes in chunks of 59
+    EXPECT_EQ(Codes(), expected);
+    EXPECT_EQ(sent[2].parameter, 0x0000);
+    EXPECT_EQ(sent[2].length, 21);
+    EXPECT_EQ(sent[3].parameter, 0x0300);
+    EXPECT_EQ(sent.back().parameter, 0x0300 + 65 * 59);
+    EXPECT_EQ(sent.back().length, 3840 - 65 * 59);
+
+    // Adopted into the start-up profile and its file.
+    const TKeyboardProfileRecord& record = keyboard->Profile(0);
+    EXPECT_EQ(std::memcmp(record.settingsImage, raw->Settings(), 21), 0);
+    EXPECT_EQ(std::memcmp(record.buttonImage, raw->Buttons(), 3840), 0);
+    const QByteArray file = FileBytes(keyboard->ProfileFilePath(0));
+    ASSERT_EQ(file.size(), 40640);
+    EXPECT_EQ(static_cast<uint8_t>(file[40609 + KeyboardSettings::BRIGHTNESS]), 1);
+    // The macros the keys play are in the store.
+    EXPECT_GT(keyboard->MacroStore().Count(), 0);
+    // The repeat settings of the start-up profile are applied with saving.
+    EXPECT_EQ(system.savedRepeatRate, 31);
+    EXPECT_EQ(system.repeatRate, 31);
+    EXPECT_EQ(keyboard->AppliedRepeatRate(), 31);
+    // The keep-alive goes out as for every model.
+    features.clear();
+    EXPECT_TRUE(keyboard->SendKeepAlive());
+    ASSERT_EQ(features.size(), 1u);
+    EXPECT_EQ(features[0][0], 0x3F);
+}
+
+TEST_F(KeyboardAttachTest, FactoryKeysAreIdentifiedAndWrittenBackOnce) {
+    TVirtualKeyboard* raw = PlugKeyboard();
+    ASSERT_TRUE(keyboard->ready);
+    EXPECT_EQ(raw->CommandCount(BEGIN_WRITE), 1);
+    EXPECT_EQ(CountOf(WRITE_BUTTONS), 15 * 5);
+    for (int k = 0; k < 15; ++k) {
+        EXPECT_NE(raw->Block(k)[1], 0) << k;
+        EXPECT_TRUE(IsKeyBlockValid(raw->Block(k))) << k;
+    }
+    // Read again, the keyboard's memory is taken as it is.
+    ClearSent();
+    ASSERT_TRUE(keyboard->ReadDevice());
+    EXPECT_TRUE(keyboard->AdoptDevice());
+}
+
+struct TDamageCase {
+    const char* what;
+    int key; // -1: the settings image
+};
+
+TEST_F(KeyboardAttachTest, DamagedMemoryGetsTheHostsProfileWrittenBack) {
+    const TDamageCase cases[] = {{"settings", -1}, {"key 0", 0}, {"key 14", 14}};
+    for (const TDamageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto model = std::make_unique<TVirtualKeyboard>();
+        for (int k = 0; k < 15; ++k) {
+            model->Block(k)[1] = 0x01;
+            TVirtualKeyboard::SealBlock(model->Block(k));
+        }
+        model->DamageChecksum(c.key);
+        ClearSent();
+        TVirtualKeyboard* raw = PlugKeyboard(std::move(model));
+        EXPECT_EQ(raw->CommandCount(BEGIN_WRITE), 1);
+        EXPECT_TRUE(IsKeyboardSettingsValid(raw->Settings()));
+        for (int k = 0; k < 15; ++k) {
+            EXPECT_TRUE(IsKeyBlockValid(raw->Block(k))) << k;
+        }
+        Unplug(hid);
+    }
+}
+
+} // namespace
+} // namespace kavix::test

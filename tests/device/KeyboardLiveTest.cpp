@@ -1,0 +1,247 @@
+#include "device/LightingSettings.h"
+#include "support/FakePageServices.h"
+#include "support/KeyboardFixture.h"
+
+#include <QFile>
+#include <QTimer>
+#include <cstring>
+
+namespace kavix::test {
+namespace {
+
+using namespace KeyboardCommand;
+using namespace KeyboardSettings;
+
+class KeyboardLiveTest : public KeyboardFixture {
+protected:
+    void SetUp() override {
+        KeyboardFixture::SetUp();
+        model = PlugKeyboard();
+        ASSERT_TRUE(keyboard->ready);
+        ASSERT_TRUE(keyboard->WriteDevice(false, false));
+        keyboard->pageServices = &services;
+        ClearSent();
+    }
+    void TearDown() override {
+        keyboard->pageServices = nullptr;
+        KeyboardFixture::TearDown();
+    }
+    TVirtualKeyboard* model = nullptr;
+    TFakePageServices services;
+};
+
+TEST_F(KeyboardLiveTest, PreviewShowsTheCurrentSettingsWithoutStoringThem) {
+    keyboard->SelectProfile(1);
+    keyboard->Profile(1).Settings()[EFFECT] = EFFECT_BLINK;
+    SealKeyboardSettings(keyboard->Profile(1).Settings());
+    ClearSent();
+    keyboard->Preview();
+    EXPECT_EQ(Codes(), (std::vector<uint8_t>{BEGIN_PREVIEW, WRITE_SETTINGS, END_PREVIEW_DATA}));
+    // Another profile than the stored one is shown: the second byte of 0x22 says so.
+    EXPECT_EQ(sentData[2], (std::vector<uint8_t>{0, 1}));
+    ASSERT_TRUE(model->Shown().has_value());
+    EXPECT_EQ((*model->Shown())[EFFECT], EFFECT_BLINK);
+    EXPECT_EQ(model->Settings()[EFFECT], EFFECT_STEADY);
+    EXPECT_TRUE(keyboard->PreviewActive());
+}
+
+TEST_F(KeyboardLiveTest, APreviewAskedForWhileACommandRunsIsRetriedAfter100Ms) {
+    model->onCommandTaken = [&](uint8_t command) {
+        if (command == STATUS) {
+            model->onCommandTaken = nullptr;
+            keyboard->Preview();
+        }
+    };
+    ASSERT_TRUE(keyboard->Command(STATUS));
+    EXPECT_EQ(CountOf(BEGIN_PREVIEW), 0);
+    EXPECT_TRUE(keyboard->PreviewRetryTimer().isActive());
+    EXPECT_EQ(keyboard->PreviewRetryTimer().interval(), 100);
+    keyboard->PreviewRetryDue();
+    EXPECT_EQ(CountOf(BEGIN_PREVIEW), 1);
+    EXPECT_TRUE(keyboard->PreviewActive());
+}
+
+TEST_F(KeyboardLiveTest, EndPreviewLeavesItAndReadsTheKeyboardBack) {
+    keyboard->Preview();
+    ClearSent();
+    keyboard->EndPreview(false);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent[0].code, LEAVE_PREVIEW);
+    EXPECT_EQ(CountOf(STATUS), 1);
+    EXPECT_EQ(CountOf(READ), 1 + 66); // 21 bytes, then 3840 in chunks of 59
+    EXPECT_FALSE(keyboard->PreviewActive());
+    EXPECT_FALSE(model->Shown().has_value());
+    EXPECT_EQ(services.busyDepth, 0);
+    // Nothing to leave a second time.
+    ClearSent();
+    keyboard->EndPreview(false);
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(KeyboardLiveTest, MemoryChangedOnTheKeyboardIsReadAgainAndRedrawn) {
+    model->ChangeSetting(BRIGHTNESS, 1);
+    model->NotifyMemoryChanged();
+    Pump();
+    ASSERT_TRUE(keyboard->RereadTimer().isActive());
+    const int redraws = keyboard->redraws;
+    keyboard->RereadDue();
+    EXPECT_EQ(keyboard->Profile(0).Settings()[BRIGHTNESS], 1);
+    EXPECT_GT(keyboard->redraws, redraws);
+    EXPECT_EQ(CountOf(WRITE_SETTINGS), 0); // valid memory is taken, not written over
+}
+
+TEST_F(KeyboardLiveTest, ARereadDueWhileACommandRunsWaitsForTheNextTick) {
+    model->onCommandTaken = [&](uint8_t command) {
+        if (command == STATUS) {
+            model->onCommandTaken = nullptr;
+            keyboard->RereadDue();
+        }
+    };
+    ASSERT_TRUE(keyboard->Command(STATUS));
+    EXPECT_EQ(CountOf(READ), 0);
+    EXPECT_TRUE(keyboard->RereadTimer().isActive());
+}
+
+struct TRepeatCase {
+    int32_t storedDelay;
+    int32_t storedRate;
+    int appliedDelay;
+    int appliedRate;
+};
+
+TEST_F(KeyboardLiveTest, StoredRepeatValuesAreClampedWhenApplied) {
+    const TRepeatCase cases[] = {
+        {5, 40, 3, 31},
+        {-2, -1, 0, 0},
+        {0, 0, 0, 0},
+        {2, 17, 2, 17},
+    };
+    for (const TRepeatCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.storedDelay << "/" << c.storedRate);
+        keyboard->Profile(0).SetRepeatDelay(c.storedDelay);
+        keyboard->Profile(0).SetRepeatRate(c.storedRate);
+        keyboard->ApplyRepeatSettings(0, false);
+        EXPECT_EQ(system.repeatDelay, c.appliedDelay);
+        EXPECT_EQ(system.repeatRate, c.appliedRate);
+    }
+}
+
+TEST_F(KeyboardLiveTest, HidingAfterTryingRepeatValuesRestoresTheSavedOnesAndDropsEdits) {
+    ASSERT_EQ(keyboard->AppliedRepeatRate(), 31);
+    keyboard->Profile(0).SetRepeatRate(5);
+    keyboard->Profile(0).Settings()[BRIGHTNESS] = 0;
+    keyboard->ApplyRepeatSettings(0, false); // what the page does when the bar moves
+    ASSERT_EQ(system.repeatRate, 5);
+    ASSERT_EQ(system.savedRepeatRate, 31);
+    keyboard->OnMainWindowClose(false);
+    EXPECT_EQ(system.repeatRate, 31);
+    EXPECT_EQ(system.savedRepeatRate, 31);
+    EXPECT_EQ(keyboard->Profile(0).RepeatRate(), 31);
+    EXPECT_EQ(keyboard->Profile(0).Settings()[BRIGHTNESS], BRIGHTNESS_MAX);
+}
+
+TEST_F(KeyboardLiveTest, ClosingEndsARunningPreviewAlsoWhenExiting) {
+    keyboard->Preview();
+    ASSERT_TRUE(model->Shown().has_value());
+    ClearSent();
+    keyboard->OnMainWindowClose(true);
+    EXPECT_EQ(Codes(), (std::vector<uint8_t>{LEAVE_PREVIEW}));
+    EXPECT_FALSE(model->Shown().has_value());
+}
+
+TEST_F(KeyboardLiveTest, AProgramThatEndsLeavesAPreviewItBeganAlsoAfterAWrite) {
+    keyboard->SelectProfile(2); // shows the profile on the keyboard
+    ASSERT_EQ(CountOf(BEGIN_PREVIEW), 1);
+    ASSERT_TRUE(keyboard->WriteDevice(true, false));
+    ClearSent();
+    keyboard->OnMainWindowClose(true);
+    EXPECT_EQ(Codes(), (std::vector<uint8_t>{LEAVE_PREVIEW}));
+    // Once left, there is nothing more to leave.
+    ClearSent();
+    keyboard->OnMainWindowClose(true);
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(KeyboardLiveTest, LightingPreviewChangesTheSelectedSetAndRestoresOnlyItsOwnFields) {
+    TLightingSetting preview = FactoryLightingSetting();
+    preview.effect = kLightEffectBlink;
+    preview.rgbMode = 0;
+    preview.brightness = 2;
+    preview.speed = 2;
+    preview.colour = 0x00AA5511; // red 0x11, green 0x55, blue 0xAA
+    const QByteArray own(reinterpret_cast<const char*>(keyboard->Profile(0).Settings()), 21);
+    keyboard->PreviewLighting(&preview, false, false);
+    const uint8_t* settings = keyboard->Profile(0).Settings();
+    EXPECT_EQ(settings[EFFECT], EFFECT_BLINK);
+    EXPECT_EQ(settings[BRIGHTNESS], 2);
+    EXPECT_EQ(settings[SPEED], 2);
+    EXPECT_EQ(settings[RGB], 0);
+    // Colour set 2 (index 1) is selected.
+    EXPECT_EQ(settings[COLOURS + 3], 0x11);
+    EXPECT_EQ(settings[COLOURS + 4], 0x55);
+    EXPECT_EQ(settings[COLOURS + 5], 0xAA);
+    EXPECT_EQ(settings[COLOURS + 0], 0xFF);
+    ASSERT_TRUE(model->Shown().has_value());
+    EXPECT_EQ((*model->Shown())[COLOURS + 3], 0x11);
+
+    // Meanwhile the keyboard moves to layer 3 and the user picks another polling step.
+    keyboard->Profile(0).Settings()[MACRO_LAYER] = 2;
+    keyboard->Profile(0).Settings()[POLLING] = 1;
+    keyboard->PreviewLighting(nullptr, false, false);
+    QByteArray expected = own;
+    expected[MACRO_LAYER] = 2;
+    expected[POLLING] = 1;
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(settings), 19), expected.left(19));
+    EXPECT_TRUE(IsKeyboardSettingsValid(settings));
+}
+
+TEST_F(KeyboardLiveTest, ALightingPreviewFollowsAProfileChangeAndLeavesTheOldProfileItsOwn) {
+    TLightingSetting preview = FactoryLightingSetting();
+    preview.rgbMode = 1;
+    preview.effect = kLightEffectBreathing;
+    const QByteArray own0(reinterpret_cast<const char*>(keyboard->Profile(0).Settings()), 21);
+    keyboard->PreviewLighting(&preview, false, false);
+    EXPECT_EQ(keyboard->Profile(0).Settings()[RGB], 1);
+    // With the RGB flag the colour set keeps its own colour.
+    EXPECT_EQ(
+        QByteArray(reinterpret_cast<const char*>(keyboard->Profile(0).Settings()) + COLOURS, 9),
+        own0.mid(COLOURS, 9));
+    keyboard->SelectProfile(4);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(keyboard->Profile(0).Settings()), 21), own0);
+    EXPECT_EQ(keyboard->Profile(4).Settings()[RGB], 1);
+    EXPECT_EQ(keyboard->Profile(4).Settings()[EFFECT], EFFECT_BREATHING);
+    keyboard->PreviewLighting(nullptr, false, false);
+    EXPECT_EQ(keyboard->Profile(4).Settings()[RGB], 0);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(keyboard->Profile(0).Settings()), 21), own0);
+}
+
+TEST_F(KeyboardLiveTest, ResetOfTheStoredProfileWritesTheFactoryProfileWhole) {
+    keyboard->Profile(0).Settings()[BRIGHTNESS] = 0;
+    keyboard->Profile(0).SetRepeatRate(3);
+    keyboard->ResetProfile();
+    EXPECT_EQ(model->CommandCount(FACTORY_RESET), 1);
+    EXPECT_EQ(keyboard->Profile(0).Settings()[BRIGHTNESS], BRIGHTNESS_MAX);
+    EXPECT_EQ(keyboard->Profile(0).RepeatRate(), 31);
+    EXPECT_EQ(CountOf(WRITE_BUTTONS) % (15 * 5), 0);
+    EXPECT_GE(CountOf(WRITE_BUTTONS), 15 * 5);
+    EXPECT_EQ(services.busyDepth, 0);
+}
+
+TEST_F(KeyboardLiveTest, ResetOfAnotherProfileLeavesTheStoredProfilesFileAlone) {
+    keyboard->Profile(0).Settings()[BRIGHTNESS] = 1;
+    ASSERT_TRUE(keyboard->WriteDevice(true, false));
+    const QByteArray file0 = [&] {
+        QFile f(keyboard->ProfileFilePath(0));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    keyboard->SelectProfile(2);
+    keyboard->ResetProfile();
+    QFile f(keyboard->ProfileFilePath(0));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), file0);
+    EXPECT_EQ(keyboard->Profile(0).Settings()[BRIGHTNESS], 1);
+    EXPECT_EQ(keyboard->startupProfile, 2);
+}
+
+} // namespace
+} // namespace kavix::test

@@ -1,0 +1,227 @@
+#include "device/keyboard/KeyboardPages.h"
+
+#include "skin/Skin.h"
+#include "support/FakePageServices.h"
+#include "support/KeyboardFixture.h"
+
+#include <stdexcept>
+
+namespace kavix::test {
+namespace {
+
+using Fake = TFakePageServices;
+using namespace KeyboardSettings;
+using namespace KeyboardCommand;
+
+// The keyboard class bound to the emulated keyboard, its pages built on a fake main window
+// from the staged skins and driven as a user would.
+class KeyboardPagesTest : public KeyboardFixture {
+protected:
+    void SetUp() override {
+        KeyboardFixture::SetUp();
+        model = PlugKeyboard();
+        ASSERT_TRUE(keyboard->ready);
+        ASSERT_TRUE(keyboard->WriteDevice(false, false));
+        keyboard->pageServices = &services;
+        ASSERT_TRUE(keyboard->BuildPages(QStringLiteral(KAVIX_STAGE_DIR "/skins/"), &services.form,
+                                         286, 144));
+        services.form.show();
+        ClearSent();
+    }
+    void TearDown() override {
+        keyboard.reset(); // the pages go before the form they draw on
+        KeyboardFixture::TearDown();
+    }
+    TSkin& Page(int page) { return *keyboard->pages[static_cast<size_t>(page)]; }
+    uint8_t* Settings() { return keyboard->Profile(keyboard->currentProfile).Settings(); }
+    TSkinButton& Element(TSkin& skin, const QString& name) {
+        TSkinButton* b = skin.FindButton(name);
+        if (b == nullptr) {
+            throw std::runtime_error("no element " + name.toStdString());
+        }
+        return *b;
+    }
+    void Click(TSkin& skin, const QString& name) {
+        const TSkinRect& r = Element(skin, name).main.rect;
+        ClickSkinAt(skin, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    int ClickTrack(TSkin& skin, const QString& name, int value) {
+        return ClickTrackBar(skin, Element(skin, name), value);
+    }
+    void Reselect() { keyboard->SelectProfile(keyboard->currentProfile); }
+
+    TVirtualKeyboard* model = nullptr;
+    TFakePageServices services;
+};
+
+TEST_F(KeyboardPagesTest, PollingBarSnapsToItsStepAndPreviewsOnlyWhenTheStepChanges) {
+    struct TCase {
+        int drag;
+        uint8_t step;
+        int shown;
+        bool preview;
+    };
+    Settings()[POLLING] = 3;
+    Reselect();
+    ClearSent();
+    for (const TCase& c :
+         {TCase{60, 1, 52, true}, TCase{70, 1, 52, false}, TCase{20, 0, 26, true},
+          TCase{140, 2, 101, true}, TCase{160, 3, 200, true}, TCase{190, 3, 200, false}}) {
+        SCOPED_TRACE(c.drag);
+        ClearSent();
+        const int clicked = ClickTrack(Page(KeyboardPage::SENSITIVITY), "POLLING RATE", c.drag);
+        ASSERT_EQ(KeyboardPageValues::PollingStepAt(clicked), c.step) << clicked;
+        EXPECT_EQ(Settings()[POLLING], c.step);
+        EXPECT_EQ(Element(Page(KeyboardPage::SENSITIVITY), "POLLING RATE").trackPosition, c.shown);
+        EXPECT_EQ(CountOf(BEGIN_PREVIEW), c.preview ? 1 : 0);
+    }
+}
+
+TEST_F(KeyboardPagesTest, PollingStepsShowAtTheirPositions) {
+    for (const auto& [step, position] :
+         {std::pair<uint8_t, int>{0, 26}, {1, 52}, {2, 101}, {3, 200}, {4, 26}, {0xFF, 26}}) {
+        SCOPED_TRACE(int(step));
+        Settings()[POLLING] = step;
+        Reselect();
+        EXPECT_EQ(Element(Page(KeyboardPage::SENSITIVITY), "POLLING RATE").trackPosition, position);
+    }
+}
+
+TEST_F(KeyboardPagesTest, ChoosingAColourSetStopsTheColourCycleAndPreviews) {
+    Settings()[RGB] = 1;
+    Settings()[COLOUR_SET] = 0;
+    Reselect();
+    ClearSent();
+    Click(Page(KeyboardPage::LIGHTING), "QK408RB lighting COLOR SET2");
+    EXPECT_EQ(Settings()[COLOUR_SET], 1);
+    EXPECT_EQ(Settings()[RGB], 0);
+    EXPECT_EQ(CountOf(BEGIN_PREVIEW), 1);
+    EXPECT_TRUE(IsKeyboardSettingsValid(Settings()));
+    // The colour-mode radios choose the set and leave the flag alone.
+    Settings()[RGB] = 1;
+    Click(Page(KeyboardPage::LIGHTING), "Color Mode3");
+    EXPECT_EQ(Settings()[COLOUR_SET], 2);
+    EXPECT_EQ(Settings()[RGB], 1);
+    EXPECT_TRUE(Page(KeyboardPage::LIGHTING).GetDown("QK408RB lighting COLOR SET3"));
+}
+
+TEST_F(KeyboardPagesTest, EffectsFromTheMenuAndTheRadiosStoreCaptionAndPreview) {
+    struct TCase {
+        int menuAnswer; // -1: the radio is clicked
+        const char* radio;
+        uint8_t effect;
+        int caption;
+    };
+    for (const TCase& c :
+         {TCase{1, nullptr, EFFECT_BLINK, 105}, TCase{0, nullptr, EFFECT_BREATHING, 102},
+          TCase{-1, "QK408RB lighting EFFECT FULL", EFFECT_STEADY, 101},
+          TCase{-1, "QK408RB lighting EFFECT BLINK", EFFECT_BLINK, 105}}) {
+        SCOPED_TRACE(c.effect);
+        ClearSent();
+        if (c.menuAnswer >= 0) {
+            services.menuAnswers.push_back(c.menuAnswer);
+            Click(Page(KeyboardPage::LIGHTING), "Mode Effect Sel");
+            EXPECT_EQ(services.menus.back().items,
+                      QStringList({Fake::Row(102), Fake::Row(105), Fake::Row(101)}));
+        } else {
+            Click(Page(KeyboardPage::LIGHTING), c.radio);
+        }
+        EXPECT_EQ(Settings()[EFFECT], c.effect);
+        EXPECT_EQ(Page(KeyboardPage::LIGHTING).GetCaption("Mode Caption"), Fake::Row(c.caption));
+        EXPECT_EQ(CountOf(BEGIN_PREVIEW), 1);
+    }
+}
+
+TEST_F(KeyboardPagesTest, SpeedBarIsDisabledForASteadySingleColour) {
+    struct TCase {
+        uint8_t effect;
+        uint8_t rgb;
+        bool enabled;
+    };
+    for (const TCase& c : {TCase{EFFECT_STEADY, 0, false}, TCase{EFFECT_STEADY, 1, true},
+                           TCase{EFFECT_BLINK, 0, true}, TCase{EFFECT_BREATHING, 0, true}}) {
+        Settings()[EFFECT] = c.effect;
+        Settings()[RGB] = c.rgb;
+        Reselect();
+        EXPECT_EQ(Element(Page(KeyboardPage::LIGHTING), "Light_Speed_TrackBar").enabled, c.enabled)
+            << int(c.effect) << "/" << int(c.rgb);
+    }
+}
+
+TEST_F(KeyboardPagesTest, AStoredRepeatDelayPastTheLastShowsAndAppliesAsTheLast) {
+    keyboard->Profile(0).SetRepeatDelay(5);
+    Reselect();
+    EXPECT_TRUE(Page(KeyboardPage::SENSITIVITY).GetDown("REPEAT Delay8"));
+    EXPECT_EQ(Page(KeyboardPage::SENSITIVITY).GetCaption("REPEAT Delay str"),
+              Fake::Row(132) + " 1000 ms");
+    EXPECT_EQ(system.repeatDelay, 3);
+    EXPECT_EQ(keyboard->Profile(0).RepeatDelay(), 3);
+}
+
+TEST_F(KeyboardPagesTest, RepeatControlsAreTriedOutWithoutSavingAndHidingPutsTheSavedBack) {
+    Click(Page(KeyboardPage::SENSITIVITY), "REPEAT Delay1");
+    EXPECT_EQ(keyboard->Profile(0).RepeatDelay(), 0);
+    EXPECT_EQ(system.repeatDelay, 0);
+    EXPECT_EQ(Page(KeyboardPage::SENSITIVITY).GetCaption("REPEAT Delay str"),
+              Fake::Row(132) + " 250 ms");
+    const int rate = ClickTrack(Page(KeyboardPage::SENSITIVITY), "REPEAT RATE", 8);
+    EXPECT_EQ(keyboard->Profile(0).RepeatRate(), rate);
+    EXPECT_EQ(system.repeatRate, rate);
+    EXPECT_EQ(system.savedRepeatDelay, 1);
+    EXPECT_EQ(system.savedRepeatRate, 31);
+    EXPECT_TRUE(sent.empty()); // nothing for the keyboard
+
+    services.windowVisible = false;
+    keyboard->OnMainWindowClose(false);
+    EXPECT_EQ(system.repeatDelay, 1);
+    EXPECT_EQ(system.repeatRate, 31);
+    EXPECT_EQ(keyboard->Profile(0).RepeatDelay(), 1);
+    EXPECT_EQ(keyboard->Profile(0).RepeatRate(), 31);
+    EXPECT_EQ(Element(Page(KeyboardPage::SENSITIVITY), "REPEAT RATE").trackPosition, 31);
+}
+
+TEST_F(KeyboardPagesTest, LayerButtonsShowTheReportedLayer) {
+    for (uint8_t layer : {2, 0, 1}) {
+        model->PressMacroLayer(layer);
+        Pump();
+        for (int m = 0; m < 3; ++m) {
+            EXPECT_EQ(Page(KeyboardPage::BUTTON).GetDown(QStringLiteral("BtnM%1").arg(m + 1)),
+                      m == layer)
+                << int(layer);
+        }
+    }
+}
+
+TEST_F(KeyboardPagesTest, GKeysNameTheMacroTheyPlayOnTheReportedLayer) {
+    keyboard->Profile(0).entries[5 * 2 + 1].SetName(u"Reload");
+    EXPECT_FALSE(Element(Page(KeyboardPage::BUTTON), "BtnG2").hint.isEmpty());
+    EXPECT_EQ(Element(Page(KeyboardPage::BUTTON), "BtnG2").hint,
+              QString::fromStdU16String(keyboard->Profile(0).entries[1].Name()));
+    model->PressMacroLayer(2);
+    Pump();
+    EXPECT_EQ(Element(Page(KeyboardPage::BUTTON), "BtnG2").hint, "Reload");
+}
+
+TEST_F(KeyboardPagesTest, GKeysAskTheMacroManagerForTheirKeyAndACancelChangesNothing) {
+    const QByteArray before(reinterpret_cast<const char*>(keyboard->Profile(0).Bytes()), 40640);
+    Click(Page(KeyboardPage::BUTTON), "BtnG4");
+    Click(Page(KeyboardPage::BUTTON), "Macro Manager");
+    EXPECT_EQ(services.macroManagerKeys, (std::vector<int>{3, -1}));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(keyboard->Profile(0).Bytes()), 40640),
+              before);
+}
+
+TEST_F(KeyboardPagesTest, TheRepeatTestFieldIsAPlainEditOverItsElementWhenThePageShows) {
+    keyboard->ShowPage(KeyboardPage::SENSITIVITY);
+    keyboard->PageShown(KeyboardPage::SENSITIVITY);
+    QLineEdit* edit = keyboard->PageSet()->RepeatTestEdit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(services.placed.back(), "REPEAT TEST");
+    EXPECT_EQ(edit->validator(), nullptr);
+    edit->setText(QStringLiteral("aaaa"));
+    keyboard->PageShown(KeyboardPage::SENSITIVITY);
+    EXPECT_TRUE(edit->text().isEmpty());
+}
+
+} // namespace
+} // namespace kavix::test
