@@ -152,7 +152,7 @@ bool TMacroWindow::Build(const QString& skinFile) {
     skin->SetCheckGroup({E::DELAY_ON, E::DELAY_OFF, E::DELAY_FIXED}, GROUP_DELAY);
     skin->SetCheckGroup({E::RECORD_AFTER, E::RECORD_BEFORE}, GROUP_RECORD);
     skin->SetCheckGroup({E::LOOP_TIMES, E::LOOP_UNTIL_PRESS, E::LOOP_UNTIL_RELEASE}, GROUP_REPEAT);
-    skin->SetCheckGroup(E::RECORD, 0);
+    skin->SetCheckGroup(E::RECORD, -1); // a toggle: pressed again, it stops
     skin->LinkButtons(E::DELAY_ON, E::DELAY_ON_CAPTION, true, true);
     skin->LinkButtons(E::DELAY_OFF, E::DELAY_OFF_CAPTION, true, true);
     skin->LinkButtons(E::DELAY_FIXED, E::DELAY_FIXED_CAPTION, true, true);
@@ -189,8 +189,12 @@ void TMacroWindow::BuildControls() {
     nameList = new QListWidget(this);
     nameList->setFrameShape(QFrame::NoFrame);
     nameList->setUniformItemSizes(true);
-    connect(nameList, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!settingText && row != selectedMacro) {
+    // A macro is chosen by selecting its row (a click or the keyboard); the row the list makes
+    // current when it takes the focus chooses nothing.
+    connect(nameList, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> chosen = nameList->selectedItems();
+        const int row = chosen.isEmpty() ? -1 : nameList->row(chosen.first());
+        if (!settingText && row >= 0 && row != selectedMacro) {
             SelectMacro(row);
         }
     });
@@ -248,9 +252,14 @@ void TMacroWindow::BuildControls() {
     connect(eventView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UpdateEventControls(true); });
 
+    // The delay editor lies over the list, which is disabled while it is open.
     delayEditor = makeEdit(NUMBER_DIGITS + 3, false);
-    delayEditor->setParent(eventView->viewport());
-    connect(delayEditor, &QLineEdit::returnPressed, this, [this] { CloseDelayEditor(false); });
+    // Enter or leaving the editor commits.
+    connect(delayEditor, &QLineEdit::editingFinished, this, [this] {
+        if (delayEditorIndex >= 0) {
+            CloseDelayEditor(false);
+        }
+    });
     macroMenu = new QMenu(this);
     BuildEventMenu();
 }

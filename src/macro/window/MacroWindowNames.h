@@ -84,6 +84,7 @@ constexpr int NEW = 172;
 constexpr int SELECT_FIRST = 175;
 constexpr int CONFIRM_DELETE = 176;
 constexpr int CONFIRM_DELETE_CONTENT = 177;
+constexpr int FILE_FORMAT_ERROR = 189;
 constexpr int TITLE = 210;
 constexpr int SELECT_MACRO = 211;
 constexpr int REPEAT_MACRO = 212;
