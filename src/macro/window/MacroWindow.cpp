@@ -26,6 +26,8 @@ namespace T = MacroText;
 constexpr TSkinColor WHITE = SkinRgb(255, 255, 255);
 constexpr TSkinColor TITLE_RED = SkinRgb(253, 10, 10);
 constexpr int TITLE_SIZE = 20;
+constexpr int TEXT_SIZE = 9;
+constexpr int BUTTON_TEXT_SIZE = 8;
 constexpr int REPEAT_MIN = 1, REPEAT_MAX = 255;
 constexpr int FIXED_DELAY_MIN = 1, FIXED_DELAY_MAX = 1000;
 constexpr int NUMBER_DIGITS = 4;
@@ -158,6 +160,8 @@ bool TMacroWindow::Build(const QString& skinFile) {
     skin->LinkButtons(E::DELAY_FIXED, E::DELAY_FIXED_CAPTION, true, true);
     skin->LinkButtons(E::RECORD_AFTER, E::RECORD_AFTER_CAPTION, true, true);
     skin->LinkButtons(E::RECORD_BEFORE, E::RECORD_BEFORE_CAPTION, true, true);
+    skin->LinkButtons(E::LOOP_UNTIL_PRESS, E::LOOP_UNTIL_PRESS_CAPTION, true, true);
+    skin->LinkButtons(E::LOOP_UNTIL_RELEASE, E::LOOP_UNTIL_RELEASE_CAPTION, true, true);
     skin->SetEnabled({E::NAME_LIST, E::EVENT_LIST, E::COLUMN_NO, E::COLUMN_DEVICE, E::COLUMN_ACTION,
                       E::COLUMN_KEY},
                      false);
@@ -231,6 +235,9 @@ void TMacroWindow::BuildControls() {
     eventView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     eventView->setUniformItemSizes(true);
     eventView->setFrameShape(QFrame::NoFrame);
+    // Rows are drawn on the skin's strip; below the last row the skin's list area shows.
+    eventView->setAutoFillBackground(false);
+    eventView->viewport()->setAutoFillBackground(false);
     eventView->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     eventView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     eventView->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -265,38 +272,49 @@ void TMacroWindow::BuildControls() {
 }
 
 void TMacroWindow::ApplyTexts() {
-    auto style = [this](const QString& name, int row, bool bold) {
-        skin->SetCaptionStyle(name, host.GetText(row), 0, 9, WHITE, bold ? fsBold : 0);
+    // Push buttons: bold and centred; texts as the skin places them (left, the column heads
+    // over their columns).
+    auto button = [this](const QString& name, int row) {
+        skin->SetCaptionStyle(name, host.GetText(row), 0, BUTTON_TEXT_SIZE, WHITE, fsBold);
+    };
+    auto text = [this](const QString& name, int row, int align = -1) {
+        skin->SetCaptionStyle(name, host.GetText(row), align, TEXT_SIZE, WHITE, 0);
     };
     skin->SetCaptionStyle(E::TITLE, host.GetText(T::TITLE), -1, TITLE_SIZE, TITLE_RED, fsBold);
-    style(E::OK, T::OK, true);
-    style(E::CANCEL, T::CANCEL, true);
-    style(E::NEW, T::NEW, true);
-    style(E::DELETE, T::DELETE, true);
-    style(E::SELECT_CAPTION, T::SELECT_MACRO, false);
-    style(E::NAME_CAPTION, T::MACRO_NAME, false);
-    style(E::RECORD, T::START_RECORDING, true);
-    style(E::DELAY_ON_CAPTION, T::RECORDED_DELAY, false);
-    style(E::DELAY_OFF_CAPTION, T::IGNORE_DELAY, false);
-    style(E::DELAY_FIXED_CAPTION, T::FIXED_DELAY, false);
-    style(E::DELAY_TIME_CAPTION, T::DELAY, false);
+    button(E::OK, T::OK);
+    button(E::CANCEL, T::CANCEL);
+    button(E::NEW, T::NEW);
+    button(E::DELETE, T::DELETE);
+    text(E::SELECT_CAPTION, T::SELECT_MACRO);
+    text(E::NAME_CAPTION, T::MACRO_NAME);
+    button(E::RECORD, T::START_RECORDING);
+    text(E::DELAY_ON_CAPTION, T::RECORDED_DELAY);
+    text(E::DELAY_OFF_CAPTION, T::IGNORE_DELAY);
+    text(E::DELAY_FIXED_CAPTION, T::FIXED_DELAY);
+    text(E::DELAY_TIME_CAPTION, T::DELAY);
     skin->SetCaption(E::MS_CAPTION, QStringLiteral("ms"));
-    style(E::RECORD_MODE_CAPTION, T::RECORDING_MODE, false);
-    style(E::RECORD_BEFORE_CAPTION, T::RECORD_BEFORE, false);
-    style(E::RECORD_AFTER_CAPTION, T::RECORD_AFTER, false);
-    style(E::TIMES_CAPTION, T::REPEAT_MACRO, false);
-    style(E::INSERT_OPTION_CAPTION, T::PLAYBACK_OPTION, false);
-    style(E::HEAD_NO, T::COLUMN_NO, false);
-    style(E::HEAD_DEVICE, T::COLUMN_NO + 1, false);
-    style(E::HEAD_ACTION, T::COLUMN_NO + 2, false);
-    style(E::HEAD_KEY, T::COLUMN_NO + 3, false);
-    style(E::INSERT_DELAY, T::INSERT_DELAY, true);
-    style(E::ITEM_DELETE, T::DELETE_SELECTED, true);
-    style(E::ITEM_DELETE_ALL, T::DELETE_ALL, true);
-    style(E::IMPORT, T::IMPORT, true);
-    style(E::EXPORT, T::EXPORT, true);
-    style(E::ITEM_UP, T::DOWN + 1, true);
-    style(E::ITEM_DOWN, T::DOWN, true);
+    text(E::RECORD_MODE_CAPTION, T::RECORDING_MODE);
+    text(E::RECORD_BEFORE_CAPTION, T::RECORD_BEFORE);
+    text(E::RECORD_AFTER_CAPTION, T::RECORD_AFTER);
+    text(E::TIMES_CAPTION, T::REPEAT_MACRO);
+    // The repeat modes' texts are long: they break into two lines.
+    for (const auto& [name, row] :
+         {std::pair{E::LOOP_UNTIL_PRESS_CAPTION, T::REPEAT_UNTIL_PRESS},
+          std::pair{E::LOOP_UNTIL_RELEASE_CAPTION, T::REPEAT_UNTIL_RELEASE}}) {
+        skin->SetCaptionStyle(name, host.GetText(row), -1, BUTTON_TEXT_SIZE, WHITE, 0, true);
+    }
+    text(E::INSERT_OPTION_CAPTION, T::PLAYBACK_OPTION);
+    text(E::HEAD_NO, T::COLUMN_NO, 0);
+    text(E::HEAD_DEVICE, T::COLUMN_NO + 1, 0);
+    text(E::HEAD_ACTION, T::COLUMN_NO + 2, 0);
+    text(E::HEAD_KEY, T::COLUMN_NO + 3);
+    button(E::INSERT_DELAY, T::INSERT_DELAY);
+    button(E::ITEM_DELETE, T::DELETE_SELECTED);
+    button(E::ITEM_DELETE_ALL, T::DELETE_ALL);
+    button(E::IMPORT, T::IMPORT);
+    button(E::EXPORT, T::EXPORT);
+    button(E::ITEM_UP, T::DOWN + 1);
+    button(E::ITEM_DOWN, T::DOWN);
 }
 
 void TMacroWindow::OnElement(TSkinButton& button) {
