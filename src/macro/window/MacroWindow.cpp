@@ -25,6 +25,7 @@ namespace T = MacroText;
 
 constexpr TSkinColor WHITE = SkinRgb(255, 255, 255);
 constexpr TSkinColor TITLE_RED = SkinRgb(253, 10, 10);
+constexpr TSkinColor DISABLED_GREY = SkinRgb(128, 128, 128);
 constexpr int TITLE_SIZE = 20;
 constexpr int TEXT_SIZE = 9;
 constexpr int BUTTON_TEXT_SIZE = 8;
@@ -274,11 +275,23 @@ void TMacroWindow::BuildControls() {
 void TMacroWindow::ApplyTexts() {
     // Push buttons: bold and centred; texts as the skin places them (left, the column heads
     // over their columns).
-    auto button = [this](const QString& name, int row) {
-        skin->SetCaptionStyle(name, host.GetText(row), 0, BUTTON_TEXT_SIZE, WHITE, fsBold);
+    // A disabled element's text is grey, so that what recording locks shows as locked.
+    auto styled = [this](const QString& name, const QString& caption, int align, int size,
+                         uint8_t style, bool wrap) {
+        TSkinCaptionStyle s;
+        s.caption = caption;
+        s.alignment = align;
+        s.fonts[fsNormalState] = s.fonts[fsHoverState] =
+            s.fonts[fsPressedState] = {size, style, WHITE};
+        s.fonts[fsDisabledState] = {size, style, DISABLED_GREY};
+        s.wordWrap = wrap;
+        skin->SetCaptionStyle(name, s);
     };
-    auto text = [this](const QString& name, int row, int align = -1) {
-        skin->SetCaptionStyle(name, host.GetText(row), align, TEXT_SIZE, WHITE, 0);
+    auto button = [this, styled](const QString& name, int row) {
+        styled(name, host.GetText(row), 0, BUTTON_TEXT_SIZE, fsBold, false);
+    };
+    auto text = [this, styled](const QString& name, int row, int align = -1) {
+        styled(name, host.GetText(row), align, TEXT_SIZE, 0, false);
     };
     skin->SetCaptionStyle(E::TITLE, host.GetText(T::TITLE), -1, TITLE_SIZE, TITLE_RED, fsBold);
     button(E::OK, T::OK);
@@ -301,7 +314,7 @@ void TMacroWindow::ApplyTexts() {
     for (const auto& [name, row] :
          {std::pair{E::LOOP_UNTIL_PRESS_CAPTION, T::REPEAT_UNTIL_PRESS},
           std::pair{E::LOOP_UNTIL_RELEASE_CAPTION, T::REPEAT_UNTIL_RELEASE}}) {
-        skin->SetCaptionStyle(name, host.GetText(row), -1, BUTTON_TEXT_SIZE, WHITE, 0, true);
+        styled(name, host.GetText(row), -1, BUTTON_TEXT_SIZE, 0, true);
     }
     text(E::INSERT_OPTION_CAPTION, T::PLAYBACK_OPTION);
     text(E::HEAD_NO, T::COLUMN_NO, 0);

@@ -187,12 +187,12 @@ void TMacroWindow::UpdateEnabled() {
     skin->SetEnabled(E::DELETE, selected);
     skin->SetEnabled(E::EXPORT, selected && !working.Name().empty());
     skin->SetEnabled({E::NEW, E::IMPORT}, room && !busy);
-    skin->SetEnabled({E::DELAY_ON_OFF, E::DELAY_ON, E::DELAY_OFF, E::DELAY_FIXED,
-                      E::DELAY_ON_CAPTION, E::DELAY_OFF_CAPTION, E::DELAY_FIXED_CAPTION,
-                      E::RECORD_AFTER, E::RECORD_BEFORE, E::RECORD_AFTER_CAPTION,
-                      E::RECORD_BEFORE_CAPTION, E::LOOP_TIMES, E::LOOP_UNTIL_PRESS,
-                      E::LOOP_UNTIL_RELEASE},
-                     selected);
+    skin->SetEnabled(
+        {E::DELAY_ON_OFF, E::DELAY_ON, E::DELAY_OFF, E::DELAY_FIXED, E::DELAY_ON_CAPTION,
+         E::DELAY_OFF_CAPTION, E::DELAY_FIXED_CAPTION, E::RECORD_AFTER, E::RECORD_BEFORE,
+         E::RECORD_AFTER_CAPTION, E::RECORD_BEFORE_CAPTION, E::LOOP_TIMES, E::LOOP_UNTIL_PRESS,
+         E::LOOP_UNTIL_RELEASE, E::LOOP_UNTIL_PRESS_CAPTION, E::LOOP_UNTIL_RELEASE_CAPTION},
+        selected);
     skin->SetEnabled(E::SELECT, store.Count() > 0 && !busy);
     skin->SetEnabled(E::OK, !busy);
     repeatEdit->setEnabled(selected);
