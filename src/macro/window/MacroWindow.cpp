@@ -326,8 +326,6 @@ void TMacroWindow::ApplyTexts() {
     button(E::ITEM_DELETE_ALL, T::DELETE_ALL);
     button(E::IMPORT, T::IMPORT);
     button(E::EXPORT, T::EXPORT);
-    button(E::ITEM_UP, T::DOWN + 1);
-    button(E::ITEM_DOWN, T::DOWN);
 }
 
 void TMacroWindow::OnElement(TSkinButton& button) {
