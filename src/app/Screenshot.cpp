@@ -1,5 +1,6 @@
 #include "app/Screenshot.h"
 
+#include "app/MacroScreenshot.h"
 #include "app/MainWindow.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,10 @@ QStringList WriteScreenshots(TMainWindow& window, const QString& folder, QString
         }
     }
     window.SelectDevice(shownDevice, true, false);
+    if (const QString macro = WriteMacroManagerScreenshot(window, folder, error);
+        !macro.isEmpty()) {
+        written << macro;
+    }
     return written;
 }
 

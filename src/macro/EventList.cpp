@@ -27,14 +27,6 @@ bool IsKeyWord(uint16_t word) {
            (kind == EventWord::KEYBOARD || kind == EventWord::CONSUMER);
 }
 
-// The usage code a key word names: consumer usages carry the 0x8000 bit.
-uint16_t UsageOfKeyWord(uint16_t word) {
-    const uint16_t usage = word & 0x0FFF;
-    return (word & EventWord::KIND_MASK) == EventWord::CONSUMER
-               ? static_cast<uint16_t>(CONSUMER_USAGE | usage)
-               : usage;
-}
-
 } // namespace
 
 TEventItem DelayItem(int milliseconds) {
@@ -88,7 +80,7 @@ bool TEventList::Load(const TFunctionBlock& block) {
             items.push_back(DelayItem(word & EventWord::MAX_DELAY_MS));
             delays = true;
         } else if (IsKeyWord(word)) {
-            const QString name = KeyNameOfUsage(UsageOfKeyWord(word)).name;
+            const QString name = KeyNameOfUsage(KeyCodeOfKeyWord(word)).name;
             if (!name.isEmpty()) {
                 items.push_back(KeyItem(name, word));
             }

@@ -89,10 +89,11 @@ TUsageKey KeyNameOfUsage(uint16_t code) {
 }
 
 uint16_t KeyCodeOfKeyWord(uint16_t word) {
+    const uint16_t usage = word & 0x0FFF;
     if ((word & 0x3000) == 0x1000) {
-        return static_cast<uint16_t>(CONSUMER_USAGE | (word & 0x0FFF));
+        return static_cast<uint16_t>(CONSUMER_USAGE | usage);
     }
-    return word;
+    return usage; // a release names the key it releases
 }
 
 THookKey KeyFromHookEvent(uint32_t virtualKey, uint32_t scanCode, uint32_t hookFlags) {

@@ -63,8 +63,8 @@ struct TUsageKey {
 // names here.
 TUsageKey KeyNameOfUsage(uint16_t code);
 
-// The code to name a captured key word by: consumer words (bits 13-12 = 01) become
-// CONSUMER_USAGE or'ed with bits 11-0; other words are taken as they are.
+// The code to name a key word by, press or release: consumer words (bits 13-12 = 01) become
+// CONSUMER_USAGE or'ed with bits 11-0; keyboard words their usage in bits 11-0.
 uint16_t KeyCodeOfKeyWord(uint16_t word);
 
 // What a keyboard hook event is: its display name and usage (0: not a key that can be recorded).

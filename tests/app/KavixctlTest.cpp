@@ -1,4 +1,5 @@
 #include "app/DataFolderLock.h"
+#include "macro/MacroEntry.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -246,6 +247,109 @@ TEST_F(KavixctlTest, RefusesWhileTheDriverRuns) {
     EXPECT_EQ(driver.exitStatus(), QProcess::NormalExit) << "it closed by itself, in order\n"
                                                          << log.readAll().toStdString();
     EXPECT_TRUE(QFile::exists(driverData.path() + "/main_config.ini"));
+}
+
+// A macro file of a macro with that name and one key press and release.
+QByteArray MacroFile(const std::u16string& name, uint16_t key = 0x0004) {
+    TButtonEntry entry;
+    InitAssignmentEntry(entry);
+    entry.SetName(name);
+    entry.block.SetEvents({key, static_cast<uint16_t>(0x4000 | key)});
+    return EncodeMacroFile(entry);
+}
+
+class KavixctlMacroTest : public KavixctlTest {
+protected:
+    QString Write(const QString& name, const QByteArray& bytes) {
+        const QString path = dataDir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    QByteArray StoreBytes() {
+        QFile f(dataDir.filePath("config/macro.qor"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(KavixctlMacroTest, ImportNamesEveryMacroApart) {
+    struct TStep {
+        std::u16string fileName;
+        const char* stored;
+    };
+    const TStep steps[] = {
+        {u"Macro", "Macro"},
+        {u"Macro", "Macro#1"},
+        {u"Macro", "Macro#2"},
+        {u"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO"},
+        {u"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLM#1"},
+    };
+    QString listing;
+    int number = 0;
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.stored);
+        const TRun r = Ctl({"macro-import", Write("in.macro", MacroFile(step.fileName))});
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        ++number;
+        EXPECT_EQ(r.out, QStringLiteral("imported as %1\t%2\n").arg(number).arg(step.stored));
+        listing += QStringLiteral("%1\t%2\t2\n").arg(number).arg(step.stored);
+    }
+    const TRun list = Ctl({"macros"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out, listing);
+}
+
+TEST_F(KavixctlMacroTest, ExportAndDeleteByName) {
+    ASSERT_EQ(Ctl({"macro-import", Write("a.macro", MacroFile(u"Jump", 0x002C))}).status, 0);
+    ASSERT_EQ(Ctl({"macro-import", Write("b.macro", MacroFile(u"Run", 0x0016))}).status, 0);
+
+    const QString out = dataDir.filePath("out.macro");
+    const TRun exported = Ctl({"macro-export", "Run", out});
+    EXPECT_EQ(exported.status, 0) << exported.err.toStdString();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    TButtonEntry read;
+    ASSERT_TRUE(DecodeMacroFile(f.readAll(), read));
+    EXPECT_EQ(read.Name(), u"Run");
+    EXPECT_EQ(read.block.Event(0), 0x0016);
+    EXPECT_EQ(Ctl({"macro-export", "Walk", out}).status, 1) << "no such macro";
+
+    EXPECT_EQ(Ctl({"macro-delete", "Jump"}).status, 0);
+    EXPECT_EQ(Ctl({"macros"}).out, "1\tRun\t2\n");
+    const QByteArray before = StoreBytes();
+    const TRun missing = Ctl({"macro-delete", "Jump"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains("Jump")) << missing.err.toStdString();
+    EXPECT_EQ(StoreBytes(), before);
+}
+
+TEST_F(KavixctlMacroTest, ADamagedMacroFileImportsNothing) {
+    ASSERT_EQ(Ctl({"macro-import", Write("a.macro", MacroFile(u"Keep"))}).status, 0);
+    const QByteArray before = StoreBytes();
+    ASSERT_EQ(before.size(), 29504);
+    QByteArray badSum = MacroFile(u"Bad");
+    badSum[40] = static_cast<char>(badSum[40] ^ 0x01);
+    const struct {
+        const char* label;
+        QByteArray bytes;
+    } cases[] = {
+        {"short", MacroFile(u"Bad").left(296)},
+        {"long", MacroFile(u"Bad") + QByteArray(1, 0)},
+        {"checksum", badSum},
+        {"empty", QByteArray()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const TRun r = Ctl({"macro-import", Write("bad.macro", c.bytes)});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.contains("not a macro file")) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(StoreBytes(), before) << "macro.qor byte for byte";
+    }
+    const TRun absent = Ctl({"macro-import", dataDir.filePath("absent.macro")});
+    EXPECT_EQ(absent.status, 1);
+    EXPECT_EQ(StoreBytes(), before);
 }
 
 } // namespace

@@ -102,10 +102,21 @@ INSTANTIATE_TEST_SUITE_P(
                       THookCase{"past the table", 0, 0x77, 0, "", 0},
                       THookCase{"unknown media key", 0xFF, 0, EXT | INJ, "", 0}));
 
-TEST(KeyNamesTest, ConsumerKeyWordsAreNamedOnTheConsumerPage) {
-    EXPECT_EQ(KeyCodeOfKeyWord(0x10E9), 0x80E9);
-    EXPECT_EQ(KeyCodeOfKeyWord(0x0004), 0x0004);
-    EXPECT_EQ(KeyNameOfUsage(KeyCodeOfKeyWord(0x10CD)).name, QStringLiteral("Play/Pause"));
+TEST(KeyNamesTest, KeyWordsPressedOrReleasedAreNamedByTheirKey) {
+    struct TCase {
+        uint16_t word;
+        uint16_t code;
+        const char* name;
+    };
+    const TCase cases[] = {
+        {0x0004, 0x0004, "A"},       {0x4004, 0x0004, "A"},          {0x10E9, 0x80E9, "Volume+"},
+        {0x50E9, 0x80E9, "Volume+"}, {0x10CD, 0x80CD, "Play/Pause"}, {0x4058, 0x0058, "NPAD Enter"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(KeyCodeOfKeyWord(c.word), c.code);
+        EXPECT_EQ(KeyNameOfUsage(KeyCodeOfKeyWord(c.word)).name, QLatin1String(c.name));
+    }
 }
 
 } // namespace

@@ -304,6 +304,14 @@ void TTheme::Glyph(QPainter& p, const QRectF& r, const QString& glyph, TLook loo
         arrow.lineTo(c + QPointF(d * s * 0.6, s * 1.6));
         p.setPen(QPen(color, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPath(arrow);
+    } else if (glyph == "up" || glyph == "down") {
+        const qreal d = glyph == "up" ? 1 : -1;
+        QPainterPath arrow;
+        arrow.moveTo(c + QPointF(-s * 1.6, d * s * 0.6));
+        arrow.lineTo(c + QPointF(0, -d * s * 0.6));
+        arrow.lineTo(c + QPointF(s * 1.6, d * s * 0.6));
+        p.setPen(QPen(color, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(arrow);
     } else if (glyph == "help") {
         p.drawEllipse(c, s * 1.7, s * 1.7);
         p.setFont(Font(9));

@@ -192,6 +192,10 @@ void PaintElement(QPainter& p, const TElementSource& e, const TTheme& t, TLook l
     const QRectF r = e.rect;
     if (e.look == "button") {
         t.Button(p, r, look, e.accent);
+        if (!e.glyph.isEmpty()) {
+            // A button that shows a mark instead of a text.
+            t.Glyph(p, r, e.glyph, look == TLook::Disable ? look : TLook::Normal);
+        }
     } else if (e.look == "flat") {
         t.Flat(p, r, look, e.align);
     } else if (e.look == "dropdown") {

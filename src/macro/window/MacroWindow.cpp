@@ -25,7 +25,10 @@ namespace T = MacroText;
 
 constexpr TSkinColor WHITE = SkinRgb(255, 255, 255);
 constexpr TSkinColor TITLE_RED = SkinRgb(253, 10, 10);
+constexpr TSkinColor DISABLED_GREY = SkinRgb(128, 128, 128);
 constexpr int TITLE_SIZE = 20;
+constexpr int TEXT_SIZE = 9;
+constexpr int BUTTON_TEXT_SIZE = 8;
 constexpr int REPEAT_MIN = 1, REPEAT_MAX = 255;
 constexpr int FIXED_DELAY_MIN = 1, FIXED_DELAY_MAX = 1000;
 constexpr int NUMBER_DIGITS = 4;
@@ -152,12 +155,14 @@ bool TMacroWindow::Build(const QString& skinFile) {
     skin->SetCheckGroup({E::DELAY_ON, E::DELAY_OFF, E::DELAY_FIXED}, GROUP_DELAY);
     skin->SetCheckGroup({E::RECORD_AFTER, E::RECORD_BEFORE}, GROUP_RECORD);
     skin->SetCheckGroup({E::LOOP_TIMES, E::LOOP_UNTIL_PRESS, E::LOOP_UNTIL_RELEASE}, GROUP_REPEAT);
-    skin->SetCheckGroup(E::RECORD, 0);
+    skin->SetCheckGroup(E::RECORD, -1); // a toggle: pressed again, it stops
     skin->LinkButtons(E::DELAY_ON, E::DELAY_ON_CAPTION, true, true);
     skin->LinkButtons(E::DELAY_OFF, E::DELAY_OFF_CAPTION, true, true);
     skin->LinkButtons(E::DELAY_FIXED, E::DELAY_FIXED_CAPTION, true, true);
     skin->LinkButtons(E::RECORD_AFTER, E::RECORD_AFTER_CAPTION, true, true);
     skin->LinkButtons(E::RECORD_BEFORE, E::RECORD_BEFORE_CAPTION, true, true);
+    skin->LinkButtons(E::LOOP_UNTIL_PRESS, E::LOOP_UNTIL_PRESS_CAPTION, true, true);
+    skin->LinkButtons(E::LOOP_UNTIL_RELEASE, E::LOOP_UNTIL_RELEASE_CAPTION, true, true);
     skin->SetEnabled({E::NAME_LIST, E::EVENT_LIST, E::COLUMN_NO, E::COLUMN_DEVICE, E::COLUMN_ACTION,
                       E::COLUMN_KEY},
                      false);
@@ -189,8 +194,12 @@ void TMacroWindow::BuildControls() {
     nameList = new QListWidget(this);
     nameList->setFrameShape(QFrame::NoFrame);
     nameList->setUniformItemSizes(true);
-    connect(nameList, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!settingText && row != selectedMacro) {
+    // A macro is chosen by selecting its row (a click or the keyboard); the row the list makes
+    // current when it takes the focus chooses nothing.
+    connect(nameList, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> chosen = nameList->selectedItems();
+        const int row = chosen.isEmpty() ? -1 : nameList->row(chosen.first());
+        if (!settingText && row >= 0 && row != selectedMacro) {
             SelectMacro(row);
         }
     });
@@ -227,6 +236,9 @@ void TMacroWindow::BuildControls() {
     eventView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     eventView->setUniformItemSizes(true);
     eventView->setFrameShape(QFrame::NoFrame);
+    // Rows are drawn on the skin's strip; below the last row the skin's list area shows.
+    eventView->setAutoFillBackground(false);
+    eventView->viewport()->setAutoFillBackground(false);
     eventView->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     eventView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     eventView->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -248,46 +260,72 @@ void TMacroWindow::BuildControls() {
     connect(eventView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UpdateEventControls(true); });
 
+    // The delay editor lies over the list, which is disabled while it is open.
     delayEditor = makeEdit(NUMBER_DIGITS + 3, false);
-    delayEditor->setParent(eventView->viewport());
-    connect(delayEditor, &QLineEdit::returnPressed, this, [this] { CloseDelayEditor(false); });
+    // Enter or leaving the editor commits.
+    connect(delayEditor, &QLineEdit::editingFinished, this, [this] {
+        if (delayEditorIndex >= 0) {
+            CloseDelayEditor(false);
+        }
+    });
     macroMenu = new QMenu(this);
     BuildEventMenu();
 }
 
 void TMacroWindow::ApplyTexts() {
-    auto style = [this](const QString& name, int row, bool bold) {
-        skin->SetCaptionStyle(name, host.GetText(row), 0, 9, WHITE, bold ? fsBold : 0);
+    // Push buttons: bold and centred; texts as the skin places them (left, the column heads
+    // over their columns).
+    // A disabled element's text is grey, so that what recording locks shows as locked.
+    auto styled = [this](const QString& name, const QString& caption, int align, int size,
+                         uint8_t style, bool wrap) {
+        TSkinCaptionStyle s;
+        s.caption = caption;
+        s.alignment = align;
+        s.fonts[fsNormalState] = s.fonts[fsHoverState] =
+            s.fonts[fsPressedState] = {size, style, WHITE};
+        s.fonts[fsDisabledState] = {size, style, DISABLED_GREY};
+        s.wordWrap = wrap;
+        skin->SetCaptionStyle(name, s);
+    };
+    auto button = [this, styled](const QString& name, int row) {
+        styled(name, host.GetText(row), 0, BUTTON_TEXT_SIZE, fsBold, false);
+    };
+    auto text = [this, styled](const QString& name, int row, int align = -1) {
+        styled(name, host.GetText(row), align, TEXT_SIZE, 0, false);
     };
     skin->SetCaptionStyle(E::TITLE, host.GetText(T::TITLE), -1, TITLE_SIZE, TITLE_RED, fsBold);
-    style(E::OK, T::OK, true);
-    style(E::CANCEL, T::CANCEL, true);
-    style(E::NEW, T::NEW, true);
-    style(E::DELETE, T::DELETE, true);
-    style(E::SELECT_CAPTION, T::SELECT_MACRO, false);
-    style(E::NAME_CAPTION, T::MACRO_NAME, false);
-    style(E::RECORD, T::START_RECORDING, true);
-    style(E::DELAY_ON_CAPTION, T::RECORDED_DELAY, false);
-    style(E::DELAY_OFF_CAPTION, T::IGNORE_DELAY, false);
-    style(E::DELAY_FIXED_CAPTION, T::FIXED_DELAY, false);
-    style(E::DELAY_TIME_CAPTION, T::DELAY, false);
+    button(E::OK, T::OK);
+    button(E::CANCEL, T::CANCEL);
+    button(E::NEW, T::NEW);
+    button(E::DELETE, T::DELETE);
+    text(E::SELECT_CAPTION, T::SELECT_MACRO);
+    text(E::NAME_CAPTION, T::MACRO_NAME);
+    button(E::RECORD, T::START_RECORDING);
+    text(E::DELAY_ON_CAPTION, T::RECORDED_DELAY);
+    text(E::DELAY_OFF_CAPTION, T::IGNORE_DELAY);
+    text(E::DELAY_FIXED_CAPTION, T::FIXED_DELAY);
+    text(E::DELAY_TIME_CAPTION, T::DELAY);
     skin->SetCaption(E::MS_CAPTION, QStringLiteral("ms"));
-    style(E::RECORD_MODE_CAPTION, T::RECORDING_MODE, false);
-    style(E::RECORD_BEFORE_CAPTION, T::RECORD_BEFORE, false);
-    style(E::RECORD_AFTER_CAPTION, T::RECORD_AFTER, false);
-    style(E::TIMES_CAPTION, T::REPEAT_MACRO, false);
-    style(E::INSERT_OPTION_CAPTION, T::PLAYBACK_OPTION, false);
-    style(E::HEAD_NO, T::COLUMN_NO, false);
-    style(E::HEAD_DEVICE, T::COLUMN_NO + 1, false);
-    style(E::HEAD_ACTION, T::COLUMN_NO + 2, false);
-    style(E::HEAD_KEY, T::COLUMN_NO + 3, false);
-    style(E::INSERT_DELAY, T::INSERT_DELAY, true);
-    style(E::ITEM_DELETE, T::DELETE_SELECTED, true);
-    style(E::ITEM_DELETE_ALL, T::DELETE_ALL, true);
-    style(E::IMPORT, T::IMPORT, true);
-    style(E::EXPORT, T::EXPORT, true);
-    style(E::ITEM_UP, T::DOWN + 1, true);
-    style(E::ITEM_DOWN, T::DOWN, true);
+    text(E::RECORD_MODE_CAPTION, T::RECORDING_MODE);
+    text(E::RECORD_BEFORE_CAPTION, T::RECORD_BEFORE);
+    text(E::RECORD_AFTER_CAPTION, T::RECORD_AFTER);
+    text(E::TIMES_CAPTION, T::REPEAT_MACRO);
+    // The repeat modes' texts are long: they break into two lines.
+    for (const auto& [name, row] :
+         {std::pair{E::LOOP_UNTIL_PRESS_CAPTION, T::REPEAT_UNTIL_PRESS},
+          std::pair{E::LOOP_UNTIL_RELEASE_CAPTION, T::REPEAT_UNTIL_RELEASE}}) {
+        styled(name, host.GetText(row), -1, BUTTON_TEXT_SIZE, 0, true);
+    }
+    text(E::INSERT_OPTION_CAPTION, T::PLAYBACK_OPTION);
+    text(E::HEAD_NO, T::COLUMN_NO, 0);
+    text(E::HEAD_DEVICE, T::COLUMN_NO + 1, 0);
+    text(E::HEAD_ACTION, T::COLUMN_NO + 2, 0);
+    text(E::HEAD_KEY, T::COLUMN_NO + 3);
+    button(E::INSERT_DELAY, T::INSERT_DELAY);
+    button(E::ITEM_DELETE, T::DELETE_SELECTED);
+    button(E::ITEM_DELETE_ALL, T::DELETE_ALL);
+    button(E::IMPORT, T::IMPORT);
+    button(E::EXPORT, T::EXPORT);
 }
 
 void TMacroWindow::OnElement(TSkinButton& button) {

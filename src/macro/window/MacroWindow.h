@@ -109,6 +109,8 @@ private:
     bool ApplyToEntry(bool final);
     void LoadStore();
     void RebuildNameList();
+    // Shows the row selected in the name list (-1: none) without choosing it.
+    void ShowNameListRow(int row);
     void RebuildMacroMenu();
     void ShowMacroMenu();
     void UpdateEnabled();

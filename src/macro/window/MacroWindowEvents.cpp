@@ -220,13 +220,16 @@ void TMacroWindow::OpenDelayEditor(int row) {
     if (!eventView->isVisible()) {
         return;
     }
-    const QRect item = eventView->visualRect(eventModel->index(row));
-    const int left = rowDelegate->columns.keyLeft;
+    const QRect item = eventView->visualRect(eventModel->index(row))
+                           .translated(eventView->viewport()->mapTo(this, QPoint(0, 0)));
+    const int left = item.left() + rowDelegate->columns.keyLeft;
     const int height = delayEditor->fontMetrics().height() + 2;
     delayEditor->setGeometry(left, item.top() + (item.height() - height) / 2,
                              std::max(0, item.right() + 1 - left), height);
     delayEditor->setText(Events().At(row).text);
+    eventView->setEnabled(false);
     delayEditor->show();
+    delayEditor->raise();
     delayEditor->setFocus();
     delayEditor->selectAll();
 }
@@ -253,6 +256,7 @@ void TMacroWindow::CloseDelayEditor(bool cancel) {
         eventView->verticalScrollBar()->setValue(top);
     }
     delayEditor->hide();
+    eventView->setEnabled(!recorder.insertMode || recorder.recording);
     eventView->setFocus();
 }
 

@@ -9,6 +9,7 @@
 #include "util/AtomicFile.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -49,8 +50,15 @@ void TMacroWindow::RebuildNameList() {
     for (int i = 0; i < store.Count(); ++i) {
         nameList->addItem(QString::fromStdU16String(store.Entry(i).Name()));
     }
-    nameList->setCurrentRow(store.IsValidIndex(selectedMacro) ? selectedMacro : -1);
+    ShowNameListRow(store.IsValidIndex(selectedMacro) ? selectedMacro : -1);
     settingText = false;
+}
+
+void TMacroWindow::ShowNameListRow(int row) {
+    nameList->setCurrentRow(row);
+    if (row < 0) {
+        nameList->clearSelection();
+    }
 }
 
 void TMacroWindow::RebuildMacroMenu() {
@@ -93,7 +101,7 @@ void TMacroWindow::SelectMacro(int index) {
         selectedMacro = -1;
     }
     settingText = true;
-    nameList->setCurrentRow(selectedMacro);
+    ShowNameListRow(selectedMacro);
     settingText = false;
     RefreshFromEntry(true);
     UpdateEnabled();
@@ -179,12 +187,12 @@ void TMacroWindow::UpdateEnabled() {
     skin->SetEnabled(E::DELETE, selected);
     skin->SetEnabled(E::EXPORT, selected && !working.Name().empty());
     skin->SetEnabled({E::NEW, E::IMPORT}, room && !busy);
-    skin->SetEnabled({E::DELAY_ON_OFF, E::DELAY_ON, E::DELAY_OFF, E::DELAY_FIXED,
-                      E::DELAY_ON_CAPTION, E::DELAY_OFF_CAPTION, E::DELAY_FIXED_CAPTION,
-                      E::RECORD_AFTER, E::RECORD_BEFORE, E::RECORD_AFTER_CAPTION,
-                      E::RECORD_BEFORE_CAPTION, E::LOOP_TIMES, E::LOOP_UNTIL_PRESS,
-                      E::LOOP_UNTIL_RELEASE},
-                     selected);
+    skin->SetEnabled(
+        {E::DELAY_ON_OFF, E::DELAY_ON, E::DELAY_OFF, E::DELAY_FIXED, E::DELAY_ON_CAPTION,
+         E::DELAY_OFF_CAPTION, E::DELAY_FIXED_CAPTION, E::RECORD_AFTER, E::RECORD_BEFORE,
+         E::RECORD_AFTER_CAPTION, E::RECORD_BEFORE_CAPTION, E::LOOP_TIMES, E::LOOP_UNTIL_PRESS,
+         E::LOOP_UNTIL_RELEASE, E::LOOP_UNTIL_PRESS_CAPTION, E::LOOP_UNTIL_RELEASE_CAPTION},
+        selected);
     skin->SetEnabled(E::SELECT, store.Count() > 0 && !busy);
     skin->SetEnabled(E::OK, !busy);
     repeatEdit->setEnabled(selected);
@@ -222,7 +230,8 @@ void TMacroWindow::ImportMacroFile() {
     QFile file(path);
     TButtonEntry read;
     if (!file.open(QIODevice::ReadOnly) || !DecodeMacroFile(file.read(MACRO_FILE_SIZE + 1), read)) {
-        return; // a damaged file imports nothing
+        host.ShowMessageBox(host.GetText(T::FILE_FORMAT_ERROR)); // and nothing is imported
+        return;
     }
     const int index = store.ImportMacro(read, working);
     if (index < 0) {
@@ -245,8 +254,22 @@ void TMacroWindow::ExportMacroFile() {
 }
 
 bool TMacroWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (running && event->type() == QEvent::MouseButtonPress) {
+    if (!running) {
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
         OnClickElsewhere(watched, static_cast<QMouseEvent*>(event)->button());
+    } else if (event->type() == QEvent::KeyPress &&
+               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        // Escape takes back what was typed into the delay editor or the name edit.
+        if (watched == delayEditor.data() && delayEditorIndex >= 0) {
+            CloseDelayEditor(true);
+            return true;
+        }
+        if (watched == nameEdit.data()) {
+            RevertName();
+            return true;
+        }
     }
     return false;
 }

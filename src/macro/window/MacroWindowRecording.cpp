@@ -40,9 +40,6 @@ void TMacroWindow::ToggleRecording() {
     } else {
         recorder.insertPosition = -1;
     }
-    if (recorder.insertPosition >= n) {
-        recorder.insertPosition = -1; // recording after the last event appends
-    }
     SetRecording(!recorder.recording, true);
     eventView->setFocus();
 }
@@ -50,9 +47,6 @@ void TMacroWindow::ToggleRecording() {
 void TMacroWindow::StartRecordingAt(bool after) {
     const int caret = Caret();
     recorder.insertPosition = caret < 0 ? -1 : (after ? caret + 1 : caret);
-    if (recorder.insertPosition >= Events().Count()) {
-        recorder.insertPosition = -1;
-    }
     SetRecording(!recorder.recording, true);
 }
 
