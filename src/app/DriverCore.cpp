@@ -53,9 +53,11 @@ TDriverCore::TDriverCore(const TOptions& options, QObject* parent)
     context.dataFolder = options.folders.dataFolder;
     context.macroStore = &macroStore;
     context.systemSettings = &systemSettings;
+    firmware = std::make_unique<TFirmwareTransfer>(controller);
 }
 
 TDriverCore::~TDriverCore() {
+    firmware.reset();
     registry.Clear();
     controller.OnDeviceChange = nullptr;
     controller.OnDeviceData = nullptr;
@@ -123,6 +125,7 @@ TDeviceChangeResult TDriverCore::HandleDeviceChange() {
         }
     }
 
+    firmware->OnDeviceChange();
     result.anyAvailable = registry.AnyAvailable();
     if (result.anyAvailable) {
         for (const auto& c : registry.Classes()) {
@@ -145,6 +148,7 @@ void TDriverCore::HandleDeviceData(THidDevice* device, uint8_t reportId, const u
             break;
         }
     }
+    firmware->OnReport(device, reportId, data, size);
     for (const auto& receiver : transferReceivers) {
         receiver(device, reportId, data, size);
     }
