@@ -128,6 +128,11 @@ void TVirtualBootloader::Answer(uint8_t command, uint8_t status, uint16_t addres
     if (data != nullptr && length > 0) {
         std::memcpy(r.data() + 6, data, length);
     }
+    if (alterNextReply) {
+        auto alter = std::move(alterNextReply);
+        alterNextReply = nullptr;
+        alter(r);
+    }
     r[PACKET - 1] = Sum8(r.data(), PACKET - 1);
     Reply(std::move(r));
 }
@@ -195,6 +200,9 @@ void TVirtualBootloader::OnOutputReport(const uint8_t* p, size_t size) {
         }
         Answer(command, OK, address, data, length);
     } else {
+        if (onRead) {
+            onRead(address);
+        }
         const uint8_t* flash = firmware->flash.data() + address;
         const bool same = end <= TVirtualFirmware::SIZE && std::memcmp(flash, data, length) == 0;
         Answer(command, same ? OK : DIFFERS, address,

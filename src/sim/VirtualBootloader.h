@@ -35,6 +35,10 @@ public:
     int refuseUnlock = -1;
     // Runs on restart, for the interfaces beside the bootloader: they enumerate again.
     std::function<void()> onRestart;
+    // Changes the next reply before its checksum is computed (another address or length), once.
+    std::function<void(std::vector<uint8_t>& reply)> alterNextReply;
+    // Runs before a read-and-compare is answered (a test changes the flash there).
+    std::function<void(uint16_t address)> onRead;
     int packetsTaken = 0;
 
 private:
