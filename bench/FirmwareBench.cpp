@@ -1,7 +1,17 @@
+#include "device/keyboard/ClassDeviceQK408RB.h"
+#include "device/mouse/ClassDevicePV21HK5.h"
+#include "hid/HidController.h"
+#include "hid/emulated/EmulatedHidBackend.h"
+#include "sim/VirtualBootloader.h"
+#include "sim/VirtualMouse.h"
 #include "support/HexWriter.h"
 #include "update/FirmwareImage.h"
+#include "update/FirmwareTransfer.h"
+#include "util/Application.h"
 
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 namespace kavix::bench {
 namespace {
@@ -22,6 +32,118 @@ void BM_ReadFullHexImage(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.size());
 }
 BENCHMARK(BM_ReadFullHexImage)->Unit(benchmark::kMillisecond);
+
+// Both classes and the transfer on emulated devices that answer after `latencyMs`.
+struct TFlashBench {
+    explicit TFlashBench(uint32_t latencyMs) {
+        auto owned = std::make_unique<TEmulatedHidBackend>();
+        backend = owned.get();
+        backend->SetLatency(latencyMs);
+        backend->SetStorageFolder(dataDir.path() + QStringLiteral("/simulated/"));
+        controller.AddBackend(std::move(owned));
+        TDeviceContext context;
+        context.controller = &controller;
+        context.programFolder = QStringLiteral(KAVIX_STAGE_DIR "/");
+        context.dataFolder = dataDir.path() + QLatin1Char('/');
+        mouse = std::make_unique<TClassDevicePV21HK5>(context);
+        keyboard = std::make_unique<TClassDeviceQK408RB>(context);
+        transfer = std::make_unique<TFirmwareTransfer>(controller);
+        controller.OnDeviceChange = [this] {
+            mouse->UpdateBinding();
+            keyboard->UpdateBinding();
+            transfer->OnDeviceChange();
+        };
+        controller.OnDeviceData = [this](THidDevice* d, uint8_t id, const uint8_t* data,
+                                         uint16_t size) {
+            if (!mouse->HandleInputReport(d, id, data, size)) {
+                keyboard->HandleInputReport(d, id, data, size);
+            }
+            transfer->OnReport(d, id, data, size);
+        };
+        firmware = std::make_shared<TVirtualFirmware>(QStringLiteral("QK408RB"), 0x0015);
+        backend->Plug(CreateVirtualMouse());
+        backend->Plug(CreateVirtualKeyboardOn(firmware));
+        auto boot = CreateVirtualBootloaderOn(firmware);
+        boot->onRestart = [this] {
+            if (auto* k = backend->Find(QStringLiteral("QK408RB"))) {
+                k->Model()->RequestReplug();
+            }
+        };
+        backend->Plug(std::move(boot));
+        controller.Enumerate();
+        PumpMessagesFor(50);
+    }
+    ~TFlashBench() {
+        transfer.reset();
+        mouse.reset();
+        keyboard.reset();
+        controller.OnDeviceChange = nullptr;
+        controller.OnDeviceData = nullptr;
+    }
+
+    QTemporaryDir dataDir;
+    THidController controller;
+    TEmulatedHidBackend* backend = nullptr;
+    std::shared_ptr<TVirtualFirmware> firmware;
+    std::unique_ptr<TClassDevicePV21HK5> mouse;
+    std::unique_ptr<TClassDeviceQK408RB> keyboard;
+    std::unique_ptr<TFirmwareTransfer> transfer;
+};
+
+// A whole update at 1 ms per report. The bound is the number of packets sent (calibration and
+// fillers included) times the 1 ms round trip; the target is at most 1.15 times the bound.
+void ReportBound(benchmark::State& state, const TFirmwareTransfer& transfer, double seconds) {
+    const double bound = transfer.PacketsSent() * 0.001;
+    state.counters["packets"] = transfer.PacketsSent();
+    state.counters["fillers"] = transfer.FillerCount();
+    state.counters["bound_ms"] = bound * 1000;
+    state.counters["ratio"] = bound > 0 ? seconds / bound : 0;
+}
+
+void BM_FlashMouseThroughIsp(benchmark::State& state) {
+    TFlashBench bench(1);
+    uint16_t version = 0x0110;
+    for (auto _ : state) {
+        TFirmwareImage image = test::PatternImage(0xC000, 0xF7FF, static_cast<uint8_t>(version));
+        image.bytes[TVirtualMouse::VERSION_ADDRESS] = static_cast<uint8_t>(version & 0xFF);
+        image.bytes[TVirtualMouse::VERSION_ADDRESS + 1] = static_cast<uint8_t>(version >> 8);
+        image.ComputeSum();
+        const auto start = std::chrono::steady_clock::now();
+        if (!bench.transfer->FlashThroughIsp(*bench.mouse, image, nullptr)) {
+            state.SkipWithError("the update failed");
+            break;
+        }
+        const double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(took);
+        ReportBound(state, *bench.transfer, took);
+        ++version;
+    }
+}
+BENCHMARK(BM_FlashMouseThroughIsp)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+void BM_FlashKeyboardThroughBootloader(benchmark::State& state) {
+    TFlashBench bench(1);
+    uint16_t version = 0x0030;
+    for (auto _ : state) {
+        TFirmwareImage image = test::PatternImage(0x8000, 0xEFFF, static_cast<uint8_t>(version));
+        test::PutBootloaderHeader(image, QByteArrayLiteral("Quelt ( 0x3938, 0x1149)"), version);
+        const auto start = std::chrono::steady_clock::now();
+        if (!bench.transfer->FlashThroughBootloader(*bench.keyboard, image, nullptr)) {
+            state.SkipWithError("the update failed");
+            break;
+        }
+        const double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(took);
+        ReportBound(state, *bench.transfer, took);
+        ++version;
+    }
+}
+BENCHMARK(BM_FlashKeyboardThroughBootloader)
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kavix::bench

@@ -54,6 +54,10 @@ TDriverCore::TDriverCore(const TOptions& options, QObject* parent)
     context.macroStore = &macroStore;
     context.systemSettings = &systemSettings;
     firmware = std::make_unique<TFirmwareTransfer>(controller);
+    // A class whose device is being flashed stays listed while its device is away.
+    context.updatingDevice = [this]() -> const TClassDevice* {
+        return firmware ? firmware->UpdatingDevice() : nullptr;
+    };
 }
 
 TDriverCore::~TDriverCore() {

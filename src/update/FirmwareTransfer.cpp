@@ -62,6 +62,10 @@ TFirmwareTransfer::~TFirmwareTransfer() {
     s->controller.CheckIn(s->isp);
 }
 
+TClassDevice* TFirmwareTransfer::UpdatingDevice() const {
+    return s->updateDevice;
+}
+
 int TFirmwareTransfer::LastStatus() const {
     return s->lastStatus;
 }

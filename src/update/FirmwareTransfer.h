@@ -47,6 +47,8 @@ public:
     bool MatchBootloader(THidDevice* candidate) const;
     static bool MatchIspInterface(THidDevice* candidate);
 
+    // The class whose device a transfer is writing, or null.
+    TClassDevice* UpdatingDevice() const;
     // The last status text shown, or 0.
     int LastStatus() const;
     // The filler count the last bootloader calibration chose, and the packets sent so far.

@@ -1,5 +1,7 @@
 #include "hid/hidraw/HidrawDevice.h"
 
+#include "hid/hidraw/UsbStrings.h"
+
 #include <QSocketNotifier>
 #include <QtGlobal>
 #include <cerrno>
@@ -32,6 +34,11 @@ THidrawDevice::THidrawDevice(const THidrawNodeInfo& info, THidBackendSink* sink,
     pnpBusNumber = info.busNumber;
     pnpDevicePath = info.devicePath;
     path = info.devNode;
+    usbAddress = info.usbAddress;
+}
+
+bool THidrawDevice::ReadIndexedString(uint8_t index, QString& text) {
+    return pluggedIn && ReadUsbString(pnpBusNumber, usbAddress, index, text);
 }
 
 THidrawDevice::~THidrawDevice() {

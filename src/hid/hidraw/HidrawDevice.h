@@ -25,6 +25,7 @@ public:
 
     bool WriteFile(const uint8_t* buffer, size_t toWrite, size_t& written) override;
     bool SetFeature(const uint8_t* buffer, size_t size) override;
+    bool ReadIndexedString(uint8_t index, QString& text) override;
 
     const QString& SysPath() const { return sysPath; }
     // The node is gone or its backend is shutting down: stop reading and close the node. The
@@ -42,6 +43,7 @@ private:
 
     QString sysPath;
     QByteArray devNode;
+    int usbAddress = 0;
     THidBackendSink* sink;
     TGoneHandler onGone;
     int fd = -1;
