@@ -14,7 +14,9 @@ TUpdateWindowShell::~TUpdateWindowShell() = default;
 
 void TUpdateWindowShell::Show() {
     if (!window) {
-        window = std::make_unique<TUpdateWindow>(*this, &main);
+        // No parent: the main window hides the edits among its children when its pages
+        // change, and the device pages change while the device restarts.
+        window = std::make_unique<TUpdateWindow>(*this, nullptr);
     }
     window->setFont(main.font());
     window->ShowModal();

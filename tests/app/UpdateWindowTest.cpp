@@ -109,15 +109,20 @@ TEST_F(UpdateWindowTest, BrowseUpdatesTheMouseAndTheHeaderShowsTheNewVersion) {
     QString state;
     QString shownPath;
     int progress = -1;
+    int progressMax = 0;
     WithWindow([&](TUpdateWindow& w) {
         ClickElement(*w.LocalPage(), "Borwse");
         state = w.LocalPage()->GetCaption("Caption State");
         progress = w.LocalPage()->FindButton("ProgressBar")->progressValue;
+        progressMax = w.LocalPage()->FindButton("ProgressBar")->progressMax;
+        // The path stays in sight while the device restarts and the pages change.
+        EXPECT_TRUE(w.FileEdit()->isVisible());
         shownPath = w.FileEdit()->text();
     });
     EXPECT_EQ(boxMessages.value(0), "Are you sure to update the firmware?\n\n(FW: 1.07)");
     EXPECT_EQ(state, "Firmware update is successful.");
-    EXPECT_EQ(progress, 100);
+    EXPECT_GT(progressMax, 0);
+    EXPECT_EQ(progress, progressMax);
     EXPECT_EQ(shownPath, chosenFile);
     EXPECT_TRUE(filters.value(0).contains("PV21HK5_*.hex")) << filters.value(0).toStdString();
     EXPECT_EQ(Mouse()->firmwareVersion, 0x0107);

@@ -133,6 +133,7 @@ void TUpdateWindow::StyleListPage() {
 
 void TUpdateWindow::StyleLocalPage() {
     TSkin& s = *localPage;
+    s.SetCaptionStyle(kTitle, host.GetText(TEXT_UPDATE_TITLE), -1, 20, kAccent, fsBold);
     s.SetCaptionStyle(QStringLiteral("Caption Path"), host.GetText(TEXT_PATH), -1, 16, kWhite,
                       fsBold);
     s.SetCaptionStyle(kBrowse,
@@ -152,7 +153,6 @@ void TUpdateWindow::StyleLocalPage() {
 void TUpdateWindow::ShowLocalPage() {
     TSkin& s = *localPage;
     s.SetCaption(kTitle, host.GetText(TEXT_UPDATE_TITLE));
-    s.SetCaptionStyle(kTitle, host.GetText(TEXT_UPDATE_TITLE), -1, 20, kAccent, fsBold);
     s.SetCaption(QStringLiteral("Caption Download FileName"), QString());
     s.SetEnabled(QStringList{kClose, kBrowse}, true);
     image2->raise();
