@@ -2,6 +2,7 @@
 
 #include "hid/emulated/EmulatedHidBackend.h"
 #include "hid/hidraw/HidrawBackend.h"
+#include "sim/VirtualBootloader.h"
 #include "sim/VirtualModels.h"
 #include "util/Application.h"
 #include "util/AtomicFile.h"
@@ -36,7 +37,8 @@ TDriverCore::TDriverCore(const TOptions& options, QObject* parent)
         emulated->SetLatency(options.simulatedLatencyMs);
         emulated->SetStorageFolder(options.folders.dataFolder + QStringLiteral("simulated/"));
         for (const QString& name : options.simulate) {
-            emulated->Plug(CreateVirtualDevice(name));
+            PlugVirtualModel(*emulated, name,
+                             options.folders.dataFolder + QStringLiteral("simulated/"));
         }
         controller.AddBackend(std::move(backend));
     }

@@ -1,6 +1,7 @@
 #include "sim/VirtualBootloader.h"
 
 #include "hid/ModelDescriptors.h"
+#include "hid/emulated/EmulatedHidBackend.h"
 #include "sim/VirtualModels.h"
 
 #include <cstring>
@@ -253,6 +254,30 @@ CreateVirtualBootloaderOn(std::shared_ptr<TVirtualFirmware> firmware) {
     THidAttributes attributes{SimIds::KEYBOARD_VENDOR, SimIds::KEYBOARD_PRODUCT, firmware->version};
     return std::make_unique<TVirtualBootloader>(std::move(firmware), attributes,
                                                 QByteArrayLiteral("Quelt ( 0x3938, 0x1149)"));
+}
+
+bool PlugVirtualModel(TEmulatedHidBackend& backend, const QString& name,
+                      const QString& storageFolder) {
+    std::unique_ptr<TVirtualDevice> model = CreateVirtualDevice(name);
+    if (!model) {
+        return false;
+    }
+    if (model->Name() != QLatin1String("QK408RB")) {
+        return backend.Plug(std::move(model)) != nullptr;
+    }
+    auto firmware =
+        std::make_shared<TVirtualFirmware>(model->Name(), model->Attributes().versionNumber);
+    firmware->SetStorageFolder(storageFolder);
+    backend.Plug(CreateVirtualKeyboardOn(firmware));
+    auto bootloader = CreateVirtualBootloaderOn(firmware);
+    // The keyboard's command interface restarts with the bootloader; when its image is broken
+    // it stays away until a restart finds a whole one.
+    bootloader->onRestart = [b = &backend] {
+        if (TEmulatedHidDevice* keyboard = b->Find(QStringLiteral("QK408RB"))) {
+            keyboard->Model()->RequestReplug();
+        }
+    };
+    return backend.Plug(std::move(bootloader)) != nullptr;
 }
 
 } // namespace kavix

@@ -8,6 +8,8 @@
 
 namespace kavix {
 
+class TEmulatedHidBackend;
+
 // The keyboard's bootloader interface, beside its command interface, on the same firmware. It
 // takes the entry and unlock feature reports, then 64-byte command packets with id 5: initialise,
 // erase a 4 KiB block, write with echo, read and compare, restart, and the filler packets it
@@ -59,5 +61,11 @@ private:
 std::unique_ptr<TVirtualDevice> CreateVirtualKeyboardOn(std::shared_ptr<TVirtualFirmware> firmware);
 std::unique_ptr<TVirtualBootloader>
 CreateVirtualBootloaderOn(std::shared_ptr<TVirtualFirmware> firmware);
+
+// Plugs the emulated device of a model code or alias, as CreateVirtualDevice names them; the
+// keyboard comes with its bootloader interface beside it, on one firmware kept in the storage
+// folder. False for an unknown name.
+bool PlugVirtualModel(TEmulatedHidBackend& backend, const QString& name,
+                      const QString& storageFolder);
 
 } // namespace kavix

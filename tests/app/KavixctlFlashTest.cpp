@@ -21,14 +21,15 @@ protected:
         QString err;
     };
 
-    TRun Ctl(QStringList args, const QByteArray& input = QByteArray()) {
+    TRun Ctl(QStringList args, const QByteArray& input = QByteArray(),
+             const QString& simulate = QStringLiteral("mouse")) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_RUNTIME_DIR", runDir.path());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(KAVIX_STAGE_DIR "/kavixctl"),
-                QStringList{"--data-dir", dataDir.path(), "--simulate=mouse"} + args);
+                QStringList{"--data-dir", dataDir.path(), "--simulate=" + simulate} + args);
         p.write(input);
         p.closeWriteChannel();
         TRun r;
@@ -53,10 +54,23 @@ protected:
         return path;
     }
 
-    QString MouseLine() {
-        const TRun devices = Ctl({"devices"});
+    // A keyboard firmware file of the version, with the header its bootloader checks.
+    QString KeyboardFile(uint16_t version) {
+        TFirmwareImage image = PatternImage(0x8000, 0xEFFF, static_cast<uint8_t>(version));
+        PutBootloaderHeader(image, QByteArrayLiteral("Quelt ( 0x3938, 0x1149)"), version);
+        const QString path =
+            files.filePath(FirmwareFileName(QStringLiteral("QK408RB"), version, image.sum));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(HexText(image, 0x8000, 0xEFFF));
+        return path;
+    }
+
+    QString DeviceLine(const QString& model = QStringLiteral("PV21HK5"),
+                       const QString& simulate = QStringLiteral("mouse")) {
+        const TRun devices = Ctl({"devices"}, QByteArray(), simulate);
         for (const QString& line : devices.out.split('\n')) {
-            if (line.startsWith("PV21HK5")) {
+            if (line.startsWith(model)) {
                 return line;
             }
         }
@@ -81,7 +95,7 @@ protected:
 };
 
 TEST_F(KavixctlFlashTest, UpdatesTheMouseWhichComesBackWithTheNewVersion) {
-    ASSERT_TRUE(MouseLine().contains("\t1.02\t")) << MouseLine().toStdString();
+    ASSERT_TRUE(DeviceLine().contains("\t1.02\t")) << DeviceLine().toStdString();
     const QMap<QString, QByteArray> before = ConfigFiles();
     ASSERT_FALSE(before.isEmpty());
 
@@ -91,9 +105,20 @@ TEST_F(KavixctlFlashTest, UpdatesTheMouseWhichComesBackWithTheNewVersion) {
     EXPECT_TRUE(flash.out.contains("\n100%\n"));
     EXPECT_TRUE(flash.out.endsWith("Firmware update is successful.\n"));
 
-    EXPECT_TRUE(MouseLine().contains("\tpresent\t")) << MouseLine().toStdString();
-    EXPECT_TRUE(MouseLine().contains("\t1.07\t")) << MouseLine().toStdString();
+    EXPECT_TRUE(DeviceLine().contains("\tpresent\t")) << DeviceLine().toStdString();
+    EXPECT_TRUE(DeviceLine().contains("\t1.07\t")) << DeviceLine().toStdString();
     EXPECT_EQ(ConfigFiles(), before);
+}
+
+TEST_F(KavixctlFlashTest, UpdatesTheKeyboardThroughItsBootloader) {
+    const QString keyboard = QStringLiteral("keyboard");
+    ASSERT_TRUE(DeviceLine("QK408RB", keyboard).contains("\t0.15\t"));
+    const TRun flash = Ctl({"flash", KeyboardFile(0x0021), "--yes"}, QByteArray(), keyboard);
+    EXPECT_EQ(flash.status, 0) << flash.err.toStdString();
+    EXPECT_TRUE(flash.out.endsWith("Firmware update is successful.\n")) << flash.out.toStdString();
+    EXPECT_TRUE(DeviceLine("QK408RB", keyboard).contains("\tpresent\t"));
+    EXPECT_TRUE(DeviceLine("QK408RB", keyboard).contains("\t0.21\t"))
+        << DeviceLine("QK408RB", keyboard).toStdString();
 }
 
 TEST_F(KavixctlFlashTest, FileThatFailsItsCheckIsNotFlashed) {
@@ -101,7 +126,7 @@ TEST_F(KavixctlFlashTest, FileThatFailsItsCheckIsNotFlashed) {
     EXPECT_EQ(flash.status, 1);
     EXPECT_TRUE(flash.err.contains("Firmware file error!")) << flash.err.toStdString();
     EXPECT_FALSE(flash.out.contains("Data written"));
-    EXPECT_TRUE(MouseLine().contains("\t1.02\t"));
+    EXPECT_TRUE(DeviceLine().contains("\t1.02\t"));
 }
 
 TEST_F(KavixctlFlashTest, AsksBeforeWriting) {
@@ -116,7 +141,7 @@ TEST_F(KavixctlFlashTest, AsksBeforeWriting) {
         EXPECT_EQ(flash.status, c.status) << c.answer.toStdString();
         EXPECT_TRUE(flash.out.startsWith("Are you sure to update the firmware?\n\n(FW: 1.09)"))
             << flash.out.toStdString();
-        EXPECT_TRUE(MouseLine().contains(c.version)) << c.answer.toStdString();
+        EXPECT_TRUE(DeviceLine().contains(c.version)) << c.answer.toStdString();
     }
 }
 

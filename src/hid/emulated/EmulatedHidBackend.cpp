@@ -126,6 +126,10 @@ TEmulatedHidDevice* TEmulatedHidBackend::Plug(std::unique_ptr<TVirtualDevice> mo
     if (!storageFolder.isEmpty()) {
         model->SetStorageFolder(storageFolder);
     }
+    if (!model->Enumerates()) {
+        parked.push_back(std::move(model)); // until a restart of its device brings it
+        return nullptr;
+    }
     return Attach(std::move(model));
 }
 
