@@ -14,7 +14,7 @@ class UpdateWindowTest : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        Start({.simulate = {"mouse"}});
+        Start({.simulate = Simulated()});
         window->Host().platform.getOpenFileName = [this](QWidget*, const TFileDialogRequest& r) {
             filters << r.filter;
             return chosenFile;
@@ -33,6 +33,8 @@ protected:
         f.write(HexText(image, 0xC000, 0xF7FF));
         return path;
     }
+
+    virtual QStringList Simulated() const { return {"mouse"}; }
 
     TUpdateWindow* Update() { return window->Host().UpdateWindow().Existing(); }
 
@@ -156,6 +158,30 @@ TEST_F(UpdateWindowTest, CancelShowsTheLocalPageOrClosesWithoutDevice) {
         ClickElement(*w.ListPage(), "Cancel");
         EXPECT_FALSE(w.Running());
     });
+}
+
+class KeyboardUpdateWindowTest : public UpdateWindowTest {
+protected:
+    QStringList Simulated() const override { return {"keyboard"}; }
+};
+
+TEST_F(KeyboardUpdateWindowTest, BrowseUpdatesTheKeyboardThroughItsBootloader) {
+    TFirmwareImage image = PatternImage(0x8000, 0xEFFF, 0x21);
+    PutBootloaderHeader(image, QByteArrayLiteral("Quelt ( 0x3938, 0x1149)"), 0x0021);
+    chosenFile = files.filePath(FirmwareFileName(QStringLiteral("QK408RB"), 0x0021, image.sum));
+    QFile f(chosenFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(HexText(image, 0x8000, 0xEFFF));
+    f.close();
+    AnswerMessageBox("BUTTON_OK");
+    QString state;
+    WithWindow([&](TUpdateWindow& w) {
+        ClickElement(*w.LocalPage(), "Borwse");
+        state = w.LocalPage()->GetCaption("Caption State");
+    });
+    EXPECT_EQ(state, "Firmware update is successful.");
+    EXPECT_EQ(Keyboard()->firmwareVersion, 0x0021);
+    EXPECT_TRUE(Caption("HW Version").contains("0.21")) << Caption("HW Version").toStdString();
 }
 
 } // namespace
