@@ -73,6 +73,20 @@ struct TFlashBench {
         controller.Enumerate();
         PumpMessagesFor(50);
     }
+    // The round trip of one report on this machine at the backend's latency: the mean of 50
+    // command round trips of the mouse class, the 2 ms pacing between commands left out.
+    double RoundTripSeconds() {
+        constexpr int COUNT = 50;
+        constexpr uint8_t BEGIN_WRITE = 2;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < COUNT; ++i) {
+            mouse->lastTransferTick -= TClassDevice::TRANSFER_SPACING_MS;
+            mouse->SendCommand(BEGIN_WRITE, 0, nullptr, 0);
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+               COUNT;
+    }
+
     ~TFlashBench() {
         transfer.reset();
         mouse.reset();
@@ -91,17 +105,22 @@ struct TFlashBench {
 };
 
 // A whole update at 1 ms per report. The bound is the number of packets sent (calibration and
-// fillers included) times the 1 ms round trip; the target is at most 1.15 times the bound.
-void ReportBound(benchmark::State& state, const TFirmwareTransfer& transfer, double seconds) {
-    const double bound = transfer.PacketsSent() * 0.001;
+// fillers included) times the round trip of one report; the target is at most 1.15 times the
+// bound. The round trip is measured here, so the ratio does not count the machine's timer and
+// wake-up delays against the transfer.
+void ReportBound(benchmark::State& state, const TFirmwareTransfer& transfer, double seconds,
+                 double roundTrip) {
+    const double bound = transfer.PacketsSent() * roundTrip;
     state.counters["packets"] = transfer.PacketsSent();
     state.counters["fillers"] = transfer.FillerCount();
+    state.counters["round_trip_ms"] = roundTrip * 1000;
     state.counters["bound_ms"] = bound * 1000;
     state.counters["ratio"] = bound > 0 ? seconds / bound : 0;
 }
 
 void BM_FlashMouseThroughIsp(benchmark::State& state) {
     TFlashBench bench(1);
+    const double roundTrip = bench.RoundTripSeconds();
     uint16_t version = 0x0110;
     for (auto _ : state) {
         TFirmwareImage image = test::PatternImage(0xC000, 0xF7FF, static_cast<uint8_t>(version));
@@ -116,7 +135,7 @@ void BM_FlashMouseThroughIsp(benchmark::State& state) {
         const double took =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(took);
-        ReportBound(state, *bench.transfer, took);
+        ReportBound(state, *bench.transfer, took, roundTrip);
         ++version;
     }
 }
@@ -124,6 +143,7 @@ BENCHMARK(BM_FlashMouseThroughIsp)->UseManualTime()->Iterations(2)->Unit(benchma
 
 void BM_FlashKeyboardThroughBootloader(benchmark::State& state) {
     TFlashBench bench(1);
+    const double roundTrip = bench.RoundTripSeconds();
     uint16_t version = 0x0030;
     for (auto _ : state) {
         TFirmwareImage image = test::PatternImage(0x8000, 0xEFFF, static_cast<uint8_t>(version));
@@ -136,7 +156,7 @@ void BM_FlashKeyboardThroughBootloader(benchmark::State& state) {
         const double took =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(took);
-        ReportBound(state, *bench.transfer, took);
+        ReportBound(state, *bench.transfer, took, roundTrip);
         ++version;
     }
 }
