@@ -3,6 +3,7 @@
 #include "app/DeviceAccess.h"
 #include "hid/emulated/EmulatedHidBackend.h"
 #include "hid/hidraw/HidrawBackend.h"
+#include "sim/VirtualBootloader.h"
 #include "sim/VirtualModels.h"
 #include "util/Application.h"
 #include "util/AtomicFile.h"
@@ -38,7 +39,8 @@ TDriverCore::TDriverCore(const TOptions& options, QObject* parent)
         emulated->SetLatency(options.simulatedLatencyMs);
         emulated->SetStorageFolder(options.folders.dataFolder + QStringLiteral("simulated/"));
         for (const QString& name : options.simulate) {
-            emulated->Plug(CreateVirtualDevice(name));
+            PlugVirtualModel(*emulated, name,
+                             options.folders.dataFolder + QStringLiteral("simulated/"));
         }
         controller.AddBackend(std::move(backend));
     }
@@ -55,9 +57,15 @@ TDriverCore::TDriverCore(const TOptions& options, QObject* parent)
     context.dataFolder = options.folders.dataFolder;
     context.macroStore = &macroStore;
     context.systemSettings = &systemSettings;
+    firmware = std::make_unique<TFirmwareTransfer>(controller);
+    // A class whose device is being flashed stays listed while its device is away.
+    context.updatingDevice = [this]() -> const TClassDevice* {
+        return firmware ? firmware->UpdatingDevice() : nullptr;
+    };
 }
 
 TDriverCore::~TDriverCore() {
+    firmware.reset();
     registry.Clear();
     controller.OnDeviceChange = nullptr;
     controller.OnDeviceData = nullptr;
@@ -127,6 +135,7 @@ TDeviceChangeResult TDriverCore::HandleDeviceChange() {
 
     LogDeniedDevices();
 
+    firmware->OnDeviceChange();
     result.anyAvailable = registry.AnyAvailable();
     if (result.anyAvailable) {
         for (const auto& c : registry.Classes()) {
@@ -160,6 +169,7 @@ void TDriverCore::HandleDeviceData(THidDevice* device, uint8_t reportId, const u
             break;
         }
     }
+    firmware->OnReport(device, reportId, data, size);
     for (const auto& receiver : transferReceivers) {
         receiver(device, reportId, data, size);
     }

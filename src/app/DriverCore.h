@@ -7,6 +7,7 @@
 #include "device/SystemSettings.h"
 #include "hid/HidController.h"
 #include "macro/MacroStore.h"
+#include "update/FirmwareTransfer.h"
 
 #include <QObject>
 #include <QStringList>
@@ -78,6 +79,8 @@ public:
     // every class, the macro window and kavixctl.
     TMacroStore& MacroStore() { return macroStore; }
     TSystemSettings& SystemSettings() { return systemSettings; }
+    // The firmware transfer, which sees every device change and input report.
+    TFirmwareTransfer& Firmware() { return *firmware; }
 
     // Called after every handled device change (the window layer hooks in here).
     std::function<void(const TDeviceChangeResult&)> onDeviceChangeHandled;
@@ -95,6 +98,7 @@ private:
     TMacroStore macroStore;
     TMemorySystemSettings systemSettings;
     TDeviceContext context;
+    std::unique_ptr<TFirmwareTransfer> firmware;
 };
 
 } // namespace kavix

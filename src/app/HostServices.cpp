@@ -8,6 +8,7 @@
 #include "app/MainWindow.h"
 #include "app/MessageBox.h"
 #include "app/TrayIcon.h"
+#include "app/UpdateWindowShell.h"
 #include "macro/window/MacroWindow.h"
 #include "skin/Skin.h"
 
@@ -78,7 +79,8 @@ void MakeBareEdit(QLineEdit* edit, bool readOnly, int maxLength) {
 } // namespace
 
 THostServices::THostServices(TMainWindow& main)
-    : main(main), macroWindow(std::make_unique<TMacroWindowShell>(*this, main)) {
+    : main(main), macroWindow(std::make_unique<TMacroWindowShell>(*this, main)),
+      updateWindow(std::make_unique<TUpdateWindowShell>(*this, main)) {
     platform.execMenu = [](QMenu* menu, QPoint at) -> QAction* {
         menu->exec(at); // triggers the chosen item itself
         return nullptr;
@@ -116,7 +118,7 @@ bool THostServices::IsFirmwareUpdateRunning() const {
     return main.firmwareUpdateRunning;
 }
 TClassDevice* THostServices::GetFirmwareUpdateDevice() const {
-    return nullptr; // the firmware flow sets it while it runs
+    return firmwareUpdateDevice;
 }
 QString THostServices::GetSkinFolder() const {
     return main.SkinFolder();
@@ -159,7 +161,7 @@ void THostServices::CloseWindows(bool mainWindow) {
         main.close();
         return;
     }
-    // The update window joins here when it is written.
+    updateWindow->Close();
     if (TMacroWindow* macro = macroWindow->Existing(); macro && macro->IsOpen()) {
         macro->CloseDialog(ASSIGN_CANCELLED);
     }
@@ -180,14 +182,6 @@ bool THostServices::ChooseColor(uint32_t& color, int mode, uint8_t* extra) {
 
 int THostServices::OpenProfileManager(int, const QRect&) {
     return -1; // no profile manager yet: answered as cancelled
-}
-
-void THostServices::ShowUpdateWindow() {
-    // No update window yet: nothing to show.
-}
-
-bool THostServices::IsUpdateWindowVisible() const {
-    return false;
 }
 
 bool THostServices::ShellOpen(const QString& address) {
@@ -513,11 +507,6 @@ void THostServices::SetMouseHook(bool on) {
 }
 
 // --- Firmware update ---
-
-int THostServices::UpdateFirmware(TClassDevice*, QLineEdit*, const QString&, const QString&,
-                                  TSkin*) {
-    return 0; // no firmware flow yet: nothing is shown and nothing is flashed
-}
 
 void THostServices::SetProgressTarget(TSkin* skin, const QString& stateElement,
                                       const QString& progressElement) {

@@ -26,6 +26,7 @@ namespace kavix {
 
 class TClassDevice;
 class TMacroWindowShell;
+class TUpdateWindowShell;
 class TMainWindow;
 class TSkin;
 
@@ -160,6 +161,8 @@ public:
 
     // The macro window behind the assignment dialogs.
     TMacroWindowShell& MacroWindow() { return *macroWindow; }
+    // The update window behind ShowUpdateWindow.
+    TUpdateWindowShell& UpdateWindow() { return *updateWindow; }
 
     int MenuCount() const { return static_cast<int>(menus.size()); }
     int EditCount() const { return static_cast<int>(edits.size()); }
@@ -179,6 +182,8 @@ private:
 
     TMainWindow& main;
     std::unique_ptr<TMacroWindowShell> macroWindow;
+    std::unique_ptr<TUpdateWindowShell> updateWindow;
+    TClassDevice* firmwareUpdateDevice = nullptr;
     std::vector<QPointer<QMenu>> menus;
     std::vector<QPointer<QLineEdit>> edits;
     std::vector<QPointer<QLineEdit>> numberEdits;

@@ -12,6 +12,7 @@ int RunMacrosCommand(TCliContext& context);
 int RunMacroImportCommand(TCliContext& context);
 int RunMacroExportCommand(TCliContext& context);
 int RunMacroDeleteCommand(TCliContext& context);
+int RunFlashCommand(TCliContext& context);
 
 const std::vector<TCliCommand>& CliCommands() {
     static const std::vector<TCliCommand> commands = {
@@ -41,6 +42,10 @@ const std::vector<TCliCommand>& CliCommands() {
          RunMacroExportCommand},
         {"macro-delete", "macro-delete NAME", "remove the stored macro NAME",
          RunMacroDeleteCommand},
+        {"flash", "flash FILE [--model CODE] [--yes]",
+         "check the firmware FILE, ask (unless --yes) and write it into the device; status 0 "
+         "only when the device came back updated",
+         RunFlashCommand},
     };
     return commands;
 }

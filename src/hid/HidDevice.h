@@ -42,6 +42,9 @@ public:
     virtual bool WriteFile(const uint8_t* buffer, size_t toWrite, size_t& written) = 0;
     // Sends one feature report; buffer[0] is the report id.
     virtual bool SetFeature(const uint8_t* buffer, size_t size) = 0;
+    // Reads one of the USB device's indexed string descriptors (the device itself, not a HID
+    // report). False when the device has no such string or cannot be asked.
+    virtual bool ReadIndexedString(uint8_t /*index*/, QString& /*text*/) { return false; }
 
     // Name shown in the transfer trace: the model code of the class holding the device.
     const QString& TraceName() const { return traceName; }

@@ -59,4 +59,44 @@ inline constexpr uint8_t kKeyboardReportDescriptor[] = {
     0xC0,             // End Collection
 };
 
+// The keyboard's bootloader interface: collection 0x01FF/1, 64-byte reports with id 5 both ways
+// and the 8-byte entry and unlock feature reports with the same id.
+inline constexpr uint8_t kBootloaderReportDescriptor[] = {
+    0x06, 0xFF, 0x01, // Usage Page (0x01FF)
+    0x09, 0x01,       // Usage (1)
+    0xA1, 0x01,       // Collection (Application)
+    0x15, 0x00,       //   Logical Minimum (0)
+    0x26, 0xFF, 0x00, //   Logical Maximum (255)
+    0x75, 0x08,       //   Report Size (8)
+    0x85, 0x05,       //   Report ID (5)
+    0x95, 0x3F,       //   Report Count (63)
+    0x09, 0x01,       //   Usage (1)
+    0x81, 0x02,       //   Input (Data, Variable, Absolute)
+    0x95, 0x3F,       //   Report Count (63)
+    0x09, 0x02,       //   Usage (2)
+    0x91, 0x02,       //   Output (Data, Variable, Absolute)
+    0x95, 0x07,       //   Report Count (7)
+    0x09, 0x03,       //   Usage (3)
+    0xB1, 0x02,       //   Feature (Data, Variable, Absolute)
+    0xC0,             // End Collection
+};
+
+// The mouse controller's programming interface: collection 0xFF32/0, unnumbered 36-byte input
+// and output reports.
+inline constexpr uint8_t kIspReportDescriptor[] = {
+    0x06, 0x32, 0xFF, // Usage Page (0xFF32)
+    0x09, 0x00,       // Usage (0)
+    0xA1, 0x01,       // Collection (Application)
+    0x15, 0x00,       //   Logical Minimum (0)
+    0x26, 0xFF, 0x00, //   Logical Maximum (255)
+    0x75, 0x08,       //   Report Size (8)
+    0x95, 0x24,       //   Report Count (36)
+    0x09, 0x01,       //   Usage (1)
+    0x81, 0x02,       //   Input (Data, Variable, Absolute)
+    0x95, 0x24,       //   Report Count (36)
+    0x09, 0x02,       //   Usage (2)
+    0x91, 0x02,       //   Output (Data, Variable, Absolute)
+    0xC0,             // End Collection
+};
+
 } // namespace kavix

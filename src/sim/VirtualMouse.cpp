@@ -113,7 +113,8 @@ TVirtualIdentity MouseIdentity() {
 
 TVirtualMouse::TVirtualMouse()
     : TVirtualEchoDevice(MouseIdentity(), std::vector<uint8_t>(std::begin(kMouseReportDescriptor),
-                                                               std::end(kMouseReportDescriptor))) {
+                                                               std::end(kMouseReportDescriptor))),
+      firmware(QStringLiteral("PV21HK5"), SimIds::MOUSE_VERSION) {
     FactoryReset();
     dirty = false;
 }
@@ -180,6 +181,11 @@ void TVirtualMouse::SetStorageFolder(const QString& folder) {
             std::memcpy(memory.data(), data.constData(), MEMORY_SIZE);
             dirty = false;
         }
+    }
+    firmware.SetStorageFolder(storageFolder);
+    ispMode = !firmware.intact;
+    if (ispMode) {
+        unitsPending.set(); // a half-written image is programmed again whole
     }
 }
 
@@ -288,7 +294,7 @@ void TVirtualMouse::EraseBlock(uint16_t address) {
 }
 
 bool TVirtualMouse::OnFeatureReport(const uint8_t* report, size_t size) {
-    if (!TVirtualEchoDevice::OnFeatureReport(report, size)) {
+    if (ispMode || !TVirtualEchoDevice::OnFeatureReport(report, size)) {
         return false;
     }
     if (report[0] == FEATURE_LIVE && size >= 1 + LIVE_BLOCK + 2) {

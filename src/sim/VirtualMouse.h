@@ -1,8 +1,10 @@
 #pragma once
 
+#include "sim/VirtualFirmware.h"
 #include "sim/VirtualModels.h"
 
 #include <array>
+#include <bitset>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -28,6 +30,23 @@ public:
 
     void SetStorageFolder(const QString& folder) override;
     bool OnFeatureReport(const uint8_t* report, size_t size) override;
+
+    // Reading three indexed strings in a fixed order switches the mouse into its controller's
+    // programming interface (another USB identity, 36-byte unnumbered reports): flash
+    // registers, page erase, 32-byte programming and reads of 0xC000-0xF7FF, and restart. It
+    // comes back as the mouse, with the version at 0xF7FE of its flash, once every erased page
+    // has been programmed again; until then it stays in the programming interface, in later
+    // runs too.
+    static const uint8_t ISP_STRINGS[3];
+    static const uint16_t ISP_WRITE_ENABLE;
+    static constexpr uint16_t VERSION_ADDRESS = 0xF7FE;
+    bool ReadString(uint8_t index, QString& text) override;
+    std::vector<uint8_t> ReportDescriptor() const override;
+    THidAttributes Attributes() const override;
+    QString ProductName() const override;
+    void OnOutputReport(const uint8_t* report, size_t size) override;
+    bool InProgrammingInterface() const { return ispMode; }
+    const TVirtualFirmware& Firmware() const { return firmware; }
 
     // The memory: settings image first, then the button image.
     const std::array<uint8_t, MEMORY_SIZE>& Memory() const { return memory; }
@@ -72,6 +91,7 @@ private:
     void ReadMemory(uint16_t address, uint8_t length);
     void WriteMemory(uint16_t address, const uint8_t* data, uint8_t length, bool settings);
     void EraseBlock(uint16_t address);
+    void OnIspReport(const uint8_t* report, size_t size);
     QString StorageFile() const;
     void Persist();
 
@@ -84,6 +104,14 @@ private:
         uint16_t parameter;
         std::vector<uint8_t> data;
     };
+    TVirtualFirmware firmware;
+    bool ispMode = false;
+    std::vector<uint8_t> stringReads;
+    uint16_t ispProtection = 0;
+    uint16_t ispOperation = 0;
+    uint32_t ispTarget = 0;
+    // 32-byte units erased and not yet programmed again.
+    std::bitset<0x3800 / 32> unitsPending;
     int holdCommand = -1;
     std::optional<THeldCommand> held;
 };

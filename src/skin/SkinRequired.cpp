@@ -265,6 +265,15 @@ QList<TSkinWindowNames> Build() {
                     {"Caption Title", "Caption Message", "BUTTON_OK"},
                     {"Caption Message1", "BUTTON_OK1", "BUTTON_CANCEL", "BUTTON_EXIT", "Ok",
                      "Cancle", "Exit", "Cancel"}});
+    // The update window: the local page does the update; the list page offers no download.
+    windows.append({QStringLiteral("skin_update_hint.ini"),
+                    {"Caption Title", "Cancel", "Update", "Download"},
+                    {"DeviceSel1", "DeviceSel2", "DeviceSel3", "DeviceSel4", "DeviceSel5",
+                     "DeviceSel6", "DeviceSel7", "DeviceSel8"}});
+    windows.append({QStringLiteral("skin_update_exe.ini"),
+                    {"Caption Title", "Caption Path", "Borwse", "Close", "local file name",
+                     "ProgressBar", "Caption State", "Caption Download FileName", "Caption Hint"},
+                    {}});
     return windows;
 }
 

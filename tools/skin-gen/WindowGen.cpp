@@ -224,8 +224,12 @@ void PaintElement(QPainter& p, const TElementSource& e, const TTheme& t, TLook l
         return;
     } else if (e.look == "field") {
         t.Field(p, r);
-    } else if (e.look == "track" || e.look == "progress") {
+    } else if (e.look == "track") {
         t.Groove(p, r, look == TLook::Down, r.width() < r.height());
+    } else if (e.look == "progress") {
+        // A progress bar takes its fill from the Over picture above its threshold and from the
+        // Down picture below it.
+        t.Groove(p, r, look == TLook::Down || look == TLook::Over, r.width() < r.height());
     } else if (e.look == "swatch") {
         t.Swatch(p, r, look);
     } else if (e.look == "cell") {

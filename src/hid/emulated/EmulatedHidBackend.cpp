@@ -27,17 +27,31 @@ TEmulatedHidDevice::TEmulatedHidDevice(TEmulatedHidBackend* backend,
 }
 
 TEmulatedHidDevice::~TEmulatedHidDevice() {
-    model->AttachPort(nullptr);
+    if (model) {
+        model->AttachPort(nullptr);
+    }
+}
+
+bool TEmulatedHidDevice::FaultDue(bool output) {
+    if (fault == TEmulatedFault::None ||
+        (fault == TEmulatedFault::UnplugDuringTransfer) != output) {
+        return false;
+    }
+    if (faultSkip > 0) {
+        --faultSkip;
+        return false;
+    }
+    return true;
 }
 
 bool TEmulatedHidDevice::WriteFile(const uint8_t* buffer, size_t toWrite, size_t& written) {
     written = 0;
-    if (!pluggedIn || buffer == nullptr || toWrite == 0) {
+    if (!pluggedIn || !model || buffer == nullptr || toWrite == 0) {
         return false;
     }
     backend->Trace(this, 'o', buffer, toWrite);
     written = toWrite;
-    if (fault == TEmulatedFault::UnplugDuringTransfer) {
+    if (FaultDue(true)) {
         fault = TEmulatedFault::None;
         // The device leaves after taking the report, before it can answer.
         auto self = backend->Shared(this);
@@ -49,8 +63,19 @@ bool TEmulatedHidDevice::WriteFile(const uint8_t* buffer, size_t toWrite, size_t
     return true;
 }
 
+bool TEmulatedHidDevice::ReadIndexedString(uint8_t index, QString& text) {
+    return pluggedIn && model && model->ReadString(index, text);
+}
+
+void TEmulatedHidDevice::Replug() {
+    if (auto self = backend->Shared(this)) {
+        QMetaObject::invokeMethod(
+            backend, [b = backend, self] { b->Replug(self.get()); }, Qt::QueuedConnection);
+    }
+}
+
 bool TEmulatedHidDevice::SetFeature(const uint8_t* buffer, size_t size) {
-    if (!pluggedIn || buffer == nullptr || size == 0) {
+    if (!pluggedIn || !model || buffer == nullptr || size == 0) {
         return false;
     }
     backend->Trace(this, 'f', buffer, size);
@@ -61,7 +86,7 @@ void TEmulatedHidDevice::SendInputReport(std::vector<uint8_t> report) {
     if (!pluggedIn || report.empty()) {
         return;
     }
-    switch (fault) {
+    switch (FaultDue(false) ? fault : TEmulatedFault::None) {
     case TEmulatedFault::DropReply:
         fault = TEmulatedFault::None;
         return;
@@ -73,6 +98,10 @@ void TEmulatedHidDevice::SendInputReport(std::vector<uint8_t> report) {
         }
         break;
     }
+    case TEmulatedFault::CorruptReply:
+        fault = TEmulatedFault::None;
+        report.back() = static_cast<uint8_t>(report.back() ^ 0x5A);
+        break;
     default:
         break;
     }
@@ -99,6 +128,14 @@ TEmulatedHidDevice* TEmulatedHidBackend::Plug(std::unique_ptr<TVirtualDevice> mo
     if (!storageFolder.isEmpty()) {
         model->SetStorageFolder(storageFolder);
     }
+    if (!model->Enumerates()) {
+        parked.push_back(std::move(model)); // until a restart of its device brings it
+        return nullptr;
+    }
+    return Attach(std::move(model));
+}
+
+TEmulatedHidDevice* TEmulatedHidBackend::Attach(std::unique_ptr<TVirtualDevice> model) {
     auto device = std::make_shared<TEmulatedHidDevice>(this, std::move(model), nextSerial++);
     if (!device->IsValid()) {
         return nullptr;
@@ -121,6 +158,31 @@ void TEmulatedHidBackend::Unplug(TEmulatedHidDevice* device) {
     if (sink != nullptr) {
         sink->DeviceRemoved(keep.get());
     }
+}
+
+void TEmulatedHidBackend::Replug(TEmulatedHidDevice* device) {
+    auto it = std::find_if(devices.begin(), devices.end(),
+                           [device](const auto& d) { return d.get() == device; });
+    if (it == devices.end() || !(*it)->model) {
+        return;
+    }
+    auto keep = *it;
+    std::unique_ptr<TVirtualDevice> model = std::move(keep->model);
+    model->AttachPort(nullptr);
+    devices.erase(it);
+    if (sink != nullptr) {
+        sink->DeviceRemoved(keep.get());
+    }
+    parked.push_back(std::move(model));
+    std::vector<std::unique_ptr<TVirtualDevice>> waiting;
+    for (auto& m : parked) {
+        if (m->Enumerates()) {
+            Attach(std::move(m));
+        } else {
+            waiting.push_back(std::move(m));
+        }
+    }
+    parked = std::move(waiting);
 }
 
 std::vector<TEmulatedHidDevice*> TEmulatedHidBackend::Devices() const {

@@ -16,6 +16,9 @@ public:
     // Queues one input report (report id first for numbered reports). It reaches the host
     // through the event loop after the backend's latency, never inside the call that caused it.
     virtual void SendInputReport(std::vector<uint8_t> report) = 0;
+    // The device leaves the bus and enumerates again with its identity of then (a restart, a
+    // switch into another interface); queued, never inside the call that caused it.
+    virtual void Replug() = 0;
 };
 
 // The device side of an emulated HID device: its identity and what it does with the reports
@@ -35,10 +38,24 @@ public:
     // One feature report, report id first; false refuses it.
     virtual bool OnFeatureReport(const uint8_t* report, size_t size) = 0;
 
+    // One of the USB device's indexed strings; false: the device has none there.
+    virtual bool ReadString(uint8_t /*index*/, QString& /*text*/) { return false; }
+    // Whether the device shows up on the bus at all (a keyboard whose firmware is broken
+    // leaves only its bootloader); a device that does not stays parked until one that does
+    // re-enumerates.
+    virtual bool Enumerates() const { return true; }
+
     // Where the device keeps its memory between runs; empty: nothing is kept.
     virtual void SetStorageFolder(const QString& folder) { storageFolder = folder; }
 
-    void AttachPort(TVirtualPort* p) { port = p; }
+    virtual void AttachPort(TVirtualPort* p) { port = p; }
+
+    // Leaves the bus and enumerates again.
+    void RequestReplug() {
+        if (port != nullptr) {
+            port->Replug();
+        }
+    }
 
 protected:
     void Reply(std::vector<uint8_t> report) {

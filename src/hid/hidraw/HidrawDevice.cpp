@@ -1,6 +1,7 @@
 #include "hid/hidraw/HidrawDevice.h"
 
 #include "hid/hidraw/HidrawNode.h"
+#include "hid/hidraw/UsbStrings.h"
 
 #include <cerrno>
 
@@ -16,6 +17,11 @@ THidrawDevice::THidrawDevice(const THidrawNodeInfo& info, size_t collection,
     pnpDevicePath = info.devicePath;
     path = info.devNode;
     accessDenied = info.accessDenied;
+    usbAddress = info.usbAddress;
+}
+
+bool THidrawDevice::ReadIndexedString(uint8_t index, QString& text) {
+    return pluggedIn && ReadUsbString(pnpBusNumber, usbAddress, index, text);
 }
 
 THidrawDevice::~THidrawDevice() {

@@ -20,6 +20,7 @@ public:
 
     bool WriteFile(const uint8_t* buffer, size_t toWrite, size_t& written) override;
     bool SetFeature(const uint8_t* buffer, size_t size) override;
+    bool ReadIndexedString(uint8_t index, QString& text) override;
 
 protected:
     bool Open() override;
@@ -28,6 +29,7 @@ protected:
 private:
     std::shared_ptr<THidrawNode> node;
     bool open = false;
+    int usbAddress = 0; // the USB device's number on its bus, for string reads
 };
 
 } // namespace kavix

@@ -115,6 +115,10 @@ void ReadUsbDevice(udev_device* usb, THidrawNodeInfo& info) {
     if (ok && bus > 0) {
         info.busNumber = bus;
     }
+    const int address = Text(udev_device_get_sysattr_value(usb, "devnum")).toInt(&ok, 10);
+    if (ok && address > 0 && address < 128) {
+        info.usbAddress = address;
+    }
     const QString portPath = Text(udev_device_get_sysattr_value(usb, "devpath"));
     if (info.busNumber > 0 && !portPath.isEmpty()) {
         info.devicePath = QStringLiteral("%1-%2").arg(info.busNumber).arg(portPath);

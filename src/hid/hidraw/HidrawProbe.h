@@ -17,6 +17,7 @@ struct THidrawNodeInfo {
     THidReportDescriptor descriptor; // every top-level collection of the interface
     QString productName;
     int busNumber = 0;         // USB bus number; 0 for a device that is not on USB
+    int usbAddress = 0;        // the USB device's number on its bus; 0 when not on USB
     QString devicePath;        // "<bus>-<port path>", such as "1-4.2"; empty when not on USB
     bool accessDenied = false; // the node exists but this user may not open it
 };

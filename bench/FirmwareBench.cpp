@@ -1,0 +1,169 @@
+#include "device/keyboard/ClassDeviceQK408RB.h"
+#include "device/mouse/ClassDevicePV21HK5.h"
+#include "hid/HidController.h"
+#include "hid/emulated/EmulatedHidBackend.h"
+#include "sim/VirtualBootloader.h"
+#include "sim/VirtualMouse.h"
+#include "support/HexWriter.h"
+#include "update/FirmwareImage.h"
+#include "update/FirmwareTransfer.h"
+#include "util/Application.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+namespace kavix::bench {
+namespace {
+
+// Reading a firmware file that fills the whole 64 KiB address space (4096 records of 16
+// bytes); the target is at most 2 ms.
+void BM_ReadFullHexImage(benchmark::State& state) {
+    const TFirmwareImage source = test::PatternImage(0x0000, 0xFFFF, 11);
+    const QByteArray text = test::HexText(source, 0x0000, 0xFFFF);
+    TFirmwareImage image;
+    for (auto _ : state) {
+        if (!ReadFirmwareText(text, image)) {
+            state.SkipWithError("the image was refused");
+            break;
+        }
+        benchmark::DoNotOptimize(image.sum);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.size());
+}
+BENCHMARK(BM_ReadFullHexImage)->Unit(benchmark::kMillisecond);
+
+// Both classes and the transfer on emulated devices that answer after `latencyMs`.
+struct TFlashBench {
+    explicit TFlashBench(uint32_t latencyMs) {
+        auto owned = std::make_unique<TEmulatedHidBackend>();
+        backend = owned.get();
+        backend->SetLatency(latencyMs);
+        backend->SetStorageFolder(dataDir.path() + QStringLiteral("/simulated/"));
+        controller.AddBackend(std::move(owned));
+        TDeviceContext context;
+        context.controller = &controller;
+        context.programFolder = QStringLiteral(KAVIX_STAGE_DIR "/");
+        context.dataFolder = dataDir.path() + QLatin1Char('/');
+        mouse = std::make_unique<TClassDevicePV21HK5>(context);
+        keyboard = std::make_unique<TClassDeviceQK408RB>(context);
+        transfer = std::make_unique<TFirmwareTransfer>(controller);
+        controller.OnDeviceChange = [this] {
+            mouse->UpdateBinding();
+            keyboard->UpdateBinding();
+            transfer->OnDeviceChange();
+        };
+        controller.OnDeviceData = [this](THidDevice* d, uint8_t id, const uint8_t* data,
+                                         uint16_t size) {
+            if (!mouse->HandleInputReport(d, id, data, size)) {
+                keyboard->HandleInputReport(d, id, data, size);
+            }
+            transfer->OnReport(d, id, data, size);
+        };
+        firmware = std::make_shared<TVirtualFirmware>(QStringLiteral("QK408RB"), 0x0015);
+        backend->Plug(CreateVirtualMouse());
+        backend->Plug(CreateVirtualKeyboardOn(firmware));
+        auto boot = CreateVirtualBootloaderOn(firmware);
+        boot->onRestart = [this] {
+            if (auto* k = backend->Find(QStringLiteral("QK408RB"))) {
+                k->Model()->RequestReplug();
+            }
+        };
+        backend->Plug(std::move(boot));
+        controller.Enumerate();
+        PumpMessagesFor(50);
+    }
+    // The round trip of one report on this machine at the backend's latency: the mean of 50
+    // command round trips of the mouse class, the 2 ms pacing between commands left out.
+    double RoundTripSeconds() {
+        constexpr int COUNT = 50;
+        constexpr uint8_t BEGIN_WRITE = 2;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < COUNT; ++i) {
+            mouse->lastTransferTick -= TClassDevice::TRANSFER_SPACING_MS;
+            mouse->SendCommand(BEGIN_WRITE, 0, nullptr, 0);
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+               COUNT;
+    }
+
+    ~TFlashBench() {
+        transfer.reset();
+        mouse.reset();
+        keyboard.reset();
+        controller.OnDeviceChange = nullptr;
+        controller.OnDeviceData = nullptr;
+    }
+
+    QTemporaryDir dataDir;
+    THidController controller;
+    TEmulatedHidBackend* backend = nullptr;
+    std::shared_ptr<TVirtualFirmware> firmware;
+    std::unique_ptr<TClassDevicePV21HK5> mouse;
+    std::unique_ptr<TClassDeviceQK408RB> keyboard;
+    std::unique_ptr<TFirmwareTransfer> transfer;
+};
+
+// A whole update at 1 ms per report. The bound is the number of packets sent (calibration and
+// fillers included) times the round trip of one report; the target is at most 1.15 times the
+// bound. The round trip is measured here, so the ratio does not count the machine's timer and
+// wake-up delays against the transfer.
+void ReportBound(benchmark::State& state, const TFirmwareTransfer& transfer, double seconds,
+                 double roundTrip) {
+    const double bound = transfer.PacketsSent() * roundTrip;
+    state.counters["packets"] = transfer.PacketsSent();
+    state.counters["fillers"] = transfer.FillerCount();
+    state.counters["round_trip_ms"] = roundTrip * 1000;
+    state.counters["bound_ms"] = bound * 1000;
+    state.counters["ratio"] = bound > 0 ? seconds / bound : 0;
+}
+
+void BM_FlashMouseThroughIsp(benchmark::State& state) {
+    TFlashBench bench(1);
+    const double roundTrip = bench.RoundTripSeconds();
+    uint16_t version = 0x0110;
+    for (auto _ : state) {
+        TFirmwareImage image = test::PatternImage(0xC000, 0xF7FF, static_cast<uint8_t>(version));
+        image.bytes[TVirtualMouse::VERSION_ADDRESS] = static_cast<uint8_t>(version & 0xFF);
+        image.bytes[TVirtualMouse::VERSION_ADDRESS + 1] = static_cast<uint8_t>(version >> 8);
+        image.ComputeSum();
+        const auto start = std::chrono::steady_clock::now();
+        if (!bench.transfer->FlashThroughIsp(*bench.mouse, image, nullptr)) {
+            state.SkipWithError("the update failed");
+            break;
+        }
+        const double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(took);
+        ReportBound(state, *bench.transfer, took, roundTrip);
+        ++version;
+    }
+}
+BENCHMARK(BM_FlashMouseThroughIsp)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+void BM_FlashKeyboardThroughBootloader(benchmark::State& state) {
+    TFlashBench bench(1);
+    const double roundTrip = bench.RoundTripSeconds();
+    uint16_t version = 0x0030;
+    for (auto _ : state) {
+        TFirmwareImage image = test::PatternImage(0x8000, 0xEFFF, static_cast<uint8_t>(version));
+        test::PutBootloaderHeader(image, QByteArrayLiteral("Quelt ( 0x3938, 0x1149)"), version);
+        const auto start = std::chrono::steady_clock::now();
+        if (!bench.transfer->FlashThroughBootloader(*bench.keyboard, image, nullptr)) {
+            state.SkipWithError("the update failed");
+            break;
+        }
+        const double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(took);
+        ReportBound(state, *bench.transfer, took, roundTrip);
+        ++version;
+    }
+}
+BENCHMARK(BM_FlashKeyboardThroughBootloader)
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace kavix::bench

@@ -1,0 +1,158 @@
+#include "app/StringTables.h"
+#include "cli/CliContext.h"
+#include "update/FirmwareCheck.h"
+#include "util/Utility.h"
+
+#include <QTextStream>
+#include <cstdio>
+#include <unistd.h>
+
+namespace kavix {
+namespace {
+
+constexpr int TEXT_FIRMWARE_FILE_ERROR = 253;
+constexpr int TEXT_CONFIRM_UPDATE = 254;
+constexpr int BAR_WIDTH = 40;
+
+QString Text(int index) {
+    return QString::fromUtf16(TableEngRows()[static_cast<size_t>(index)]);
+}
+
+// Status texts as lines; the progress as a bar on a terminal, otherwise as a line for every
+// whole percent that changes.
+class TTerminalProgress : public TTransferProgress {
+public:
+    TTerminalProgress(QTextStream& out, bool terminal) : out(out), terminal(terminal) {}
+    ~TTerminalProgress() override { EndBar(); }
+
+    void ShowText(int stringIndex) override {
+        EndBar();
+        out << Text(stringIndex) << '\n';
+        out.flush();
+    }
+    void SetRange(int min, int max, int v) override {
+        minimum = min;
+        maximum = max;
+        shownPercent = -1;
+        SetValue(v);
+    }
+    void SetValue(int v) override {
+        value = std::clamp(v, minimum, std::max(minimum, maximum));
+        Draw();
+    }
+    void Advance(int delta) override { SetValue(value + delta); }
+    void ToMaximum() override { SetValue(maximum); }
+
+private:
+    void Draw() {
+        const int span = maximum - minimum;
+        const int percent = span > 0 ? static_cast<int>(100LL * (value - minimum) / span) : 100;
+        if (percent == shownPercent) {
+            return;
+        }
+        shownPercent = percent;
+        if (terminal) {
+            const int filled = percent * BAR_WIDTH / 100;
+            out << "\r[" << QString(filled, QLatin1Char('#'))
+                << QString(BAR_WIDTH - filled, QLatin1Char('.')) << "] " << percent << '%';
+            barOpen = true;
+        } else {
+            out << percent << "%\n";
+        }
+        out.flush();
+    }
+    void EndBar() {
+        if (barOpen) {
+            out << '\n';
+            barOpen = false;
+        }
+    }
+
+    QTextStream& out;
+    bool terminal;
+    bool barOpen = false;
+    int minimum = 0;
+    int maximum = 100;
+    int value = 0;
+    int shownPercent = -1;
+};
+
+bool AskConfirmation(TCliContext& context, uint16_t version) {
+    context.out << Text(TEXT_CONFIRM_UPDATE) << "\n\n(FW: " << FormatVersion(version) << ") [y/N] ";
+    context.out.flush();
+    QTextStream in(stdin);
+    const QString answer = in.readLine().trimmed().toLower();
+    return answer == QLatin1String("y") || answer == QLatin1String("yes");
+}
+
+} // namespace
+
+// Checks a firmware file for a model, asks, and writes it into the device; 0 only when the
+// device came back after the update.
+int RunFlashCommand(TCliContext& context) {
+    QString model;
+    QString file;
+    bool yes = false;
+    for (int i = 0; i < context.args.size(); ++i) {
+        const QString& a = context.args[i];
+        if (a == QLatin1String("--yes")) {
+            yes = true;
+        } else if (a == QLatin1String("--model") && i + 1 < context.args.size()) {
+            model = context.args[++i];
+        } else if (a.startsWith(QLatin1String("--model="))) {
+            model = a.mid(8);
+        } else if (file.isEmpty() && !a.startsWith(QLatin1String("--"))) {
+            file = a;
+        } else {
+            context.err << "kavixctl flash: unexpected argument " << a << '\n';
+            return CLI_USAGE;
+        }
+    }
+    if (file.isEmpty()) {
+        context.err << "kavixctl flash needs a firmware file\n";
+        return CLI_USAGE;
+    }
+    TDeviceRegistry& registry = context.core.registry;
+    TClassDevice* device = nullptr;
+    if (!model.isEmpty()) {
+        device = registry.FindModel(model);
+        if (device == nullptr) {
+            context.err << "kavixctl: unknown model " << model << '\n';
+            return CLI_USAGE;
+        }
+    } else {
+        for (const auto& c : registry.Classes()) {
+            if (c->IsPresent()) {
+                if (device != nullptr) {
+                    context.err << "kavixctl: more than one device is connected; choose one "
+                                   "with --model\n";
+                    return CLI_USAGE;
+                }
+                device = c.get();
+            }
+        }
+        if (device == nullptr) {
+            context.err << "kavixctl: no device is connected; name a model with --model\n";
+            return CLI_FAILED;
+        }
+    }
+    if (!device->CanUpdateFirmware()) {
+        context.err << "kavixctl: " << device->GetModelCode() << " takes no firmware update\n";
+        return CLI_FAILED;
+    }
+    TFirmwareImage image;
+    const std::optional<uint16_t> version = CheckFirmwareFile(*device, file, image);
+    if (!version) {
+        context.err << Text(TEXT_FIRMWARE_FILE_ERROR) << '\n';
+        return CLI_FAILED;
+    }
+    if (!yes && !AskConfirmation(context, *version)) {
+        context.err << "kavixctl flash: not confirmed; nothing was written\n";
+        return CLI_FAILED;
+    }
+    TTerminalProgress progress(context.out, isatty(STDOUT_FILENO) == 1);
+    const bool ok = RunFirmwareTransfer(context.core.Firmware(), *device, image, &progress);
+    return ok ? CLI_OK : CLI_FAILED;
+}
+
+} // namespace kavix

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "update/FirmwareImage.h"
+#include "update/FirmwareTransfer.h"
+
+#include <optional>
+
+namespace kavix {
+
+class TClassDevice;
+
+// The transfer methods a model names.
+constexpr int FIRMWARE_METHOD_BOOTLOADER = 1;
+constexpr int FIRMWARE_METHOD_ISP = 2;
+
+// Reads a firmware file for a model and checks it: the file itself, its name against the image
+// sum, and for the bootloader method the header the image carries. The version when all pass;
+// an image that failed is never to be flashed.
+std::optional<uint16_t> CheckFirmwareFile(const TClassDevice& device, const QString& path,
+                                          TFirmwareImage& image);
+
+// Runs the transfer the model's method names; false for a method there is none for.
+bool RunFirmwareTransfer(TFirmwareTransfer& transfer, TClassDevice& device,
+                         const TFirmwareImage& image, TTransferProgress* progress);
+
+} // namespace kavix

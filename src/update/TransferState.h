@@ -1,0 +1,66 @@
+#pragma once
+
+#include "update/FirmwareProtocol.h"
+#include "update/FirmwareTransfer.h"
+
+#include <array>
+#include <functional>
+
+namespace kavix {
+
+// The shared state of one transfer, and the waits both methods use.
+struct TFirmwareTransfer::TState {
+    explicit TState(THidController& c) : controller(c) {}
+
+    THidController& controller;
+    TClassDevice* updateDevice = nullptr;
+    TTransferProgress* progress = nullptr;
+    THidDevice* bootloader = nullptr;
+    THidDevice* isp = nullptr;
+    bool expectIsp = false;
+    std::array<uint8_t, TFirmwareImage::SIZE> source{};
+    std::array<uint8_t, TFirmwareImage::SIZE> writeEcho{};
+    std::array<uint8_t, TFirmwareImage::SIZE> readBack{};
+    uint16_t requestAddress = 0;
+    uint8_t requestLength = 0;
+    int replyCommand = -1;
+    int replyStatus = 0;
+    int replyVerdict = 0;
+    int fillerCount = 0;
+    bool calibrating = false;
+    bool ispReplied = false;
+    std::array<uint8_t, Isp::REPLY_SIZE> ispReply{};
+    int lastStatus = 0;
+    int packets = 0;
+    uint32_t replyTimeoutMs = 3000;
+    uint32_t ispAppearMs = 10000;
+    uint32_t restartWaitMs = 30000;
+
+    void Show(int status);
+    void SetRange(int minimum, int maximum, int value);
+    void SetValue(int value);
+    void Advance(int delta);
+    void ToMaximum();
+    // Pumps events until done answers true, the program terminates or the time passes; true
+    // when done answered true.
+    static bool WaitUntil(uint32_t limitMs, const std::function<bool()>& done);
+
+    // Bootloader (BootloaderTransfer.cpp).
+    int SendBootloader(uint8_t command, uint16_t address, const uint8_t* data, uint8_t length);
+    int EnterBootloader();
+    bool EraseBootloader();
+    bool WriteBootloader();
+    bool VerifyBootloader();
+    bool RestartBootloader();
+    void TakeBootloaderReply(const uint8_t* data);
+
+    // Programming interface (IspTransfer.cpp).
+    bool SendIsp(uint8_t command, uint16_t address, const uint8_t* data, uint8_t count);
+    bool WriteRegister(uint16_t reg, uint16_t value);
+    void IspErase();
+    void IspProgram();
+    bool IspVerify();
+    bool IspRestart();
+};
+
+} // namespace kavix
