@@ -1,5 +1,6 @@
 #include "app/DriverCore.h"
 
+#include "desktop/DesktopSettings.h"
 #include "hid/emulated/EmulatedHidBackend.h"
 #include "hid/hidraw/HidrawBackend.h"
 #include "sim/VirtualModels.h"
@@ -52,7 +53,9 @@ TDriverCore::TDriverCore(const TOptions& options, QObject* parent)
     context.programFolder = options.folders.programFolder;
     context.dataFolder = options.folders.dataFolder;
     context.macroStore = &macroStore;
-    context.systemSettings = &systemSettings;
+    systemSettings = options.desktopSettings ? CreateDesktopSettings()
+                                             : std::make_unique<TMemorySystemSettings>();
+    context.systemSettings = systemSettings.get();
 }
 
 TDriverCore::~TDriverCore() {

@@ -39,6 +39,7 @@ public:
         bool useHidraw = true; // look at the kernel's hidraw devices
         QStringList simulate;  // emulated devices to plug ("mouse", "keyboard")
         uint32_t simulatedLatencyMs = 0;
+        bool desktopSettings = false; // the session's desktop backend; false: in memory
     };
 
     explicit TDriverCore(const TOptions& options, QObject* parent = nullptr);
@@ -76,7 +77,7 @@ public:
     // The one macro store and the one set of desktop settings of the data folder, shared by
     // every class, the macro window and kavixctl.
     TMacroStore& MacroStore() { return macroStore; }
-    TSystemSettings& SystemSettings() { return systemSettings; }
+    TSystemSettings& SystemSettings() { return *systemSettings; }
 
     // Called after every handled device change (the window layer hooks in here).
     std::function<void(const TDeviceChangeResult&)> onDeviceChangeHandled;
@@ -89,7 +90,7 @@ private:
     THidController controller;
     TEmulatedHidBackend* emulated = nullptr;
     TMacroStore macroStore;
-    TMemorySystemSettings systemSettings;
+    std::unique_ptr<TSystemSettings> systemSettings;
     TDeviceContext context;
 };
 

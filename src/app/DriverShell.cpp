@@ -86,6 +86,8 @@ TDriverShell::TStartResult TDriverShell::Start() {
     coreOptions.folders = folders;
     coreOptions.useHidraw = options.useHidraw;
     coreOptions.simulate = cl.simulate;
+    // Emulated devices are for trying the program out; they leave the desktop as it is.
+    coreOptions.desktopSettings = options.desktopSettings && !cl.simulateGiven;
     core = std::make_unique<TDriverCore>(coreOptions);
     core->state = state;
     if (cl.trace) {

@@ -2,11 +2,25 @@
 
 namespace kavix {
 
-// The desktop's pointer settings that a profile carries. Each getter answers false when the
-// value cannot be read; each setter answers false when the change was not made.
+// The values below, to ask a desktop whether it has a setting for one.
+enum class TSystemValue {
+    Acceleration,
+    PointerSpeed,
+    DoubleClickTime,
+    WheelLines,
+    RepeatDelay,
+    RepeatRate,
+};
+
+// The desktop's pointer and keyboard settings that a profile carries. Each getter answers false
+// when the value cannot be read; each setter answers false when the change was not made. A
+// value the desktop has no setting for is unsupported: its getter and setter answer false and
+// nothing else is affected.
 class TSystemSettings {
 public:
     virtual ~TSystemSettings() = default;
+
+    virtual bool IsSupported(TSystemValue /*value*/) const { return true; }
 
     virtual bool GetAcceleration(bool& on) = 0; // "enhance pointer precision"
     virtual bool SetAcceleration(bool on) = 0;
@@ -16,6 +30,10 @@ public:
     virtual bool SetDoubleClickTime(int milliseconds) = 0;
     virtual bool GetWheelLines(int& lines) = 0; // -1: a full page per notch
     virtual bool SetWheelLines(int lines) = 0;
+    virtual bool GetRepeatDelay(int& delay) = 0; // 0-3: 250 ms steps from 250 ms
+    virtual bool SetRepeatDelay(int delay) = 0;
+    virtual bool GetRepeatRate(int& rate) = 0; // 0-31: slow to fast
+    virtual bool SetRepeatRate(int rate) = 0;
 };
 
 // Settings kept in memory: what a machine without a desktop backend uses, and what tests
@@ -59,10 +77,31 @@ public:
         return true;
     }
 
+    bool GetRepeatDelay(int& delay) override {
+        delay = repeatDelay;
+        return true;
+    }
+    bool SetRepeatDelay(int delay) override {
+        repeatDelay = delay;
+        ++changes;
+        return true;
+    }
+    bool GetRepeatRate(int& rate) override {
+        rate = repeatRate;
+        return true;
+    }
+    bool SetRepeatRate(int rate) override {
+        repeatRate = rate;
+        ++changes;
+        return true;
+    }
+
     bool acceleration = false;
     int pointerSpeed = 10;
     int doubleClickTime = 500;
     int wheelLines = 3;
+    int repeatDelay = 1;
+    int repeatRate = 31;
     int changes = 0; // number of values set
 };
 

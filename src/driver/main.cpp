@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
     options.arguments = QCoreApplication::arguments().mid(1);
     options.programFolder = kavix::GetProgramFolder();
     options.windows = true;
+    options.desktopSettings = true;
     kavix::TDriverShell shell(options);
 
     const auto result = shell.Start();
