@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace kavix {
 namespace {
@@ -172,6 +173,14 @@ void TDriverCore::SettingsCleanUp() {
     }
     // Succeeds only when nothing else is left in it.
     QDir().rmdir(config);
+    // The memory of emulated devices; a link there is removed, never followed.
+    const QString simulated = options.folders.dataFolder + QStringLiteral("simulated");
+    const QFileInfo info(simulated);
+    if (info.isSymLink()) {
+        QFile::remove(simulated);
+    } else if (info.isDir()) {
+        QDir(simulated).removeRecursively();
+    }
 }
 
 } // namespace kavix
