@@ -149,6 +149,9 @@ void TProfileManager::Style() {
         skin->SetCaptionStyle(QLatin1String(element), host.GetText(text), -1, 9, WHITE, fsBold,
                               false, true);
     }
+    skin->SetCaptionStyle(QStringLiteral("Caption Hint Profile Name"),
+                          host.GetText(STR_PROFILE_NAME), -1, 7, WHITE, fsBold, false, true);
+    skin->SetCaptionStyle(BROWSE, QStringLiteral("..."), 0, 10, WHITE, fsBold);
     for (const QString& name : CONFIRM) {
         skin->SetCaptionStyle(name, host.GetText(STR_OK), 0, 10, WHITE, fsBold);
     }
