@@ -15,20 +15,27 @@ need() {
 }
 need usr/bin/kavix-driver
 need usr/bin/kavixctl
-need usr/lib/kavix-gaming-driver/kavix-driver
-need usr/lib/kavix-gaming-driver/main_config-set.ini
-need usr/lib/kavix-gaming-driver/skins/skin_main.ini
-need usr/lib/kavix-gaming-driver/Icon.ico
+# The program folder is where the link in /usr/bin points.
+target=$(readlink "$root/usr/bin/kavix-driver" || true)
+case "$target" in
+/usr/lib/*/kavix-driver | /usr/lib/kavix-gaming-driver/kavix-driver) ;;
+*)
+    echo "usr/bin/kavix-driver points to '$target', not into /usr/lib"
+    fail=1
+    ;;
+esac
+program=$(dirname "${target#/}")
+need "$program/kavix-driver"
+need "$program/kavixctl"
+need "$program/main_config-set.ini"
+need "$program/skins/skin_main.ini"
+need "$program/skins/skin_profile_manager.ini"
+need "$program/Icon.ico"
 need usr/share/applications/com.kavix.GamingDriver.desktop
 need usr/share/metainfo/com.kavix.GamingDriver.metainfo.xml
 need usr/share/icons/hicolor/128x128/apps/kavix-gaming-driver.png
 need etc/xdg/autostart/com.kavix.GamingDriver.desktop
 need usr/lib/udev/rules.d/70-kavix-gaming-driver.rules
-# The links name the installed program, not the build's.
-if [ "$(readlink "$root/usr/bin/kavix-driver")" != /usr/lib/kavix-gaming-driver/kavix-driver ]; then
-    echo "usr/bin/kavix-driver points to $(readlink "$root/usr/bin/kavix-driver")"
-    fail=1
-fi
 rule="$root/usr/lib/udev/rules.d/70-kavix-gaming-driver.rules"
 for id in 4b50 4b51; do
     if ! grep -q "ATTRS{idProduct}==\"$id\"" "$rule"; then
