@@ -1,9 +1,13 @@
 #include "editors/ProfileManager.h"
 
 #include "ShellFixture.h"
+#include "app/StringTables.h"
 #include "editors/ProfileListRecord.h"
+#include "editors/ProfileManagerHost.h"
+#include "skin/SkinCaption.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -193,6 +197,73 @@ TEST_F(ProfileManagerTest, TheProgramDialogStartsAtTheCurrentPathAndStoresTheCho
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(askedFolder, "/opt/games/old");
     EXPECT_EQ(MousePath(0), "/opt/games/new/run");
+}
+
+// The window over the staged skins, with one language's texts and no shell behind it.
+class TTableHost : public TProfileManagerHost {
+public:
+    explicit TTableHost(const TStringTable& table) : table(table) {}
+    QString SkinFolder() const override { return QStringLiteral(KAVIX_STAGE_DIR "/skins/"); }
+    QRect MainWindowRect() const override { return QRect(0, 0, 1000, 700); }
+    QString GetText(int index) const override { return table.Row(index); }
+    bool PlaceControlAtElement(TSkin& skin, const QString& element, QWidget* control) override {
+        const TSkinButton* b = skin.FindButton(element);
+        if (b == nullptr) {
+            return false;
+        }
+        control->setGeometry(b->textRect.left, b->textRect.top, b->textRect.Width(),
+                             b->textRect.Height());
+        control->show();
+        return true;
+    }
+    void SetMainDrawing(bool) override {}
+    void ApplyProfiles(const TProfileListRecord&) override {}
+    void RefreshProfiles(TProfileListRecord&) override {}
+    bool ImportProfile(int) override { return false; }
+    void ExportProfile(int) override {}
+    QString ChooseProgram(const QString&) override { return {}; }
+
+private:
+    const TStringTable& table;
+};
+
+TEST(ProfileManagerLanguages, EveryCaptionFitsItsElementInEveryLanguage) {
+    for (const TStringTable& table : MakeStringTables()) {
+        const std::string language = table.DisplayName().toStdString();
+        TTableHost host(table);
+        TProfileManager window(host);
+        TProfileListRecord record{};
+        for (int p = 0; p < TProfileListRecord::PROFILES; ++p) {
+            record.SetName(p, table.Row(86) + QString::number(p + 1));
+        }
+        bool checked = false;
+        QTimer::singleShot(0, &window, [&] {
+            ASSERT_NE(window.Skin(), nullptr) << language;
+            const TSkin& skin = *window.Skin();
+            for (const auto& b : skin.Elements()) {
+                if (b->caption.isEmpty() || !b->visible) {
+                    continue;
+                }
+                QRect area(b->textRect.left, b->textRect.top, b->textRect.Width(),
+                           b->textRect.Height());
+                if (b->alignment < 0) {
+                    area.setLeft(area.left() + 4);
+                }
+                const QFontMetrics metrics(MakeSkinFont(skin.Surface().fontName, b->CaptionFont()));
+                const QRect needed =
+                    metrics.boundingRect(area, Qt::AlignLeft | Qt::TextSingleLine, b->caption);
+                EXPECT_LE(needed.width(), area.width())
+                    << language << ": " << b->name.toStdString() << " too wide";
+                EXPECT_LE(needed.height(), area.height())
+                    << language << ": " << b->name.toStdString() << " too high";
+            }
+            checked = true;
+            window.Dismiss();
+        });
+        EXPECT_EQ(window.EditProfiles(TProfileManager::SKIN_FILE, record, QRect()),
+                  PROFILES_CANCELLED);
+        EXPECT_TRUE(checked) << language;
+    }
 }
 
 } // namespace
