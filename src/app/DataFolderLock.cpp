@@ -41,6 +41,8 @@ bool MakeFolder(const QString& folder) {
     return ::mkdir(path.constData(), 0777) == 0 || errno == EEXIST;
 }
 
+constexpr int kMaxRetries = 5;
+
 } // namespace
 
 TDataFolderLock::TDataFolderLock(const QString& dataFolder)
@@ -78,8 +80,26 @@ TDataFolderLock::TLock TDataFolderLock::TryLock() {
         error = QStringLiteral("cannot lock %1: %2").arg(path, SystemError(cause));
         return TLock::Failed;
     }
+    // The file may have been removed or replaced between the open and the lock: then the lock
+    // guards nothing, and the current file is the one to take.
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(f, &held) != 0 || ::lstat(QFile::encodeName(path).constData(), &named) != 0 ||
+        held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
+        ::close(f);
+        if (++retries > kMaxRetries) {
+            error = QStringLiteral("cannot lock %1: it keeps being replaced").arg(path);
+            return TLock::Failed;
+        }
+        return TryLock();
+    }
+    retries = 0;
     fd = f;
     return TLock::Locked;
+}
+
+bool TDataFolderLock::RemoveFile() {
+    return fd >= 0 && ::unlink(QFile::encodeName(path).constData()) == 0;
 }
 
 } // namespace kavix

@@ -23,6 +23,9 @@ public:
     // Makes the folder when it does not exist, then takes the lock.
     TLock TryLock();
     bool IsLocked() const { return fd >= 0; }
+    // Removes the lock file while holding it (the uninstall clean-up); the lock itself ends
+    // with this object. A process that took the removed file notices and tries again.
+    bool RemoveFile();
     QString Error() const { return error; }
 
 private:
@@ -30,6 +33,7 @@ private:
     QString path;
     QString error;
     int fd = -1;
+    int retries = 0;
 };
 
 } // namespace kavix

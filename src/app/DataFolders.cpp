@@ -34,6 +34,7 @@ TDataFolders ResolveDataFolders(const QString& programFolder, const QString& ove
             base = QDir::homePath() + QStringLiteral("/.local/share");
         }
         folders.dataFolder = WithSlash(base + QStringLiteral("/kavix-gaming-driver"));
+        folders.ownDataFolder = true;
     }
     return folders;
 }

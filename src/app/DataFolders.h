@@ -11,6 +11,9 @@ namespace kavix {
 struct TDataFolders {
     QString programFolder;
     QString dataFolder;
+    // The data folder is the program's own under $XDG_DATA_HOME (not the program folder, not
+    // one the user named): the uninstall clean-up removes it once it is empty.
+    bool ownDataFolder = false;
 
     QString ConfigFolder() const { return dataFolder + QStringLiteral("config/"); }
     QString MainConfigPath() const { return dataFolder + QStringLiteral("main_config.ini"); }

@@ -1,6 +1,7 @@
 #include "app/DriverCore.h"
 
 #include "app/DeviceAccess.h"
+#include "desktop/DesktopSettings.h"
 #include "hid/emulated/EmulatedHidBackend.h"
 #include "hid/hidraw/HidrawBackend.h"
 #include "sim/VirtualBootloader.h"
@@ -12,6 +13,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace kavix {
 namespace {
@@ -56,7 +58,9 @@ TDriverCore::TDriverCore(const TOptions& options, QObject* parent)
     context.programFolder = options.folders.programFolder;
     context.dataFolder = options.folders.dataFolder;
     context.macroStore = &macroStore;
-    context.systemSettings = &systemSettings;
+    systemSettings = options.desktopSettings ? CreateDesktopSettings()
+                                             : std::make_unique<TMemorySystemSettings>();
+    context.systemSettings = systemSettings.get();
     firmware = std::make_unique<TFirmwareTransfer>(controller);
     // A class whose device is being flashed stays listed while its device is away.
     context.updatingDevice = [this]() -> const TClassDevice* {
@@ -194,6 +198,14 @@ void TDriverCore::SettingsCleanUp() {
     }
     // Succeeds only when nothing else is left in it.
     QDir().rmdir(config);
+    // The memory of emulated devices; a link there is removed, never followed.
+    const QString simulated = options.folders.dataFolder + QStringLiteral("simulated");
+    const QFileInfo info(simulated);
+    if (info.isSymLink()) {
+        QFile::remove(simulated);
+    } else if (info.isDir()) {
+        QDir(simulated).removeRecursively();
+    }
 }
 
 } // namespace kavix

@@ -41,6 +41,7 @@ public:
         bool useHidraw = true; // look at the kernel's hidraw devices
         QStringList simulate;  // emulated devices to plug ("mouse", "keyboard")
         uint32_t simulatedLatencyMs = 0;
+        bool desktopSettings = false; // the session's desktop backend; false: in memory
     };
 
     explicit TDriverCore(const TOptions& options, QObject* parent = nullptr);
@@ -78,7 +79,7 @@ public:
     // The one macro store and the one set of desktop settings of the data folder, shared by
     // every class, the macro window and kavixctl.
     TMacroStore& MacroStore() { return macroStore; }
-    TSystemSettings& SystemSettings() { return systemSettings; }
+    TSystemSettings& SystemSettings() { return *systemSettings; }
     // The firmware transfer, which sees every device change and input report.
     TFirmwareTransfer& Firmware() { return *firmware; }
 
@@ -96,7 +97,7 @@ private:
     THidController controller;
     TEmulatedHidBackend* emulated = nullptr;
     TMacroStore macroStore;
-    TMemorySystemSettings systemSettings;
+    std::unique_ptr<TSystemSettings> systemSettings;
     TDeviceContext context;
     std::unique_ptr<TFirmwareTransfer> firmware;
 };

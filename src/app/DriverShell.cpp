@@ -10,6 +10,7 @@
 #include "util/Process.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -86,6 +87,8 @@ TDriverShell::TStartResult TDriverShell::Start() {
     coreOptions.folders = folders;
     coreOptions.useHidraw = options.useHidraw;
     coreOptions.simulate = cl.simulate;
+    // Emulated devices are for trying the program out; they leave the desktop as it is.
+    coreOptions.desktopSettings = options.desktopSettings && !cl.simulateGiven;
     core = std::make_unique<TDriverCore>(coreOptions);
     core->state = state;
     if (cl.trace) {
@@ -300,7 +303,11 @@ void TDriverShell::Shutdown() {
             core->SettingsCleanUp();
         } else {
             // A copy started with Destroy DestroyDelete has no classes; it removes what it
-            // can name.
+            // can name, and the lock file only when no other program holds it.
+            dataLock = std::make_unique<TDataFolderLock>(folders.dataFolder);
+            if (dataLock->TryLock() != TDataFolderLock::TLock::Locked) {
+                dataLock.reset();
+            }
             TDriverCore::TOptions bare;
             bare.folders = folders;
             bare.useHidraw = false;
@@ -312,7 +319,13 @@ void TDriverShell::Shutdown() {
         core->DestroyClasses();
         core.reset();
     }
+    const bool removeFolder =
+        state.deleteSettingsOnExit && dataLock && dataLock->RemoveFile() && folders.ownDataFolder;
     dataLock.reset();
+    if (removeFolder) {
+        // Only when nothing else is left in it.
+        QDir().rmdir(folders.dataFolder);
+    }
 }
 
 } // namespace kavix

@@ -23,7 +23,8 @@ public:
         QString programFolder;  // read-only assets
         QString instanceFolder; // empty: the user's runtime folder
         bool useHidraw = true;
-        bool windows = false; // build the windows (when a widget application runs)
+        bool windows = false;         // build the windows (when a widget application runs)
+        bool desktopSettings = false; // write the session desktop's pointer and key settings
     };
 
     enum class TStartResult {

@@ -7,6 +7,7 @@
 #include "app/MacroWindowShell.h"
 #include "app/MainWindow.h"
 #include "app/MessageBox.h"
+#include "app/ProfileManagerShell.h"
 #include "app/TrayIcon.h"
 #include "app/UpdateWindowShell.h"
 #include "macro/window/MacroWindow.h"
@@ -180,8 +181,8 @@ bool THostServices::ChooseColor(uint32_t& color, int mode, uint8_t* extra) {
     return RunColorChoice(*this, main, color, mode, extra);
 }
 
-int THostServices::OpenProfileManager(int, const QRect&) {
-    return -1; // no profile manager yet: answered as cancelled
+int THostServices::OpenProfileManager(int mode, const QRect& rect) {
+    return RunProfileManager(*this, main, mode, rect);
 }
 
 bool THostServices::ShellOpen(const QString& address) {

@@ -3,16 +3,19 @@
 #include "app/ButtonMenu.h"
 #include "app/ColorBar.h"
 #include "app/ColorPanel.h"
+#include "app/GameWatch.h"
 #include "app/GuiUtility.h"
 #include "app/HostServices.h"
 #include "app/InstalledFonts.h"
 #include "app/Languages.h"
 #include "app/MessageBox.h"
+#include "app/ProfileSwitchEvent.h"
 #include "app/StartupPrefetch.h"
 #include "app/StringIndex.h"
 #include "app/SyncPage.h"
 #include "app/SystemLocale.h"
 #include "app/TrayIcon.h"
+#include "app/X11ClientList.h"
 #include "util/Application.h"
 #include "util/Utility.h"
 
@@ -55,6 +58,7 @@ TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* pa
         ShowMainPage(-1);
     };
     host = std::make_unique<THostServices>(*this);
+    CreateGameWatch();
     buttonMenu = std::make_unique<TButtonMenu>(*host, this);
     messageBox = std::make_unique<TMessageBox>([this](int i) { return GetText(i); });
     messageBox->hideFormControls = [this](QWidget* form) {
@@ -130,6 +134,7 @@ void TMainWindow::FinishStartUp() {
     ApplyTexts();
     ApplyInterfaceFont();
     tray->AttachMenu();
+    AttachWindowList();
 }
 
 bool TMainWindow::BuildMainWindow() {
@@ -429,6 +434,11 @@ void TMainWindow::OnSkinMoved() {
 
 bool TMainWindow::event(QEvent* event) {
     if (HandleSkinMovedEvent(event, *this)) {
+        return true;
+    }
+    if (event->type() == TProfileSwitchEvent::EventType()) {
+        const auto* message = static_cast<const TProfileSwitchEvent*>(event);
+        OnProfileSwitch(message->wParam, message->lParam);
         return true;
     }
     if (event->type() == QEvent::WindowActivate && firmwareWarningDue) {

@@ -19,6 +19,7 @@ class QMenu;
 namespace kavix {
 
 class TButtonMenu;
+class TGameWatch;
 class THostServices;
 class TInstalledFonts;
 class TLanguages;
@@ -26,6 +27,7 @@ class TMessageBox;
 class TSyncPage;
 class TSystemLocale;
 class TTrayIcon;
+class TX11ClientList;
 
 // The main window: a borderless skinned window that shows one device at a time, with its
 // header, tabs, profile and command buttons from "skin_main.ini" and the device's pages in the
@@ -37,6 +39,7 @@ public:
     struct TOptions {
         const TSystemLocale* locale = nullptr;  // null: the desktop's
         const TInstalledFonts* fonts = nullptr; // null: the font system's
+        QString processRoot;                    // empty: /proc
     };
 
     TMainWindow(TDriverCore& core, const TOptions& options, QWidget* parent = nullptr);
@@ -72,6 +75,11 @@ public:
     void ShowMainWindow(bool show, bool refresh);
     void SetShellHookActive(bool active, bool remember);
     const TShellHookState& ShellHook() const { return shellHook; }
+    // The game-profile switch: the watch that posts message 1136, the guard the message must
+    // carry, and its handling.
+    TGameWatch& GameWatch() const { return *gameWatch; }
+    quintptr SwitchGuard() const { return reinterpret_cast<quintptr>(this); }
+    void OnProfileSwitch(uint32_t wParam, quintptr lParam);
     // The tray's Exit: the shell's exit path when one is set, else the exit mark and close.
     void Exit();
     std::function<void()> onExit;
@@ -147,6 +155,8 @@ private:
     void ShowProfileMenu();
     void ShowLanguageMenu();
     void OpenProfileManagerAt(const TSkinButton& button);
+    void CreateGameWatch();
+    void AttachWindowList();
     // The warning about a firmware outside the supported range, when one is due.
     void WarnOfUnsupportedFirmware();
 
@@ -173,6 +183,8 @@ private:
     QString fontName;
     int fontCharset = 1;
     TShellHookState shellHook;
+    std::unique_ptr<TGameWatch> gameWatch;
+    std::unique_ptr<TX11ClientList> clientList;
     // SelectDevice asked for the firmware check; it runs once the window is active.
     bool firmwareWarningDue = false;
 };

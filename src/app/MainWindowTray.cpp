@@ -78,11 +78,6 @@ void TMainWindow::ShowMainWindow(bool show, bool refresh) {
     }
 }
 
-void TMainWindow::SetShellHookActive(bool active, bool remember) {
-    shellHook.Set(active, remember);
-    // The game-profile watch attaches here once the desktop integration exists.
-}
-
 void TMainWindow::OnDeviceChangeHandled(const TDeviceChangeResult& result) {
     if (!result.handled) {
         return;

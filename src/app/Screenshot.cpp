@@ -1,12 +1,15 @@
 #include "app/Screenshot.h"
 
 #include "app/MacroScreenshot.h"
+#include "app/HostServices.h"
 #include "app/MainWindow.h"
+#include "editors/ProfileManager.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
+#include <QTimer>
 #include <ctime>
 #include <unistd.h>
 
@@ -46,6 +49,22 @@ QStringList WriteScreenshots(TMainWindow& window, const QString& folder, QString
     if (const QString macro = WriteMacroManagerScreenshot(window, folder, error);
         !macro.isEmpty()) {
         written << macro;
+    }
+
+    // The profile manager of the shown device, as its buttons open it; dismissed unchanged.
+    const QString managerPath = QDir(folder).filePath(QStringLiteral("profile-manager.png"));
+    bool grabbed = false;
+    QTimer::singleShot(0, &window, [&managerPath, &grabbed] {
+        if (TProfileManager* manager = TProfileManager::Running()) {
+            grabbed = manager->grab().save(managerPath, "PNG");
+            manager->Dismiss();
+        }
+    });
+    window.Host().OpenProfileManager(0, QRect());
+    if (grabbed) {
+        written << managerPath;
+    } else if (registry.At(shownDevice) != nullptr && error) {
+        *error = QStringLiteral("cannot write %1").arg(managerPath);
     }
     return written;
 }

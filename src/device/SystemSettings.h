@@ -2,11 +2,25 @@
 
 namespace kavix {
 
-// The desktop's pointer and keyboard repeat settings that a profile carries. Each getter answers
-// false when the value cannot be read; each setter answers false when the change was not made.
+// The values below, to ask a desktop whether it has a setting for one.
+enum class TSystemValue {
+    Acceleration,
+    PointerSpeed,
+    DoubleClickTime,
+    WheelLines,
+    RepeatDelay,
+    RepeatRate,
+};
+
+// The desktop's pointer and keyboard settings that a profile carries. Each getter answers false
+// when the value cannot be read; each setter answers false when the change was not made. A
+// value the desktop has no setting for is unsupported: its getter and setter answer false and
+// nothing else is affected.
 class TSystemSettings {
 public:
     virtual ~TSystemSettings() = default;
+
+    virtual bool IsSupported(TSystemValue /*value*/) const { return true; }
 
     virtual bool GetAcceleration(bool& on) = 0; // "enhance pointer precision"
     virtual bool SetAcceleration(bool on) = 0;

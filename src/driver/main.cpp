@@ -1,5 +1,8 @@
 // kavix-driver: the tray program. It starts as a single instance, binds the devices and keeps
 // them configured until the user exits.
+#include "app/AppState.h"
+#include "app/DisplayProbe.h"
+#include "app/DriverArguments.h"
 #include "app/DriverShell.h"
 #include "app/ProgramLook.h"
 #include "app/StartupPrefetch.h"
@@ -10,22 +13,57 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <cstdio>
 #include <memory>
 
 namespace {
 
-// A display is there to show windows on; without one the driver still runs its devices.
-bool HasDisplay() {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+// Help, version and a refused option end the program before anything starts; a start without
+// a display that its window could use ends with one line that says how to run without one.
+// Returns the exit status, or -1 to go on.
+int AnswerBeforeStart(int argc, char** argv, bool& windows) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    const kavix::TCommandLine commandLine = kavix::ParseCommandLine(arguments);
+    const kavix::TDriverArguments checked = kavix::CheckDriverArguments(commandLine);
+    switch (checked.request) {
+    case kavix::TDriverRequest::Help:
+        std::fputs(kavix::DriverUsage().toLocal8Bit().constData(), stdout);
+        return 0;
+    case kavix::TDriverRequest::Version:
+        std::fputs(kavix::DriverVersionText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case kavix::TDriverRequest::Refused:
+        std::fprintf(stderr, "kavix-driver: %s\n\n%s", checked.reason.toLocal8Bit().constData(),
+                     kavix::DriverUsage().toLocal8Bit().constData());
+        return 2;
+    case kavix::TDriverRequest::Run:
+        break;
+    }
+    const kavix::TDisplayProbe display = kavix::ProbeDisplay();
+    windows = display.reachable;
+    // Closing the running copy needs no window.
+    if (!display.reachable && !kavix::ParseStartSwitches(commandLine.rest).destroy) {
+        std::fprintf(stderr,
+                     "kavix-driver: no display to show the window on (%s); to run without one, "
+                     "set QT_QPA_PLATFORM=offscreen (with --screenshot DIR for pictures)\n",
+                     display.problem.toLocal8Bit().constData());
+        return 1;
+    }
+    return -1;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    bool windows = false;
+    if (const int status = AnswerBeforeStart(argc, argv, windows); status >= 0) {
+        return status;
+    }
     std::unique_ptr<QCoreApplication> app;
-    if (HasDisplay()) {
+    if (windows) {
         kavix::PrefetchStartupSkins(kavix::GetProgramFolder());
         app = std::make_unique<QApplication>(argc, argv);
         // The program lives in the tray: hiding its last window does not end it.
@@ -42,6 +80,7 @@ int main(int argc, char** argv) {
     options.arguments = QCoreApplication::arguments().mid(1);
     options.programFolder = kavix::GetProgramFolder();
     options.windows = true;
+    options.desktopSettings = true;
     kavix::TDriverShell shell(options);
 
     const auto result = shell.Start();

@@ -257,6 +257,32 @@ QList<TSkinWindowNames> Build() {
                     {}});
     windows.append({QStringLiteral("skin_color_choice.ini"), ColorChoiceNames(), {}});
     windows.append({QStringLiteral("skin_macro_manager.ini"), MacroManagerNames(), {}});
+    windows.append({QStringLiteral("skin_profile_manager.ini"),
+                    {"Profile1", "Profile2", "Profile3", "Profile4", "Profile5", "Profile name",
+                     "Gaming path to executeable"},
+                    {"Caption Title",
+                     "Caption Profile List",
+                     "Caption Profile Item",
+                     "Caption Profile Name",
+                     "Caption Hint Profile Name",
+                     "Caption Profile Path",
+                     "Profile1_1",
+                     "Profile2_1",
+                     "Profile3_1",
+                     "Profile4_1",
+                     "Profile5_1",
+                     "browser1",
+                     "OK",
+                     "Ok",
+                     "BUTTON_OK",
+                     "Cancel",
+                     "Cancle",
+                     "Exit",
+                     "BUTTON_CANCEL",
+                     "BUTTON_EXIT",
+                     "Profile Apply",
+                     "Import",
+                     "Export"}});
     AppendMouseWindows(windows);
     AppendKeyboardWindows(windows);
     // A message skin may carry any subset; a title, a message and a confirming button make a

@@ -100,17 +100,62 @@ TEST_F(DriverShellTest, DestroyDestroyDeleteWithNoCopyRunningCleansUp) {
     WriteAll(DataFile("config/macro.qor"), "x");
     WriteAll(DataFile("config/customDefineColor.txt"), "x");
     WriteAll(DataFile("config/lightSyncData.bin.corrupt"), "x");
+    WriteAll(DataFile("simulated/PV21HK5.bin"), "x");
     ASSERT_TRUE(QFile::exists(DataFile("main_config.ini")));
 
     auto shell = MakeShell({"Destroy", "DestroyDelete"});
     EXPECT_EQ(shell->Start(), TDriverShell::TStartResult::NotStarted);
     shell->Shutdown();
-    // Without classes the model files stay; everything else goes, and config/ with it. The
-    // emulated keyboard's memory is no setting of the program: its keys were written back at
-    // the first attach, and it keeps them.
-    EXPECT_EQ(Listing(dataDir.path()),
-              QStringList({".kavix.lock", "PV21HK5_config.ini", "QK408RB_config.ini", "simulated",
-                           "simulated/QK408RB.mem"}));
+    // Without classes the model files stay; everything else goes, config/, the lock file and
+    // the emulated devices' memory with it.
+    EXPECT_EQ(Listing(dataDir.path()), QStringList({"PV21HK5_config.ini", "QK408RB_config.ini"}));
+}
+
+TEST_F(DriverShellTest, UninstallCleanUpRemovesTheProgramsOwnDataFolderAndOnlyThat) {
+    QTemporaryDir dataHome;
+    const QString own = dataHome.path() + "/kavix-gaming-driver";
+    struct TCase {
+        const char* what;
+        bool holdLock; // kavixctl works on the folder meanwhile
+        bool extraFile;
+        bool folderRemains;
+    };
+    const TCase cases[] = {
+        {"our files only", false, false, false},
+        {"a file of the user's in it", false, true, true},
+        {"another program holds the lock", true, false, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteAll(own + "/main_config.ini", "x");
+        WriteAll(own + "/config/macro.qor", "x");
+        WriteAll(own + "/simulated/PV21HK5.bin", "x");
+        WriteAll(own + "/.kavix.lock", "");
+        if (c.extraFile) {
+            WriteAll(own + "/notes.txt", "mine");
+        }
+        TDataFolderLock other(own + '/');
+        if (c.holdLock) {
+            ASSERT_EQ(other.TryLock(), TDataFolderLock::TLock::Locked);
+        }
+        qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+        ClearTermination();
+        TDriverShell::TOptions options;
+        options.arguments = {"Destroy", "DestroyDelete"};
+        // A program folder that cannot be written sends the data to $XDG_DATA_HOME.
+        options.programFolder = programDir.path() + "/not-there";
+        options.instanceFolder = RunFolder();
+        options.useHidraw = false;
+        TDriverShell shell(options);
+        EXPECT_EQ(shell.Start(), TDriverShell::TStartResult::NotStarted);
+        shell.Shutdown();
+        qunsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(QFileInfo::exists(own), c.folderRemains);
+        EXPECT_EQ(QFileInfo::exists(own + "/.kavix.lock"), c.holdLock);
+        EXPECT_FALSE(QFileInfo::exists(own + "/simulated"));
+        EXPECT_FALSE(QFileInfo::exists(own + "/config"));
+        QDir(own).removeRecursively();
+    }
 }
 
 TEST_F(DriverShellTest, CloseAndDeleteRequestFromAPeerEndsTheCopyAndCleansUp) {
@@ -126,8 +171,7 @@ TEST_F(DriverShellTest, CloseAndDeleteRequestFromAPeerEndsTheCopyAndCleansUp) {
     EXPECT_TRUE(IsTerminating());
     EXPECT_TRUE(shell->State().exitMark);
     shell->Shutdown();
-    EXPECT_EQ(Listing(dataDir.path()),
-              QStringList({".kavix.lock", "simulated", "simulated/QK408RB.mem"}));
+    EXPECT_EQ(Listing(dataDir.path()), QStringList()) << "nothing left, the lock file neither";
 }
 
 TEST_F(DriverShellTest, ADataFolderInUseStopsTheStart) {

@@ -146,9 +146,9 @@ TEST_F(HostServicesTest, BusySectionsNest) {
 }
 
 TEST_F(HostServicesTest, ServicesOfLaterWindowsAnswerAsCancelled) {
-    // The colour choice has its own window now (ColorChoiceTest).
+    // The colour choice and the profile manager have their own windows now (ColorChoiceTest,
+    // ProfileManagerTest).
     EXPECT_EQ(Host().OpenAssignDialog("skin_shortcut.ini", 0, nullptr, nullptr), 2);
-    EXPECT_EQ(Host().OpenProfileManager(0, window->geometry()), -1);
 }
 
 TEST_F(HostServicesTest, TextsAndRegistryQuestions) {

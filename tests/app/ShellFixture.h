@@ -70,7 +70,8 @@ protected:
         if (start.beforeWindow) {
             start.beforeWindow();
         }
-        window = std::make_unique<TMainWindow>(*core, TMainWindow::TOptions{&locale, &fonts});
+        window = std::make_unique<TMainWindow>(*core,
+                                               TMainWindow::TOptions{&locale, &fonts, processRoot});
         ASSERT_TRUE(window->Construct());
         core->onDeviceChangeHandled = [this](const TDeviceChangeResult& r) {
             window->OnDeviceChangeHandled(r);
@@ -129,6 +130,7 @@ protected:
 
     TEnglishDesktop locale;
     TArialOnly fonts;
+    QString processRoot; // empty: /proc
     std::unique_ptr<TMainWindow> window;
     std::vector<int> menuPicks;
     std::vector<QMenu*> shownMenus;

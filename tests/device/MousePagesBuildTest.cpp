@@ -148,5 +148,42 @@ TEST_F(MousePagesBuildTest, PagesLeftForLaterMustBeThereFromTheStart) {
     EXPECT_EQ(real->shownPage, MousePage::BUTTON);
 }
 
+// A desktop without a wheel setting, as GNOME.
+class TNoWheelDesktop : public TMemorySystemSettings {
+public:
+    bool IsSupported(TSystemValue value) const override {
+        return value != TSystemValue::WheelLines;
+    }
+};
+
+TEST_F(MousePagesBuildTest, ControlsOfValuesTheDesktopLacksAreShownDisabled) {
+    TNoWheelDesktop desktop;
+    context.systemSettings = &desktop;
+    real = std::make_unique<TClassDevicePV21HK5>(context);
+    real->pageServices = &services;
+    ASSERT_TRUE(real->BuildPages(StagedSkinFolder(), &services.form, 0, 0));
+    struct TCase {
+        int tab;
+        const char* element;
+        bool enabled;
+    };
+    const TCase cases[] = {
+        {MousePage::TAB_SCROLL, "Scroll Speed Track Bar", false},
+        {MousePage::TAB_SCROLL, "Scroll 1 Page", false},
+        {MousePage::TAB_POINTER, "Point Speed Track Bar", true},
+        {MousePage::TAB_POINTER, "Enhance Point Precision", true},
+        {MousePage::TAB_DOUBLE_CLICK, "Double Click Track Bar", true},
+    };
+    for (const TCase& c : cases) {
+        real->PageSet()->ShowTab(c.tab);
+        TSkin* tab = real->PageSet()->Tab(c.tab);
+        ASSERT_NE(tab, nullptr) << c.element;
+        const TSkinButton* button = tab->FindButton(c.element);
+        ASSERT_NE(button, nullptr) << c.element;
+        EXPECT_EQ(button->enabled, c.enabled) << c.element;
+    }
+    real.reset();
+}
+
 } // namespace
 } // namespace kavix::test

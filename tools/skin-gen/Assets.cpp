@@ -3,6 +3,7 @@
 #include "skin/BmpCodec.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -366,6 +367,17 @@ bool WriteIcons(const TTheme& t, const QString& programDir) {
             images.push_back(IconImage(t, side, plugged));
         }
         if (!SaveFile(programDir + (plugged ? "/Icon.ico" : "/IconUnplug.ico"), Ico(images))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WriteDesktopIcons(const TTheme& t, const QString& dir) {
+    for (int side : {48, 128, 256}) {
+        const QString folder = QStringLiteral("%1/hicolor/%2x%2/apps").arg(dir).arg(side);
+        if (!QDir().mkpath(folder) ||
+            !IconImage(t, side, true).save(folder + "/kavix-gaming-driver.png", "PNG")) {
             return false;
         }
     }

@@ -18,5 +18,7 @@ bool WriteDevicePictures(const TWindowSource& main, const TTheme& theme, const Q
 
 // The program's icons, plugged and unplugged.
 bool WriteIcons(const TTheme& theme, const QString& programDir);
+// The program's icon for the desktop's icon theme: DIR/hicolor/NxN/apps/kavix-gaming-driver.png.
+bool WriteDesktopIcons(const TTheme& theme, const QString& dir);
 
 } // namespace kavix::skingen

@@ -82,8 +82,10 @@ int main(int argc, char** argv) {
     const QString skins = Arg(args, "--skins");
     const QString program = Arg(args, "--program");
     const QString previews = Arg(args, "--previews");
+    const QString icons = Arg(args, "--icons");
     if (sources.isEmpty() || skins.isEmpty() || program.isEmpty()) {
-        Say("usage: kavix-skin-gen --sources DIR --skins DIR --program DIR [--previews DIR]");
+        Say("usage: kavix-skin-gen --sources DIR --skins DIR --program DIR [--previews DIR] "
+            "[--icons DIR]");
         return 2;
     }
     QFile themeFile(sources + "/theme.json");
@@ -128,7 +130,7 @@ int main(int argc, char** argv) {
         Say("cannot write the macro manager's pictures");
         return 1;
     }
-    if (!WriteIcons(theme, program)) {
+    if (!WriteIcons(theme, program) || (!icons.isEmpty() && !WriteDesktopIcons(theme, icons))) {
         Say("cannot write the icons");
         return 1;
     }

@@ -1,6 +1,7 @@
 // The SENSITIVITY tabs: DPI levels, polling rate, and the desktop's double-click, pointer and
 // wheel settings of the profile.
 #include "device/PageServices.h"
+#include "device/SystemSettings.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
 #include "device/mouse/MousePageValues.h"
 #include "device/mouse/MousePages.h"
@@ -275,6 +276,25 @@ void TMousePages::RedrawPointerSettings() {
         tab->SetDown(FULL_PAGE, r.wheelFullPage != 0);
     }
     RedrawScrollCaption();
+    // What the desktop has no setting for is shown disabled.
+    struct TDesktopControl {
+        TSystemValue value;
+        int tab;
+        const QString& element;
+    };
+    static const TDesktopControl kControls[] = {
+        {TSystemValue::DoubleClickTime, MousePage::TAB_DOUBLE_CLICK, DOUBLE_CLICK_BAR},
+        {TSystemValue::PointerSpeed, MousePage::TAB_POINTER, POINTER_BAR},
+        {TSystemValue::Acceleration, MousePage::TAB_POINTER, PRECISION},
+        {TSystemValue::WheelLines, MousePage::TAB_SCROLL, SCROLL_BAR},
+        {TSystemValue::WheelLines, MousePage::TAB_SCROLL, FULL_PAGE},
+    };
+    const TSystemSettings& system = mouse.SystemSettings();
+    for (const TDesktopControl& c : kControls) {
+        if (TSkin* tab = Tab(c.tab)) {
+            tab->SetEnabled(c.element, system.IsSupported(c.value));
+        }
+    }
 }
 
 } // namespace kavix

@@ -1,0 +1,116 @@
+#include "app/GameWatch.h"
+#include "device/mouse/ClassDevicePV21HK5.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <random>
+
+namespace kavix::bench {
+namespace {
+
+constexpr int kProcessCount = 1000;
+const QString kGame = QStringLiteral("/opt/game/run");
+
+// A process table of 1000 processes, and the mouse class with a game path in profile 2.
+struct TGameSetup {
+    TGameSetup() {
+        for (int pid = 1; pid <= kProcessCount; ++pid) {
+            AddProcess(pid, QStringLiteral("/usr/bin/sleep"));
+        }
+        TDeviceContext context;
+        context.programFolder = QStringLiteral(KAVIX_STAGE_DIR "/");
+        context.dataFolder = dataDir.path() + QLatin1Char('/');
+        classes.push_back(std::make_unique<TClassDevicePV21HK5>(context));
+        auto& path = classes.back()->gamePaths[2];
+        std::copy_n(kGame.utf16(), kGame.size() + 1, path.begin());
+    }
+    void AddProcess(int pid, const QString& executable) {
+        const QString folder = processes.path() + QLatin1Char('/') + QString::number(pid);
+        QDir().mkpath(folder);
+        QFile::link(executable, folder + QStringLiteral("/exe"));
+        QFile cmdline(folder + QStringLiteral("/cmdline"));
+        if (cmdline.open(QIODevice::WriteOnly)) {
+            cmdline.write(executable.toUtf8() + '\0');
+        }
+    }
+    TGameWatch::TOptions Options() const {
+        TGameWatch::TOptions options;
+        options.processRoot = processes.path();
+        options.ownPid = 1;
+        return options;
+    }
+
+    QTemporaryDir processes;
+    QTemporaryDir dataDir;
+    std::vector<std::unique_ptr<TClassDevice>> classes;
+};
+
+// The scan that runs every 500 ms for as long as the program runs: 1000 processes, none new.
+void BM_ProcessScan1000(benchmark::State& state) {
+    TGameSetup setup;
+    TGameWatch watch(setup.classes, setup.Options());
+    watch.SetActive(true);
+    for (auto _ : state) {
+        watch.Scan();
+    }
+}
+BENCHMARK(BM_ProcessScan1000)->Unit(benchmark::kMicrosecond);
+
+// The same on this machine's own process table.
+void BM_ProcessScanLive(benchmark::State& state) {
+    std::vector<std::unique_ptr<TClassDevice>> none;
+    TGameWatch watch(none, TGameWatch::TOptions{});
+    watch.SetActive(true);
+    for (auto _ : state) {
+        watch.Scan();
+    }
+}
+BENCHMARK(BM_ProcessScanLive)->Unit(benchmark::kMicrosecond);
+
+// From a game's process appearing, at any moment of the scan period, to the switch, with the
+// watch's own timer in the event loop. Reported as the mean; the maximum is one scan period
+// plus one scan.
+void BM_GameStartToSwitch(benchmark::State& state) {
+    TGameSetup setup;
+    TGameWatch watch(setup.classes, setup.Options());
+    bool switched = false;
+    watch.onSwitch = [&switched](const TProfileSwitch&) {
+        switched = true;
+    };
+    watch.SetActive(true);
+    std::mt19937 random(7);
+    int pid = kProcessCount;
+    double worst = 0;
+    for (auto _ : state) {
+        // A random phase within the scan period.
+        QElapsedTimer phase;
+        phase.start();
+        const int wait = static_cast<int>(random() % TGameWatch::SCAN_INTERVAL_MS);
+        while (phase.elapsed() < wait) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        switched = false;
+        QElapsedTimer took;
+        took.start();
+        setup.AddProcess(++pid, kGame);
+        while (!switched && took.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        const double seconds = static_cast<double>(took.nsecsElapsed()) / 1e9;
+        worst = std::max(worst, seconds);
+        state.SetIterationTime(seconds);
+        if (!switched) {
+            state.SkipWithError("no switch");
+            break;
+        }
+    }
+    state.counters["worst_ms"] = worst * 1000;
+}
+BENCHMARK(BM_GameStartToSwitch)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace kavix::bench

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "device/SystemSettings.h"
+#include "util/IniFile.h"
+
+#include <QString>
+#include <functional>
+
+namespace kavix {
+
+// KDE Plasma: the keys Plasma reads from kcminputrc ([Mouse] for the pointer, [Keyboard] for
+// key repeat) and kdeglobals ([KDE] for double-click and wheel), written with our ini writer
+// in the user's configuration folder. Each change is announced on the session bus so that
+// running programs and the input daemon read it again.
+class TKdeSystemSettings : public TSystemSettings {
+public:
+    enum class TChange { Mouse, Keyboard };
+
+    // folder: where kcminputrc and kdeglobals live ($XDG_CONFIG_HOME, ~/.config).
+    explicit TKdeSystemSettings(const QString& folder);
+
+    bool GetAcceleration(bool& on) override;
+    bool SetAcceleration(bool on) override;
+    bool GetPointerSpeed(int& speed) override;
+    bool SetPointerSpeed(int speed) override;
+    bool GetDoubleClickTime(int& milliseconds) override;
+    bool SetDoubleClickTime(int milliseconds) override;
+    bool GetWheelLines(int& lines) override;
+    bool SetWheelLines(int lines) override;
+    bool GetRepeatDelay(int& delay) override;
+    bool SetRepeatDelay(int delay, bool /*save*/) override;
+    bool GetRepeatRate(int& rate) override;
+    bool SetRepeatRate(int rate, bool /*save*/) override;
+
+    // Announces a change; by default on the session bus. Tests record it instead.
+    std::function<void(TChange)> announce;
+
+private:
+    bool Write(TIniFile& file, const char* section, const char* key, const QString& value,
+               TChange change);
+    bool ReadNumber(const TIniFile& file, const char* section, const char* key,
+                    double& value) const;
+
+    TIniFile input;
+    TIniFile globals;
+};
+
+// Sends Plasma's change notices on the session bus; false without a session bus.
+bool AnnounceKdeChange(TKdeSystemSettings::TChange change);
+
+} // namespace kavix

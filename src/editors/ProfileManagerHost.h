@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace kavix {
+
+class TSkin;
+struct TProfileListRecord;
+
+// What the profile manager needs of the shell.
+class TProfileManagerHost {
+public:
+    virtual ~TProfileManagerHost() = default;
+
+    virtual QString SkinFolder() const = 0;
+    virtual QRect MainWindowRect() const = 0;
+    virtual QString GetText(int index) const = 0;
+    // Puts an edit over the element, in its font and colours; false when there is none.
+    virtual bool PlaceControlAtElement(TSkin& skin, const QString& element, QWidget* control) = 0;
+    // Stops and starts the main window's drawing while the window is up.
+    virtual void SetMainDrawing(bool on) = 0;
+    // Writes the names and paths into the profile records and selects the selected profile.
+    virtual void ApplyProfiles(const TProfileListRecord& record) = 0;
+    // Refills the names and paths from the device's profile records.
+    virtual void RefreshProfiles(TProfileListRecord& record) = 0;
+    // The shell's profile file import into, and export of, one profile; true when done.
+    virtual bool ImportProfile(int profile) = 0;
+    virtual void ExportProfile(int profile) = 0;
+    // The open dialog for a game program, starting at the current path; empty when cancelled.
+    virtual QString ChooseProgram(const QString& current) = 0;
+};
+
+} // namespace kavix

@@ -1,0 +1,222 @@
+#include "desktop/DesktopSettings.h"
+
+#include "desktop/DesktopScales.h"
+#include "desktop/GnomeSystemSettings.h"
+#include "desktop/KdeSystemSettings.h"
+#include "util/IniFile.h"
+
+#include <QTemporaryDir>
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace kavix::test {
+namespace {
+
+TEST(DesktopScales, TablesAreOrderedSoThatEveryStepReadsBackAsItself) {
+    const auto strictly = [](const auto& table, bool rising) {
+        for (size_t i = 1; i < table.size(); ++i) {
+            if (rising ? !(table[i - 1] < table[i]) : !(table[i - 1] > table[i])) {
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(strictly(kLibinputSpeeds, true));
+    EXPECT_TRUE(strictly(kRepeatDelaysMs, true));
+    EXPECT_TRUE(strictly(kRepeatIntervalsMs, false));
+    EXPECT_DOUBLE_EQ(kLibinputSpeeds[9], 0.0) << "speed 10 is the desktop's default";
+    EXPECT_GE(kLibinputSpeeds.front(), -1.0);
+    EXPECT_LE(kLibinputSpeeds.back(), 1.0);
+
+    // A desktop's value between two steps reads as the nearer one.
+    struct TCase {
+        int intervalMs;
+        int rate;
+    };
+    for (const TCase c : {TCase{1000, 0}, TCase{400, 0}, TCase{300, 1}, TCase{33, 31}, TCase{5, 31},
+                          TCase{30, 31}}) {
+        EXPECT_EQ(NearestStep(kRepeatIntervalsMs, c.intervalMs), c.rate) << c.intervalMs;
+    }
+    EXPECT_EQ(NearestStep(kLibinputSpeeds, 0.04), 9);
+    EXPECT_EQ(NearestStep(kLibinputSpeeds, -1.0), 0);
+}
+
+TEST(DesktopSettings, TheSessionsDesktopChoosesTheBackend) {
+    const std::pair<const char*, TDesktopKind> cases[] = {
+        {"GNOME", TDesktopKind::Gnome},
+        {"ubuntu:GNOME", TDesktopKind::Gnome},
+        {"Budgie:GNOME", TDesktopKind::Gnome},
+        {"KDE", TDesktopKind::Kde},
+        {"kde", TDesktopKind::Kde},
+        {"XFCE", TDesktopKind::None},
+        {"", TDesktopKind::None},
+        {"X-Cinnamon", TDesktopKind::None},
+    };
+    for (const auto& [desktop, kind] : cases) {
+        EXPECT_EQ(ChooseDesktop(desktop), kind) << desktop;
+    }
+}
+
+// Every value of the program's scales, set and read back, on one backend.
+void ExpectWholeScalesRoundTrip(TSystemSettings& settings) {
+    for (int speed = 1; speed <= 20; ++speed) {
+        ASSERT_TRUE(settings.SetPointerSpeed(speed)) << speed;
+        int back = 0;
+        ASSERT_TRUE(settings.GetPointerSpeed(back));
+        EXPECT_EQ(back, speed);
+    }
+    for (int delay = 0; delay <= 3; ++delay) {
+        ASSERT_TRUE(settings.SetRepeatDelay(delay, true));
+        int back = -1;
+        ASSERT_TRUE(settings.GetRepeatDelay(back));
+        EXPECT_EQ(back, delay);
+    }
+    for (int rate = 0; rate <= 31; ++rate) {
+        ASSERT_TRUE(settings.SetRepeatRate(rate, true));
+        int back = -1;
+        ASSERT_TRUE(settings.GetRepeatRate(back));
+        EXPECT_EQ(back, rate);
+    }
+    for (bool on : {true, false, true}) {
+        ASSERT_TRUE(settings.SetAcceleration(on));
+        bool back = !on;
+        ASSERT_TRUE(settings.GetAcceleration(back));
+        EXPECT_EQ(back, on);
+    }
+    for (int ms : {200, 500, 900}) {
+        ASSERT_TRUE(settings.SetDoubleClickTime(ms));
+        int back = 0;
+        ASSERT_TRUE(settings.GetDoubleClickTime(back));
+        EXPECT_EQ(back, ms);
+    }
+    // Out of the scales: refused, nothing changes.
+    EXPECT_FALSE(settings.SetPointerSpeed(0));
+    EXPECT_FALSE(settings.SetPointerSpeed(21));
+    EXPECT_FALSE(settings.SetRepeatDelay(4, true));
+    EXPECT_FALSE(settings.SetRepeatRate(-1, true));
+    int speed = 0;
+    settings.GetPointerSpeed(speed);
+    EXPECT_EQ(speed, 20);
+}
+
+// GNOME's backend against a real GSettings store in memory, with Debian's schemas.
+class GnomeSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("GSETTINGS_BACKEND", "memory");
+        settings = TGnomeSystemSettings::Create();
+        if (!settings) {
+            GTEST_SKIP() << "gsettings-desktop-schemas is not installed";
+        }
+    }
+    void TearDown() override { qunsetenv("GSETTINGS_BACKEND"); }
+
+    std::unique_ptr<TGnomeSystemSettings> settings;
+};
+
+TEST_F(GnomeSettingsTest, WholeScalesRoundTripAndWheelLinesAreUnsupported) {
+    ExpectWholeScalesRoundTrip(*settings);
+    EXPECT_FALSE(settings->IsSupported(TSystemValue::WheelLines));
+    EXPECT_TRUE(settings->IsSupported(TSystemValue::RepeatRate));
+    int lines = 7;
+    EXPECT_FALSE(settings->SetWheelLines(3));
+    EXPECT_FALSE(settings->GetWheelLines(lines));
+    EXPECT_EQ(lines, 7);
+}
+
+TEST_F(GnomeSettingsTest, WritesTheDesktopsOwnKeysAndUnits) {
+    ASSERT_TRUE(settings->SetPointerSpeed(15));
+    ASSERT_TRUE(settings->SetAcceleration(false));
+    ASSERT_TRUE(settings->SetRepeatDelay(2, true));
+    ASSERT_TRUE(settings->SetRepeatRate(31, true));
+    GSettings* mouse = g_settings_new("org.gnome.desktop.peripherals.mouse");
+    GSettings* keyboard = g_settings_new("org.gnome.desktop.peripherals.keyboard");
+    EXPECT_DOUBLE_EQ(g_settings_get_double(mouse, "speed"), 0.5);
+    gchar* profile = g_settings_get_string(mouse, "accel-profile");
+    EXPECT_STREQ(profile, "flat");
+    g_free(profile);
+    EXPECT_EQ(g_settings_get_uint(keyboard, "delay"), 750u);
+    EXPECT_EQ(g_settings_get_uint(keyboard, "repeat-interval"), 33u);
+    // A value the desktop's own panel set reads as the nearest step.
+    g_settings_set_uint(keyboard, "repeat-interval", 30); // GNOME's default
+    int rate = 0;
+    ASSERT_TRUE(settings->GetRepeatRate(rate));
+    EXPECT_EQ(rate, 31);
+    g_object_unref(mouse);
+    g_object_unref(keyboard);
+}
+
+// Plasma's backend on files in a temporary folder, with the change notices recorded.
+class KdeSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        settings = std::make_unique<TKdeSystemSettings>(folder.path());
+        settings->announce = [this](TKdeSystemSettings::TChange change) {
+            notices.push_back(change);
+        };
+    }
+    QString Read(const char* file, const char* section, const char* key) {
+        return TIniFile(folder.path() + '/' + file).ReadString(section, key, "<none>");
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<TKdeSystemSettings> settings;
+    std::vector<TKdeSystemSettings::TChange> notices;
+};
+
+TEST_F(KdeSettingsTest, WholeScalesRoundTripThroughPlasmasFiles) {
+    ExpectWholeScalesRoundTrip(*settings);
+    for (int lines : {1, 3, 12}) {
+        ASSERT_TRUE(settings->SetWheelLines(lines));
+        int back = 0;
+        ASSERT_TRUE(settings->GetWheelLines(back));
+        EXPECT_EQ(back, lines);
+    }
+    EXPECT_FALSE(settings->SetWheelLines(-1)) << "Plasma has no page-wise scrolling";
+}
+
+TEST_F(KdeSettingsTest, WritesPlasmasKeysKeepsTheRestAndAnnouncesEachChange) {
+    {
+        TIniFile input(folder.path() + "/kcminputrc");
+        ASSERT_TRUE(input.WriteString("Mouse", "cursorTheme", "breeze_cursors"));
+    }
+    ASSERT_TRUE(settings->SetPointerSpeed(5));
+    ASSERT_TRUE(settings->SetAcceleration(false));
+    ASSERT_TRUE(settings->SetDoubleClickTime(350));
+    ASSERT_TRUE(settings->SetWheelLines(5));
+    ASSERT_TRUE(settings->SetRepeatDelay(0, true));
+    ASSERT_TRUE(settings->SetRepeatRate(0, true));
+    EXPECT_EQ(Read("kcminputrc", "Mouse", "XLbInptPointerAcceleration"), "-0.5");
+    EXPECT_EQ(Read("kcminputrc", "Mouse", "XLbInptAccelProfileFlat"), "true");
+    EXPECT_EQ(Read("kcminputrc", "Mouse", "cursorTheme"), "breeze_cursors");
+    EXPECT_EQ(Read("kdeglobals", "KDE", "DoubleClickInterval"), "350");
+    EXPECT_EQ(Read("kdeglobals", "KDE", "WheelScrollLines"), "5");
+    EXPECT_EQ(Read("kcminputrc", "Keyboard", "RepeatDelay"), "250");
+    EXPECT_EQ(Read("kcminputrc", "Keyboard", "RepeatRate"), "2.50");
+    EXPECT_EQ(Read("kcminputrc", "Keyboard", "KeyRepeat"), "repeat");
+    using C = TKdeSystemSettings::TChange;
+    EXPECT_EQ(notices,
+              (std::vector<C>{C::Mouse, C::Mouse, C::Mouse, C::Mouse, C::Keyboard, C::Keyboard}));
+}
+
+TEST_F(KdeSettingsTest, MissingKeysReadAsPlasmasDefaults) {
+    int speed = 0, delay = -1, rate = -1, lines = 0, ms = 0;
+    bool accel = false;
+    ASSERT_TRUE(settings->GetPointerSpeed(speed));
+    ASSERT_TRUE(settings->GetAcceleration(accel));
+    ASSERT_TRUE(settings->GetRepeatDelay(delay));
+    ASSERT_TRUE(settings->GetRepeatRate(rate));
+    ASSERT_TRUE(settings->GetWheelLines(lines));
+    ASSERT_TRUE(settings->GetDoubleClickTime(ms));
+    EXPECT_EQ(speed, 10);
+    EXPECT_TRUE(accel);
+    EXPECT_EQ(delay, 1); // 600 ms is nearest to 500
+    EXPECT_EQ(rate, NearestStep(kRepeatIntervalsMs, 40));
+    EXPECT_EQ(lines, 3);
+    EXPECT_EQ(ms, 400);
+    EXPECT_TRUE(notices.empty()) << "reading announces nothing";
+}
+
+} // namespace
+} // namespace kavix::test
