@@ -191,6 +191,10 @@ private:
 
     bool DataItem(THidReportType type, uint32_t flags) {
         const int t = static_cast<int>(type);
+        unnumberedData = unnumberedData || global.reportId == 0;
+        if (unnumberedData && info.numberedReports) {
+            return false; // a report without an id among numbered ones
+        }
         const uint64_t bits = uint64_t{global.reportSize} * global.reportCount;
         uint64_t& total = reportBits[t][global.reportId];
         total += bits;
@@ -243,6 +247,9 @@ private:
             }
             global.reportId = static_cast<uint8_t>(value);
             info.numberedReports = true;
+            if (unnumberedData) {
+                return false; // reports came without an id before this one
+            }
             break;
         case GlobalTag::kPush:
             if (stack.size() >= kMaxGlobalStackDepth) {
@@ -306,6 +313,7 @@ private:
     std::vector<TGlobalState> stack;
     int depth = 0;
     bool topLevelFound = false;
+    bool unnumberedData = false; // a data item came before any report id
     std::array<std::array<uint64_t, 256>, 3> reportBits{};
     std::array<std::array<bool, 256>, 3> idPresent{};
     std::array<bool, 3> typePresent{};
