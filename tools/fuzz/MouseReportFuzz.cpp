@@ -15,6 +15,7 @@
 #include "sim/VirtualMouse.h"
 
 #include <QCoreApplication>
+#include <array>
 #include <memory>
 
 using namespace kavix;
@@ -27,6 +28,7 @@ struct TState {
     THidController controller;
     TDeviceContext context;
     std::unique_ptr<TClassDevicePV21HK5> mouse;
+    std::array<TMouseProfileRecord, PROFILE_COUNT> factory;
 };
 
 TState* state = nullptr;
@@ -54,7 +56,23 @@ void TakeReport(const uint8_t* report) {
     }
 }
 
-// The memory as the replies to reads of 59 bytes at a time.
+// The memory as the replies to reads of 59 bytes at a time, which change the mirror only.
+void ReadMemory(const uint8_t* bytes) {
+    const auto readArea = [&](uint16_t address, const uint8_t* area, int size) {
+        for (int done = 0; done < size; done += MouseCommand::MAX_CHUNK) {
+            const int chunk = std::min(size - done, MouseCommand::MAX_CHUNK);
+            uint8_t report[kReportSize] = {kMouseModel.inputReportId, MouseCommand::READ};
+            WriteLe16(report + 1 + MouseReport::ADDRESS, static_cast<uint16_t>(address + done));
+            report[1 + MouseReport::LENGTH] = static_cast<uint8_t>(chunk);
+            std::memcpy(report + 1 + MouseReport::PAYLOAD, area + done, chunk);
+            (void)state->mouse->ParseInputReport(report[0], report + 1, kReportSize - 1);
+        }
+    };
+    readArea(MouseMemory::SETTINGS_ADDRESS, bytes, TVirtualMouse::SETTINGS_SIZE);
+    readArea(MouseMemory::BUTTONS_ADDRESS, bytes + TVirtualMouse::SETTINGS_SIZE,
+             TVirtualMouse::BUTTONS_SIZE);
+}
+
 void TakeMemory(QByteArray memory, bool seal) {
     memory.resize(TVirtualMouse::MEMORY_SIZE, '\0');
     auto* bytes = reinterpret_cast<uint8_t*>(memory.data());
@@ -65,20 +83,7 @@ void TakeMemory(QByteArray memory, bool seal) {
                                      TVirtualMouse::BLOCK_SIZE * b);
         }
     }
-    const auto readArea = [&](uint16_t address, const uint8_t* area, int size) {
-        for (int done = 0; done < size; done += MouseCommand::MAX_CHUNK) {
-            const int chunk = std::min(size - done, MouseCommand::MAX_CHUNK);
-            uint8_t report[kReportSize] = {kMouseModel.inputReportId, MouseCommand::READ};
-            WriteLe16(report + 1 + MouseReport::ADDRESS, static_cast<uint16_t>(address + done));
-            report[1 + MouseReport::LENGTH] = static_cast<uint8_t>(chunk);
-            std::memcpy(report + 1 + MouseReport::PAYLOAD, area + done, chunk);
-            // Read replies change the mirror only; the records are checked after the take-over.
-            (void)state->mouse->ParseInputReport(report[0], report + 1, kReportSize - 1);
-        }
-    };
-    readArea(MouseMemory::SETTINGS_ADDRESS, bytes, TVirtualMouse::SETTINGS_SIZE);
-    readArea(MouseMemory::BUTTONS_ADDRESS, bytes + TVirtualMouse::SETTINGS_SIZE,
-             TVirtualMouse::BUTTONS_SIZE);
+    ReadMemory(bytes);
     (void)state->mouse->AdoptDevice();
     CheckRecords();
 }
@@ -91,6 +96,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     state->context.controller = &state->controller;
     state->context.programFolder = QStringLiteral(KAVIX_TEMPLATES_DIR "/");
     state->context.dataFolder = fuzz::ScratchFolder();
+    state->mouse = std::make_unique<TClassDevicePV21HK5>(state->context);
+    for (int p = 0; p < PROFILE_COUNT; ++p) {
+        state->factory[p] = state->mouse->Profile(p);
+    }
     return 0;
 }
 
@@ -98,10 +107,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) {
         return 0;
     }
-    // Each input meets a new class (factory profiles, the mirror taken from the start-up one, the
-    // mouse's step values not yet known) and an empty macro store.
+    // Each input starts from the factory profiles, a mirror read from a mouse that holds the
+    // start-up one, the mouse's step values not yet known, and an empty macro store.
+    for (int p = 0; p < PROFILE_COUNT; ++p) {
+        state->mouse->Profile(p) = state->factory[p];
+    }
+    const TMouseProfileRecord& startup = state->factory[state->mouse->startupProfile];
+    uint8_t factoryMemory[TVirtualMouse::MEMORY_SIZE];
+    std::memcpy(factoryMemory, startup.settingsImage, TVirtualMouse::SETTINGS_SIZE);
+    std::memcpy(factoryMemory + TVirtualMouse::SETTINGS_SIZE, startup.buttonImage,
+                TVirtualMouse::BUTTONS_SIZE);
+    ReadMemory(factoryMemory);
+    state->mouse->OnDetached();
     QFile::remove(fuzz::ScratchFolder() + QStringLiteral("config/macro.qor"));
-    state->mouse = std::make_unique<TClassDevicePV21HK5>(state->context);
     if ((data[0] & 1) != 0) {
         TakeMemory(fuzz::Bytes(data + 1, size - 1), (data[0] & 2) != 0);
         return 0;
