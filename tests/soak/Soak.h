@@ -74,6 +74,7 @@ private:
         std::array<QByteArray, 5> records;
         int current = 0;
         int startup = 0;
+        bool windowVisible = false;
     };
     TProfiles SnapshotProfiles() const;
     void CheckStep(const TProfiles& before, int endWritesBefore, int faultsBefore);

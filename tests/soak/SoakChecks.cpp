@@ -55,6 +55,28 @@ bool IsReadAtStart(const QString& path) {
            path.endsWith(QLatin1String(kLightingFileName));
 }
 
+// Where two byte ranges differ, for the report of a violation.
+QString Difference(const uint8_t* a, const uint8_t* b, size_t size) {
+    QStringList offsets;
+    int count = 0;
+    for (size_t i = 0; i < size; ++i) {
+        if (a[i] != b[i]) {
+            if (++count <= 6) {
+                offsets << QStringLiteral("%1: %2/%3").arg(i).arg(a[i]).arg(b[i]);
+            }
+        }
+    }
+    return QStringLiteral("%1 bytes differ (%2)")
+        .arg(count)
+        .arg(offsets.join(QStringLiteral(", ")));
+}
+
+QString Difference(const QByteArray& a, const QByteArray& b) {
+    return Difference(reinterpret_cast<const uint8_t*>(a.constData()),
+                      reinterpret_cast<const uint8_t*>(b.constData()),
+                      static_cast<size_t>(std::min(a.size(), b.size())));
+}
+
 } // namespace
 
 TSoak::TProfiles TSoak::SnapshotProfiles() const {
@@ -66,6 +88,7 @@ TSoak::TProfiles TSoak::SnapshotProfiles() const {
         profiles.current = mouse->currentProfile;
         profiles.startup = mouse->startupProfile;
     }
+    profiles.windowVisible = window && window->isVisible();
     return profiles;
 }
 
@@ -131,12 +154,18 @@ void TSoak::CheckMouseMemory() {
     const uint8_t* buttons = memory + TVirtualMouse::SETTINGS_SIZE;
     if (std::memcmp(memory, mirror.settings, sizeof mirror.settings) != 0 ||
         std::memcmp(buttons, mirror.buttons, sizeof mirror.buttons) != 0) {
-        Violation(QStringLiteral("the mouse's memory differs from the host's mirror"));
+        Violation(QStringLiteral("the mouse's memory differs from the host's mirror: settings ") +
+                  Difference(memory, mirror.settings, sizeof mirror.settings) +
+                  QStringLiteral(", buttons ") +
+                  Difference(buttons, mirror.buttons, sizeof mirror.buttons));
     }
     if (std::memcmp(mirror.settings, startup.settingsImage, sizeof mirror.settings) != 0 ||
         std::memcmp(mirror.buttons, startup.buttonImage, sizeof mirror.buttons) != 0) {
-        Violation(QStringLiteral("the mirror differs from the start-up profile %1")
-                      .arg(mouse->startupProfile));
+        Violation(QStringLiteral("the mirror differs from the start-up profile %1: settings ")
+                      .arg(mouse->startupProfile) +
+                  Difference(mirror.settings, startup.settingsImage, sizeof mirror.settings) +
+                  QStringLiteral(", buttons ") +
+                  Difference(mirror.buttons, startup.buttonImage, sizeof mirror.buttons));
     }
     if (!IsSettingsImageValid(memory)) {
         Violation(QStringLiteral("the mouse's settings image is not sealed"));
@@ -149,21 +178,37 @@ void TSoak::CheckMouseMemory() {
 }
 
 // A step edits the profile shown before or after it, and the mouse's own buttons and a read at
-// attach change the start-up profile; no other profile changes.
+// attach change the start-up profile. Other profiles change only in what is derived from their
+// entries and settings (Apply packs all five), or, when the window opens, back to what their
+// files hold (unsaved changes are dropped then).
 void TSoak::CheckProfileChanges(const TProfiles& before, const TProfiles& after) {
     if (before.records[0].isEmpty() || after.records[0].isEmpty()) {
         return;
     }
+    const TClassDevicePV21HK5* mouse = Mouse();
     for (int p = 0; p < PROFILE_COUNT; ++p) {
         if (p == before.current || p == after.current || p == before.startup ||
-            p == after.startup) {
+            p == after.startup || before.records[p] == after.records[p]) {
             continue;
         }
-        if (before.records[p] != after.records[p]) {
-            Violation(QStringLiteral("profile %1 changed while profile %2 was shown")
-                          .arg(p)
-                          .arg(after.current));
+        auto packed = std::make_unique<TMouseProfileRecord>();
+        std::memcpy(static_cast<void*>(packed.get()), before.records[p].constData(),
+                    sizeof *packed);
+        PackMouseProfile(*packed);
+        if (EncodeMouseProfile(*packed) == after.records[p]) {
+            continue;
         }
+        if (!before.windowVisible && after.windowVisible && mouse != nullptr &&
+            ReadFile(mouse->ProfileFilePath(p)) == after.records[p]) {
+            continue;
+        }
+        Violation(QStringLiteral("profile %1 changed while profile %2 was shown (%3 before, "
+                                 "start-up %4): ")
+                      .arg(p)
+                      .arg(after.current)
+                      .arg(before.current)
+                      .arg(after.startup) +
+                  Difference(before.records[p], after.records[p]));
     }
 }
 
