@@ -44,7 +44,9 @@ public:
 
 private:
     // --- runs of the program (SoakRun.cpp) ---
+    // False when the configuration refused to load (startFailure says why).
     bool StartProgram();
+    bool StartAfterIniRefused();
     void StopProgram();
     void DamageFiles();
     void InstallPlatform();
@@ -114,6 +116,7 @@ private:
     int endWritesOfUnplugged = 0;
     bool unplugged = false;
     QString currentAction;
+    QString startFailure;
 };
 
 } // namespace kavix

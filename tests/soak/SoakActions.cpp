@@ -24,6 +24,8 @@ const QStringList kMainCommands = {
     QStringLiteral("Profile Select"), QStringLiteral("Profile Management")};
 
 constexpr uint8_t kPollingCodes[] = {1, 2, 4, 8};
+// A command code the mouse never gets.
+constexpr uint8_t kNoCommand = 0;
 
 } // namespace
 
@@ -221,9 +223,13 @@ void TSoak::InjectTransferFault() {
     default: {
         currentAction = QStringLiteral("an answer held back, then click");
         mouse->HoldAnswerTo(static_cast<uint8_t>(1 + Random(7)));
+        // The answer comes late, within the transport's time-out; a hold that no command met
+        // by then is taken back, so that no command runs long after its sender gave up.
         QTimer::singleShot(Random(60), window.get(), [this] {
             if (TVirtualMouse* m = VirtualMouse(); m && m->HasHeldAnswer()) {
                 m->ReleaseHeldAnswer();
+            } else if (m) {
+                m->HoldAnswerTo(kNoCommand);
             }
         });
         break;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QFile>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +15,7 @@
 namespace kavix {
 
 bool TSoak::Run(int seconds) {
-    if (!StartProgram()) {
+    if (!StartProgram() && !StartAfterIniRefused()) {
         return false;
     }
     CheckFiles();
@@ -30,7 +31,7 @@ bool TSoak::Run(int seconds) {
             if (Chance(60)) {
                 DamageFiles();
             }
-            if (!StartProgram()) {
+            if (!StartProgram() && !StartAfterIniRefused()) {
                 return false;
             }
             CheckFiles();
@@ -38,6 +39,32 @@ bool TSoak::Run(int seconds) {
         }
     }
     StopProgram();
+    return true;
+}
+
+// A settings file whose values are no numbers stops the start with a message, as it should;
+// the user then removes it, and the program starts with the factory file.
+bool TSoak::StartAfterIniRefused() {
+    bool removed = false;
+    for (auto it = damaged.begin(); it != damaged.end();) {
+        if (it.key().endsWith(QLatin1String(".ini"))) {
+            QFile::remove(it.key());
+            it = damaged.erase(it);
+            removed = true;
+        } else {
+            ++it;
+        }
+    }
+    StopProgram();
+    if (!removed) {
+        Violation(QStringLiteral("the program does not start: ") + startFailure);
+        return false;
+    }
+    if (!StartProgram()) {
+        Violation(QStringLiteral("the program does not start with factory settings files: ") +
+                  startFailure);
+        return false;
+    }
     return true;
 }
 

@@ -76,12 +76,12 @@ bool TSoak::StartProgram() {
     core = std::make_unique<TDriverCore>(options);
     QStringList failure;
     if (!core->LoadConfiguration(failure)) {
-        Violation(QStringLiteral("the program does not start: ") + failure.join(QLatin1Char(' ')));
+        startFailure = failure.join(QLatin1Char(' '));
         return false;
     }
     window = std::make_unique<TMainWindow>(*core, TMainWindow::TOptions{&locale, &fonts});
     if (!window->Construct()) {
-        Violation(QStringLiteral("the main window cannot be built"));
+        startFailure = QStringLiteral("the main window cannot be built");
         return false;
     }
     core->onDeviceChangeHandled = [this](const TDeviceChangeResult& r) {
