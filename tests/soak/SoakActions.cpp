@@ -236,6 +236,11 @@ void TSoak::InjectTransferFault() {
     }
     }
     ClickSomewhere();
+    // A fault no transfer met goes with the step: a status report lost steps later would make
+    // the host miss a press that no one could tell it of.
+    if (TEmulatedHidDevice* still = MouseDevice()) {
+        still->SetFault(TEmulatedFault::None);
+    }
 }
 
 void TSoak::UnplugOrReplug() {
