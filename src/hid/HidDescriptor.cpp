@@ -203,6 +203,10 @@ private:
 
     bool DataItem(THidReportType type, uint32_t flags) {
         const int t = static_cast<int>(type);
+        unnumberedData = unnumberedData || global.reportId == 0;
+        if (unnumberedData && result.numberedReports) {
+            return false; // a report without an id among numbered ones
+        }
         const uint64_t bits = uint64_t{global.reportSize} * global.reportCount;
         uint64_t& total = reportBits[t][global.reportId];
         total += bits;
@@ -255,6 +259,9 @@ private:
             }
             global.reportId = static_cast<uint8_t>(value);
             result.numberedReports = true;
+            if (unnumberedData) {
+                return false; // reports came without an id before this one
+            }
             break;
         case GlobalTag::kPush:
             if (stack.size() >= kMaxGlobalStackDepth) {
@@ -355,6 +362,7 @@ private:
     int depth = 0;
     int current = -1; // the application collection being read; -1 outside one
     int loose = -1;   // the entry for fields outside every application collection
+    bool unnumberedData = false; // a data item came before any report id
     // Whole-interface bits per report, which bound every report's length.
     std::array<std::array<uint64_t, 256>, 3> reportBits{};
     std::vector<std::vector<TReportTally>> tallies; // per collection

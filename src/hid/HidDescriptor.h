@@ -12,7 +12,7 @@ namespace kavix {
 // usage page and usage, the longest report of each type it declares (id byte included when the
 // device numbers its reports), its input report ids and one value capability per data main item.
 // Answers nothing for a descriptor that is malformed: truncated items, unbalanced collections,
-// or more than 4096 bytes.
+// data items both with and without a report id, or more than 4096 bytes.
 std::optional<THidReportDescriptor> ParseReportDescriptor(const uint8_t* data, size_t size);
 
 } // namespace kavix

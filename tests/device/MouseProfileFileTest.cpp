@@ -58,8 +58,9 @@ TEST_F(MouseProfileFileTest, MissingFilesBecomeFactoryProfilesNamedOneToFive) {
 
 struct TBadFileCase {
     const char* name;
-    int sizeChange;     // bytes added (negative: cut)
-    int checksumChange; // added to the stored checksum
+    int sizeChange;          // bytes added (negative: cut)
+    int checksumChange;      // added to the stored checksum
+    int unterminatedAt = -1; // a text's terminator filled in, with the checksum to match
 };
 
 class MouseBadProfileTest : public MouseProfileFileTest,
@@ -69,6 +70,11 @@ TEST_P(MouseBadProfileTest, IsKeptAsCorruptAndReplacedByTheFactoryProfile) {
     QByteArray data = CustomProfile(u"Mine");
     uint16_t sum = ReadLe16(reinterpret_cast<const uint8_t*>(data.constData()) + 43356);
     sum = static_cast<uint16_t>(sum + GetParam().checksumChange);
+    if (GetParam().unterminatedAt >= 0) {
+        ASSERT_EQ(data[GetParam().unterminatedAt], '\0');
+        data[GetParam().unterminatedAt] = 'X';
+        sum = static_cast<uint16_t>(sum + 'X');
+    }
     data[43356] = static_cast<char>(sum & 0xFF);
     data[43357] = static_cast<char>(sum >> 8);
     if (GetParam().sizeChange > 0) {
@@ -87,7 +93,10 @@ TEST_P(MouseBadProfileTest, IsKeptAsCorruptAndReplacedByTheFactoryProfile) {
 INSTANTIATE_TEST_SUITE_P(Files, MouseBadProfileTest,
                          ::testing::Values(TBadFileCase{"OneByteLong", 1, 0},
                                            TBadFileCase{"OneByteShort", -1, 0},
-                                           TBadFileCase{"ChecksumOffByOne", 0, 1}),
+                                           TBadFileCase{"ChecksumOffByOne", 0, 1},
+                                           TBadFileCase{"NameUnterminated", 0, 0, 40},
+                                           TBadFileCase{"GamePathUnterminated", 0, 0, 1082},
+                                           TBadFileCase{"LastLaunchPathUnterminated", 0, 0, 22474}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MouseProfileFileTest, ValidFileIsLoadedAndOutOfRangeIndexDoesNothing) {

@@ -83,17 +83,27 @@ TEST_F(MouseSequenceTest, EndOfPreviewKeepsWhatTheMouseButtonsChanged) {
     EXPECT_EQ(SettingsOf(real->Profile(0)), expected);
 }
 
-TEST_F(MouseSequenceTest, StatusDuringAWriteLeavesAValidImageOnTheMouse) {
+struct TPressDuringWriteCase {
+    const char* name;
+    uint8_t command; // the press comes while the mouse takes this command
+};
+
+class MousePressDuringWriteTest : public MouseSequenceTest,
+                                  public ::testing::WithParamInterface<TPressDuringWriteCase> {};
+
+TEST_P(MousePressDuringWriteTest, MouseHostMirrorAndProfileAgreeAfterTheWrite) {
     using namespace MouseSettings;
     real->Profile(0).settingsImage[BRIGHTNESS] = 1;
-    mouse->onCommandTaken = [this](uint8_t command) {
-        if (command == BEGIN_WRITE) {
+    const uint8_t command = GetParam().command;
+    mouse->onCommandTaken = [this, command](uint8_t taken) {
+        if (taken == command) {
             mouse->onCommandTaken = nullptr;
-            mouse->PressDpiLevel(4); // a press on the mouse while the write begins
+            mouse->PressDpiLevel(4);
         }
     };
     ASSERT_TRUE(real->WriteDevice(true, false));
 
+    // The press stays on the mouse, and the write's own change reached it.
     EXPECT_EQ(mouse->Settings()[DPI_LEVEL], 4);
     EXPECT_EQ(mouse->Settings()[BRIGHTNESS], 1);
     EXPECT_TRUE(IsSettingsImageValid(mouse->Settings()));
@@ -101,7 +111,14 @@ TEST_F(MouseSequenceTest, StatusDuringAWriteLeavesAValidImageOnTheMouse) {
     EXPECT_TRUE(IsSettingsImageValid(record.settingsImage));
     EXPECT_EQ(record.ComputeChecksum(), record.StoredChecksum());
     EXPECT_EQ(std::memcmp(real->Mirror().settings, mouse->Settings(), 50), 0);
+    EXPECT_EQ(std::memcmp(record.settingsImage, mouse->Settings(), 50), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, MousePressDuringWriteTest,
+                         ::testing::Values(TPressDuringWriteCase{"BeginWrite", BEGIN_WRITE},
+                                           TPressDuringWriteCase{"WriteSettings", WRITE_SETTINGS},
+                                           TPressDuringWriteCase{"EndWrite", END_WRITE}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MouseSequenceTest, ReplyArrivingWhileAStatusIsHandledEndsItsCommand) {
     // The status goes out just before the read's answer; handling it sends the live settings,

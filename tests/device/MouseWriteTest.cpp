@@ -101,6 +101,23 @@ TEST_F(MouseWriteTest, FailedBeginWritesNothing) {
     EXPECT_EQ(Codes(), (std::vector<uint8_t>{BEGIN_WRITE}));
 }
 
+TEST_F(MouseWriteTest, ReadingTheFilesAgainAfterAFailedWriteKeepsWhatTheMouseHolds) {
+    using namespace MouseSettings;
+    TFakeTick tick(1000, 1);
+    uint8_t& speed = real->Profile(0).settingsImage[SPEED];
+    speed = speed == 3 ? 1 : 3;
+    const uint8_t wanted = speed;
+    // The profile is saved, but the mouse does not answer the write.
+    failing->answersLeft = 0;
+    EXPECT_FALSE(real->WriteDevice(true, false));
+    failing->answersLeft = -1;
+    // The window opens again and the files are read again; the next write reaches the mouse.
+    real->Activate(true);
+    EXPECT_TRUE(real->WriteDevice(true, false));
+    EXPECT_EQ(failing->Settings()[SPEED], wanted);
+    EXPECT_EQ(std::memcmp(real->Mirror().settings, failing->Settings(), 50), 0);
+}
+
 TEST_F(MouseWriteTest, ApplyMakesTheCurrentProfileTheStartupProfile) {
     real->SelectProfile(3);
     real->ApplySettings(true);

@@ -7,6 +7,12 @@
 #include <cstring>
 
 namespace kavix {
+namespace {
+
+// What the mirror holds for memory not yet read: never a valid image.
+constexpr uint8_t UNKNOWN_MEMORY = 0xFF;
+
+} // namespace
 
 void TClassDevicePV21HK5::OnAttached() {
     // A mouse whose memory cannot be taken over gets the profile it is meant to hold.
@@ -31,6 +37,9 @@ bool TClassDevicePV21HK5::ReadMemory(uint16_t address, int count) {
 
 bool TClassDevicePV21HK5::ReadDevice() {
     LoadProfiles(startupProfile);
+    // Until its memory is read the mouse may hold anything; a part that is not read is sent
+    // whole by the next write.
+    std::memset(&mirror, UNKNOWN_MEMORY, sizeof mirror);
     return SendCommand(MouseCommand::STATUS, 0, nullptr, 0) &&
            ReadMemory(MouseMemory::SETTINGS_ADDRESS, MouseMemory::SETTINGS_IMAGE_SIZE) &&
            ReadMemory(MouseMemory::BUTTONS_ADDRESS, MouseMemory::BUTTONS_IMAGE_SIZE);

@@ -101,13 +101,16 @@ bool DecodeMouseProfile(const QByteArray& data, TMouseProfileRecord& record) {
     if (read.ComputeChecksum() != read.StoredChecksum()) {
         return false;
     }
-    // The texts are read as zero-terminated; a file that lacks the terminators gets them.
-    read.name[TMouseProfileRecord::NAME_CHARS] = 0;
-    read.gamePath[TMouseProfileRecord::PATH_CHARS] = 0;
-    for (auto& path : read.launchPaths) {
-        path[TMouseProfileRecord::PATH_CHARS] = 0;
+    // The texts are read as zero-terminated: a record whose texts lack their terminators is
+    // not one a program writes, and loading it would change it.
+    bool terminated = read.name[TMouseProfileRecord::NAME_CHARS] == 0 &&
+                      read.gamePath[TMouseProfileRecord::PATH_CHARS] == 0;
+    for (const auto& path : read.launchPaths) {
+        terminated = terminated && path[TMouseProfileRecord::PATH_CHARS] == 0;
     }
-    read.Seal();
+    if (!terminated) {
+        return false;
+    }
     record = read;
     return true;
 }

@@ -79,7 +79,8 @@ void SetFactoryMouseProfile(TMouseProfileRecord& record, int profile);
 // settings checksum, button blocks with their checksums, record checksum.
 void PackMouseProfile(TMouseProfileRecord& record);
 
-// A profile file's content is exactly one record with a matching checksum.
+// A profile file's content is exactly one record with a matching checksum whose texts end in
+// their terminators; what loads is written back byte for byte.
 bool DecodeMouseProfile(const QByteArray& data, TMouseProfileRecord& record);
 QByteArray EncodeMouseProfile(const TMouseProfileRecord& record); // sealed copy
 

@@ -57,7 +57,11 @@ void TClassDevicePV21HK5::LoadProfiles(int profile) {
         return;
     }
     SyncGamePaths();
-    // The mouse is taken to hold the start-up profile.
+    // Without a mouse the mouse is taken to hold the start-up profile. A bound mouse's mirror
+    // is what was read from it and written to it, which reading the files does not change.
+    if (Device() != nullptr) {
+        return;
+    }
     const TMouseProfileRecord& startup = Profile(startupProfile);
     std::memcpy(mirror.settings, startup.settingsImage, sizeof mirror.settings);
     std::memcpy(mirror.buttons, startup.buttonImage, sizeof mirror.buttons);

@@ -11,6 +11,8 @@ namespace {
 // (an erased or half-written block). Such a part never equals a packed image, whose checksum is
 // always valid, so the next write sends it again.
 constexpr uint8_t UNKNOWN_CONTENT = 0xFF;
+// How often the settings image goes out in one write when status reports keep changing it.
+constexpr int MAX_SETTINGS_WRITES = 3;
 
 } // namespace
 
@@ -60,12 +62,22 @@ bool TClassDevicePV21HK5::WriteImages(int profile, bool force) {
     bool ok = true;
 
     if (force || std::memcmp(record.settingsImage, mirror.settings, sizeof mirror.settings) != 0) {
-        if (WriteMemory(MouseMemory::SETTINGS_ADDRESS, MouseMemory::SETTINGS_IMAGE_SIZE,
-                        record.settingsImage, true)) {
-            std::memcpy(mirror.settings, record.settingsImage, sizeof mirror.settings);
-        } else {
-            std::memset(mirror.settings, UNKNOWN_CONTENT, sizeof mirror.settings);
-            ok = false;
+        // The mouse holds what was sent. A status report taken in while the image went out (a
+        // press of the mouse's own buttons) changes the record after the mouse took the old
+        // image; the new one then goes out as well.
+        uint8_t sent[MouseMemory::SETTINGS_IMAGE_SIZE];
+        for (int attempt = 0; ok && attempt < MAX_SETTINGS_WRITES; ++attempt) {
+            std::memcpy(sent, record.settingsImage, sizeof sent);
+            if (!WriteMemory(MouseMemory::SETTINGS_ADDRESS, MouseMemory::SETTINGS_IMAGE_SIZE, sent,
+                             true)) {
+                std::memset(mirror.settings, UNKNOWN_CONTENT, sizeof mirror.settings);
+                ok = false;
+                break;
+            }
+            std::memcpy(mirror.settings, sent, sizeof mirror.settings);
+            if (std::memcmp(record.settingsImage, sent, sizeof sent) == 0) {
+                break;
+            }
         }
     }
     for (int b = 0; ok && b < MouseMemory::BUTTON_COUNT; ++b) {

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "app/DriverCore.h"
+#include "app/InstalledFonts.h"
+#include "app/MainWindow.h"
+#include "app/SystemLocale.h"
+#include "device/mouse/MouseProfile.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <random>
+
+namespace kavix {
+
+class TClassDevicePV21HK5;
+class TEmulatedHidDevice;
+class TSkin;
+class TSkinButton;
+class TVirtualMouse;
+
+// A long random run of the real driver core and main window against the emulated mouse: user
+// actions on whatever window is open, presses of the mouse's own buttons, unplugs, delayed and
+// lost replies, and files damaged between runs of the program. After each step it checks that
+// the files are whole, that a write that went through left the mouse holding what the host
+// believes, that profiles change only through actions on them, and that no wait outlasts the
+// transport's time-out.
+class TSoak {
+public:
+    explicit TSoak(uint64_t seed);
+    ~TSoak();
+
+    // Runs steps until the time is up; false when the program could not be started.
+    bool Run(int seconds);
+
+    int steps = 0;
+    int faults = 0;
+    int writes = 0;
+    int violations = 0;
+
+private:
+    // --- runs of the program (SoakRun.cpp) ---
+    // False when the configuration refused to load (startFailure says why).
+    bool StartProgram();
+    bool StartAfterIniRefused();
+    void StopProgram();
+    void DamageFiles();
+    void InstallPlatform();
+    void AnswerModalWindows();
+    void WatchWaits();
+    TClassDevicePV21HK5* Mouse() const;
+    TEmulatedHidDevice* MouseDevice() const;
+    TVirtualMouse* VirtualMouse() const;
+    void Pump(int milliseconds = 0);
+
+    // --- steps (SoakActions.cpp) ---
+    void Step();
+    void ClickSomewhere();
+    TSkin* OpenPage();
+    void ClickIn(TSkin& skin);
+    void ClickIn(TSkin& skin, const TSkinButton& button);
+    void PressMouseButtons();
+    void ChangePage();
+    void UnplugOrReplug();
+    void InjectTransferFault();
+    void HideOrShow();
+    void UseSyncPage();
+    void ScheduleUnplug();
+
+    // --- invariants (SoakChecks.cpp) ---
+    struct TProfiles {
+        std::array<QByteArray, 5> records;
+        int current = 0;
+        int startup = 0;
+        bool windowVisible = false;
+    };
+    TProfiles SnapshotProfiles() const;
+    void CheckStep(const TProfiles& before, int endWritesBefore, int faultsBefore);
+    void CheckFiles();
+    void CheckMouseMemory();
+    void CheckProfileChanges(const TProfiles& before, const TProfiles& after);
+    void Violation(const QString& what);
+    int EndWrites() const;
+
+    int Random(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(rng); }
+    bool Chance(int percent) { return Random(100) < percent; }
+
+    class TEnglishDesktop : public TSystemLocale {
+    public:
+        int UiLanguageId() const override { return LANGUAGE_ID_ENGLISH_US; }
+    };
+    class TArialOnly : public TInstalledFonts {
+    public:
+        bool IsInstalled(const QString& family) const override { return family == "Arial"; }
+    };
+
+    std::mt19937_64 rng;
+    QTemporaryDir programDir;
+    QTemporaryDir dataDir;
+    QString exportFolder;
+    TEnglishDesktop locale;
+    TArialOnly fonts;
+    std::unique_ptr<TDriverCore> core;
+    std::unique_ptr<TMainWindow> window;
+    QTimer modalAnswerer;
+    QTimer waitWatch;
+    QElapsedTimer clock;
+    // Files the soak itself wrote into the data folder, by path, which the program has not yet
+    // read: the damage between runs.
+    QHash<QString, QByteArray> damaged;
+    // Commands ending writes the mouse took before it was last unplugged.
+    int endWritesOfUnplugged = 0;
+    bool unplugged = false;
+    QString currentAction;
+    QString startFailure;
+};
+
+} // namespace kavix

@@ -1,0 +1,266 @@
+// Runs of the program: start and end, the desktop services a user would answer, the answers to
+// modal windows, the damage done to files between runs, and the watch over waits.
+#include "Soak.h"
+#include "app/ColorChoice.h"
+#include "app/HostServices.h"
+#include "app/MessageBox.h"
+#include "device/mouse/ClassDevicePV21HK5.h"
+#include "hid/emulated/EmulatedHidBackend.h"
+#include "sim/VirtualMouse.h"
+#include "skin/Skin.h"
+#include "util/Application.h"
+#include "util/AtomicFile.h"
+#include "util/Tick.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QUrl>
+#include <cstdio>
+
+namespace kavix {
+namespace {
+
+// The tick runs this many times faster than the clock, so that a reply that never comes ends
+// its wait after half a second instead of five.
+constexpr uint32_t kTickSpeedUp = 10;
+// How long past the transport's time-out a command may stay in flight before it counts as a
+// wait that did not end.
+constexpr uint32_t kWaitSlackMs = 2000;
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+TSoak::TSoak(uint64_t seed) : rng(seed) {
+    clock.start();
+    SetTickSource([this] { return static_cast<uint32_t>(clock.elapsed()) * kTickSpeedUp; });
+    const QString stage = QStringLiteral(KAVIX_STAGE_DIR "/");
+    for (const char* name : {"main_config-set.ini", "PV21HK5_config-set.ini",
+                             "QK408RB_config-set.ini", "Icon.ico", "IconUnplug.ico"}) {
+        QFile::copy(stage + QLatin1String(name), programDir.filePath(QLatin1String(name)));
+    }
+    QFile::link(stage + QStringLiteral("skins"), programDir.filePath(QStringLiteral("skins")));
+    exportFolder = dataDir.filePath(QStringLiteral("exports"));
+    QDir().mkpath(exportFolder);
+
+    modalAnswerer.setInterval(5);
+    QObject::connect(&modalAnswerer, &QTimer::timeout, [this] { AnswerModalWindows(); });
+    waitWatch.setInterval(50);
+    QObject::connect(&waitWatch, &QTimer::timeout, [this] { WatchWaits(); });
+}
+
+TSoak::~TSoak() {
+    StopProgram();
+    ResetTickSource();
+}
+
+bool TSoak::StartProgram() {
+    ClearTermination();
+    TDriverCore::TOptions options;
+    options.folders.programFolder = programDir.path() + QLatin1Char('/');
+    options.folders.dataFolder = dataDir.path() + QLatin1Char('/');
+    options.useHidraw = false;
+    options.simulate = {QStringLiteral("mouse")};
+    options.simulatedLatencyMs = static_cast<uint32_t>(Random(3));
+    core = std::make_unique<TDriverCore>(options);
+    QStringList failure;
+    if (!core->LoadConfiguration(failure)) {
+        startFailure = failure.join(QLatin1Char(' '));
+        return false;
+    }
+    window = std::make_unique<TMainWindow>(*core, TMainWindow::TOptions{&locale, &fonts});
+    if (!window->Construct()) {
+        startFailure = QStringLiteral("the main window cannot be built");
+        return false;
+    }
+    core->onDeviceChangeHandled = [this](const TDeviceChangeResult& r) {
+        window->OnDeviceChangeHandled(r);
+    };
+    InstallPlatform();
+    window->FinishStartUp();
+    core->EnableEvents();
+    unplugged = false;
+    endWritesOfUnplugged = 0;
+    Pump(5);
+    window->ShowMainWindow(true, true);
+    modalAnswerer.start();
+    waitWatch.start();
+    return true;
+}
+
+void TSoak::StopProgram() {
+    modalAnswerer.stop();
+    waitWatch.stop();
+    if (core) {
+        core->EndLivePreviews();
+    }
+    window.reset();
+    core.reset();
+    QCoreApplication::processEvents();
+}
+
+// Damage between runs: a byte changed, the file cut short or made longer, or emptied.
+void TSoak::DamageFiles() {
+    QStringList candidates;
+    const QDir config(dataDir.filePath(QStringLiteral("config")));
+    for (const QString& name : config.entryList(QDir::Files)) {
+        if (!name.endsWith(QLatin1String(".corrupt"))) {
+            candidates << config.filePath(name);
+        }
+    }
+    for (const char* name : {"main_config.ini", "PV21HK5_config.ini"}) {
+        candidates << dataDir.filePath(QLatin1String(name));
+    }
+    const int count = 1 + Random(2);
+    for (int i = 0; i < count && !candidates.isEmpty(); ++i) {
+        const QString path = candidates.takeAt(Random(static_cast<int>(candidates.size())));
+        QByteArray bytes = ReadFile(path);
+        switch (Random(4)) {
+        case 0:
+            if (!bytes.isEmpty()) {
+                bytes[Random(static_cast<int>(bytes.size()))] ^= static_cast<char>(1 + Random(255));
+            }
+            break;
+        case 1:
+            bytes.truncate(Random(static_cast<int>(bytes.size()) + 1));
+            break;
+        case 2:
+            bytes.append(QByteArray(1 + Random(40), static_cast<char>(Random(256))));
+            break;
+        default:
+            bytes.clear();
+            break;
+        }
+        if (WriteFile(path, bytes)) {
+            damaged.insert(path, bytes);
+            ++faults;
+        }
+    }
+}
+
+void TSoak::InstallPlatform() {
+    THostServices::TPlatform& platform = window->Host().platform;
+    platform.execMenu = [this](QMenu* menu, QPoint) -> QAction* {
+        const auto actions = menu->actions();
+        if (actions.isEmpty() || Chance(20)) {
+            return nullptr;
+        }
+        return actions[Random(static_cast<int>(actions.size()))];
+    };
+    platform.openUrl = [](const QUrl&) {
+        return true;
+    };
+    platform.openAssignDialog = [this](const QString&, int, uint8_t*, uint8_t*) {
+        return Chance(50) ? 1 : 0;
+    };
+    platform.getSaveFileName = [this](QWidget*, const TFileDialogRequest&) {
+        return Chance(30) ? QString()
+                          : exportFolder + QStringLiteral("/saved%1.PV21HK5").arg(Random(3));
+    };
+    platform.getOpenFileName = [this](QWidget*, const TFileDialogRequest&) {
+        switch (Random(4)) {
+        case 0:
+            return QString();
+        case 1: {
+            // A file that is no profile.
+            const QString path = exportFolder + QStringLiteral("/damaged.PV21HK5");
+            QByteArray bytes(Random(50000), '\0');
+            for (char& c : bytes) {
+                c = static_cast<char>(Random(256));
+            }
+            WriteFile(path, bytes);
+            return path;
+        }
+        case 2:
+            return exportFolder + QStringLiteral("/missing.PV21HK5");
+        default:
+            return exportFolder + QStringLiteral("/saved%1.PV21HK5").arg(Random(3));
+        }
+    };
+}
+
+// Modal windows run their own loop inside a step; this answers them from within, as a user
+// clicks around in them until one of their buttons ends them.
+void TSoak::AnswerModalWindows() {
+    TSkin* skin = nullptr;
+    if (window && window->MessageBox().Running()) {
+        skin = window->MessageBox().Skin();
+    } else if (TColorChoice* choice = TColorChoice::Running()) {
+        skin = choice->Skin();
+    }
+    if (skin == nullptr) {
+        return;
+    }
+    if (Chance(60)) {
+        ClickIn(*skin);
+        return;
+    }
+    for (const char* name : {"BUTTON_OK", "BUTTON_CANCEL", "BUTTON_EXIT"}) {
+        if (const TSkinButton* b = skin->FindButton(QLatin1String(name));
+            b != nullptr && b->visible && b->enabled && Chance(50)) {
+            skin->Click(QLatin1String(name));
+            return;
+        }
+    }
+}
+
+// A command in flight must end within the transport's time-out: with its reply, or failed.
+void TSoak::WatchWaits() {
+    const TClassDevicePV21HK5* mouse = Mouse();
+    if (mouse == nullptr || !mouse->busy) {
+        return;
+    }
+    const uint32_t waited = TicksSince(mouse->lastTransferTick);
+    if (waited > TClassDevice::REPLY_TIMEOUT_MS + kWaitSlackMs * kTickSpeedUp) {
+        Violation(QStringLiteral("a command has waited %1 ms").arg(waited));
+        mouse = nullptr;
+    }
+}
+
+TClassDevicePV21HK5* TSoak::Mouse() const {
+    if (!core) {
+        return nullptr;
+    }
+    for (const auto& c : core->registry.Classes()) {
+        if (auto* mouse = dynamic_cast<TClassDevicePV21HK5*>(c.get())) {
+            return mouse;
+        }
+    }
+    return nullptr;
+}
+
+TEmulatedHidDevice* TSoak::MouseDevice() const {
+    return core && core->Emulated() ? core->Emulated()->Find(QStringLiteral("PV21HK5")) : nullptr;
+}
+
+TVirtualMouse* TSoak::VirtualMouse() const {
+    TEmulatedHidDevice* device = MouseDevice();
+    return device ? dynamic_cast<TVirtualMouse*>(device->Model()) : nullptr;
+}
+
+void TSoak::Pump(int milliseconds) {
+    QCoreApplication::processEvents();
+    if (milliseconds > 0) {
+        PumpMessagesFor(static_cast<uint32_t>(milliseconds) * kTickSpeedUp);
+    }
+    QCoreApplication::processEvents();
+}
+
+void TSoak::Violation(const QString& what) {
+    ++violations;
+    std::fprintf(stderr, "violation at step %d (%s): %s\n", steps, qPrintable(currentAction),
+                 qPrintable(what));
+}
+
+} // namespace kavix
