@@ -35,7 +35,8 @@ public:
     ~TSoak();
 
     // Runs steps until the time is up; false when the program could not be started.
-    bool Run(int seconds);
+    // Plays steps until the time is up or maxSteps (negative: no limit) have run.
+    bool Run(int seconds, int maxSteps = -1);
 
     int steps = 0;
     int faults = 0;

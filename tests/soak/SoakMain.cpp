@@ -1,7 +1,7 @@
-// kavix-soak --seconds N [--seed S]: a random run of the driver core and the main window
-// (offscreen) against the emulated mouse. It prints the seed first, so that a failing run can
-// be replayed, and ends with one line "steps N, faults N, writes N, violations N"; the status
-// is 1 when an invariant was broken.
+// kavix-soak --seconds N [--seed S] [--steps N]: a random run of the driver core and the
+// main window (offscreen) against the emulated mouse. It prints the seed first, so that a
+// failing run can be replayed, and ends with one line "steps N, faults N, writes N,
+// violations N"; the status is 1 when an invariant was broken.
 #include "Soak.h"
 
 #include <QApplication>
@@ -14,7 +14,7 @@
 
 namespace kavix {
 
-bool TSoak::Run(int seconds) {
+bool TSoak::Run(int seconds, int maxSteps) {
     if (!StartProgram() && !StartAfterIniRefused()) {
         return false;
     }
@@ -22,7 +22,7 @@ bool TSoak::Run(int seconds) {
     QElapsedTimer elapsed;
     elapsed.start();
     int nextRestart = 100 + Random(200);
-    while (elapsed.elapsed() < qint64{seconds} * 1000) {
+    while (elapsed.elapsed() < qint64{seconds} * 1000 && (maxSteps < 0 || steps < maxSteps)) {
         Step();
         if (--nextRestart == 0) {
             // The program ends and starts again, with some of its files damaged in between.
@@ -72,11 +72,14 @@ bool TSoak::StartAfterIniRefused() {
 
 int main(int argc, char** argv) {
     int seconds = -1;
+    int maxSteps = -1; // no limit but the time
     uint64_t seed =
         static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--seconds") == 0) {
             seconds = std::atoi(argv[i + 1]);
+        } else if (std::strcmp(argv[i], "--steps") == 0) {
+            maxSteps = std::atoi(argv[i + 1]);
         } else if (std::strcmp(argv[i], "--seed") == 0) {
             seed = std::stoull(argv[i + 1]);
         } else {
@@ -85,7 +88,7 @@ int main(int argc, char** argv) {
         }
     }
     if (seconds < 0 || argc % 2 == 0) {
-        std::fprintf(stderr, "usage: kavix-soak --seconds N [--seed S]\n");
+        std::fprintf(stderr, "usage: kavix-soak --seconds N [--seed S] [--steps N]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -101,7 +104,7 @@ int main(int argc, char** argv) {
     std::printf("seed %llu\n", static_cast<unsigned long long>(seed));
     std::fflush(stdout);
     kavix::TSoak soak(seed);
-    const bool started = soak.Run(seconds);
+    const bool started = soak.Run(seconds, maxSteps);
     std::printf("steps %d, faults %d, writes %d, violations %d\n", soak.steps, soak.faults,
                 soak.writes, soak.violations);
     return started && soak.violations == 0 ? 0 : 1;
