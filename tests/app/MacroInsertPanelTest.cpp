@@ -78,6 +78,30 @@ TEST_F(MacroInsertPanelTest, RecordedKeysLandAtTheInsertionPointAndAreSaved) {
     }
 }
 
+TEST_F(MacroInsertPanelTest, SavedRecordingKeepsTheMacrosOwnSettings) {
+    // The settings being edited: those of the assignment the window opened on.
+    entry.SetRepeatCount(7);
+    entry.SetFixedDelay(300);
+    entry.SetDelayFlags(TButtonEntry::DELAY_RECORDED | TButtonEntry::DELAY_FIXED);
+    Run([&](TMacroWindow& w) {
+        SelectEvents(w, {1}, 1);
+        OpenPanel(w, TMacroWindow::RECORD_AFTER);
+        ClickElement(*w.InsertSkin(), IGNORE_DELAYS);
+        ClickElement(*w.InsertSkin(), START);
+        KeyTap(w, Evdev::C, 1000, 1100);
+        ClickElement(*w.InsertSkin(), START);
+        ClickElement(*w.InsertSkin(), SAVE);
+        EXPECT_EQ(ListWords(w), (TWords{Word::A_DOWN, Word::A_UP, Word::C_DOWN, Word::C_UP,
+                                        Word::B_DOWN, Word::B_UP}));
+        EXPECT_EQ(SelectedEvents(w), QList<int>{3}) << "the last recorded event";
+        EXPECT_EQ(w.RepeatEdit()->text(), "7");
+        const TButtonEntry& stored = Store().Entry(index);
+        EXPECT_EQ(stored.RepeatCount(), 7) << "the panel's settings served the recording only";
+        EXPECT_EQ(stored.FixedDelay(), 300u);
+        EXPECT_EQ(stored.DelayFlags() & TButtonEntry::DELAY_FIXED, TButtonEntry::DELAY_FIXED);
+    });
+}
+
 TEST_F(MacroInsertPanelTest, UndoRestoresTheEventsTheSelectionAndTheStoredMacro) {
     const TWords before = {Word::A_DOWN, Word::A_UP, Word::B_DOWN, Word::B_UP};
     Run([&](TMacroWindow& w) {

@@ -308,6 +308,20 @@ void TMacroWindow::SaveInsertion() {
     if (recorder.recording) {
         SetRecording(false, true);
     }
+    if (snapshot.taken) {
+        // The panel's delay settings served the recording only: the macro keeps its own
+        // settings with the new events.
+        const std::u16string name = working.Name();
+        std::copy(std::begin(snapshot.entry.header), std::end(snapshot.entry.header),
+                  std::begin(working.header));
+        working.SetName(name);
+        const int top = eventView->verticalScrollBar()->value();
+        const QList<int> rows = SelectedRows();
+        const int caret = Caret();
+        RefreshFromEntry(true);
+        eventView->verticalScrollBar()->setValue(top);
+        SelectRows(rows, caret);
+    }
     if (insertMode >= DELAY_BEFORE) {
         const int value = std::clamp(NumberOr(insertDelayEdit->text(), INSERTED_DELAY_MS),
                                      DELAY_MIN_MS, DELAY_MAX_MS);
