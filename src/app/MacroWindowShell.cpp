@@ -3,6 +3,7 @@
 #include "app/FileDialogs.h"
 #include "app/HostServices.h"
 #include "app/MainWindow.h"
+#include "app/ProgramLook.h"
 #include "macro/DescribeAssignment.h"
 #include "macro/MacroStore.h"
 #include "macro/window/MacroWindow.h"
@@ -13,6 +14,19 @@ namespace {
 
 const QString MESSAGE_SKIN = QStringLiteral("skin_message.ini");
 const QString MACRO_EXTENSION = QStringLiteral(".macro");
+
+// A list's selection and an edit's selected text show the skins' red, not the desktop's colour.
+void MarkInProgramLook(QWidget* control) {
+    const QPalette look = ProgramLookPalette();
+    QPalette palette = control->palette();
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
+            palette.setColor(group, role, look.color(group, role));
+        }
+    }
+    control->setPalette(palette);
+}
 
 // The macro window's view of the shell's services.
 class TShellMacroWindowHost : public TMacroWindowHost {
@@ -25,9 +39,13 @@ public:
     QString GetText(int index) const override { return services.GetText(index); }
     TMacroStore& Store() override { return main.Core().MacroStore(); }
     bool PlaceControlAtElement(TSkin& skin, const QString& element, QWidget* control) override {
-        return services.PlaceControlAtElement(&skin, element, control, false,
-                                              THostServices::ELEMENT_COLOR,
-                                              THostServices::ELEMENT_COLOR);
+        const bool placed = services.PlaceControlAtElement(&skin, element, control, false,
+                                                           THostServices::ELEMENT_COLOR,
+                                                           THostServices::ELEMENT_COLOR);
+        if (placed) {
+            MarkInProgramLook(control);
+        }
+        return placed;
     }
     int ShowMessageBox(const QString& message) override {
         return services.ShowMessageBox(MESSAGE_SKIN, message, QString());

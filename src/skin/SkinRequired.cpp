@@ -283,6 +283,15 @@ QList<TSkinWindowNames> Build() {
                      "Profile Apply",
                      "Import",
                      "Export"}});
+    windows.append({QStringLiteral("skin_macro_insert.ini"),
+                    {"BUTTON_OK", "BUTTON_CANCEL", "BUTTON_Start_Record", "Insert Mode Select",
+                     "BUTTON_Delay_ON_OFF", "BUTTON_Delay_ON", "BUTTON_Delay_OFF",
+                     "BUTTON_Delay_ON_FIXED", "Caption Delay On", "Caption Delay Off",
+                     "Caption Delay Fixed", "Edit_Fixed_Delay", "Page Insert Option"},
+                    {}});
+    windows.append({QStringLiteral("skin_macro_insert_delay.ini"),
+                    {"Caption Delay Fixed", "Edit_Fixed_Delay"},
+                    {}});
     AppendMouseWindows(windows);
     AppendKeyboardWindows(windows);
     // A message skin may carry any subset; a title, a message and a confirming button make a

@@ -61,6 +61,26 @@ TEST_F(MacroListWindowTest, OpensOnTheEntrysMacro) {
     });
 }
 
+TEST_F(MacroListWindowTest, SelectedNameIsMarkedInTheSkinsRed) {
+    Run([&](TMacroWindow& w) {
+        QListWidget* list = w.NameList();
+        const QRect row = list->visualItemRect(list->item(1));
+        ASSERT_FALSE(row.isEmpty());
+        // Focused or not, the selected row is red, never the desktop's blue.
+        for (const bool focused : {true, false}) {
+            SCOPED_TRACE(focused);
+            if (focused) {
+                list->setFocus();
+            } else {
+                w.NameEdit()->setFocus();
+            }
+            const QImage shot = list->viewport()->grab().toImage();
+            const QColor marked = shot.pixelColor(row.right() - 2, row.center().y());
+            EXPECT_GT(marked.red(), 2 * marked.blue()) << marked.name().toStdString();
+        }
+    });
+}
+
 TEST_F(MacroListWindowTest, NamingAndSelecting) {
     struct TCase {
         const char* label;

@@ -11,6 +11,7 @@ namespace kavix::skingen {
 namespace {
 
 constexpr int SIDE = 16;
+constexpr int DELAY_EDIT_WIDTH = 80, DELAY_EDIT_HEIGHT = 24;
 
 void Keyboard(QPainter& p, const TTheme& t) {
     p.setPen(QPen(t.silver, 1));
@@ -100,7 +101,14 @@ bool WriteMacroPictures(const TTheme& t, const QString& outDir) {
             return false;
         }
     }
-    return true;
+    // The field under the in-place number edits of the insert panel.
+    QImage field(DELAY_EDIT_WIDTH, DELAY_EDIT_HEIGHT, QImage::Format_RGB32);
+    field.fill(t.groove);
+    {
+        QPainter p(&field);
+        t.Field(p, QRectF(0, 0, DELAY_EDIT_WIDTH, DELAY_EDIT_HEIGHT));
+    }
+    return SaveFile(outDir + "/Macro_DelayEdit.bmp", EncodeBmp24(field));
 }
 
 } // namespace kavix::skingen

@@ -117,6 +117,7 @@ int TMacroWindow::OpenAssignDialog(const QString& skinFile, int dialogMode, TBut
             *smartKey = smartKeyByte;
         }
     }
+    DropInsertSkins();
     delete image.data();
     skin.reset();
     return result;
@@ -141,6 +142,7 @@ void TMacroWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool TMacroWindow::Build(const QString& skinFile) {
+    DropInsertSkins();
     delete image.data();
     skin.reset();
     image = new TSkinImage(this);
@@ -156,6 +158,7 @@ bool TMacroWindow::Build(const QString& skinFile) {
     skin->SetCheckGroup({E::RECORD_AFTER, E::RECORD_BEFORE}, GROUP_RECORD);
     skin->SetCheckGroup({E::LOOP_TIMES, E::LOOP_UNTIL_PRESS, E::LOOP_UNTIL_RELEASE}, GROUP_REPEAT);
     skin->SetCheckGroup(E::RECORD, -1); // a toggle: pressed again, it stops
+    skin->SetCheckGroup(E::ITEM_INSERT, -1);
     skin->LinkButtons(E::DELAY_ON, E::DELAY_ON_CAPTION, true, true);
     skin->LinkButtons(E::DELAY_OFF, E::DELAY_OFF_CAPTION, true, true);
     skin->LinkButtons(E::DELAY_FIXED, E::DELAY_FIXED_CAPTION, true, true);
@@ -184,6 +187,9 @@ bool TMacroWindow::Build(const QString& skinFile) {
     host.PlaceControlAtElement(*skin, E::FIXED_DELAY_EDIT, fixedDelayEdit);
     delayEditor->hide();
     delayEditorIndex = -1;
+    if (mode == AssignMode::MACRO_MANAGER) {
+        BuildInsertSkins();
+    }
     return true;
 }
 
@@ -380,6 +386,13 @@ void TMacroWindow::OnElement(TSkinButton& button) {
         MoveSelectedEvents(-1);
     } else if (name == E::ITEM_DOWN) {
         MoveSelectedEvents(+1);
+    } else if (name == E::ITEM_INSERT) {
+        snapshot.taken = false;
+        if (skin->GetDown(name)) {
+            ChooseInsertMode(insertMode);
+        } else {
+            ShowInsertPanel(0);
+        }
     }
 }
 

@@ -88,6 +88,24 @@ public:
     void CloseDelayEditor(bool cancel);
     // Opens the event menu for the caret item at the point on the screen.
     void ShowEventMenu(QPoint global);
+    // The insert panel: 0 closes it, 1 shows the recording panel, 2 the delay panel.
+    void ShowInsertPanel(int panel);
+    // Picks the insert mode (InsertMode) and opens its panel.
+    void ChooseInsertMode(int insertMode);
+    // The insert panel's undo: the working entry, list position and count when recording into
+    // the insertion point started. RestoreSnapshot is false when none was taken.
+    void TakeSnapshot();
+    bool RestoreSnapshot();
+
+    enum InsertMode { RECORD_BEFORE = 0, RECORD_AFTER = 1, DELAY_BEFORE = 2, DELAY_AFTER = 3 };
+    TSkin* InsertSkin() const { return insertSkin.get(); }
+    TSkin* InsertDelaySkin() const { return insertDelaySkin.get(); }
+    QWidget* InsertSurface() const;
+    QLineEdit* InsertFixedDelayEdit() const { return insertFixedDelayEdit; }
+    QLineEdit* InsertDelayEdit() const { return insertDelayEdit; }
+    QMenu* InsertMenu() const { return insertMenu; }
+    int InsertPanel() const { return insertPanel; }
+    int CurrentInsertMode() const { return insertMode; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -101,6 +119,13 @@ private:
     void ListFull() override;
 
     bool Build(const QString& skinFile);
+    void BuildInsertSkins();
+    void DropInsertSkins();
+    void OnInsertElement(TSkinButton& button);
+    void UpdateInsertControls();
+    void StartInsertRecording();
+    void SaveInsertion();
+    void CancelInsertion();
     void BuildControls();
     void BuildEventMenu();
     void ApplyTexts();
@@ -144,6 +169,13 @@ private:
     QPointer<QLineEdit> delayEditor;
     QPointer<QMenu> macroMenu;
     QPointer<QMenu> eventMenu;
+    QPointer<QMenu> insertMenu;
+    QPointer<TSkinImage> insertImage;
+    QPointer<TSkinImage> insertDelayImage;
+    std::unique_ptr<TSkin> insertSkin;
+    std::unique_ptr<TSkin> insertDelaySkin;
+    QPointer<QLineEdit> insertFixedDelayEdit;
+    QPointer<QLineEdit> insertDelayEdit;
     TEventListModel* eventModel = nullptr;
     TEventRowDelegate* rowDelegate = nullptr;
 
@@ -152,6 +184,17 @@ private:
     uint8_t smartKeyByte = 0;
     int selectedMacro = -1;
     int delayEditorIndex = -1;
+    int insertPanel = 0;
+    int insertMode = RECORD_AFTER;
+    // The delay mode and fixed delay recording into the insertion point uses.
+    TButtonEntry insertHeader;
+    struct {
+        TButtonEntry entry;
+        int top = 0;
+        int caret = -1;
+        int count = 0;
+        bool taken = false;
+    } snapshot;
     int pendingRefresh = 0;
     bool running = false;
     bool settingText = false;

@@ -91,7 +91,8 @@ bool TMacroWindow::UpdateEventControls(bool enabled) {
     skin->SetEnabled(E::ITEM_DELETE, possible && s >= 1);
     skin->SetEnabled(E::ITEM_UP, possible && s >= 1 && rows.first() > 0);
     skin->SetEnabled(E::ITEM_DOWN, possible && s >= 1 && rows.last() < n - 1);
-    skin->SetEnabled(E::ITEM_INSERT, false); // the insert panel opens from its own skin
+    skin->SetEnabled(E::ITEM_INSERT,
+                     single && insertSkin && insertDelaySkin && n < TEventList::CAPACITY);
     return possible;
 }
 

@@ -180,7 +180,7 @@ void TMacroWindow::UpdateEnabled() {
     if (!skin) {
         return;
     }
-    const bool busy = recorder.recording || recorder.insertMode;
+    const bool busy = recorder.recording || recorder.insertMode || insertPanel != 0;
     const bool selected = store.IsValidIndex(selectedMacro) && !busy;
     const bool room =
         store.Count() < TMacroStore::CAPACITY || store.FindMacroByName(std::u16string()) >= 0;

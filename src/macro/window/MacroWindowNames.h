@@ -58,6 +58,7 @@ inline const QString ITEM_INSERT = QStringLiteral("Macro_Item_Insert");
 inline const QString ITEM_UP = QStringLiteral("Macro_Item_Up");
 inline const QString ITEM_DOWN = QStringLiteral("Macro_Item_Down");
 inline const QString INSERT_PAGE = QStringLiteral("Page Insert Option");
+inline const QString INSERT_MODE_SELECT = QStringLiteral("Insert Mode Select");
 
 } // namespace kavix::MacroElement
 
@@ -94,7 +95,10 @@ constexpr int SELECT_MACRO = 211;
 constexpr int REPEAT_MACRO = 212;
 constexpr int STOP_RECORDING = 213;
 constexpr int DELETE_SELECTED = 214;
+constexpr int SAVE = 191;
 constexpr int PLAYBACK_OPTION = 225;
+constexpr int INSERT = 226;
+constexpr int INSERT_DELAY_BEFORE = 227; // then INSERT_DELAY_AFTER
 constexpr int INSERT_DELAY = 229;
 constexpr int INSERT_MOUSE_EVENT = 230;
 constexpr int EDIT_DELAY = 231;

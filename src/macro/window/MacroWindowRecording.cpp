@@ -89,6 +89,7 @@ void TMacroWindow::SetRecording(bool on, bool full) {
         SelectRows({caret}, caret);
     }
     UpdateEnabled();
+    UpdateInsertControls();
 }
 
 bool TMacroWindow::AddEvent(int index, const TEventItem& item, bool scrollToEnd) {
