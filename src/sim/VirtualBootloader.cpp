@@ -60,6 +60,7 @@ public:
         return inner->OnFeatureReport(report, size);
     }
     bool Enumerates() const override { return firmware->intact; }
+    TVirtualDevice* Unwrapped() override { return inner->Unwrapped(); }
     void SetStorageFolder(const QString& folder) override { inner->SetStorageFolder(folder); }
     void AttachPort(TVirtualPort* p) override {
         TVirtualDevice::AttachPort(p);

@@ -24,7 +24,8 @@ protected:
         Start({.simulate = {"keyboard", "mouse"}});
         ASSERT_TRUE(Keyboard()->IsAvailable(true));
         ASSERT_TRUE(Mouse()->IsAvailable(true));
-        keyboard = static_cast<TVirtualKeyboard*>(core->Emulated()->Find("QK408RB")->Model());
+        keyboard = static_cast<TVirtualKeyboard*>(
+            core->Emulated()->Find("QK408RB")->Model()->Unwrapped());
         mouse = static_cast<TVirtualMouse*>(core->Emulated()->Find("PV21HK5")->Model());
         ClickElement(Main(), "Page4");
         ASSERT_TRUE(window->SyncPage()->IsActive());

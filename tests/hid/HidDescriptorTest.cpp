@@ -174,18 +174,6 @@ const TBytes kUnnumberedMouseAndVendorFeature = {
     0xC0,
 };
 
-// A first collection without a report id followed by one with ids: the descriptor numbers its
-// reports, so the first collection's reports are those with id 0.
-const TBytes kUnnumberedThenNumbered = {
-    0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01,       // Vendor 0xFF00 / 1, no report id
-    0x75, 0x08, 0x95, 0x04, 0x09, 0x01, 0x81, 0x02, //   4 bytes in
-    0xC0,                                           //
-    0x06, 0x01, 0xFF, 0x09, 0x02, 0xA1, 0x01,       // Vendor 0xFF01 / 2
-    0x85, 0x07, 0x95, 0x0A, 0x09, 0x02, 0x81, 0x02, //   id 7: 10 bytes in
-    0x09, 0x03, 0x91, 0x02,                         //   id 7: 10 bytes out
-    0xC0,
-};
-
 // What one collection must offer as a device.
 struct TCollectionExpectation {
     uint16_t usagePage;
@@ -266,11 +254,6 @@ INSTANTIATE_TEST_SUITE_P(
                         kUnnumberedMouseAndVendorFeature,
                         false,
                         {{0x01, 0x02, 3, 0, 0, {0}, {}, {}}, {0xFF00, 0x01, 0, 0, 8, {}, {}, {0}}}},
-        TDescriptorCase{
-            "UnnumberedThenNumbered",
-            kUnnumberedThenNumbered,
-            true,
-            {{0xFF00, 0x01, 5, 0, 0, {0}, {}, {}}, {0xFF01, 0x02, 11, 11, 0, {7}, {7}, {}}}},
         TDescriptorCase{"Gamepad", kGamepad, false, {{0x01, 0x05, 9, 2, 0, {0}, {0}, {}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -45,6 +45,10 @@ public:
     // re-enumerates.
     virtual bool Enumerates() const { return true; }
 
+    // The device model itself, when this one only wraps it (a device sharing its firmware with
+    // a bootloader interface); tests reach the model's hooks through it.
+    virtual TVirtualDevice* Unwrapped() { return this; }
+
     // Where the device keeps its memory between runs; empty: nothing is kept.
     virtual void SetStorageFolder(const QString& folder) { storageFolder = folder; }
 
