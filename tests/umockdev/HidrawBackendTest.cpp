@@ -37,43 +37,43 @@ TBytes FromArray(const uint8_t* data, size_t size) {
     return TBytes(data, data + size);
 }
 
-TFakeHidDevice MouseSpec() {
-    TFakeHidDevice spec;
-    spec.vendorId = kVendor;
-    spec.productId = kMouseProduct;
-    spec.bcdDevice = 0x0105;
-    spec.busNumber = 3;
-    spec.portPath = "4.2";
-    spec.usbProduct = "PV21HK5 Gaming Mouse";
-    spec.kernelName = "Kavix PV21HK5 Gaming Mouse";
-    spec.descriptor = FromArray(kMouseReportDescriptor, sizeof kMouseReportDescriptor);
-    return spec;
+TFakeHidDevice FakeMouse() {
+    TFakeHidDevice fake;
+    fake.vendorId = kVendor;
+    fake.productId = kMouseProduct;
+    fake.bcdDevice = 0x0105;
+    fake.busNumber = 3;
+    fake.portPath = "4.2";
+    fake.usbProduct = "PV21HK5 Gaming Mouse";
+    fake.kernelName = "Kavix PV21HK5 Gaming Mouse";
+    fake.descriptor = FromArray(kMouseReportDescriptor, sizeof kMouseReportDescriptor);
+    return fake;
 }
 
-TFakeHidDevice KeyboardSpec() {
-    TFakeHidDevice spec;
-    spec.vendorId = kVendor;
-    spec.productId = kKeyboardProduct;
-    spec.bcdDevice = 0x0210;
-    spec.busNumber = 1;
-    spec.portPath = "7";
-    spec.usbProduct = "QK408RB Gaming Keyboard";
-    spec.kernelName = "Kavix QK408RB Gaming Keyboard";
-    spec.descriptor = FromArray(kKeyboardReportDescriptor, sizeof kKeyboardReportDescriptor);
-    return spec;
+TFakeHidDevice FakeKeyboard() {
+    TFakeHidDevice fake;
+    fake.vendorId = kVendor;
+    fake.productId = kKeyboardProduct;
+    fake.bcdDevice = 0x0210;
+    fake.busNumber = 1;
+    fake.portPath = "7";
+    fake.usbProduct = "QK408RB Gaming Keyboard";
+    fake.kernelName = "Kavix QK408RB Gaming Keyboard";
+    fake.descriptor = FromArray(kKeyboardReportDescriptor, sizeof kKeyboardReportDescriptor);
+    return fake;
 }
 
 // A mouse collection (input id 1: buttons, X, Y, wheel) ahead of the mouse model's vendor
 // collection in one interface, as gaming mice commonly describe themselves.
-TFakeHidDevice MouseWithPointerSpec() {
-    TFakeHidDevice spec = MouseSpec();
-    spec.descriptor = {0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0x85, 0x01, 0x09, 0x01, 0xA1, 0x00,
+TFakeHidDevice FakeMouseWithPointer() {
+    TFakeHidDevice fake = FakeMouse();
+    fake.descriptor = {0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0x85, 0x01, 0x09, 0x01, 0xA1, 0x00,
                        0x05, 0x09, 0x19, 0x01, 0x29, 0x08, 0x15, 0x00, 0x25, 0x01, 0x75, 0x01,
                        0x95, 0x08, 0x81, 0x02, 0x05, 0x01, 0x09, 0x30, 0x09, 0x31, 0x09, 0x38,
                        0x15, 0x81, 0x25, 0x7F, 0x75, 0x08, 0x95, 0x03, 0x81, 0x06, 0xC0, 0xC0};
-    spec.descriptor.insert(spec.descriptor.end(), std::begin(kMouseReportDescriptor),
+    fake.descriptor.insert(fake.descriptor.end(), std::begin(kMouseReportDescriptor),
                            std::end(kMouseReportDescriptor));
-    return spec;
+    return fake;
 }
 
 // Runs a test as an ordinary user when the tests run as root, who may open any file.
@@ -197,8 +197,8 @@ protected:
 // ---- Enumeration ----------------------------------------------------------------------------
 
 TEST_F(HidrawBackend, EnumerationReportsIdentityCapsAndReportIds) {
-    bed.Add(MouseSpec());
-    bed.Add(KeyboardSpec());
+    bed.Add(FakeMouse());
+    bed.Add(FakeKeyboard());
     StartController();
 
     EXPECT_EQ(changes, 1);
@@ -249,13 +249,13 @@ class HidrawIdentity : public HidrawBackend, public ::testing::WithParamInterfac
 
 TEST_P(HidrawIdentity, ComesFromTheBestSourcePresent) {
     const TIdentityCase& c = GetParam();
-    TFakeHidDevice spec = MouseSpec();
-    spec.productId = kMouseProduct;
-    spec.hidId = "0003:00003A2B:00007777"; // differs, so the source shows
-    spec.answersRawInfo = c.answersRawInfo;
-    spec.usbProduct = c.usbProduct;
-    spec.kernelName = c.kernelName;
-    bed.Add(spec);
+    TFakeHidDevice fake = FakeMouse();
+    fake.productId = kMouseProduct;
+    fake.hidId = "0003:00003A2B:00007777"; // differs, so the source shows
+    fake.answersRawInfo = c.answersRawInfo;
+    fake.usbProduct = c.usbProduct;
+    fake.kernelName = c.kernelName;
+    bed.Add(fake);
     StartController();
 
     ASSERT_EQ(controller->Devices().size(), 1u);
@@ -276,11 +276,11 @@ INSTANTIATE_TEST_SUITE_P(Sources, HidrawIdentity,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HidrawBackend, NodesWithBadDescriptorsAreSkipped) {
-    bed.Add(MouseSpec());
-    TFakeHidDevice truncated = KeyboardSpec();
+    bed.Add(FakeMouse());
+    TFakeHidDevice truncated = FakeKeyboard();
     truncated.descriptor.resize(truncated.descriptor.size() - 1); // no End Collection
     bed.Add(truncated);
-    TFakeHidDevice missing = KeyboardSpec();
+    TFakeHidDevice missing = FakeKeyboard();
     missing.productId = 0x2002;
     missing.portPath = "8";
     missing.descriptor.clear();
@@ -296,7 +296,7 @@ TEST_F(HidrawBackend, NodesWithBadDescriptorsAreSkipped) {
 }
 
 TEST_F(HidrawBackend, NodeWithoutPermissionShowsAsNoAccess) {
-    TFakeHidrawNode& node = bed.Add(MouseSpec());
+    TFakeHidrawNode& node = bed.Add(FakeMouse());
     bed.DenyAccess(node);
     {
         TUnprivileged user(bed);
@@ -320,7 +320,7 @@ TEST_F(HidrawBackend, NodeWithoutPermissionShowsAsNoAccess) {
 // ---- Several collections on one node ----------------------------------------------------------
 
 TEST_F(HidrawBackend, EveryTopLevelCollectionIsADeviceOfItsOwn) {
-    bed.Add(MouseWithPointerSpec());
+    bed.Add(FakeMouseWithPointer());
     StartController();
     ASSERT_EQ(controller->Devices().size(), 2u);
 
@@ -349,7 +349,7 @@ TEST_F(HidrawBackend, EveryTopLevelCollectionIsADeviceOfItsOwn) {
 }
 
 TEST_F(HidrawBackend, CollectionsShareTheNodeWhileAnyIsCheckedOut) {
-    TFakeHidrawNode& node = bed.Add(MouseWithPointerSpec());
+    TFakeHidrawNode& node = bed.Add(FakeMouseWithPointer());
     StartController();
     THidDevice* vendor = CheckOutCollection(0xFF32);
     ASSERT_NE(vendor, nullptr);
@@ -369,7 +369,7 @@ TEST_F(HidrawBackend, CollectionsShareTheNodeWhileAnyIsCheckedOut) {
 }
 
 TEST_F(HidrawBackend, MovementFloodOnAnotherCollectionLeavesRepliesWhole) {
-    TFakeHidrawNode& node = bed.Add(MouseWithPointerSpec());
+    TFakeHidrawNode& node = bed.Add(FakeMouseWithPointer());
     StartController();
     THidDevice* vendor = CheckOutCollection(0xFF32);
     ASSERT_NE(vendor, nullptr);
@@ -408,7 +408,7 @@ TEST_F(HidrawBackend, MovementFloodOnAnotherCollectionLeavesRepliesWhole) {
 }
 
 TEST_F(HidrawBackend, ShortReplyIsPaddedToTheDeclaredLength) {
-    TFakeHidrawNode& node = bed.Add(MouseSpec());
+    TFakeHidrawNode& node = bed.Add(FakeMouse());
     StartController();
     THidDevice* mouse = CheckOut(kMouseProduct);
     ASSERT_NE(mouse, nullptr);
@@ -431,7 +431,7 @@ TEST_F(HidrawBackend, PlugAndUnplugReachTheController) {
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(controller->Devices().empty());
 
-    TFakeHidrawNode& node = bed.Add(MouseSpec());
+    TFakeHidrawNode& node = bed.Add(FakeMouse());
     bed.SendAdd(node);
     ASSERT_TRUE(WaitForChange());
     ASSERT_EQ(controller->Devices().size(), 1u);
@@ -456,8 +456,8 @@ TEST_F(HidrawBackend, PlugAndUnplugReachTheController) {
 }
 
 TEST_F(HidrawBackend, UnplugOfAnIdleDeviceDropsItAtOnce) {
-    TFakeHidrawNode& node = bed.Add(MouseSpec());
-    bed.Add(KeyboardSpec());
+    TFakeHidrawNode& node = bed.Add(FakeMouse());
+    bed.Add(FakeKeyboard());
     StartController();
     ASSERT_EQ(controller->Devices().size(), 2u);
 
@@ -468,14 +468,14 @@ TEST_F(HidrawBackend, UnplugOfAnIdleDeviceDropsItAtOnce) {
 }
 
 TEST_F(HidrawBackend, AddEventForAKnownNodeMakesNoSecondDevice) {
-    TFakeHidrawNode& node = bed.Add(MouseSpec());
+    TFakeHidrawNode& node = bed.Add(FakeMouse());
     StartController();
     ASSERT_EQ(controller->Devices().size(), 1u);
 
     // The monitor listens before the first scan, so a device plugged in during start-up is
     // both found by the scan and announced.
     bed.SendAdd(node);
-    TFakeHidrawNode& keyboard = bed.Add(KeyboardSpec());
+    TFakeHidrawNode& keyboard = bed.Add(FakeKeyboard());
     bed.SendAdd(keyboard);
     ASSERT_TRUE(WaitUntil([&] { return controller->Devices().size() >= 2; }));
     QCoreApplication::processEvents();
@@ -489,7 +489,7 @@ TEST_F(HidrawBackend, WithoutUdevTimedRescansFindPlugAndUnplug) {
     StartController(options);
     EXPECT_TRUE(controller->Devices().empty());
 
-    TFakeHidrawNode& node = bed.Add(MouseWithPointerSpec()); // no event at all
+    TFakeHidrawNode& node = bed.Add(FakeMouseWithPointer()); // no event at all
     ASSERT_TRUE(WaitForChange());
     EXPECT_EQ(controller->Devices().size(), 2u);
 
@@ -500,7 +500,7 @@ TEST_F(HidrawBackend, WithoutUdevTimedRescansFindPlugAndUnplug) {
 
 TEST_F(HidrawBackend, RescanFindsChangesThatCameWithoutEvents) {
     StartController();
-    TFakeHidrawNode& node = bed.Add(MouseSpec());
+    TFakeHidrawNode& node = bed.Add(FakeMouse());
     controller->Enumerate();
     ASSERT_EQ(controller->Devices().size(), 1u);
 
@@ -512,7 +512,7 @@ TEST_F(HidrawBackend, RescanFindsChangesThatCameWithoutEvents) {
 // ---- Transfers ------------------------------------------------------------------------------
 
 TEST_F(HidrawBackend, NodeIsOpenOnlyWhileCheckedOut) {
-    TFakeHidrawNode& node = bed.Add(MouseSpec());
+    TFakeHidrawNode& node = bed.Add(FakeMouse());
     StartController();
     // Enumeration opens the node briefly to ask for its ids, then lets go.
     EXPECT_EQ(node.OpenCount(), 0);
@@ -532,7 +532,7 @@ TEST_F(HidrawBackend, NodeIsOpenOnlyWhileCheckedOut) {
 }
 
 TEST_F(HidrawBackend, OutputAndFeatureReportsReachTheNode) {
-    TFakeHidrawNode& node = bed.Add(MouseSpec());
+    TFakeHidrawNode& node = bed.Add(FakeMouse());
     StartController();
     THidDevice* mouse = CheckOut(kMouseProduct);
     ASSERT_NE(mouse, nullptr);
@@ -561,7 +561,7 @@ TEST_F(HidrawBackend, OutputAndFeatureReportsReachTheNode) {
 }
 
 TEST_F(HidrawBackend, RefusedTransfersFail) {
-    TFakeHidrawNode& node = bed.Add(MouseSpec());
+    TFakeHidrawNode& node = bed.Add(FakeMouse());
     StartController();
     THidDevice* mouse = CheckOut(kMouseProduct);
     ASSERT_NE(mouse, nullptr);
@@ -582,7 +582,7 @@ TEST_F(HidrawBackend, RefusedTransfersFail) {
 }
 
 TEST_F(HidrawBackend, InputReportsArriveInOrderWithTheirId) {
-    TFakeHidrawNode& node = bed.Add(MouseSpec());
+    TFakeHidrawNode& node = bed.Add(FakeMouse());
     StartController();
     THidDevice* mouse = CheckOut(kMouseProduct);
     ASSERT_NE(mouse, nullptr);
@@ -609,7 +609,7 @@ TEST_F(HidrawBackend, InputReportsArriveInOrderWithTheirId) {
 }
 
 TEST_F(HidrawBackend, NodeThatCannotBeOpenedIsNotCheckedOut) {
-    TFakeHidrawNode& node = bed.Add(MouseSpec());
+    TFakeHidrawNode& node = bed.Add(FakeMouse());
     StartController();
     bed.BreakNode(node);
     EXPECT_EQ(CheckOut(kMouseProduct), nullptr);
@@ -622,7 +622,7 @@ TEST_F(HidrawBackend, NodeThatCannotBeOpenedIsNotCheckedOut) {
 class HidrawReadFailure : public HidrawBackend, public ::testing::WithParamInterface<int> {};
 
 TEST_P(HidrawReadFailure, MeansTheDeviceLeft) {
-    TFakeHidrawNode& node = bed.Add(MouseSpec());
+    TFakeHidrawNode& node = bed.Add(FakeMouse());
     StartController();
     THidDevice* mouse = CheckOut(kMouseProduct);
     ASSERT_NE(mouse, nullptr);

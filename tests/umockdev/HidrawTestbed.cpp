@@ -47,8 +47,8 @@ UMockdevIoctlData* ResolveArgument(UMockdevIoctlClient* client, size_t len) {
 
 // ---- TFakeHidrawNode ------------------------------------------------------------------------
 
-TFakeHidrawNode::TFakeHidrawNode(const TFakeHidDevice& spec, std::string devNode, std::string fifo)
-    : spec(spec), devNode(std::move(devNode)), fifoPath(std::move(fifo)) {
+TFakeHidrawNode::TFakeHidrawNode(const TFakeHidDevice& fake, std::string devNode, std::string fifo)
+    : fake(fake), devNode(std::move(devNode)), fifoPath(std::move(fifo)) {
     if (::mkfifo(fifoPath.c_str(), 0666) != 0) {
         throw std::runtime_error("mkfifo " + fifoPath + ": " + std::strerror(errno));
     }
@@ -139,7 +139,7 @@ int TFakeHidrawNode::OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, vo
     const unsigned long request = umockdev_ioctl_client_get_request(client);
     const unsigned long size = _IOC_SIZE(request);
 
-    if (request == HIDIOCGRAWINFO && node->spec.answersRawInfo) {
+    if (request == HIDIOCGRAWINFO && node->fake.answersRawInfo) {
         UMockdevIoctlData* data = ResolveArgument(client, sizeof(hidraw_devinfo));
         if (data == nullptr) {
             umockdev_ioctl_client_complete(client, -1, EFAULT);
@@ -147,19 +147,19 @@ int TFakeHidrawNode::OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, vo
         }
         auto* info = reinterpret_cast<hidraw_devinfo*>(data->data);
         info->bustype = 3; // BUS_USB
-        info->vendor = static_cast<int16_t>(node->spec.vendorId);
-        info->product = static_cast<int16_t>(node->spec.productId);
+        info->vendor = static_cast<int16_t>(node->fake.vendorId);
+        info->product = static_cast<int16_t>(node->fake.productId);
         umockdev_ioctl_client_complete(client, 0, 0);
         return TRUE;
     }
-    if (request == HIDIOCGRAWNAME(size) && !node->spec.kernelName.empty()) {
+    if (request == HIDIOCGRAWNAME(size) && !node->fake.kernelName.empty()) {
         UMockdevIoctlData* data = ResolveArgument(client, size);
         if (data == nullptr) {
             umockdev_ioctl_client_complete(client, -1, EFAULT);
             return TRUE;
         }
-        const size_t len = std::min<size_t>(node->spec.kernelName.size() + 1, size);
-        std::memcpy(data->data, node->spec.kernelName.c_str(), len);
+        const size_t len = std::min<size_t>(node->fake.kernelName.size() + 1, size);
+        std::memcpy(data->data, node->fake.kernelName.c_str(), len);
         umockdev_ioctl_client_complete(client, static_cast<long>(len), 0);
         return TRUE;
     }
@@ -237,22 +237,22 @@ THidrawTestbed::~THidrawTestbed() {
     g_object_unref(testbed);
 }
 
-TFakeHidrawNode& THidrawTestbed::Add(const TFakeHidDevice& spec) {
+TFakeHidrawNode& THidrawTestbed::Add(const TFakeHidDevice& fake) {
     const int minor = nextMinor++;
     const std::string name = "hidraw" + std::to_string(minor);
     const std::string devNode = "/dev/" + name;
-    const std::string bus = std::to_string(spec.busNumber);
-    const std::string usbName = "usb" + bus + "/" + bus + "-" + spec.portPath;
+    const std::string bus = std::to_string(fake.busNumber);
+    const std::string usbName = "usb" + bus + "/" + bus + "-" + fake.portPath;
 
     std::vector<const char*> usbAttributes = {"busnum", bus.c_str(), "devpath",
-                                              spec.portPath.c_str()};
-    const std::string bcd = Hex4(spec.bcdDevice);
-    const std::string vendor = Hex4(spec.vendorId);
-    const std::string product = Hex4(spec.productId);
+                                              fake.portPath.c_str()};
+    const std::string bcd = Hex4(fake.bcdDevice);
+    const std::string vendor = Hex4(fake.vendorId);
+    const std::string product = Hex4(fake.productId);
     usbAttributes.insert(usbAttributes.end(), {"bcdDevice", bcd.c_str(), "idVendor", vendor.c_str(),
                                                "idProduct", product.c_str()});
-    if (!spec.usbProduct.empty()) {
-        usbAttributes.insert(usbAttributes.end(), {"product", spec.usbProduct.c_str()});
+    if (!fake.usbProduct.empty()) {
+        usbAttributes.insert(usbAttributes.end(), {"product", fake.usbProduct.c_str()});
     }
     usbAttributes.push_back(nullptr);
     const char* usbProperties[] = {"DEVTYPE", "usb_device", nullptr};
@@ -260,7 +260,7 @@ TFakeHidrawNode& THidrawTestbed::Add(const TFakeHidDevice& spec) {
                                                   const_cast<gchar**>(usbAttributes.data()),
                                                   const_cast<gchar**>(usbProperties));
 
-    const std::string interfaceName = bus + "-" + spec.portPath + ":1.0";
+    const std::string interfaceName = bus + "-" + fake.portPath + ":1.0";
     const char* noAttributes[] = {nullptr};
     const char* interfaceProperties[] = {"DEVTYPE", "usb_interface", nullptr};
     gchar* interfacePath = umockdev_testbed_add_devicev(testbed, "usb", interfaceName.c_str(),
@@ -268,21 +268,21 @@ TFakeHidrawNode& THidrawTestbed::Add(const TFakeHidDevice& spec) {
                                                         const_cast<gchar**>(interfaceProperties));
 
     const std::string hidName = "0003:" + vendor + ":" + product + "." + Hex4(minor);
-    const std::string hidId = spec.hidId.empty()
-                                  ? "0003:" + Hex8(spec.vendorId) + ":" + Hex8(spec.productId)
-                                  : spec.hidId;
+    const std::string hidId = fake.hidId.empty()
+                                  ? "0003:" + Hex8(fake.vendorId) + ":" + Hex8(fake.productId)
+                                  : fake.hidId;
     std::vector<const char*> hidProperties = {"HID_ID", hidId.c_str()};
-    if (!spec.kernelName.empty()) {
-        hidProperties.insert(hidProperties.end(), {"HID_NAME", spec.kernelName.c_str()});
+    if (!fake.kernelName.empty()) {
+        hidProperties.insert(hidProperties.end(), {"HID_NAME", fake.kernelName.c_str()});
     }
     hidProperties.push_back(nullptr);
     gchar* hidPath = umockdev_testbed_add_devicev(testbed, "hid", hidName.c_str(), interfacePath,
                                                   const_cast<gchar**>(noAttributes),
                                                   const_cast<gchar**>(hidProperties.data()));
-    if (!spec.descriptor.empty()) {
+    if (!fake.descriptor.empty()) {
         umockdev_testbed_set_attribute_binary(testbed, hidPath, "report_descriptor",
-                                              const_cast<guint8*>(spec.descriptor.data()),
-                                              static_cast<gint>(spec.descriptor.size()));
+                                              const_cast<guint8*>(fake.descriptor.data()),
+                                              static_cast<gint>(fake.descriptor.size()));
     }
 
     const std::string majorMinor = std::to_string(kHidrawMajor) + ":" + std::to_string(minor);
@@ -292,7 +292,7 @@ TFakeHidrawNode& THidrawTestbed::Add(const TFakeHidDevice& spec) {
                                                   const_cast<gchar**>(rawAttributes),
                                                   const_cast<gchar**>(rawProperties));
 
-    auto node = std::make_unique<TFakeHidrawNode>(spec, devNode, rootDir + devNode);
+    auto node = std::make_unique<TFakeHidrawNode>(fake, devNode, rootDir + devNode);
     node->sysPath = rawPath;
     node->usbPath = usbPath;
     GError* error = nullptr;

@@ -39,7 +39,7 @@ struct TFakeHidDevice {
 // out again together with the report.
 class TFakeHidrawNode {
 public:
-    TFakeHidrawNode(const TFakeHidDevice& spec, std::string devNode, std::string fifo);
+    TFakeHidrawNode(const TFakeHidDevice& fake, std::string devNode, std::string fifo);
     ~TFakeHidrawNode();
 
     const std::string& DevNode() const { return devNode; }
@@ -71,7 +71,7 @@ private:
     static int OnWrite(UMockdevIoctlBase*, UMockdevIoctlClient* client, void* self);
     void PushRead(TReadItem item);
 
-    const TFakeHidDevice spec;
+    const TFakeHidDevice fake;
     const std::string devNode;
     const std::string fifoPath;
     std::string sysPath;
@@ -98,7 +98,7 @@ public:
     THidrawTestbed& operator=(const THidrawTestbed&) = delete;
 
     // Creates the device in sysfs and /dev without telling anyone: a rescan finds it.
-    TFakeHidrawNode& Add(const TFakeHidDevice& spec);
+    TFakeHidrawNode& Add(const TFakeHidDevice& fake);
     // Announces the node as udev does after a plug-in.
     void SendAdd(const TFakeHidrawNode& node);
     // Announces the node's removal, then takes the device out of sysfs.
