@@ -17,6 +17,12 @@ constexpr std::array<double, 20> kLibinputSpeeds = {
     0.1,  0.2,  0.3,  0.4,  0.5,  0.6,  0.7,  0.8,  0.9,  1.0,
 };
 
+// Pointer speed 1-20 -> the X server's core pointer multiplier in tenths (0.2 to 4.0): the
+// middle speed 10 is the server's default of 2.
+constexpr std::array<int, 20> kX11AccelTenths = {
+    2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38, 40,
+};
+
 // Repeat delay 0-3 -> milliseconds before a held key repeats.
 constexpr std::array<int, 4> kRepeatDelaysMs = {250, 500, 750, 1000};
 

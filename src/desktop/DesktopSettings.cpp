@@ -2,6 +2,7 @@
 
 #include "desktop/GnomeSystemSettings.h"
 #include "desktop/KdeSystemSettings.h"
+#include "desktop/X11SystemSettings.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -15,7 +16,7 @@ constexpr const char* kGSettingsDesktops[] = {"GNOME", "GNOME-Flashback", "Unity
 
 } // namespace
 
-TDesktopKind ChooseDesktop(const QString& currentDesktop) {
+TDesktopKind ChooseDesktop(const QString& currentDesktop, bool x11Session) {
     for (const QString& name : currentDesktop.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
         if (name.compare(QLatin1String("KDE"), Qt::CaseInsensitive) == 0) {
             return TDesktopKind::Kde;
@@ -26,11 +27,20 @@ TDesktopKind ChooseDesktop(const QString& currentDesktop) {
             }
         }
     }
-    return TDesktopKind::None;
+    return x11Session ? TDesktopKind::X11 : TDesktopKind::None;
+}
+
+bool IsX11Session() {
+    const QString type = qEnvironmentVariable("XDG_SESSION_TYPE");
+    if (!type.isEmpty()) {
+        return type.compare(QLatin1String("x11"), Qt::CaseInsensitive) == 0;
+    }
+    return !qEnvironmentVariableIsEmpty("DISPLAY") &&
+           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 std::unique_ptr<TSystemSettings> CreateDesktopSettings() {
-    switch (ChooseDesktop(qEnvironmentVariable("XDG_CURRENT_DESKTOP"))) {
+    switch (ChooseDesktop(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), IsX11Session())) {
     case TDesktopKind::Gnome:
         if (auto gnome = TGnomeSystemSettings::Create()) {
             return gnome;
@@ -44,6 +54,11 @@ std::unique_ptr<TSystemSettings> CreateDesktopSettings() {
         }
         break;
     }
+    case TDesktopKind::X11:
+        if (auto x11 = OpenX11Input()) {
+            return std::make_unique<TX11SystemSettings>(std::move(x11));
+        }
+        break;
     case TDesktopKind::None:
         break;
     }

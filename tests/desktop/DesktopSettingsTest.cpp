@@ -3,6 +3,7 @@
 #include "desktop/DesktopScales.h"
 #include "desktop/GnomeSystemSettings.h"
 #include "desktop/KdeSystemSettings.h"
+#include "desktop/ScaleRoundTrip.h"
 #include "util/IniFile.h"
 
 #include <QTemporaryDir>
@@ -43,61 +44,58 @@ TEST(DesktopScales, TablesAreOrderedSoThatEveryStepReadsBackAsItself) {
 }
 
 TEST(DesktopSettings, TheSessionsDesktopChoosesTheBackend) {
-    const std::pair<const char*, TDesktopKind> cases[] = {
-        {"GNOME", TDesktopKind::Gnome},
-        {"ubuntu:GNOME", TDesktopKind::Gnome},
-        {"Budgie:GNOME", TDesktopKind::Gnome},
-        {"KDE", TDesktopKind::Kde},
-        {"kde", TDesktopKind::Kde},
-        {"XFCE", TDesktopKind::None},
-        {"", TDesktopKind::None},
-        {"X-Cinnamon", TDesktopKind::None},
+    struct TCase {
+        const char* desktop;
+        bool x11;
+        TDesktopKind kind;
     };
-    for (const auto& [desktop, kind] : cases) {
-        EXPECT_EQ(ChooseDesktop(desktop), kind) << desktop;
+    const TCase cases[] = {
+        {"GNOME", false, TDesktopKind::Gnome},
+        {"ubuntu:GNOME", true, TDesktopKind::Gnome},
+        {"Budgie:GNOME", false, TDesktopKind::Gnome},
+        {"KDE", false, TDesktopKind::Kde},
+        {"kde", true, TDesktopKind::Kde},
+        {"XFCE", false, TDesktopKind::None},
+        {"", false, TDesktopKind::None},
+        {"X-Cinnamon", false, TDesktopKind::None},
+        {"XFCE", true, TDesktopKind::X11},
+        {"", true, TDesktopKind::X11},
+        {"i3", true, TDesktopKind::X11},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(ChooseDesktop(c.desktop, c.x11), c.kind) << c.desktop << " x11 " << c.x11;
     }
 }
 
-// Every value of the program's scales, set and read back, on one backend.
-void ExpectWholeScalesRoundTrip(TSystemSettings& settings) {
-    for (int speed = 1; speed <= 20; ++speed) {
-        ASSERT_TRUE(settings.SetPointerSpeed(speed)) << speed;
-        int back = 0;
-        ASSERT_TRUE(settings.GetPointerSpeed(back));
-        EXPECT_EQ(back, speed);
+TEST(DesktopSettings, AnX11SessionIsToldFromTheSessionTypeOrTheDisplays) {
+    struct TCase {
+        const char* sessionType;
+        const char* display;
+        const char* waylandDisplay;
+        bool x11;
+    };
+    const TCase cases[] = {
+        {"x11", ":0", "", true},
+        {"x11", "", "", true},
+        {"wayland", ":0", "wayland-0", false},
+        {"wayland", ":0", "", false},
+        {"tty", "", "", false},
+        {"", ":0", "", true},
+        {"", ":0", "wayland-0", false}, // an X11 program inside Wayland
+        {"", "", "", false},
+    };
+    const QByteArray saved[] = {qgetenv("XDG_SESSION_TYPE"), qgetenv("DISPLAY"),
+                                qgetenv("WAYLAND_DISPLAY")};
+    for (const TCase& c : cases) {
+        qputenv("XDG_SESSION_TYPE", c.sessionType);
+        qputenv("DISPLAY", c.display);
+        qputenv("WAYLAND_DISPLAY", c.waylandDisplay);
+        EXPECT_EQ(IsX11Session(), c.x11)
+            << c.sessionType << " / " << c.display << " / " << c.waylandDisplay;
     }
-    for (int delay = 0; delay <= 3; ++delay) {
-        ASSERT_TRUE(settings.SetRepeatDelay(delay, true));
-        int back = -1;
-        ASSERT_TRUE(settings.GetRepeatDelay(back));
-        EXPECT_EQ(back, delay);
-    }
-    for (int rate = 0; rate <= 31; ++rate) {
-        ASSERT_TRUE(settings.SetRepeatRate(rate, true));
-        int back = -1;
-        ASSERT_TRUE(settings.GetRepeatRate(back));
-        EXPECT_EQ(back, rate);
-    }
-    for (bool on : {true, false, true}) {
-        ASSERT_TRUE(settings.SetAcceleration(on));
-        bool back = !on;
-        ASSERT_TRUE(settings.GetAcceleration(back));
-        EXPECT_EQ(back, on);
-    }
-    for (int ms : {200, 500, 900}) {
-        ASSERT_TRUE(settings.SetDoubleClickTime(ms));
-        int back = 0;
-        ASSERT_TRUE(settings.GetDoubleClickTime(back));
-        EXPECT_EQ(back, ms);
-    }
-    // Out of the scales: refused, nothing changes.
-    EXPECT_FALSE(settings.SetPointerSpeed(0));
-    EXPECT_FALSE(settings.SetPointerSpeed(21));
-    EXPECT_FALSE(settings.SetRepeatDelay(4, true));
-    EXPECT_FALSE(settings.SetRepeatRate(-1, true));
-    int speed = 0;
-    settings.GetPointerSpeed(speed);
-    EXPECT_EQ(speed, 20);
+    qputenv("XDG_SESSION_TYPE", saved[0]);
+    qputenv("DISPLAY", saved[1]);
+    qputenv("WAYLAND_DISPLAY", saved[2]);
 }
 
 // GNOME's backend against a real GSettings store in memory, with Debian's schemas.
