@@ -1,6 +1,7 @@
 #include "desktop/KdeSystemSettings.h"
 
 #include "desktop/DesktopScales.h"
+#include "desktop/PlasmaDeviceGroups.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -13,6 +14,11 @@ constexpr char kKeyboard[] = "Keyboard";
 constexpr char kKde[] = "KDE";
 constexpr char kSpeedKey[] = "XLbInptPointerAcceleration";
 constexpr char kFlatKey[] = "XLbInptAccelProfileFlat";
+// The same two in Plasma on Wayland's per-device groups; the profile is libinput's flag.
+constexpr char kDeviceSpeedKey[] = "PointerAcceleration";
+constexpr char kDeviceProfileKey[] = "PointerAccelerationProfile";
+constexpr char kFlatProfile[] = "1";
+constexpr char kAdaptiveProfile[] = "2";
 constexpr char kDoubleClickKey[] = "DoubleClickInterval";
 constexpr char kWheelKey[] = "WheelScrollLines";
 constexpr char kDelayKey[] = "RepeatDelay";
@@ -72,6 +78,18 @@ bool TKdeSystemSettings::Write(TIniFile& file, const char* section, const char* 
     return true;
 }
 
+bool TKdeSystemSettings::WritePointer(const char* key, const QString& value, const char* deviceKey,
+                                      const QByteArray& deviceValue) {
+    if (!input.WriteString(QLatin1String(kMouse), QLatin1String(key), value)) {
+        return false;
+    }
+    const bool devices = WritePlasmaPointerGroups(input.FileName(), {{deviceKey, deviceValue}});
+    if (announce) {
+        announce(TChange::Mouse);
+    }
+    return devices;
+}
+
 bool TKdeSystemSettings::ReadNumber(const TIniFile& file, const char* section, const char* key,
                                     double& value) const {
     const QString text = file.ReadString(QLatin1String(section), QLatin1String(key), QString());
@@ -94,8 +112,8 @@ bool TKdeSystemSettings::GetAcceleration(bool& on) {
 }
 
 bool TKdeSystemSettings::SetAcceleration(bool on) {
-    return Write(input, kMouse, kFlatKey, on ? QStringLiteral("false") : QStringLiteral("true"),
-                 TChange::Mouse);
+    return WritePointer(kFlatKey, on ? QStringLiteral("false") : QStringLiteral("true"),
+                        kDeviceProfileKey, on ? kAdaptiveProfile : kFlatProfile);
 }
 
 bool TKdeSystemSettings::GetPointerSpeed(int& speed) {
@@ -109,7 +127,8 @@ bool TKdeSystemSettings::SetPointerSpeed(int speed) {
     if (!IsPointerSpeed(speed)) {
         return false;
     }
-    return Write(input, kMouse, kSpeedKey, Number(kLibinputSpeeds[speed - 1]), TChange::Mouse);
+    const QString value = Number(kLibinputSpeeds[speed - 1]);
+    return WritePointer(kSpeedKey, value, kDeviceSpeedKey, value.toLatin1());
 }
 
 bool TKdeSystemSettings::GetDoubleClickTime(int& milliseconds) {

@@ -10,8 +10,10 @@ namespace kavix {
 
 // KDE Plasma: the keys Plasma reads from kcminputrc ([Mouse] for the pointer, [Keyboard] for
 // key repeat) and kdeglobals ([KDE] for double-click and wheel), written with our ini writer
-// in the user's configuration folder. Each change is announced on the session bus so that
-// running programs and the input daemon read it again.
+// in the user's configuration folder. On Wayland Plasma keeps a pointer's speed and profile per
+// device as well; the pointers that already have such a group get the new values there too. Each
+// change is announced on the session bus so that running programs and the input daemon read it
+// again.
 class TKdeSystemSettings : public TSystemSettings {
 public:
     enum class TChange { Mouse, Keyboard };
@@ -38,6 +40,9 @@ public:
 private:
     bool Write(TIniFile& file, const char* section, const char* key, const QString& value,
                TChange change);
+    // A [Mouse] key and its counterpart in the pointers' device groups; one notice for both.
+    bool WritePointer(const char* key, const QString& value, const char* deviceKey,
+                      const QByteArray& deviceValue);
     bool ReadNumber(const TIniFile& file, const char* section, const char* key,
                     double& value) const;
 

@@ -1,0 +1,162 @@
+#include "desktop/PlasmaDeviceGroups.h"
+
+#include "util/AtomicFile.h"
+
+#include <QFile>
+#include <QList>
+
+namespace kavix {
+namespace {
+
+constexpr char kLibinput[] = "Libinput";
+const QByteArray kPointerKeys[] = {"PointerAcceleration", "PointerAccelerationProfile"};
+
+// One line of the file with its line end, so that joining them gives the file back.
+struct TLine {
+    QByteArray text;
+    QByteArray end;
+};
+
+QList<TLine> SplitLines(const QByteArray& data) {
+    QList<TLine> lines;
+    qsizetype start = 0;
+    while (start < data.size()) {
+        const qsizetype newline = data.indexOf('\n', start);
+        const qsizetype stop = newline < 0 ? data.size() : newline;
+        qsizetype textEnd = stop;
+        if (textEnd > start && data[textEnd - 1] == '\r') {
+            --textEnd;
+        }
+        lines.append({data.mid(start, textEnd - start),
+                      newline < 0 ? QByteArray() : data.mid(textEnd, stop + 1 - textEnd)});
+        start = stop + 1;
+    }
+    return lines;
+}
+
+// The parts of a group header "[a][b]...", empty for any other line.
+QList<QByteArray> HeaderParts(const QByteArray& line) {
+    const QByteArray text = line.trimmed();
+    QList<QByteArray> parts;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype close = text.indexOf(']', at);
+        if (text[at] != '[' || close < 0) {
+            return {};
+        }
+        parts.append(text.mid(at + 1, close - at - 1));
+        at = close + 1;
+    }
+    return parts;
+}
+
+bool IsNumber(const QByteArray& text) {
+    bool ok = false;
+    text.toUInt(&ok, 10);
+    return ok && !text.startsWith('+');
+}
+
+bool IsDeviceGroup(const QList<QByteArray>& parts) {
+    return parts.size() == 4 && parts[0] == kLibinput && IsNumber(parts[1]) && IsNumber(parts[2]) &&
+           !parts[3].isEmpty();
+}
+
+// The key of a "key=value" line; empty for comments, blank lines and headers.
+QByteArray KeyOf(const QByteArray& line) {
+    const QByteArray text = line.trimmed();
+    if (text.isEmpty() || text.startsWith('#') || text.startsWith('[')) {
+        return {};
+    }
+    const qsizetype equals = text.indexOf('=');
+    return equals < 0 ? QByteArray() : text.left(equals).trimmed();
+}
+
+bool HoldsPointerKey(const QList<TLine>& lines, qsizetype first, qsizetype end) {
+    for (qsizetype i = first; i < end; ++i) {
+        for (const QByteArray& key : kPointerKeys) {
+            if (KeyOf(lines[i].text) == key) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Sets the keys in the group whose key lines run from first to end; true when a line changed.
+bool SetKeys(QList<TLine>& lines, qsizetype first, qsizetype& end,
+             const std::vector<std::pair<QByteArray, QByteArray>>& keys,
+             const QByteArray& lineEnd) {
+    bool changed = false;
+    for (const auto& [key, value] : keys) {
+        const QByteArray wanted = key + '=' + value;
+        qsizetype found = -1;
+        qsizetype lastKey = first - 1; // the header
+        for (qsizetype i = first; i < end; ++i) {
+            const QByteArray name = KeyOf(lines[i].text);
+            if (!name.isEmpty()) {
+                lastKey = i;
+            }
+            if (name == key) {
+                found = i;
+                break;
+            }
+        }
+        if (found >= 0) {
+            if (lines[found].text != wanted) {
+                lines[found].text = wanted;
+                changed = true;
+            }
+            continue;
+        }
+        if (lines[lastKey].end.isEmpty()) {
+            lines[lastKey].end = lineEnd;
+        }
+        lines.insert(lastKey + 1, {wanted, lineEnd});
+        ++end;
+        changed = true;
+    }
+    return changed;
+}
+
+} // namespace
+
+bool WritePlasmaPointerGroups(const QString& path,
+                              const std::vector<std::pair<QByteArray, QByteArray>>& keys) {
+    QFile file(path);
+    if (!file.exists()) {
+        return true;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray data = file.readAll();
+    file.close();
+    QList<TLine> lines = SplitLines(data);
+    const QByteArray lineEnd =
+        !lines.isEmpty() && lines.front().end == "\r\n" ? QByteArray("\r\n") : QByteArray("\n");
+
+    bool changed = false;
+    for (qsizetype header = 0; header < lines.size(); ++header) {
+        if (!IsDeviceGroup(HeaderParts(lines[header].text))) {
+            continue;
+        }
+        qsizetype end = header + 1;
+        while (end < lines.size() && HeaderParts(lines[end].text).isEmpty()) {
+            ++end;
+        }
+        if (HoldsPointerKey(lines, header + 1, end)) {
+            changed = SetKeys(lines, header + 1, end, keys, lineEnd) || changed;
+        }
+        header = end - 1;
+    }
+    if (!changed) {
+        return true;
+    }
+    QByteArray out;
+    for (const TLine& line : lines) {
+        out += line.text + line.end;
+    }
+    return WriteFileAtomic(path, out);
+}
+
+} // namespace kavix

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace kavix {
+
+// Plasma on Wayland keeps each input device's settings in kcminputrc under a nested group
+// "[Libinput][vendor][product][name]" (vendor and product in decimal), which KWin reads when
+// the device appears. Our ini reader sees only the first part of such a header, so these groups
+// are handled here.
+
+// Sets the keys in every such group that already holds a pointer's acceleration keys
+// (PointerAcceleration or PointerAccelerationProfile): an existing key line gets the new value,
+// a missing key a line after the group's last key. Every other byte of the file stays. A file
+// with no such group, or with the values already there, is not written. False when the file
+// exists but cannot be read, or the change cannot be saved (the file then stays as it was).
+bool WritePlasmaPointerGroups(const QString& path,
+                              const std::vector<std::pair<QByteArray, QByteArray>>& keys);
+
+} // namespace kavix
