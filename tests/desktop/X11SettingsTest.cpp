@@ -1,5 +1,6 @@
 #include "XvfbServer.h"
 #include "desktop/DesktopScales.h"
+#include "desktop/DesktopSettings.h"
 #include "desktop/ScaleRoundTrip.h"
 #include "desktop/X11Input.h"
 #include "desktop/X11SystemSettings.h"
@@ -236,6 +237,25 @@ TEST_F(X11ServerTest, APropertyOrDeviceTheServerLacksAnswersFalseInsteadOfEnding
     // The connection still works afterwards.
     TX11Input::TPointerControl control;
     EXPECT_TRUE(observer->GetPointerControl(control));
+}
+
+TEST_F(X11ServerTest, AnX11SessionOfAnotherDesktopGetsTheServersSettings) {
+    const QByteArray saved[] = {qgetenv("XDG_CURRENT_DESKTOP"), qgetenv("XDG_SESSION_TYPE"),
+                                qgetenv("DISPLAY")};
+    qputenv("XDG_CURRENT_DESKTOP", "XFCE");
+    qputenv("XDG_SESSION_TYPE", "x11");
+    qputenv("DISPLAY", QByteArray::fromStdString(xvfb.Display()));
+    const std::unique_ptr<TSystemSettings> chosen = CreateDesktopSettings();
+    qputenv("XDG_CURRENT_DESKTOP", saved[0]);
+    qputenv("XDG_SESSION_TYPE", saved[1]);
+    qputenv("DISPLAY", saved[2]);
+
+    ASSERT_TRUE(chosen);
+    EXPECT_FALSE(chosen->IsSupported(TSystemValue::WheelLines)) << "not the in-memory settings";
+    ASSERT_TRUE(chosen->SetRepeatDelay(3, true));
+    int delayMs = 0, intervalMs = 0;
+    ASSERT_TRUE(observer->GetAutoRepeat(delayMs, intervalMs));
+    EXPECT_EQ(delayMs, 1000);
 }
 
 } // namespace
