@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev libgl-dev
-    libudev-dev libusb-1.0-0-dev libjpeg62-turbo-dev libxcb1-dev libx11-dev libxi-dev libglib2.0-dev gsettings-desktop-schemas
+    libudev-dev libusb-1.0-0-dev libjpeg62-turbo-dev libglib2.0-dev gsettings-desktop-schemas
+    libxcb1-dev libx11-dev libxi-dev libxkbcommon-dev libxkbcommon-x11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     umockdev libumockdev-dev
     fonts-liberation2 xvfb xauth desktop-file-utils

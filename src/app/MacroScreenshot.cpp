@@ -1,5 +1,6 @@
 #include "app/MacroScreenshot.h"
 
+#include "app/ButtonMenu.h"
 #include "app/HostServices.h"
 #include "app/MacroWindowShell.h"
 #include "app/MainWindow.h"
@@ -14,11 +15,12 @@
 #include <QItemSelectionModel>
 #include <QPixmap>
 #include <QTimer>
+#include <initializer_list>
+#include <vector>
 
 namespace kavix {
 namespace {
 
-const QString SKIN_FILE = QStringLiteral("skin_macro_manager.ini");
 const std::u16string SAMPLE_NAME = u"Sample";
 constexpr int SELECTED_ROW = 3;
 
@@ -32,9 +34,78 @@ TButtonEntry SampleMacro() {
     return entry;
 }
 
+// One dialog's picture: its mode, skin, sample entry and smart-key delay.
+struct TDialogPicture {
+    QString file;
+    int mode;
+    TButtonEntry entry;
+    uint8_t smartKey = 0;
+};
+
+TButtonEntry Block(uint8_t kind, uint8_t code, uint8_t repeat,
+                   std::initializer_list<uint16_t> words) {
+    TButtonEntry entry;
+    entry.block.SetKindByte(kind);
+    entry.block.SetFunctionCode(code);
+    entry.block.SetRepeatCount(repeat);
+    entry.block.SetEvents(words);
+    return entry;
+}
+
+std::vector<TDialogPicture> SamplePictures(const TButtonEntry& macro) {
+    // Ctrl + Alt + F5; the right button fired every 30 ms five times; A fired every 20 ms;
+    // the sample macro repeated until the key is released; a smart-key delay of 40 ms.
+    TButtonEntry shortcut = Block(FK_SINGLE_KEY, 19, 0, {0x0100, 0x0000, 0x0400, 0x0000, 0x003E});
+    RestoreShortcutFlags(shortcut);
+    TButtonEntry select = macro;
+    select.SetRepeatUntilReleasedFlag(1);
+    return {
+        {QStringLiteral("macro-manager.png"), AssignMode::MACRO_MANAGER, macro},
+        {QStringLiteral("assign-shortcut.png"), AssignMode::SHORTCUT, shortcut},
+        {QStringLiteral("assign-fire-button.png"), AssignMode::FIRE_BUTTON,
+         Block(FK_MOUSE_REPEAT, 18, 5, {0x2002, 0xC01E, 0x6002, 0xC01E})},
+        {QStringLiteral("assign-fire-key.png"), AssignMode::FIRE_KEY,
+         Block(FK_KEY_REPEAT, 17, 10, {0x0004, 0xC014, 0x4004, 0xC014})},
+        {QStringLiteral("assign-select-macro.png"), AssignMode::MACRO_SELECT, select},
+        {QStringLiteral("assign-smart-key.png"), AssignMode::SMART_KEY,
+         Block(FK_DEVICE, 4, 1, {0x3008}), 40},
+    };
+}
+
+// Opens the dialog on its sample, saves what it shows and dismisses it unchanged.
+bool GrabDialog(TMainWindow& window, TDialogPicture& picture, const QString& path) {
+    bool saved = false;
+    TMacroWindow& macroWindow = window.Host().MacroWindow().Window();
+    auto grabWhenOpen = std::make_shared<std::function<void(int)>>();
+    *grabWhenOpen = [&, grabWhenOpen](int tries) {
+        if (!macroWindow.IsOpen() || !macroWindow.isVisible()) {
+            if (tries > 0) {
+                QTimer::singleShot(10, &macroWindow,
+                                   [grabWhenOpen, tries] { (*grabWhenOpen)(tries - 1); });
+            }
+            return;
+        }
+        if (picture.mode == AssignMode::MACRO_MANAGER) {
+            QListView* events = macroWindow.EventView();
+            const QModelIndex row = events->model()->index(SELECTED_ROW, 0);
+            events->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect);
+            events->scrollToTop();
+        }
+        saved = macroWindow.grab().save(path, "PNG");
+        macroWindow.CloseDialog(ASSIGN_CANCELLED);
+    };
+    QTimer::singleShot(0, &macroWindow, [grabWhenOpen] { (*grabWhenOpen)(100); });
+    window.Host().OpenAssignDialog(
+        TButtonMenu::DialogSkinFile(static_cast<TButtonMenu::TDialogMode>(picture.mode)),
+        picture.mode, reinterpret_cast<uint8_t*>(&picture.entry),
+        picture.mode == AssignMode::SMART_KEY ? &picture.smartKey : nullptr);
+    return saved;
+}
+
 } // namespace
 
-QString WriteMacroManagerScreenshot(TMainWindow& window, const QString& folder, QString* error) {
+QStringList WriteMacroManagerScreenshot(TMainWindow& window, const QString& folder,
+                                        QString* error) {
     TMacroStore& store = window.Core().MacroStore();
     QFile file(store.FilePath());
     const bool existed = file.exists();
@@ -53,30 +124,17 @@ QString WriteMacroManagerScreenshot(TMainWindow& window, const QString& folder, 
     }
     store.Save();
 
-    const QString path = QDir(folder).filePath(QStringLiteral("macro-manager.png"));
-    bool saved = false;
-    TMacroWindow& macroWindow = window.Host().MacroWindow().Window();
-    auto grabWhenOpen = std::make_shared<std::function<void(int)>>();
-    *grabWhenOpen = [&, grabWhenOpen](int tries) {
-        if (!macroWindow.IsOpen() || !macroWindow.isVisible()) {
-            if (tries > 0) {
-                QTimer::singleShot(10, &macroWindow,
-                                   [grabWhenOpen, tries] { (*grabWhenOpen)(tries - 1); });
-            }
-            return;
+    QStringList written;
+    for (TDialogPicture& picture : SamplePictures(sample)) {
+        const QString path = QDir(folder).filePath(picture.file);
+        if (GrabDialog(window, picture, path)) {
+            written << path;
+        } else if (error) {
+            *error = QStringLiteral("cannot write %1").arg(path);
         }
-        QListView* events = macroWindow.EventView();
-        const QModelIndex row = events->model()->index(SELECTED_ROW, 0);
-        events->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect);
-        events->scrollToTop();
-        saved = macroWindow.grab().save(path, "PNG");
-        macroWindow.CloseDialog(ASSIGN_CANCELLED);
-    };
-    QTimer::singleShot(0, &macroWindow, [grabWhenOpen] { (*grabWhenOpen)(100); });
-    window.Host().OpenAssignDialog(SKIN_FILE, AssignMode::MACRO_MANAGER,
-                                   reinterpret_cast<uint8_t*>(&sample), nullptr);
+    }
 
-    // The picture's macro goes again: the store file is what it was.
+    // The pictures' macro goes again: the store file is what it was.
     if (existed) {
         WriteFileAtomic(store.FilePath(), before);
         store.Load();
@@ -85,13 +143,7 @@ QString WriteMacroManagerScreenshot(TMainWindow& window, const QString& folder, 
         store.Load(); // empty, and written as such
         QFile::remove(store.FilePath());
     }
-    if (!saved) {
-        if (error) {
-            *error = QStringLiteral("cannot write %1").arg(path);
-        }
-        return {};
-    }
-    return path;
+    return written;
 }
 
 } // namespace kavix

@@ -105,8 +105,8 @@ TMacroWindow& TMacroWindowShell::Window() {
 
 int TMacroWindowShell::OpenAssignDialog(const QString& file, int mode, uint8_t* entry,
                                         uint8_t* smartKey) {
-    if (entry == nullptr || mode != AssignMode::MACRO_MANAGER) {
-        return ASSIGN_CANCELLED; // the other dialogs come with their modes
+    if (entry == nullptr || mode < AssignMode::SHORTCUT || mode > AssignMode::SMART_KEY) {
+        return ASSIGN_CANCELLED;
     }
     TButtonEntry work;
     std::memcpy(&work, entry, sizeof work);

@@ -20,8 +20,8 @@ public:
 
     TMacroWindow& Window();
     TMacroWindow* Existing() const { return window.get(); }
-    // The assignment dialog of the mode on a 295-byte entry; 1 = OK. Modes without their
-    // dialog yet answer 2.
+    // The assignment dialog of the mode (0-5) on a 295-byte entry, with the smart-key delay
+    // byte beside it where the button has one; 1 = OK, 2 = cancelled.
     int OpenAssignDialog(const QString& file, int mode, uint8_t* entry, uint8_t* smartKey);
     void SetKeyboardHook(bool on);
     void SetMouseHook(bool on);

@@ -1,7 +1,7 @@
 #include "app/Screenshot.h"
 
-#include "app/MacroScreenshot.h"
 #include "app/HostServices.h"
+#include "app/MacroScreenshot.h"
 #include "app/MainWindow.h"
 #include "editors/ProfileManager.h"
 
@@ -46,10 +46,7 @@ QStringList WriteScreenshots(TMainWindow& window, const QString& folder, QString
         }
     }
     window.SelectDevice(shownDevice, true, false);
-    if (const QString macro = WriteMacroManagerScreenshot(window, folder, error);
-        !macro.isEmpty()) {
-        written << macro;
-    }
+    written << WriteMacroManagerScreenshot(window, folder, error);
 
     // The profile manager of the shown device, as its buttons open it; dismissed unchanged.
     const QString managerPath = QDir(folder).filePath(QStringLiteral("profile-manager.png"));

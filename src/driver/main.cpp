@@ -7,6 +7,7 @@
 #include "app/ProgramLook.h"
 #include "app/StartupPrefetch.h"
 #include "app/UnixSignals.h"
+#include "app/XkbKeyNames.h"
 #include "skin/SkinPrefetch.h"
 #include "util/Application.h"
 #include "util/Utility.h"
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
         QApplication::setQuitOnLastWindowClosed(false);
         // Qt's own menus and dialogs look like the skinned windows.
         kavix::ApplyProgramLook();
+        // Key fields and the event list name keys as the desktop's layout types them.
+        kavix::SetSystemKeyNames(kavix::CreateDesktopKeyNames());
         kavix::PrefetchStartupGui(kavix::GetProgramFolder());
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);

@@ -36,7 +36,7 @@ QString FireKeyCaption(const TButtonEntry& entry) {
     if (entry.block.EventCount() == 0) {
         return {};
     }
-    return KeyNameOfUsage(entry.block.Event(0)).name;
+    return KeyNameOfUsage(KeyCodeOfKeyWord(entry.block.Event(0))).name;
 }
 
 } // namespace

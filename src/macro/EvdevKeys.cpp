@@ -8,6 +8,7 @@ namespace {
 constexpr uint32_t E0 = HookFlag::EXTENDED;
 constexpr uint32_t MEDIA = HookFlag::EXTENDED | HookFlag::INJECTED;
 constexpr uint32_t LAST_SET1_CODE = 88; // F12
+constexpr uint32_t LAST_EVDEV_CODE = 255;
 
 struct TEvdevKey {
     uint16_t evdev;
@@ -76,6 +77,17 @@ THookScan HookScanOfEvdev(uint32_t evdevCode) {
         return {evdevCode, 0};
     }
     return {};
+}
+
+uint32_t EvdevOfHookScan(uint32_t scanCode, bool extended) {
+    const uint32_t flags = extended ? E0 : 0;
+    for (uint32_t evdev = 1; evdev <= LAST_EVDEV_CODE; ++evdev) {
+        const THookScan scan = HookScanOfEvdev(evdev);
+        if (scan.scanCode == scanCode && scan.hookFlags == flags) {
+            return evdev;
+        }
+    }
+    return 0;
 }
 
 } // namespace kavix

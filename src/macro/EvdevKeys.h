@@ -16,6 +16,9 @@ struct THookScan {
 // have codes of their own. Answers scan code 0 for a key the hook would not report.
 THookScan HookScanOfEvdev(uint32_t evdevCode);
 
+// The evdev code of a key the hook reports by set-1 scan code and extended flag; 0 for none.
+uint32_t EvdevOfHookScan(uint32_t scanCode, bool extended);
+
 // The offset between an XKB key code (what Qt reports as the native scan code) and evdev.
 constexpr uint32_t XKB_EVDEV_OFFSET = 8;
 

@@ -69,7 +69,35 @@ const TUsageIndex& UsageIndex() {
     return index;
 }
 
+std::unique_ptr<TSystemKeyNames>& SystemSource() {
+    static std::unique_ptr<TSystemKeyNames> source;
+    return source;
+}
+
+// The desktop's name for a plain or extended variant, else the table's.
+QString DisplayName(const char* tableName, int scanCode, uint16_t variantFlags) {
+    if (variantFlags == KeyVariant::PLAIN || variantFlags == KeyVariant::EXTENDED) {
+        const QString system = SystemKeyName(scanCode, variantFlags == KeyVariant::EXTENDED);
+        if (!system.isEmpty()) {
+            return system;
+        }
+    }
+    return QString::fromLatin1(tableName);
+}
+
 } // namespace
+
+void SetSystemKeyNames(std::unique_ptr<TSystemKeyNames> source) {
+    SystemSource() = std::move(source);
+}
+
+QString SystemKeyName(int scanCode, bool extended) {
+    const std::unique_ptr<TSystemKeyNames>& source = SystemSource();
+    if (!source || scanCode <= 0 || scanCode >= KEYBOARD_USAGE_LIMIT) {
+        return {};
+    }
+    return source->KeyName(scanCode, extended);
+}
 
 TUsageKey KeyNameOfUsage(uint16_t code) {
     const TUsageIndex& index = UsageIndex();
@@ -82,10 +110,14 @@ TUsageKey KeyNameOfUsage(uint16_t code) {
     } else if (code > 0 && code < KEYBOARD_USAGE_LIMIT) {
         entry = &index.keyboard[code];
     }
-    if (entry == nullptr) {
+    if (entry == nullptr || entry->scanCode == 0) {
         return {};
     }
-    return {QString::fromLatin1(entry->name), entry->scanCode, entry->variantFlags};
+    if ((code & CONSUMER_USAGE) != 0) {
+        return {QString::fromLatin1(entry->name), entry->scanCode, entry->variantFlags};
+    }
+    return {DisplayName(entry->name, entry->scanCode, entry->variantFlags), entry->scanCode,
+            entry->variantFlags};
 }
 
 uint16_t KeyCodeOfKeyWord(uint16_t word) {
@@ -103,6 +135,7 @@ THookKey KeyFromHookEvent(uint32_t virtualKey, uint32_t scanCode, uint32_t hookF
         scanCode = static_cast<uint32_t>(ScanCodeOfMediaKey(virtualKey));
     }
     const TKeyVariant* variant = nullptr;
+    uint16_t nameFlags = variantFlags;
     if (scanCode >= 1 && scanCode < KEY_TABLE_ROWS) {
         variant = &KeyRowVariant(KeyRow(static_cast<int>(scanCode)), variantFlags);
     } else if ((scanCode == HANJA_SCAN || scanCode == HANGUL_SCAN) &&
@@ -110,11 +143,12 @@ THookKey KeyFromHookEvent(uint32_t virtualKey, uint32_t scanCode, uint32_t hookF
         // Reported extended, but they are the plain variants of their rows.
         variant = &KeyRowVariant(KeyRow(static_cast<int>(scanCode & 0x7F)),
                                  variantFlags & ~KeyVariant::EXTENDED);
+        nameFlags = KeyVariant::EXTENDED;
     }
-    if (variant == nullptr) {
+    if (variant == nullptr || variant->usage == 0) {
         return {};
     }
-    return {QString::fromLatin1(variant->name), variant->usage};
+    return {DisplayName(variant->name, static_cast<int>(scanCode), nameFlags), variant->usage};
 }
 
 } // namespace kavix

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 namespace kavix {
 
@@ -58,9 +59,22 @@ struct TUsageKey {
     uint16_t variantFlags = 0;
 };
 
+// The desktop's own names of keys under its active keyboard layout, by set-1 scan code and the
+// extended flag; an empty name where it has none.
+class TSystemKeyNames {
+public:
+    virtual ~TSystemKeyNames() = default;
+    virtual QString KeyName(int scanCode, bool extended) const = 0;
+};
+
+// Installs the desktop's key names for the run (null: the key table's English names only).
+void SetSystemKeyNames(std::unique_ptr<TSystemKeyNames> source);
+// The desktop's name of a key, or empty when there is no source or it has no name.
+QString SystemKeyName(int scanCode, bool extended);
+
 // The key of a 16-bit code: bit 15 set, a consumer usage in bits 14-0; clear, a keyboard usage.
-// The key table's names are the display names: there is no system service for localised key
-// names here.
+// A keyboard key takes the desktop's name where it has one; otherwise, and for every consumer
+// key, the key table's English name.
 TUsageKey KeyNameOfUsage(uint16_t code);
 
 // The code to name a key word by, press or release: consumer words (bits 13-12 = 01) become
@@ -73,8 +87,8 @@ struct THookKey {
     uint16_t usage = 0;
 };
 
-// Translates a hook event. A multimedia key injected without a scan code is found by its
-// virtual-key code.
+// Translates a hook event; the name as KeyNameOfUsage gives it. A multimedia key injected
+// without a scan code is found by its virtual-key code.
 THookKey KeyFromHookEvent(uint32_t virtualKey, uint32_t scanCode, uint32_t hookFlags);
 
 } // namespace kavix

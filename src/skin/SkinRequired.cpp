@@ -292,6 +292,28 @@ QList<TSkinWindowNames> Build() {
     windows.append({QStringLiteral("skin_macro_insert_delay.ini"),
                     {"Caption Delay Fixed", "Edit_Fixed_Delay"},
                     {}});
+    // The other assignment dialogs.
+    windows.append(
+        {QStringLiteral("skin_shortcut.ini"),
+         {"Caption Title", "BUTTON_OK", "BUTTON_CANCEL", "BUTTON_EXIT", "None", "Caption None",
+          "Ctrl", "Shift", "Alt", "Win+", "Caption Ctrl", "Caption Shift", "Caption Alt",
+          "Caption Win+", "Single Key", "Caption Single Key"},
+         {}});
+    for (const char* file : {"skin_fire_button.ini", "skin_fire_click.ini"}) {
+        windows.append({QLatin1String(file),
+                        {"Caption Title", "BUTTON_OK", "BUTTON_CANCEL", "BUTTON_EXIT", "btn",
+                         "speed", "times"},
+                        {"Caption speed", "Caption speed ms", "Caption times"}});
+    }
+    windows.append({QStringLiteral("skin_select_macro.ini"),
+                    {"Caption Title", "BUTTON_OK", "BUTTON_CANCEL", "BUTTON_EXIT", "Macro Select",
+                     "Caption Macro Select", "Repeat Times", "Repeat Always", "Repeat Break",
+                     "Caption Repeat Times", "Caption Repeat Always", "Caption Repeat Break"},
+                    {}});
+    windows.append({QStringLiteral("skin_mouse_smartkey_delay.ini"),
+                    {"Caption Title", "BUTTON_OK", "BUTTON_CANCEL", "BUTTON_EXIT",
+                     "Smart Key String1", "Smart Key String2", "Smart Key"},
+                    {}});
     AppendMouseWindows(windows);
     AppendKeyboardWindows(windows);
     // A message skin may carry any subset; a title, a message and a confirming button make a

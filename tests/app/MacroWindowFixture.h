@@ -51,7 +51,7 @@ protected:
 
     void SetUp() override {
         ShellFixture::SetUp();
-        Start({.simulate = {"PV21HK5"}});
+        Start({.simulate = Simulated()});
         window->Host().platform.getOpenFileName = [this](QWidget*, const TFileDialogRequest&) {
             return openAnswer;
         };
@@ -75,6 +75,9 @@ protected:
         };
         InitAssignmentEntry(entry);
     }
+
+    // The emulated devices plugged in.
+    virtual QStringList Simulated() const { return {"PV21HK5"}; }
 
     TMacroStore& Store() { return core->MacroStore(); }
     QString StoreFile() const { return core->MacroStore().FilePath(); }

@@ -1,6 +1,8 @@
 #include "macro/KeyNames.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace kavix::test {
 namespace {
@@ -117,6 +119,77 @@ TEST(KeyNamesTest, KeyWordsPressedOrReleasedAreNamedByTheirKey) {
         EXPECT_EQ(KeyCodeOfKeyWord(c.word), c.code);
         EXPECT_EQ(KeyNameOfUsage(KeyCodeOfKeyWord(c.word)).name, QLatin1String(c.name));
     }
+}
+
+// A desktop on a French layout: the key in the Q position types A, the A position Q, and the
+// keys that type no character have no name of the desktop's.
+class TAzertyNames : public TSystemKeyNames {
+public:
+    explicit TAzertyNames(std::vector<std::pair<int, bool>>& asked) : asked(asked) {}
+    QString KeyName(int scanCode, bool extended) const override {
+        asked.emplace_back(scanCode, extended);
+        if (extended) {
+            return {};
+        }
+        switch (scanCode) {
+        case 0x10:
+            return QStringLiteral("A");
+        case 0x1E:
+            return QStringLiteral("Q");
+        case 0x02:
+            return QStringLiteral("&");
+        default:
+            return {};
+        }
+    }
+    std::vector<std::pair<int, bool>>& asked;
+};
+
+class SystemKeyNamesTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetSystemKeyNames(std::make_unique<TAzertyNames>(asked)); }
+    void TearDown() override { SetSystemKeyNames(nullptr); }
+    std::vector<std::pair<int, bool>> asked;
+};
+
+// The desktop names what a key types; where it has no name, and for every consumer key, the
+// table's English name stays.
+TEST_F(SystemKeyNamesTest, KeyboardKeysTakeTheDesktopsNamesConsumerKeysTheTables) {
+    struct TCase {
+        uint16_t code;
+        const char* name;
+    };
+    const TCase cases[] = {
+        {0x14, "A"},          // the Q position
+        {0x04, "Q"},          // the A position
+        {0x1E, "&"},          // the 1 position
+        {0x3E, "F5"},         // types no character
+        {0x58, "NPAD Enter"}, // extended, no desktop name
+        {0x80E9, "Volume+"},  // consumer
+        {0x87, ""},           // no key
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(KeyNameOfUsage(c.code).name, QString::fromUtf8(c.name)) << std::hex << c.code;
+    }
+    const std::vector<std::pair<int, bool>> expected = {
+        {0x10, false}, {0x1E, false}, {0x02, false}, {0x3F, false}, {0x1C, true}};
+    EXPECT_EQ(asked, expected) << "consumer keys and unknown usages are not asked for";
+}
+
+TEST_F(SystemKeyNamesTest, HookEventsAreNamedLikeTheirUsage) {
+    EXPECT_EQ(KeyFromHookEvent(0x41, 0x10, 0).name, "A");
+    EXPECT_EQ(KeyFromHookEvent(0x41, 0x10, 0).usage, 0x14) << "the usage is the key's position";
+    EXPECT_EQ(KeyFromHookEvent(0xAF, 0x30, EXT | INJ).name, "Volume+");
+    EXPECT_EQ(KeyFromHookEvent(0x19, 0xF1, EXT).name, "HANJA/KANJI");
+    const std::vector<std::pair<int, bool>> expected = {{0x10, false}, {0x10, false}, {0xF1, true}};
+    EXPECT_EQ(asked, expected);
+}
+
+TEST(KeyNamesTest, WithoutADesktopSourceTheTableNames) {
+    SetSystemKeyNames(nullptr);
+    EXPECT_EQ(SystemKeyName(0x1E, false), "");
+    EXPECT_EQ(KeyNameOfUsage(0x14).name, "Q");
+    EXPECT_EQ(KeyFromHookEvent(0x41, 0x1E, 0).name, "A");
 }
 
 } // namespace

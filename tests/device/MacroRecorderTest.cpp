@@ -212,6 +212,11 @@ TEST_P(EvdevKeyTest, PlatformKeyCodesGiveTheKeysUsage) {
     const THookScan scan = HookScanOfEvdev(GetParam().evdev);
     EXPECT_EQ(KeyFromHookEvent(0, scan.scanCode, scan.hookFlags).usage, GetParam().usage)
         << "evdev " << GetParam().evdev;
+    // A keyboard key is found again from its scan code, to be named under the desktop's layout.
+    if (GetParam().usage != 0 && (scan.hookFlags & HookFlag::INJECTED) == 0) {
+        EXPECT_EQ(EvdevOfHookScan(scan.scanCode, (scan.hookFlags & HookFlag::EXTENDED) != 0),
+                  GetParam().evdev);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EvdevKeyTest,

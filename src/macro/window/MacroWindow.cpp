@@ -35,6 +35,10 @@ constexpr int NUMBER_DIGITS = 4;
 // Check groups of the radio buttons: delay mode, record mode, repeat mode.
 constexpr int GROUP_DELAY = 1, GROUP_RECORD = 2, GROUP_REPEAT = 3;
 
+// The title of each dialog mode.
+constexpr int MODE_TITLES[] = {T::TITLE_SHORTCUT, T::TITLE_FIRE_BUTTON,  T::TITLE_FIRE_KEY,
+                               T::TITLE,          T::TITLE_SELECT_MACRO, T::TITLE_SMART_KEY};
+
 int NumberOr(const QString& text, int fallback) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
@@ -86,14 +90,23 @@ int TMacroWindow::OpenAssignDialog(const QString& skinFile, int dialogMode, TBut
     }
     SetKeyboardCapture(false, true);
     SetMouseCapture(false, true);
-    if (mode == AssignMode::MACRO_MANAGER) {
+    if (mode == AssignMode::MACRO_MANAGER || mode == AssignMode::MACRO_SELECT) {
         LoadStore();
+        if (mode == AssignMode::MACRO_SELECT && store.Count() == 0) {
+            // Nothing to select: the dialog does not open.
+            delete image.data();
+            skin.reset();
+            return ASSIGN_CANCELLED;
+        }
         const int found = store.FindMacroByName(working.Name());
         ShowSelectedName(found >= 0 ? QString::fromStdU16String(store.Entry(found).Name())
                                     : QString());
         SelectMacro(found);
     }
     RefreshFromEntry(true);
+    if (mode == AssignMode::SHORTCUT || mode == AssignMode::FIRE_KEY) {
+        SetKeyboardCapture(true, true); // the key field takes keys
+    }
     pendingRefresh = 0;
     skin->RedrawAll();
     skin->UpdateImage(true);
@@ -103,6 +116,9 @@ int TMacroWindow::OpenAssignDialog(const QString& skinFile, int dialogMode, TBut
     show();
     raise();
     activateWindow();
+    if (mode == AssignMode::SHORTCUT || mode == AssignMode::FIRE_KEY) {
+        keyEdit->setFocus();
+    }
     while (running && !IsTerminating()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
@@ -185,6 +201,7 @@ bool TMacroWindow::Build(const QString& skinFile) {
     host.PlaceControlAtElement(*skin, E::NAME_EDIT, nameEdit);
     host.PlaceControlAtElement(*skin, E::TIMES_EDIT, repeatEdit);
     host.PlaceControlAtElement(*skin, E::FIXED_DELAY_EDIT, fixedDelayEdit);
+    PlaceDialogControls();
     delayEditor->hide();
     delayEditorIndex = -1;
     if (mode == AssignMode::MACRO_MANAGER) {
@@ -276,6 +293,7 @@ void TMacroWindow::BuildControls() {
     });
     macroMenu = new QMenu(this);
     BuildEventMenu();
+    BuildDialogControls();
 }
 
 void TMacroWindow::ApplyTexts() {
@@ -299,7 +317,9 @@ void TMacroWindow::ApplyTexts() {
     auto text = [this, styled](const QString& name, int row, int align = -1) {
         styled(name, host.GetText(row), align, TEXT_SIZE, 0, false);
     };
-    skin->SetCaptionStyle(E::TITLE, host.GetText(T::TITLE), -1, TITLE_SIZE, TITLE_RED, fsBold);
+    const int title =
+        mode >= 0 && mode < static_cast<int>(std::size(MODE_TITLES)) ? MODE_TITLES[mode] : T::TITLE;
+    skin->SetCaptionStyle(E::TITLE, host.GetText(title), -1, TITLE_SIZE, TITLE_RED, fsBold);
     button(E::OK, T::OK);
     button(E::CANCEL, T::CANCEL);
     button(E::NEW, T::NEW);
@@ -332,6 +352,7 @@ void TMacroWindow::ApplyTexts() {
     button(E::ITEM_DELETE_ALL, T::DELETE_ALL);
     button(E::IMPORT, T::IMPORT);
     button(E::EXPORT, T::EXPORT);
+    ApplyDialogTexts();
 }
 
 void TMacroWindow::OnElement(TSkinButton& button) {
@@ -344,6 +365,8 @@ void TMacroWindow::OnElement(TSkinButton& button) {
         CloseDialog(ApplyToEntry(true) ? ASSIGN_OK : ASSIGN_CANCELLED);
     } else if (name == E::CANCEL || name == E::EXIT) {
         CloseDialog(ASSIGN_CANCELLED);
+    } else if (OnDialogElement(name)) {
+        return;
     } else if (name == E::NEW) {
         NewMacro();
     } else if (name == E::DELETE) {
@@ -397,8 +420,12 @@ void TMacroWindow::OnElement(TSkinButton& button) {
 }
 
 void TMacroWindow::RefreshFromEntry(bool full) {
+    if (IsSmallDialog(mode)) {
+        RefreshDialog();
+        return;
+    }
     if (mode != AssignMode::MACRO_MANAGER && mode != AssignMode::MACRO_SELECT) {
-        return; // the other dialogs' controls come with their modes
+        return;
     }
     TEventList list;
     if (list.Load(working.block)) {
@@ -420,6 +447,7 @@ void TMacroWindow::RefreshFromEntry(bool full) {
     nameEdit->setText(QString::fromStdU16String(working.Name()));
     settingText = false;
     skin->SetCaption(E::SELECT, QString::fromStdU16String(working.Name()));
+    skin->SetCaption(DialogElement::MACRO_SELECT, QString::fromStdU16String(working.Name()));
     const uint8_t flags = working.DelayFlags();
     const bool recorded = (flags & TButtonEntry::DELAY_RECORDED) != 0;
     const bool fixed = (flags & TButtonEntry::DELAY_FIXED) != 0;
@@ -432,11 +460,17 @@ void TMacroWindow::RefreshFromEntry(bool full) {
     skin->SetDown(E::LOOP_TIMES, working.RepeatTimesFlag() != 0);
     skin->SetDown(E::LOOP_UNTIL_PRESS, working.RepeatUntilPressedFlag() != 0);
     skin->SetDown(E::LOOP_UNTIL_RELEASE, working.RepeatUntilReleasedFlag() != 0);
+    skin->SetDown(DialogElement::REPEAT_TIMES, working.RepeatTimesFlag() != 0);
+    skin->SetDown(DialogElement::REPEAT_ALWAYS, working.RepeatUntilPressedFlag() != 0);
+    skin->SetDown(DialogElement::REPEAT_BREAK, working.RepeatUntilReleasedFlag() != 0);
 }
 
 bool TMacroWindow::ApplyToEntry(bool final) {
+    if (IsSmallDialog(mode)) {
+        return ApplyDialog();
+    }
     if (mode != AssignMode::MACRO_MANAGER && mode != AssignMode::MACRO_SELECT) {
-        return false; // the other dialogs' results come with their modes
+        return false;
     }
     bool applied = false;
     if (Events().Count() <= TEventList::CAPACITY && store.IsValidIndex(selectedMacro)) {

@@ -107,6 +107,19 @@ public:
     int InsertPanel() const { return insertPanel; }
     int CurrentInsertMode() const { return insertMode; }
 
+    // The other dialogs' controls: the key field (shortcut and fire key), speed and times (fire
+    // button and fire key), the smart-key delay; the key word the field holds (0: none), the
+    // fire button's index (0 left, 1 right, 2 middle) and the smart-key delay byte.
+    QLineEdit* KeyEdit() const { return keyEdit; }
+    QLineEdit* SpeedEdit() const { return speedEdit; }
+    QLineEdit* TimesEdit() const { return timesEdit; }
+    QLineEdit* SmartKeyEdit() const { return smartKeyEdit; }
+    QMenu* FireMenu() const { return fireMenu; }
+    uint16_t KeyWord() const { return keyWord; }
+    int FireIndex() const { return fireIndex; }
+    uint8_t SmartKeyByte() const { return smartKeyByte; }
+    int Mode() const { return mode; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -117,6 +130,7 @@ private:
     bool AddEvent(int index, const TEventItem& item, bool scrollToEnd) override;
     void MarkEvent(int index) override;
     void ListFull() override;
+    void CaptureKey(const QString& name, uint16_t word) override;
 
     bool Build(const QString& skinFile);
     void BuildInsertSkins();
@@ -143,6 +157,18 @@ private:
     void ShowSelectedName(const QString& name);
     void OnNameTyped();
     void OnNumberTyped(QLineEdit* edit, int minimum, int maximum);
+    // The shortcut, fire button, fire key, macro select and smart-key dialogs.
+    static bool IsSmallDialog(int mode);
+    void BuildDialogControls();
+    void PlaceDialogControls();
+    void ApplyDialogTexts();
+    bool OnDialogElement(const QString& name);
+    void RefreshDialog();
+    bool ApplyDialog();
+    void ShowKey(uint16_t word);
+    void ShowModifiers();
+    void ShowFireButton(int index);
+    bool KeyFieldHasFocus() const;
     int Caret() const;
     QList<int> SelectedRows() const;
     void SelectRows(const QList<int>& rows, int caret);
@@ -176,6 +202,13 @@ private:
     std::unique_ptr<TSkin> insertDelaySkin;
     QPointer<QLineEdit> insertFixedDelayEdit;
     QPointer<QLineEdit> insertDelayEdit;
+    QPointer<QLineEdit> keyEdit;
+    QPointer<QLineEdit> speedEdit;
+    QPointer<QLineEdit> timesEdit;
+    QPointer<QLineEdit> smartKeyEdit;
+    QPointer<QMenu> fireMenu;
+    uint16_t keyWord = 0;
+    int fireIndex = 0;
     TEventListModel* eventModel = nullptr;
     TEventRowDelegate* rowDelegate = nullptr;
 

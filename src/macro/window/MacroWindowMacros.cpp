@@ -75,7 +75,9 @@ void TMacroWindow::RebuildMacroMenu() {
 
 void TMacroWindow::ShowMacroMenu() {
     if (store.Count() > 0) {
-        host.ShowMenuAtElement(macroMenu, *skin, E::SELECT);
+        host.ShowMenuAtElement(macroMenu, *skin,
+                               mode == AssignMode::MACRO_SELECT ? DialogElement::MACRO_SELECT
+                                                                : E::SELECT);
     }
 }
 
@@ -84,6 +86,7 @@ void TMacroWindow::ShowSelectedName(const QString& name) {
         return;
     }
     skin->SetCaption(E::SELECT, name);
+    skin->SetCaption(DialogElement::MACRO_SELECT, name);
     settingText = true;
     nameEdit->setText(name);
     settingText = false;

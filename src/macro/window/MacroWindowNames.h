@@ -62,6 +62,44 @@ inline const QString INSERT_MODE_SELECT = QStringLiteral("Insert Mode Select");
 
 } // namespace kavix::MacroElement
 
+namespace kavix::DialogElement {
+
+// Elements of the other assignment dialogs' skins.
+// Shortcut: the modifiers as checks, each with its caption, and the key field.
+inline const QString NONE = QStringLiteral("None");
+inline const QString NONE_CAPTION = QStringLiteral("Caption None");
+inline const QString CTRL = QStringLiteral("Ctrl");
+inline const QString SHIFT = QStringLiteral("Shift");
+inline const QString ALT = QStringLiteral("Alt");
+inline const QString WIN = QStringLiteral("Win+");
+inline const QString CTRL_CAPTION = QStringLiteral("Caption Ctrl");
+inline const QString SHIFT_CAPTION = QStringLiteral("Caption Shift");
+inline const QString ALT_CAPTION = QStringLiteral("Caption Alt");
+inline const QString WIN_CAPTION = QStringLiteral("Caption Win+");
+inline const QString SINGLE_KEY = QStringLiteral("Single Key");
+inline const QString SINGLE_KEY_CAPTION = QStringLiteral("Caption Single Key");
+// Fire button and fire key: the button (or the key field), speed and times.
+inline const QString FIRE = QStringLiteral("btn");
+inline const QString SPEED = QStringLiteral("speed");
+inline const QString TIMES = QStringLiteral("times");
+inline const QString SPEED_CAPTION = QStringLiteral("Caption speed");
+inline const QString SPEED_UNIT = QStringLiteral("Caption speed ms");
+inline const QString TIMES_CAPTION = QStringLiteral("Caption times");
+// Macro select: the macro pop-up and the repeat modes.
+inline const QString MACRO_SELECT = QStringLiteral("Macro Select");
+inline const QString REPEAT_TIMES = QStringLiteral("Repeat Times");
+inline const QString REPEAT_ALWAYS = QStringLiteral("Repeat Always");
+inline const QString REPEAT_BREAK = QStringLiteral("Repeat Break");
+inline const QString REPEAT_TIMES_CAPTION = QStringLiteral("Caption Repeat Times");
+inline const QString REPEAT_ALWAYS_CAPTION = QStringLiteral("Caption Repeat Always");
+inline const QString REPEAT_BREAK_CAPTION = QStringLiteral("Caption Repeat Break");
+// Smart key: the delay edit between its two texts.
+inline const QString SMART_KEY = QStringLiteral("Smart Key");
+inline const QString SMART_KEY_STRING1 = QStringLiteral("Smart Key String1");
+inline const QString SMART_KEY_STRING2 = QStringLiteral("Smart Key String2");
+
+} // namespace kavix::DialogElement
+
 namespace kavix::MacroText {
 
 // String-table rows the macro window shows.
@@ -103,5 +141,22 @@ constexpr int INSERT_DELAY = 229;
 constexpr int INSERT_MOUSE_EVENT = 230;
 constexpr int EDIT_DELAY = 231;
 constexpr int DELETE_EVENT = 232;
+// The other dialogs.
+constexpr int TITLE_SMART_KEY = 4;
+constexpr int TITLE_FIRE_KEY = 17;
+constexpr int TITLE_FIRE_BUTTON = 18;
+constexpr int TITLE_SHORTCUT = 19;
+constexpr int TITLE_SELECT_MACRO = 55;
+constexpr int SHIFT = 56;
+constexpr int CTRL = 181;
+constexpr int NONE = 182;
+constexpr int ALT = 183;
+constexpr int WIN = 184;
+constexpr int PLEASE_SELECT_MACRO = 185;
+constexpr int REPEAT_SPECIFIED = 186; // then REPEAT_UNTIL_PRESS, REPEAT_UNTIL_RELEASE
+constexpr int SPEED = 215;
+constexpr int LB_CLICK = 216; // then RB Click, MB Click
+constexpr int SINGLE_KEY = 222;
+constexpr int TIMES = 244;
 
 } // namespace kavix::MacroText

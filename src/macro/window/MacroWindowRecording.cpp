@@ -139,7 +139,7 @@ void TMacroWindow::OnActivation(bool active) {
 
 bool TMacroWindow::OnKey(uint32_t virtualKey, uint32_t scan, uint32_t flags, uint32_t time) {
     const bool active = running && QApplication::activeWindow() == this;
-    return recorder.HandleKey(virtualKey, scan, flags, time, active, false, working);
+    return recorder.HandleKey(virtualKey, scan, flags, time, active, KeyFieldHasFocus(), working);
 }
 
 void TMacroWindow::OnMouseButton(uint16_t bit, bool down, uint32_t time, QObject* receiver) {
