@@ -211,6 +211,12 @@ void TDriverShell::TakeScreenshotsWhenDue() {
 }
 
 void TDriverShell::TakeScreenshots() {
+    // Start-up is over: the window is up and every device has been read. The pictures that
+    // follow open every tab, which start-up does not.
+    const long startupPeak = PeakResidentKb();
+    if (startupPeak >= 0) {
+        std::fprintf(stderr, "start-up peak resident memory %ld kB\n", startupPeak);
+    }
     QString error;
     const QStringList written = WriteScreenshots(*window, screenshotDir, &error);
     if (!error.isEmpty()) {

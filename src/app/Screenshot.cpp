@@ -1,7 +1,7 @@
 #include "app/Screenshot.h"
 
-#include "app/MacroScreenshot.h"
 #include "app/HostServices.h"
+#include "app/MacroScreenshot.h"
 #include "app/MainWindow.h"
 #include "editors/ProfileManager.h"
 
@@ -86,6 +86,21 @@ long ProcessAgeMs() {
     const double started = fields[kStartTimeField].toDouble() / static_cast<double>(ticks);
     const double age = static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9 - started;
     return static_cast<long>(age * 1000.0);
+}
+
+long PeakResidentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            bool ok = false;
+            const long kb = line.mid(6).trimmed().split(' ').value(0).toLong(&ok);
+            return ok ? kb : -1;
+        }
+    }
+    return -1;
 }
 
 } // namespace kavix
