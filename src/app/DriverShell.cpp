@@ -120,8 +120,8 @@ TDriverShell::TStartResult TDriverShell::Start() {
     state.initDone = true;
     core->state.initDone = true;
     core->EnableEvents();
-    // The devices present have attached and the window has opened on them; what it did not
-    // take is not needed.
+    // The first device present has been read and the window has opened on it (the others are
+    // read from the event loop); what it did not take is not needed.
     EndSkinPrefetch();
     if (closeRequested) {
         return EndStartUpOnClose(true);
