@@ -77,6 +77,22 @@ TEST_F(StartupOrderTest, TheWindowOpensOnTheFirstDeviceReadAndTheOtherComesWhenR
     EXPECT_EQ(Caption("Device Caption"), "GAMING MOUSE");
 }
 
+TEST_F(StartupOrderTest, AFactoryKeyboardIsWrittenBackAfterTheWindowHasOpened) {
+    Start({.simulate = {"keyboard", "mouse"}, .enableEvents = false, .deferAttaches = true});
+    TVirtualKeyboard* keyboard = KeyboardModel();
+    ASSERT_EQ(keyboard->Block(0)[1], 0) << "factory keys carry function code 0";
+    core->EnableEvents();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_TRUE(Keyboard()->IsAvailable(true));
+    EXPECT_EQ(keyboard->CommandCount(KeyboardCommand::BEGIN_WRITE), 0);
+
+    FinishAttaches();
+    EXPECT_EQ(keyboard->CommandCount(KeyboardCommand::BEGIN_WRITE), 1);
+    for (int k = 0; k < TVirtualKeyboard::KEY_COUNT; ++k) {
+        EXPECT_NE(keyboard->Block(k)[1], 0) << k;
+    }
+}
+
 TEST_F(StartupOrderTest, ClicksBeforeTheMouseIsReadLeaveItAlone) {
     Start({.simulate = {"keyboard", "mouse"}, .enableEvents = false, .deferAttaches = true});
     TVirtualMouse* mouse = MouseModel();
