@@ -14,11 +14,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace kavix {
 namespace {
 
 const QString kSettingSection = QStringLiteral("Setting");
+// How soon attach work that found a transfer in progress looks again.
+constexpr int kAttachWorkRetryMs = 10;
 
 // The files the settings clean-up removes from config/, with the copies kept of damaged ones.
 const char* const kConfigFiles[] = {"lightSyncData.bin", "customDefineColor.txt", "macro.qor"};
@@ -61,6 +64,7 @@ TDriverCore::TDriverCore(const TOptions& options, QObject* parent)
     systemSettings = options.desktopSettings ? CreateDesktopSettings()
                                              : std::make_unique<TMemorySystemSettings>();
     context.systemSettings = systemSettings.get();
+    context.deferAttachWork = options.deferAttaches;
     firmware = std::make_unique<TFirmwareTransfer>(controller);
     // A class whose device is being flashed stays listed while its device is away.
     context.updatingDevice = [this]() -> const TClassDevice* {
@@ -124,14 +128,17 @@ TDeviceChangeResult TDriverCore::HandleDeviceChange() {
     result.handled = true;
     result.presentBefore = registry.AnyPresent();
 
+    // With deferred attaches, only the first device bound now is read now.
+    bool readNow = false;
     for (int i = 0; i < registry.Count(); ++i) {
         TClassDevice* c = registry.At(i);
-        const int change = c->UpdateBinding();
+        const int change = c->UpdateBinding(options.deferAttaches && readNow);
         if (change == 1) {
             result.attached = true;
-            if (result.firstNew < 0 && c->IsPresent()) {
+            if (result.firstNew < 0 && c->IsPresent() && !c->AttachPending()) {
                 result.firstNew = i;
             }
+            readNow = readNow || (c->IsPresent() && !c->AttachPending());
         } else if (change == -1) {
             result.detached = true;
         }
@@ -149,7 +156,90 @@ TDeviceChangeResult TDriverCore::HandleDeviceChange() {
     if (onDeviceChangeHandled) {
         onDeviceChangeHandled(result);
     }
+    if (AttachWorkDue()) {
+        ScheduleAttachWork();
+    }
     return result;
+}
+
+bool TDriverCore::AttachWorkDue() const {
+    for (const auto& c : registry.Classes()) {
+        if ((c->AttachPending() && c->IsPresent()) || c->HasAttachWorkLeft()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TDriverCore::ScheduleAttachWork(int delayMs) {
+    if (attachWorkScheduled) {
+        return;
+    }
+    attachWorkScheduled = true;
+    QTimer::singleShot(delayMs, this, [this] {
+        attachWorkScheduled = false;
+        RunAttachWork();
+    });
+}
+
+void TDriverCore::RunAttachWork() {
+    if (!state.hidEventsEnabled || IsTerminating()) {
+        return;
+    }
+    // One step at a time, and never inside another transfer's wait: a command sent in there
+    // would take the reply the waiting one expects.
+    bool inTransfer = attachWorkRunning;
+    for (const auto& c : registry.Classes()) {
+        inTransfer = inTransfer || c->busy;
+    }
+    if (inTransfer) {
+        ScheduleAttachWork(kAttachWorkRetryMs);
+        return;
+    }
+    attachWorkRunning = true;
+    // Devices waiting for their read come first: until then they cannot be shown.
+    TClassDevice* pending = nullptr;
+    int index = -1;
+    for (int i = 0; i < registry.Count() && pending == nullptr; ++i) {
+        if (registry.At(i)->AttachPending()) {
+            pending = registry.At(i);
+            index = i;
+        }
+    }
+    if (pending != nullptr) {
+        TDeviceChangeResult result;
+        result.handled = true;
+        for (const auto& c : registry.Classes()) {
+            result.presentBefore = result.presentBefore || (c.get() != pending && c->IsPresent());
+        }
+        if (pending->FinishAttach() && pending->IsPresent()) {
+            result.attached = true;
+            result.firstNew = index;
+        }
+        result.anyAvailable = registry.AnyAvailable();
+        if (result.anyAvailable) {
+            for (const auto& c : registry.Classes()) {
+                c->SendKeepAlive();
+            }
+        }
+        attachWorkRunning = false;
+        if (result.attached && onDeviceChangeHandled) {
+            onDeviceChangeHandled(result);
+        }
+    } else {
+        for (const auto& c : registry.Classes()) {
+            if (c->HasAttachWorkLeft()) {
+                c->RunAttachWorkLeft();
+                break;
+            }
+        }
+        attachWorkRunning = false;
+    }
+    if (AttachWorkDue()) {
+        ScheduleAttachWork();
+    } else if (onAttachWorkDone) {
+        onAttachWorkDone();
+    }
 }
 
 void TDriverCore::LogDeniedDevices() {

@@ -42,6 +42,10 @@ public:
         QStringList simulate;  // emulated devices to plug ("mouse", "keyboard")
         uint32_t simulatedLatencyMs = 0;
         bool desktopSettings = false; // the session's desktop backend; false: in memory
+        // A window opens on the first device read: of the devices a change binds, the first
+        // is read at once and the others (and work their attach left, TClassDevice::
+        // RunAttachWorkLeft) one at a time from the event loop after the change was handled.
+        bool deferAttaches = false;
     };
 
     explicit TDriverCore(const TOptions& options, QObject* parent = nullptr);
@@ -58,6 +62,13 @@ public:
     // The controller's events.
     TDeviceChangeResult HandleDeviceChange();
     void HandleDeviceData(THidDevice* device, uint8_t reportId, const uint8_t* data, uint16_t size);
+
+    // Reads the next device whose attach waits, or does the next class's attach work left;
+    // schedules itself again while some is due. A device read reports as a device change with
+    // that class attached.
+    void RunAttachWork();
+    // Some bound device still waits for its read, or some class has attach work left.
+    bool AttachWorkDue() const;
 
     // Ends what the devices show live (the settings previews), as the window's close at exit
     // does; a program that attached the devices calls it before it ends.
@@ -85,12 +96,15 @@ public:
 
     // Called after every handled device change (the window layer hooks in here).
     std::function<void(const TDeviceChangeResult&)> onDeviceChangeHandled;
+    // Called when the attach work left by device changes is done.
+    std::function<void()> onAttachWorkDone;
     // Receivers of every input report after the classes had their turn (firmware transfers).
     std::vector<std::function<void(THidDevice*, uint8_t, const uint8_t*, uint16_t)>>
         transferReceivers;
 
 private:
     void LogDeniedDevices();
+    void ScheduleAttachWork(int delayMs = 0);
 
     TOptions options;
     std::set<QString> deniedNodesLogged; // nodes whose missing access the log has explained
@@ -100,6 +114,8 @@ private:
     std::unique_ptr<TSystemSettings> systemSettings;
     TDeviceContext context;
     std::unique_ptr<TFirmwareTransfer> firmware;
+    bool attachWorkScheduled = false;
+    bool attachWorkRunning = false;
 };
 
 } // namespace kavix

@@ -89,6 +89,8 @@ TDriverShell::TStartResult TDriverShell::Start() {
     coreOptions.simulate = cl.simulate;
     // Emulated devices are for trying the program out; they leave the desktop as it is.
     coreOptions.desktopSettings = options.desktopSettings && !cl.simulateGiven;
+    // The window opens as soon as one device has been read; the others are read after.
+    coreOptions.deferAttaches = WindowsWanted();
     core = std::make_unique<TDriverCore>(coreOptions);
     core->state = state;
     if (cl.trace) {
@@ -118,8 +120,8 @@ TDriverShell::TStartResult TDriverShell::Start() {
     state.initDone = true;
     core->state.initDone = true;
     core->EnableEvents();
-    // The devices present have attached and the window has opened on them; what it did not
-    // take is not needed.
+    // The first device present has been read and the window has opened on it (the others are
+    // read from the event loop); what it did not take is not needed.
     EndSkinPrefetch();
     if (closeRequested) {
         return EndStartUpOnClose(true);
@@ -140,8 +142,12 @@ TDriverShell::TStartResult TDriverShell::EndStartUpOnClose(bool windowsBuilt) {
     return TStartResult::Closed;
 }
 
+bool TDriverShell::WindowsWanted() const {
+    return options.windows && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
 bool TDriverShell::BuildWindows() {
-    if (!options.windows || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+    if (!WindowsWanted()) {
         if (!screenshotDir.isEmpty()) {
             std::fprintf(stderr, "--screenshot needs a display (or QT_QPA_PLATFORM=offscreen)\n");
             return false;
@@ -161,6 +167,9 @@ bool TDriverShell::BuildWindows() {
     core->onDeviceChangeHandled = [this](const TDeviceChangeResult& r) {
         OnDeviceChangeHandled(r);
     };
+    core->onAttachWorkDone = [this] {
+        TakeScreenshotsWhenDue();
+    };
     if (!onShowRequest) {
         onShowRequest = [this] {
             if (window) {
@@ -177,17 +186,36 @@ void TDriverShell::OnDeviceChangeHandled(const TDeviceChangeResult& result) {
         return;
     }
     window->OnDeviceChangeHandled(result);
-    if (!screenshotDir.isEmpty() && !screenshotsTaken && result.anyAvailable) {
-        screenshotsTaken = true;
-        // After the event: the window is up and the device change has run to its end.
-        QTimer::singleShot(0, this, [this] { TakeScreenshots(); });
+    if (screenshotDir.isEmpty()) {
+        return;
     }
+    if (!shownReported && window->isVisible()) {
+        shownReported = true;
+        const long shownAfter = ProcessAgeMs();
+        if (shownAfter >= 0) {
+            std::fprintf(stderr, "window shown %ld ms after the process started\n", shownAfter);
+        }
+    }
+    TakeScreenshotsWhenDue();
+}
+
+void TDriverShell::TakeScreenshotsWhenDue() {
+    // The pictures show every device, so they wait until the last one has been read.
+    if (screenshotDir.isEmpty() || screenshotsTaken || !window || !core ||
+        !core->registry.AnyAvailable() || core->AttachWorkDue()) {
+        return;
+    }
+    screenshotsTaken = true;
+    // After the event: the window is up and the device change has run to its end.
+    QTimer::singleShot(0, this, [this] { TakeScreenshots(); });
 }
 
 void TDriverShell::TakeScreenshots() {
-    const long shownAfter = ProcessAgeMs();
-    if (shownAfter >= 0) {
-        std::fprintf(stderr, "window shown %ld ms after the process started\n", shownAfter);
+    // Start-up is over: the window is up and every device has been read. The pictures that
+    // follow open every tab, which start-up does not.
+    const long startupPeak = PeakResidentKb();
+    if (startupPeak >= 0) {
+        std::fprintf(stderr, "start-up peak resident memory %ld kB\n", startupPeak);
     }
     QString error;
     const QStringList written = WriteScreenshots(*window, screenshotDir, &error);
@@ -294,6 +322,7 @@ void TDriverShell::Shutdown() {
     }
     if (core) {
         core->onDeviceChangeHandled = nullptr;
+        core->onAttachWorkDone = nullptr;
         core->state.hidEventsEnabled = false;
     }
     // The window goes first, and with it the skins and every class's pages.

@@ -63,8 +63,10 @@ private:
     // no copy answers.
     bool ReachRunningCopy(const TStartSwitches& switches);
     bool DestroyRunningCopy();
+    bool WindowsWanted() const;
     bool BuildWindows();
     void OnDeviceChangeHandled(const TDeviceChangeResult& result);
+    void TakeScreenshotsWhenDue();
     void TakeScreenshots();
 
     TOptions options;
@@ -76,6 +78,7 @@ private:
     TDataFolders folders;
     QString screenshotDir;
     bool screenshotsTaken = false;
+    bool shownReported = false; // --screenshot: the moment the window was first shown
     bool shutDown = false;
     bool startsCopy = false;
     bool startupFinished = false;

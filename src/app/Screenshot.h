@@ -14,5 +14,7 @@ QStringList WriteScreenshots(TMainWindow& window, const QString& folder, QString
 
 // Milliseconds since the process started (to the kernel's clock tick); -1 when unknown.
 long ProcessAgeMs();
+// The process's peak resident memory so far in kB (VmHWM); -1 when unknown.
+long PeakResidentKb();
 
 } // namespace kavix

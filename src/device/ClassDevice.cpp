@@ -152,7 +152,7 @@ int TClassDevice::MatchGamePath(int profile, const QString& path) const {
     return stored.compare(path, Qt::CaseInsensitive) == 0 ? userProfile : -1;
 }
 
-int TClassDevice::UpdateBinding() {
+int TClassDevice::UpdateBinding(bool deferAttach) {
     if (IsTerminating()) {
         return 0;
     }
@@ -169,6 +169,7 @@ int TClassDevice::UpdateBinding() {
         productName.clear();
         ready = false;
         busy = false;
+        attachPending = false;
         ClearGamePaths();
         OnDetached();
         lastTransferTick = GetTickCount();
@@ -205,13 +206,33 @@ int TClassDevice::UpdateBinding() {
         firmwareSupported = true;
     }
 
+    if (deferAttach && IsPresent()) {
+        attachPending = true;
+        return 1;
+    }
+    RunAttach();
+    return 1;
+}
+
+void TClassDevice::RunAttach() {
     ClearGamePaths();
     OnAttached();
     if (IsPresent()) {
         SendKeepAlive();
     }
     attachedOnce = true;
-    return 1;
+}
+
+bool TClassDevice::FinishAttach() {
+    if (!attachPending) {
+        return false;
+    }
+    attachPending = false;
+    if (IsTerminating() || !IsPresent()) {
+        return false;
+    }
+    RunAttach();
+    return true;
 }
 
 void TClassDevice::SelectProfile(int i) {

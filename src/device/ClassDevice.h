@@ -104,7 +104,20 @@ public:
     virtual void SetCaptions() {}
 
     // --- binding and state ---
-    int UpdateBinding();
+    // With deferAttach, a device bound in this call is not read yet: the attach (OnAttached,
+    // the keep-alive) waits for FinishAttach, and until then the class is being read.
+    int UpdateBinding(bool deferAttach = false);
+    // Runs the attach that UpdateBinding left pending; false when none was pending or the
+    // device has gone meanwhile.
+    bool FinishAttach();
+    bool AttachPending() const { return attachPending; }
+    // Work an attach left for later when the context asks for it (a repair write that need not
+    // hold up the window); RunAttachWorkLeft does it.
+    virtual bool HasAttachWorkLeft() const { return false; }
+    virtual void RunAttachWorkLeft() {}
+    // A bound device whose memory has not been read yet (its attach read runs or waits for its
+    // turn): nothing of the host's may go into it before that read.
+    bool IsBeingRead() const { return IsPresent() && !ready; }
     void SelectProfile(int i);
     bool IsPresent() const;
     bool IsDemo() const { return demo || vendorId < 0 || productId < 0; }
@@ -172,6 +185,12 @@ protected:
 
     TDeviceContext context;
     THidDevice* device = nullptr;
+
+private:
+    // The attach's last step: game paths, OnAttached, keep-alive.
+    void RunAttach();
+
+    bool attachPending = false;
 };
 
 } // namespace kavix

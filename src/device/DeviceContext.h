@@ -24,6 +24,9 @@ struct TDeviceContext {
     // The macro store shared by the macro windows; null: each class uses one of its own on the
     // same file.
     TMacroStore* macroStore = nullptr;
+    // A window opens as soon as one device is read: work an attach can leave for later (a
+    // repair write) waits until the shell runs it (TClassDevice::RunAttachWorkLeft).
+    bool deferAttachWork = false;
 
     QString ConfigFolder() const { return dataFolder + QStringLiteral("config/"); }
 };

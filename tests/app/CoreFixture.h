@@ -52,6 +52,7 @@ protected:
         options.folders.dataFolder = dataDir.path() + '/';
         options.useHidraw = false;
         options.simulate = simulate;
+        options.deferAttaches = deferAttaches;
         core = std::make_unique<TDriverCore>(options);
         return *core;
     }
@@ -65,6 +66,7 @@ protected:
     QTemporaryDir programDir;
     QTemporaryDir dataDir;
     std::unique_ptr<TDriverCore> core;
+    bool deferAttaches = false; // as the driver with its window runs
 };
 
 } // namespace kavix::test

@@ -57,12 +57,14 @@ protected:
         bool demo = false;
         bool hide = false;
         bool enableEvents = true;
+        bool deferAttaches = false; // read one device, open the window, then read the others
         // Runs after the configuration is loaded, before the window is built.
         std::function<void()> beforeWindow;
     };
 
     void Start(const TStart& start) {
         QStringList failure;
+        deferAttaches = start.deferAttaches;
         MakeCore(start.simulate);
         core->state.demoMode = start.demo;
         core->state.showOnFirstAttach = !start.hide;

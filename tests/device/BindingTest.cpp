@@ -31,6 +31,42 @@ TEST_F(BindingTest, SecondChangeWithTheDeviceStillPluggedChangesNothing) {
     EXPECT_EQ(mouse->detachedCalls, 0);
 }
 
+TEST_F(BindingTest, ADeferredAttachBindsAtOnceAndReadsWhenFinished) {
+    controller.OnDeviceChange = [this] {
+        mouse->UpdateBinding(true);
+    };
+    Plug(std::make_unique<TScriptedMouse>(0x0123));
+    ASSERT_TRUE(mouse->IsPresent());
+    EXPECT_EQ(mouse->firmwareVersion, 0x0123);
+    EXPECT_EQ(mouse->attachGeneration, 1);
+    EXPECT_EQ(mouse->attachedCalls, 0);
+    EXPECT_TRUE(mouse->AttachPending());
+    EXPECT_TRUE(mouse->IsBeingRead());
+    EXPECT_FALSE(mouse->IsAvailable(true));
+    EXPECT_TRUE(features.empty()) << "no keep-alive before the attach";
+
+    EXPECT_TRUE(mouse->FinishAttach());
+    EXPECT_EQ(mouse->attachedCalls, 1);
+    EXPECT_FALSE(mouse->AttachPending());
+    ASSERT_FALSE(features.empty());
+    EXPECT_EQ(features.back()[0], 0x3F);
+    EXPECT_FALSE(mouse->FinishAttach()) << "attached once";
+    EXPECT_EQ(mouse->attachedCalls, 1);
+}
+
+TEST_F(BindingTest, ADeviceGoneBeforeItsDeferredAttachIsNeverRead) {
+    controller.OnDeviceChange = [this] {
+        mouse->UpdateBinding(true);
+    };
+    TEmulatedHidDevice* device = Plug(std::make_unique<TScriptedMouse>());
+    ASSERT_TRUE(mouse->AttachPending());
+    backend->Unplug(device);
+    EXPECT_EQ(mouse->UpdateBinding(true), -1);
+    EXPECT_FALSE(mouse->AttachPending());
+    EXPECT_FALSE(mouse->FinishAttach());
+    EXPECT_EQ(mouse->attachedCalls, 0);
+}
+
 TEST_F(BindingTest, UnplugReleasesTheDevice) {
     TEmulatedHidDevice* device = Plug(std::make_unique<TScriptedMouse>());
     ASSERT_TRUE(mouse->IsPresent());
@@ -75,15 +111,20 @@ TEST_F(BindingTest, DemoModeAttachesAtEveryChangeWithoutHardware) {
 TEST_F(BindingTest, VersionOutOfRangeStillBindsButIsNotSupported) {
     // The keyboard supports versions 1 to 0x0099.
     TClassDeviceQK408RB keyboard(Context());
-    controller.OnDeviceChange = [&] { keyboard.UpdateBinding(); };
+    controller.OnDeviceChange = [&] {
+        keyboard.UpdateBinding();
+    };
     struct {
         uint16_t version;
         bool supported;
     } const cases[] = {{0x0100, false}, {0x0000, false}, {0x0099, true}, {0x0001, true}};
     for (const auto& c : cases) {
-        TVirtualIdentity identity{QStringLiteral("QK408RB"), QStringLiteral("kbd"),
+        TVirtualIdentity identity{QStringLiteral("QK408RB"),
+                                  QStringLiteral("kbd"),
                                   {SimIds::KEYBOARD_VENDOR, SimIds::KEYBOARD_PRODUCT, c.version},
-                                  9, 64, {0x3F}};
+                                  9,
+                                  64,
+                                  {0x3F}};
         auto* device = Plug(std::make_unique<TVirtualEchoDevice>(
             identity, std::vector<uint8_t>(std::begin(kKeyboardReportDescriptor),
                                            std::end(kKeyboardReportDescriptor))));
@@ -113,8 +154,12 @@ TEST_F(BindingTest, OnlyAMatchingDeviceIsBound) {
          &keyboardDescriptor, false},
     };
     for (const TCase& c : cases) {
-        TVirtualIdentity identity{QStringLiteral("PV21HK5"), QStringLiteral("m"),
-                                  {c.vendor, c.product, 0x0100}, 4, 64, {0x3F}};
+        TVirtualIdentity identity{QStringLiteral("PV21HK5"),
+                                  QStringLiteral("m"),
+                                  {c.vendor, c.product, 0x0100},
+                                  4,
+                                  64,
+                                  {0x3F}};
         auto* device = Plug(std::make_unique<TVirtualEchoDevice>(identity, *c.descriptor));
         ASSERT_NE(device, nullptr);
         EXPECT_EQ(mouse->IsPresent(), c.bound) << c.what;

@@ -1,8 +1,11 @@
+#include "device/LightingSettings.h"
 #include "macro/MacroStore.h"
 #include "support/KeyboardFixture.h"
 
 #include <QFile>
+#include <QTimer>
 #include <cstring>
+#include <functional>
 
 namespace kavix::test {
 namespace {
@@ -14,6 +17,16 @@ class KeyboardAttachTest : public KeyboardFixture {};
 QByteArray FileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// An emulated keyboard whose keys were identified before: its memory is taken as it is.
+std::unique_ptr<TVirtualKeyboard> IdentifiedKeyboard() {
+    auto model = std::make_unique<TVirtualKeyboard>();
+    for (int k = 0; k < 15; ++k) {
+        model->Block(k)[1] = 0x01;
+        TVirtualKeyboard::SealBlock(model->Block(k));
+    }
+    return model;
 }
 
 TEST_F(KeyboardAttachTest, AttachLeavesAPreviewReadsAdoptsSavesAppliesRepeatAndKeepsAlive) {
@@ -72,6 +85,97 @@ TEST_F(KeyboardAttachTest, FactoryKeysAreIdentifiedAndWrittenBackOnce) {
     ClearSent();
     ASSERT_TRUE(keyboard->ReadDevice());
     EXPECT_TRUE(keyboard->AdoptDevice());
+}
+
+// What the window may ask of a keyboard in the middle of its attach read (clicks handled inside
+// the read's waits).
+struct TWhileReadCase {
+    const char* what;
+    std::function<void(TClassDeviceQK408RB&)> call;
+};
+
+TEST_F(KeyboardAttachTest, NothingOfTheHostsGoesIntoTheKeyboardBeforeItWasRead) {
+    TLightingSetting blue;
+    blue.colour = 0xFF0000;
+    const TWhileReadCase cases[] = {
+        {"apply",
+         [](TClassDeviceQK408RB& k) {
+             k.ApplySettings(true);
+         }},
+        {"window shown",
+         [](TClassDeviceQK408RB& k) {
+             k.Activate(true);
+         }},
+        {"profile chosen",
+         [](TClassDeviceQK408RB& k) {
+             k.SelectProfile(3);
+         }},
+        {"lighting preview",
+         [&blue](TClassDeviceQK408RB& k) {
+             k.PreviewLighting(&blue, false, false);
+         }},
+    };
+    std::vector<uint8_t> readOnly = {LEAVE_PREVIEW, STATUS};
+    readOnly.insert(readOnly.end(), 67, READ);
+    for (const TWhileReadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        keyboard->currentProfile = keyboard->startupProfile; // as the case before may have left it
+        auto model = IdentifiedKeyboard();
+        model->ChangeSetting(KeyboardSettings::BRIGHTNESS, 1);
+        TVirtualKeyboard* raw = model.get();
+        bool called = false;
+        raw->onCommandTaken = [&](uint8_t command) {
+            if (command == READ && !called) {
+                called = true;
+                c.call(*keyboard);
+            }
+        };
+        ClearSent();
+        PlugKeyboard(std::move(model));
+        ASSERT_TRUE(called);
+        ASSERT_TRUE(keyboard->ready);
+        EXPECT_EQ(Codes(), readOnly);
+        EXPECT_FALSE(keyboard->PreviewRetryTimer().isActive());
+        EXPECT_EQ(raw->Settings()[KeyboardSettings::BRIGHTNESS], 1);
+        // What it held is what the host took.
+        EXPECT_EQ(std::memcmp(keyboard->Profile(0).settingsImage, raw->Settings(), 21), 0);
+        Unplug(hid);
+    }
+}
+
+TEST_F(KeyboardAttachTest, WithAWindowTheRepairOfFactoryKeysWaitsUntilTheShellRunsIt) {
+    context.deferAttachWork = true;
+    keyboard = std::make_unique<TProbeKeyboard>(context);
+    TVirtualKeyboard* raw = PlugKeyboard();
+    ASSERT_TRUE(keyboard->ready);
+    EXPECT_EQ(CountOf(BEGIN_WRITE), 0);
+    ASSERT_TRUE(keyboard->HasAttachWorkLeft());
+    // The start-up profile holds the identified keys already.
+    EXPECT_NE(keyboard->Profile(0).entries[0].block.FunctionCode(), 0);
+
+    keyboard->RunAttachWorkLeft();
+    EXPECT_EQ(raw->CommandCount(BEGIN_WRITE), 1);
+    EXPECT_EQ(CountOf(WRITE_BUTTONS), 15 * 5);
+    for (int k = 0; k < 15; ++k) {
+        EXPECT_NE(raw->Block(k)[1], 0) << k;
+    }
+    EXPECT_FALSE(keyboard->HasAttachWorkLeft());
+    keyboard->RunAttachWorkLeft();
+    EXPECT_EQ(raw->CommandCount(BEGIN_WRITE), 1) << "written once";
+}
+
+TEST_F(KeyboardAttachTest, AWriteBeforeTheDeferredRepairDoesItsWork) {
+    context.deferAttachWork = true;
+    keyboard = std::make_unique<TProbeKeyboard>(context);
+    TVirtualKeyboard* raw = PlugKeyboard();
+    ASSERT_TRUE(keyboard->HasAttachWorkLeft());
+    keyboard->ApplySettings(true);
+    EXPECT_FALSE(keyboard->HasAttachWorkLeft());
+    for (int k = 0; k < 15; ++k) {
+        EXPECT_NE(raw->Block(k)[1], 0) << k;
+    }
+    keyboard->RunAttachWorkLeft();
+    EXPECT_EQ(raw->CommandCount(BEGIN_WRITE), 1);
 }
 
 struct TDamageCase {

@@ -1,9 +1,11 @@
 #include "device/FunctionCatalogue.h"
+#include "device/LightingSettings.h"
 #include "device/mouse/MouseProtocol.h"
 #include "macro/MacroStore.h"
 #include "support/MouseFixture.h"
 
 #include <cstring>
+#include <functional>
 
 namespace kavix::test {
 namespace {
@@ -60,6 +62,67 @@ TEST_F(MouseFixture, AttachReadsAdoptsSavesAndSendsKeepAlive) {
     // The keep-alive went out last.
     ASSERT_FALSE(features.empty());
     EXPECT_EQ(features.back()[0], 0x3F);
+}
+
+// What the window may ask of a mouse in the middle of its attach read (clicks handled inside the
+// read's waits).
+struct TWhileReadCase {
+    const char* what;
+    std::function<void(TClassDevicePV21HK5&)> call;
+};
+
+TEST_F(MouseFixture, NothingOfTheHostsGoesIntoTheMouseBeforeItWasRead) {
+    // What an undisturbed attach sends.
+    PlugMouse();
+    const std::vector<uint8_t> attachCodes = Codes();
+    const size_t attachFeatures = features.size();
+    Unplug(hid);
+
+    TLightingSetting blue;
+    blue.colour = 0xFF0000;
+    const TWhileReadCase cases[] = {
+        {"apply",
+         [](TClassDevicePV21HK5& m) {
+             m.ApplySettings(true);
+         }},
+        {"window shown",
+         [](TClassDevicePV21HK5& m) {
+             m.Activate(true);
+         }},
+        {"profile chosen",
+         [](TClassDevicePV21HK5& m) {
+             m.SelectProfile(3);
+         }},
+        {"lighting preview",
+         [&blue](TClassDevicePV21HK5& m) {
+             m.PreviewLighting(&blue, false, false);
+         }},
+        {"window closed",
+         [](TClassDevicePV21HK5& m) {
+             m.OnMainWindowClose(false);
+         }},
+    };
+    for (const TWhileReadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        real->currentProfile = real->startupProfile; // as the case before may have left it
+        auto model = std::make_unique<TVirtualMouse>();
+        TVirtualMouse* raw = model.get();
+        bool called = false;
+        raw->onCommandTaken = [&](uint8_t command) {
+            if (command == READ && !called) {
+                called = true;
+                c.call(*real);
+            }
+        };
+        sent.clear();
+        features.clear();
+        PlugMouse(std::move(model));
+        ASSERT_TRUE(called);
+        ASSERT_TRUE(real->ready);
+        EXPECT_EQ(Codes(), attachCodes);
+        EXPECT_EQ(features.size(), attachFeatures);
+        Unplug(hid);
+    }
 }
 
 TEST_F(MouseFixture, DamagedBlockMakesTheHostWriteBack) {

@@ -162,6 +162,7 @@ bool TClassDeviceQK408RB::WindowVisible() const {
 }
 
 void TClassDeviceQK408RB::OnDetached() {
+    repairDue = false;
     previewRetryTimer->stop();
     rereadTimer->stop();
 }

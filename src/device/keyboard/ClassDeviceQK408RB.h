@@ -50,6 +50,8 @@ public:
     void OnMainWindowClose(bool exiting) override;
     void ApplySettings(bool byUser) override;
     void ResetProfile() override;
+    bool HasAttachWorkLeft() const override { return repairDue && IsPresent(); }
+    void RunAttachWorkLeft() override;
     bool ExchangeProfileFile(bool import, int profile, const QString& path) override;
     // G key g (0-4) on the layer the current profile is on.
     TButtonEntry* GetButtonEntry(int g) override;
@@ -163,6 +165,9 @@ private:
     std::optional<TLightingSetting> shownPreview;
     bool lastWriteOk = true;
     bool writing = false;
+    // The keyboard was read but needs the host's profile written back; with a window the write
+    // waits until the window has opened (RunAttachWorkLeft), and any write does it.
+    bool repairDue = false;
     TSavedFiles savedFiles;
     std::unique_ptr<QTimer> previewRetryTimer;
     std::unique_ptr<QTimer> rereadTimer;

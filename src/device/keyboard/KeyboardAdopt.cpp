@@ -12,12 +12,27 @@ void TClassDeviceQK408RB::OnAttached() {
     previewActive = false;
     previewBegun = false;
     settingsChangedDuringWrite = false;
+    repairDue = false;
     // A preview left over from an earlier session ends before the memory is read.
-    if (Command(KeyboardCommand::LEAVE_PREVIEW)) {
-        ReadBack();
+    if (Command(KeyboardCommand::LEAVE_PREVIEW) && ReadDevice() && !AdoptDevice()) {
+        // The keyboard is read: what it holds is known, so a window may open on it while the
+        // host's profile goes back in.
+        if (context.deferAttachWork) {
+            repairDue = true;
+        } else {
+            WriteDevice(false, false);
+        }
     }
     ApplyRepeatSettings(startupProfile, true);
     ready = true;
+}
+
+void TClassDeviceQK408RB::RunAttachWorkLeft() {
+    // A write that ran meanwhile has written what the keyboard lacked.
+    if (repairDue && IsPresent() && !writing) {
+        WriteDevice(false, false);
+    }
+    repairDue = false;
 }
 
 void TClassDeviceQK408RB::ReadBack() {

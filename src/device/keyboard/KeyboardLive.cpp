@@ -32,6 +32,9 @@ int ColourSetOf(const uint8_t* settings) {
 } // namespace
 
 void TClassDeviceQK408RB::Preview() {
+    if (IsBeingRead()) {
+        return; // the keyboard shows what it holds until it was read
+    }
     if (busy || writing) {
         previewRetryTimer->start();
         return;
@@ -128,7 +131,7 @@ void TClassDeviceQK408RB::ApplyProfile(int) {
 }
 
 void TClassDeviceQK408RB::Activate(bool) {
-    if (!IsDemo() && !IsPresent()) {
+    if ((!IsDemo() && !IsPresent()) || IsBeingRead()) {
         return;
     }
     SelectProfile(startupProfile);
@@ -152,6 +155,9 @@ void TClassDeviceQK408RB::OnMainWindowClose(bool exiting) {
 }
 
 void TClassDeviceQK408RB::PreviewLighting(const TLightingSetting* preview, bool keep, bool) {
+    if (IsBeingRead()) {
+        return;
+    }
     if (preview == nullptr) {
         shownPreview.reset();
         if (!hasLightingBackup) {

@@ -49,6 +49,7 @@ bool TClassDeviceQK408RB::WriteDevice(bool makeStartup, bool force) {
         return false;
     }
     writing = true;
+    repairDue = false;
     if (writeNesting == 0) {
         Command(KeyboardCommand::STATUS);
     }
@@ -121,7 +122,7 @@ bool TClassDeviceQK408RB::WriteDevice(bool makeStartup, bool force) {
 }
 
 void TClassDeviceQK408RB::ApplySettings(bool byUser) {
-    if (writing) {
+    if (writing || IsBeingRead()) {
         return;
     }
     TClassDevice::ApplySettings(byUser);
@@ -130,8 +131,8 @@ void TClassDeviceQK408RB::ApplySettings(bool byUser) {
 }
 
 void TClassDeviceQK408RB::ResetProfile() {
-    if (writing) {
-        return; // the profile being written stays as it is
+    if (writing || IsBeingRead()) {
+        return; // the profile being written stays as it is; an unread keyboard gets nothing
     }
     SetFactoryProfile(currentProfile);
     SaveProfiles(currentProfile);

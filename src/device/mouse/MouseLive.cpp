@@ -55,13 +55,16 @@ void TClassDevicePV21HK5::ApplyProfile(int) {
             ShowLightingPreview(*shownPreview, false);
         }
     }
-    // Selecting a profile only shows it; the mouse's memory is written on apply.
+    // Selecting a profile only shows it; the mouse's memory is written on apply. A mouse not
+    // read yet shows what it holds.
     PagesChanged(PAGE_ALL);
-    SendLiveSettings(false, false);
+    if (!IsBeingRead()) {
+        SendLiveSettings(false, false);
+    }
 }
 
 void TClassDevicePV21HK5::Activate(bool) {
-    if (!IsDemo() && !IsPresent()) {
+    if ((!IsDemo() && !IsPresent()) || IsBeingRead()) {
         return;
     }
     LoadProfiles(-1);
@@ -70,10 +73,16 @@ void TClassDevicePV21HK5::Activate(bool) {
 }
 
 void TClassDevicePV21HK5::OnMainWindowClose(bool exiting) {
+    if (IsBeingRead()) {
+        return; // nothing was shown on it
+    }
     SendLiveSettings(true, exiting);
 }
 
 void TClassDevicePV21HK5::PreviewLighting(const TLightingSetting* preview, bool keep, bool) {
+    if (IsBeingRead()) {
+        return;
+    }
     if (preview == nullptr) {
         shownPreview.reset();
         if (!hasLightingBackup) {

@@ -101,7 +101,7 @@ bool TClassDevicePV21HK5::WriteImages(int profile, bool force) {
 }
 
 void TClassDevicePV21HK5::ApplySettings(bool byUser) {
-    if (writing) {
+    if (writing || IsBeingRead()) {
         return;
     }
     TClassDevice::ApplySettings(byUser);
@@ -109,8 +109,8 @@ void TClassDevicePV21HK5::ApplySettings(bool byUser) {
 }
 
 void TClassDevicePV21HK5::ResetProfile() {
-    if (writing) {
-        return; // the profile being written stays as it is
+    if (writing || IsBeingRead()) {
+        return; // the profile being written stays as it is; an unread mouse gets nothing
     }
     SetFactoryProfile(currentProfile);
     PagesChanged(PAGE_ALL);
