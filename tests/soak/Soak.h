@@ -116,6 +116,11 @@ private:
     // Commands ending writes the mouse took before it was last unplugged.
     int endWritesOfUnplugged = 0;
     bool unplugged = false;
+    // What happened within the step that may change profiles other than the shown one: a
+    // device came or went (its class reads its files again), or the game profile editor ran
+    // (it names, points and imports any profile).
+    bool deviceChangedInStep = false;
+    bool profileManagerInStep = false;
     QString currentAction;
     QString startFailure;
 };

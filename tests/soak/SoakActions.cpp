@@ -33,6 +33,8 @@ void TSoak::Step() {
     const TProfiles before = SnapshotProfiles();
     const int endWritesBefore = EndWrites();
     const int faultsBefore = faults;
+    deviceChangedInStep = false;
+    profileManagerInStep = false;
     const int pick = Random(100);
     if (!window->isVisible() && pick < 70) {
         currentAction = QStringLiteral("show");

@@ -2,6 +2,7 @@
 #include "Soak.h"
 #include "app/CustomColors.h"
 #include "app/LightingSettings.h"
+#include "device/keyboard/KeyboardProfile.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
 #include "device/mouse/MouseImages.h"
 #include "device/mouse/MouseProtocol.h"
@@ -28,6 +29,10 @@ bool IsWholeFile(const QString& name, const QByteArray& bytes) {
         auto record = std::make_unique<TMouseProfileRecord>();
         return DecodeMouseProfile(bytes, *record);
     }
+    if (name.endsWith(QLatin1String(".QK408RB"))) {
+        auto record = std::make_unique<TKeyboardProfileRecord>();
+        return DecodeKeyboardProfile(bytes, *record);
+    }
     if (name == QLatin1String(kLightingFileName)) {
         TLightingSetting setting;
         return DecodeLightingFile(bytes, setting);
@@ -51,7 +56,7 @@ bool IsWholeFile(const QString& name, const QByteArray& bytes) {
 
 // Files whose damage the program must keep as a corrupt copy when it reads them at start-up.
 bool IsReadAtStart(const QString& path) {
-    return path.endsWith(QLatin1String(".PV21HK5")) ||
+    return path.endsWith(QLatin1String(".PV21HK5")) || path.endsWith(QLatin1String(".QK408RB")) ||
            path.endsWith(QLatin1String(kLightingFileName));
 }
 
@@ -179,10 +184,11 @@ void TSoak::CheckMouseMemory() {
 
 // A step edits the profile shown before or after it, and the mouse's own buttons and a read at
 // attach change the start-up profile. Other profiles change only in what is derived from their
-// entries and settings (Apply packs all five), or, when the window opens, back to what their
-// files hold (unsaved changes are dropped then).
+// entries and settings (Apply packs all five), back to what their files hold when the window
+// opens or a device comes or goes (unsaved changes are dropped then), or through the game
+// profile editor, which names, points and imports any profile.
 void TSoak::CheckProfileChanges(const TProfiles& before, const TProfiles& after) {
-    if (before.records[0].isEmpty() || after.records[0].isEmpty()) {
+    if (before.records[0].isEmpty() || after.records[0].isEmpty() || profileManagerInStep) {
         return;
     }
     const TClassDevicePV21HK5* mouse = Mouse();
@@ -198,16 +204,17 @@ void TSoak::CheckProfileChanges(const TProfiles& before, const TProfiles& after)
         if (EncodeMouseProfile(*packed) == after.records[p]) {
             continue;
         }
-        if (!before.windowVisible && after.windowVisible && mouse != nullptr &&
+        if ((!before.windowVisible || deviceChangedInStep) && mouse != nullptr &&
             ReadFile(mouse->ProfileFilePath(p)) == after.records[p]) {
             continue;
         }
         Violation(QStringLiteral("profile %1 changed while profile %2 was shown (%3 before, "
-                                 "start-up %4): ")
+                                 "start-up %4, %5 before): ")
                       .arg(p)
                       .arg(after.current)
                       .arg(before.current)
-                      .arg(after.startup) +
+                      .arg(after.startup)
+                      .arg(before.startup) +
                   Difference(before.records[p], after.records[p]));
     }
 }

@@ -4,7 +4,9 @@
 #include "app/ColorChoice.h"
 #include "app/HostServices.h"
 #include "app/MessageBox.h"
+#include "app/UpdateWindowShell.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
+#include "editors/ProfileManager.h"
 #include "hid/emulated/EmulatedHidBackend.h"
 #include "sim/VirtualMouse.h"
 #include "skin/Skin.h"
@@ -85,6 +87,7 @@ bool TSoak::StartProgram() {
         return false;
     }
     core->onDeviceChangeHandled = [this](const TDeviceChangeResult& r) {
+        deviceChangedInStep = deviceChangedInStep || r.handled;
         window->OnDeviceChangeHandled(r);
     };
     InstallPlatform();
@@ -198,6 +201,14 @@ void TSoak::AnswerModalWindows() {
         skin = window->MessageBox().Skin();
     } else if (TColorChoice* choice = TColorChoice::Running()) {
         skin = choice->Skin();
+    } else if (TProfileManager* manager = TProfileManager::Running()) {
+        profileManagerInStep = true;
+        skin = manager->Skin();
+    } else if (window && window->Host().IsUpdateWindowVisible()) {
+        // Firmware updates have tests of their own; the soak leaves the window at once, before
+        // a file is picked.
+        window->Host().UpdateWindow().Close();
+        return;
     }
     if (skin == nullptr) {
         return;
@@ -206,7 +217,8 @@ void TSoak::AnswerModalWindows() {
         ClickIn(*skin);
         return;
     }
-    for (const char* name : {"BUTTON_OK", "BUTTON_CANCEL", "BUTTON_EXIT"}) {
+    for (const char* name :
+         {"BUTTON_OK", "BUTTON_CANCEL", "BUTTON_EXIT", "OK", "Ok", "Cancel", "Exit"}) {
         if (const TSkinButton* b = skin->FindButton(QLatin1String(name));
             b != nullptr && b->visible && b->enabled && Chance(50)) {
             skin->Click(QLatin1String(name));
