@@ -17,18 +17,21 @@
 
 namespace kavix {
 
+class TClassDevice;
 class TClassDevicePV21HK5;
+class TClassDeviceQK408RB;
 class TEmulatedHidDevice;
 class TSkin;
 class TSkinButton;
+class TVirtualKeyboard;
 class TVirtualMouse;
 
-// A long random run of the real driver core and main window against the emulated mouse: user
-// actions on whatever window is open, presses of the mouse's own buttons, unplugs, delayed and
-// lost replies, and files damaged between runs of the program. After each step it checks that
-// the files are whole, that a write that went through left the mouse holding what the host
-// believes, that profiles change only through actions on them, and that no wait outlasts the
-// transport's time-out.
+// A long random run of the real driver core and main window against the emulated mouse and
+// keyboard: user actions on whatever window is open, presses of the devices' own buttons and
+// keys, unplugs, delayed and lost replies, and files damaged between runs of the program. After
+// each step it checks that the files are whole, that a write that went through left the device
+// holding what the host believes, that profiles change only through actions on them, and that
+// no wait outlasts the transport's time-out.
 class TSoak {
 public:
     explicit TSoak(uint64_t seed);
@@ -53,9 +56,17 @@ private:
     void InstallPlatform();
     void AnswerModalWindows();
     void WatchWaits();
+    // The two emulated models, by index.
+    enum TModel { MOUSE, KEYBOARD, MODEL_COUNT };
+    static QString ModelName(int model);
+    TModel AnyModel() { return Chance(50) ? MOUSE : KEYBOARD; }
+    TClassDevice* Class(int model) const;
     TClassDevicePV21HK5* Mouse() const;
-    TEmulatedHidDevice* MouseDevice() const;
+    TClassDeviceQK408RB* Keyboard() const;
+    TEmulatedHidDevice* EmulatedDevice(int model) const;
     TVirtualMouse* VirtualMouse() const;
+    TVirtualKeyboard* VirtualKeyboard() const;
+    void Unplug(int model);
     void Pump(int milliseconds = 0);
 
     // --- steps (SoakActions.cpp) ---
@@ -65,6 +76,7 @@ private:
     void ClickIn(TSkin& skin);
     void ClickIn(TSkin& skin, const TSkinButton& button);
     void PressMouseButtons();
+    void PressKeyboardKeys();
     void ChangePage();
     void UnplugOrReplug();
     void InjectTransferFault();
@@ -73,19 +85,28 @@ private:
     void ScheduleUnplug();
 
     // --- invariants (SoakChecks.cpp) ---
-    struct TProfiles {
-        std::array<QByteArray, 5> records;
+    struct TDeviceProfiles {
+        std::array<QByteArray, 5> records; // empty while the class is not there
         int current = 0;
         int startup = 0;
+    };
+    struct TProfiles {
+        std::array<TDeviceProfiles, MODEL_COUNT> devices;
         bool windowVisible = false;
     };
+    using TEndWrites = std::array<int, MODEL_COUNT>;
     TProfiles SnapshotProfiles() const;
-    void CheckStep(const TProfiles& before, int endWritesBefore, int faultsBefore);
+    void CheckStep(const TProfiles& before, const TEndWrites& endWritesBefore, int faultsBefore);
     void CheckFiles();
     void CheckMouseMemory();
-    void CheckProfileChanges(const TProfiles& before, const TProfiles& after);
+    void CheckKeyboardMemory();
+    template <class TClass, class TVirtual, class TSettingsValid, class TBlockValid>
+    void CheckDeviceMemory(const QString& model, const TClass& host, const TVirtual& device,
+                           TSettingsValid settingsValid, TBlockValid blockValid, int blocks,
+                           int blockSize);
+    void CheckProfileChanges(int model, const TProfiles& before, const TProfiles& after);
     void Violation(const QString& what);
-    int EndWrites() const;
+    TEndWrites EndWrites() const;
 
     int Random(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(rng); }
     bool Chance(int percent) { return Random(100) < percent; }
@@ -113,9 +134,8 @@ private:
     // Files the soak itself wrote into the data folder, by path, which the program has not yet
     // read: the damage between runs.
     QHash<QString, QByteArray> damaged;
-    // Commands ending writes the mouse took before it was last unplugged.
-    int endWritesOfUnplugged = 0;
-    bool unplugged = false;
+    // Commands ending writes each device took before it was last unplugged.
+    TEndWrites endWritesOfUnplugged{};
     // What happened within the step that may change profiles other than the shown one: a
     // device came or went (its class reads its files again), or the game profile editor ran
     // (it names, points and imports any profile).

@@ -1,13 +1,15 @@
-// The random steps: what a user does in the open window, what the mouse does by itself, and
-// what goes wrong between them.
+// The random steps: what a user does in the open window, what the devices do by themselves,
+// and what goes wrong between them.
 #include "Soak.h"
 #include "app/ColorBar.h"
 #include "app/ColorPanel.h"
 #include "app/SyncPage.h"
+#include "device/keyboard/KeyboardProtocol.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
 #include "device/mouse/MousePages.h"
 #include "device/mouse/MouseProtocol.h"
 #include "hid/emulated/EmulatedHidBackend.h"
+#include "sim/VirtualKeyboard.h"
 #include "sim/VirtualModels.h"
 #include "sim/VirtualMouse.h"
 #include "skin/Skin.h"
@@ -31,7 +33,7 @@ constexpr uint8_t kNoCommand = 0;
 
 void TSoak::Step() {
     const TProfiles before = SnapshotProfiles();
-    const int endWritesBefore = EndWrites();
+    const TEndWrites endWritesBefore = EndWrites();
     const int faultsBefore = faults;
     deviceChangedInStep = false;
     profileManagerInStep = false;
@@ -47,8 +49,10 @@ void TSoak::Step() {
         if (const TSkinButton* b = window->Skin()->FindButton(name); b && b->visible) {
             ClickIn(*window->Skin(), *b);
         }
-    } else if (pick < 65) {
+    } else if (pick < 60) {
         PressMouseButtons();
+    } else if (pick < 65) {
+        PressKeyboardKeys();
     } else if (pick < 72) {
         UseSyncPage();
     } else if (pick < 78) {
@@ -173,6 +177,38 @@ void TSoak::PressMouseButtons() {
     ClickSomewhere();
 }
 
+// The keyboard's M keys, now or while it answers the next command, or a change the keyboard
+// makes to its own memory and announces.
+void TSoak::PressKeyboardKeys() {
+    TVirtualKeyboard* keyboard = VirtualKeyboard();
+    if (keyboard == nullptr) {
+        currentAction = QStringLiteral("no keyboard to press");
+        return;
+    }
+    const uint8_t layer = static_cast<uint8_t>(Random(KeyboardMemory::LAYER_COUNT));
+    switch (Random(3)) {
+    case 0:
+        currentAction = QStringLiteral("M key");
+        keyboard->PressMacroLayer(layer);
+        break;
+    case 1:
+        currentAction = QStringLiteral("M key during a command, then click");
+        keyboard->onCommandTaken = [keyboard, layer](uint8_t) {
+            keyboard->onCommandTaken = nullptr;
+            keyboard->PressMacroLayer(layer);
+        };
+        ClickSomewhere();
+        break;
+    default:
+        // The host reads the keyboard again; until then it may write over the change.
+        currentAction = QStringLiteral("keyboard changes its memory");
+        ++faults;
+        keyboard->ChangeSetting(KeyboardSettings::BRIGHTNESS, static_cast<uint8_t>(Random(4)));
+        keyboard->NotifyMemoryChanged();
+        break;
+    }
+}
+
 void TSoak::ChangePage() {
     TClassDevice* device = window->CurrentDevice();
     if (device == nullptr) {
@@ -202,20 +238,23 @@ void TSoak::UseSyncPage() {
 
 // Replies lost, answered with the wrong code, slowed down or held back for a while.
 void TSoak::InjectTransferFault() {
-    TEmulatedHidDevice* device = MouseDevice();
-    TVirtualMouse* mouse = VirtualMouse();
-    if (device == nullptr || mouse == nullptr) {
-        currentAction = QStringLiteral("no mouse to disturb");
+    const TModel model = AnyModel();
+    TEmulatedHidDevice* device = EmulatedDevice(model);
+    TVirtualMouse* mouse = model == MOUSE ? VirtualMouse() : nullptr;
+    TVirtualKeyboard* keyboard = model == KEYBOARD ? VirtualKeyboard() : nullptr;
+    if (device == nullptr || (mouse == nullptr && keyboard == nullptr)) {
+        currentAction = QStringLiteral("no device to disturb");
         return;
     }
     ++faults;
+    const QString name = ModelName(model) + QLatin1Char(' ');
     switch (Random(4)) {
     case 0:
-        currentAction = QStringLiteral("next reply lost, then click");
+        currentAction = name + QStringLiteral("next reply lost, then click");
         device->SetFault(TEmulatedFault::DropReply);
         break;
     case 1:
-        currentAction = QStringLiteral("next reply with a wrong code, then click");
+        currentAction = name + QStringLiteral("next reply with a wrong code, then click");
         device->SetFault(TEmulatedFault::WrongCommandCode);
         break;
     case 2:
@@ -223,15 +262,20 @@ void TSoak::InjectTransferFault() {
         core->Emulated()->SetLatency(static_cast<uint32_t>(Random(20)));
         break;
     default: {
-        currentAction = QStringLiteral("an answer held back, then click");
-        mouse->HoldAnswerTo(static_cast<uint8_t>(1 + Random(7)));
+        currentAction = name + QStringLiteral("an answer held back, then click");
+        const auto command = static_cast<uint8_t>(1 + Random(7));
+        if (mouse) {
+            mouse->HoldAnswerTo(command);
+        } else {
+            keyboard->HoldAnswerTo(command);
+        }
         // The answer comes late, within the transport's time-out; a hold that no command met
         // by then is taken back, so that no command runs long after its sender gave up.
-        QTimer::singleShot(Random(60), window.get(), [this] {
-            if (TVirtualMouse* m = VirtualMouse(); m && m->HasHeldAnswer()) {
-                m->ReleaseHeldAnswer();
-            } else if (m) {
-                m->HoldAnswerTo(kNoCommand);
+        QTimer::singleShot(Random(60), window.get(), [this, model] {
+            if (TVirtualMouse* m = model == MOUSE ? VirtualMouse() : nullptr) {
+                m->HasHeldAnswer() ? m->ReleaseHeldAnswer() : m->HoldAnswerTo(kNoCommand);
+            } else if (TVirtualKeyboard* k = model == KEYBOARD ? VirtualKeyboard() : nullptr) {
+                k->HasHeldAnswer() ? k->ReleaseHeldAnswer() : k->HoldAnswerTo(kNoCommand);
             }
         });
         break;
@@ -240,40 +284,30 @@ void TSoak::InjectTransferFault() {
     ClickSomewhere();
     // A fault no transfer met goes with the step: a status report lost steps later would make
     // the host miss a press that no one could tell it of.
-    if (TEmulatedHidDevice* still = MouseDevice()) {
+    if (TEmulatedHidDevice* still = EmulatedDevice(model)) {
         still->SetFault(TEmulatedFault::None);
     }
 }
 
 void TSoak::UnplugOrReplug() {
     ++faults;
-    if (TEmulatedHidDevice* device = MouseDevice()) {
-        currentAction = QStringLiteral("unplug");
-        if (TVirtualMouse* mouse = VirtualMouse()) {
-            endWritesOfUnplugged += mouse->CommandCounts()[MouseCommand::END_WRITE];
-        }
-        core->Emulated()->Unplug(device);
-        unplugged = true;
+    const TModel model = AnyModel();
+    if (EmulatedDevice(model) != nullptr) {
+        currentAction = QStringLiteral("unplug ") + ModelName(model);
+        Unplug(model);
     } else {
-        currentAction = QStringLiteral("replug");
-        core->Emulated()->Plug(CreateVirtualDevice(QStringLiteral("mouse")));
-        unplugged = false;
+        currentAction = QStringLiteral("replug ") + ModelName(model);
+        core->Emulated()->Plug(CreateVirtualDevice(model == MOUSE ? QStringLiteral("mouse")
+                                                                  : QStringLiteral("keyboard")));
     }
 }
 
 // An unplug at a random point of whatever comes next.
 void TSoak::ScheduleUnplug() {
     ++faults;
-    currentAction = QStringLiteral("unplug soon, then click");
-    QTimer::singleShot(Random(40), window.get(), [this] {
-        if (TEmulatedHidDevice* device = MouseDevice()) {
-            if (TVirtualMouse* mouse = VirtualMouse()) {
-                endWritesOfUnplugged += mouse->CommandCounts()[MouseCommand::END_WRITE];
-            }
-            core->Emulated()->Unplug(device);
-            unplugged = true;
-        }
-    });
+    const TModel model = AnyModel();
+    currentAction = QStringLiteral("unplug the %1 soon, then click").arg(ModelName(model));
+    QTimer::singleShot(Random(40), window.get(), [this, model] { Unplug(model); });
     ClickSomewhere();
 }
 

@@ -2,11 +2,15 @@
 #include "Soak.h"
 #include "app/CustomColors.h"
 #include "app/LightingSettings.h"
+#include "device/keyboard/ClassDeviceQK408RB.h"
+#include "device/keyboard/KeyboardImages.h"
 #include "device/keyboard/KeyboardProfile.h"
+#include "device/keyboard/KeyboardProtocol.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
 #include "device/mouse/MouseImages.h"
 #include "device/mouse/MouseProtocol.h"
 #include "macro/MacroStore.h"
+#include "sim/VirtualKeyboard.h"
 #include "sim/VirtualMouse.h"
 #include "util/AtomicFile.h"
 
@@ -82,36 +86,77 @@ QString Difference(const QByteArray& a, const QByteArray& b) {
                       static_cast<size_t>(std::min(a.size(), b.size())));
 }
 
+// A stored record as Apply leaves it: its device images packed again from its entries.
+QByteArray PackedRecord(bool mouse, const QByteArray& bytes) {
+    if (mouse) {
+        auto record = std::make_unique<TMouseProfileRecord>();
+        std::memcpy(static_cast<void*>(record.get()), bytes.constData(), sizeof *record);
+        PackMouseProfile(*record);
+        return EncodeMouseProfile(*record);
+    }
+    auto record = std::make_unique<TKeyboardProfileRecord>();
+    std::memcpy(static_cast<void*>(record.get()), bytes.constData(), sizeof *record);
+    PackKeyboardProfile(*record);
+    return EncodeKeyboardProfile(*record);
+}
+
 } // namespace
 
 TSoak::TProfiles TSoak::SnapshotProfiles() const {
     TProfiles profiles;
     if (const TClassDevicePV21HK5* mouse = Mouse()) {
+        TDeviceProfiles& d = profiles.devices[MOUSE];
         for (int p = 0; p < PROFILE_COUNT; ++p) {
-            profiles.records[p] = EncodeMouseProfile(mouse->Profile(p));
+            d.records[p] = EncodeMouseProfile(mouse->Profile(p));
         }
-        profiles.current = mouse->currentProfile;
-        profiles.startup = mouse->startupProfile;
+        d.current = mouse->currentProfile;
+        d.startup = mouse->startupProfile;
+    }
+    if (const TClassDeviceQK408RB* keyboard = Keyboard()) {
+        TDeviceProfiles& d = profiles.devices[KEYBOARD];
+        for (int p = 0; p < PROFILE_COUNT; ++p) {
+            d.records[p] = EncodeKeyboardProfile(keyboard->Profile(p));
+        }
+        d.current = keyboard->currentProfile;
+        d.startup = keyboard->startupProfile;
     }
     profiles.windowVisible = window && window->isVisible();
     return profiles;
 }
 
-int TSoak::EndWrites() const {
-    const TVirtualMouse* mouse = VirtualMouse();
-    return endWritesOfUnplugged + (mouse ? mouse->CommandCounts()[MouseCommand::END_WRITE] : 0);
+TSoak::TEndWrites TSoak::EndWrites() const {
+    TEndWrites counts = endWritesOfUnplugged;
+    if (const TVirtualMouse* mouse = VirtualMouse()) {
+        counts[MOUSE] += mouse->CommandCounts()[MouseCommand::END_WRITE];
+    }
+    if (const TVirtualKeyboard* keyboard = VirtualKeyboard()) {
+        counts[KEYBOARD] += keyboard->CommandCount(KeyboardCommand::END_WRITE);
+    }
+    return counts;
 }
 
-void TSoak::CheckStep(const TProfiles& before, int endWritesBefore, int faultsBefore) {
+void TSoak::CheckStep(const TProfiles& before, const TEndWrites& endWritesBefore,
+                      int faultsBefore) {
     CheckFiles();
-    CheckProfileChanges(before, SnapshotProfiles());
-    const TClassDevicePV21HK5* mouse = Mouse();
-    // A write that went through, with nothing done to the mouse or its replies meanwhile.
-    if (EndWrites() > endWritesBefore && faults == faultsBefore && mouse != nullptr &&
-        VirtualMouse() != nullptr && mouse->Device() != nullptr && !mouse->Writing() &&
-        mouse->LastWriteSucceeded()) {
-        ++writes;
-        CheckMouseMemory();
+    const TProfiles after = SnapshotProfiles();
+    const TEndWrites endWrites = EndWrites();
+    for (int model = 0; model < MODEL_COUNT; ++model) {
+        CheckProfileChanges(model, before, after);
+        // A write that went through, with nothing done to the device or its replies meanwhile.
+        if (endWrites[model] <= endWritesBefore[model] || faults != faultsBefore) {
+            continue;
+        }
+        const TClassDevicePV21HK5* mouse = model == MOUSE ? Mouse() : nullptr;
+        const TClassDeviceQK408RB* keyboard = model == KEYBOARD ? Keyboard() : nullptr;
+        if (mouse && mouse->Device() && VirtualMouse() && !mouse->Writing() &&
+            mouse->LastWriteSucceeded()) {
+            ++writes;
+            CheckMouseMemory();
+        } else if (keyboard && keyboard->Device() && VirtualKeyboard() && !keyboard->Writing() &&
+                   keyboard->LastWriteSucceeded()) {
+            ++writes;
+            CheckKeyboardMemory();
+        }
     }
 }
 
@@ -148,74 +193,90 @@ void TSoak::CheckFiles() {
     }
 }
 
-// After a write that went through, the mouse holds what the host believes it holds: the
-// start-up profile's images.
-void TSoak::CheckMouseMemory() {
-    const TClassDevicePV21HK5* mouse = Mouse();
-    const TVirtualMouse* device = VirtualMouse();
-    const TMouseDeviceImage& mirror = mouse->Mirror();
-    const TMouseProfileRecord& startup = mouse->Profile(mouse->startupProfile);
-    const uint8_t* memory = device->Memory().data();
-    const uint8_t* buttons = memory + TVirtualMouse::SETTINGS_SIZE;
+// After a write that went through, the device holds what the host believes it holds: the
+// start-up profile's images, each part sealed.
+template <class TClass, class TVirtual, class TSettingsValid, class TBlockValid>
+void TSoak::CheckDeviceMemory(const QString& model, const TClass& host, const TVirtual& device,
+                              TSettingsValid settingsValid, TBlockValid blockValid, int blocks,
+                              int blockSize) {
+    const auto& mirror = host.Mirror();
+    const auto& startup = host.Profile(host.startupProfile);
+    const uint8_t* memory = device.Memory().data();
+    const uint8_t* buttons = memory + TVirtual::SETTINGS_SIZE;
     if (std::memcmp(memory, mirror.settings, sizeof mirror.settings) != 0 ||
         std::memcmp(buttons, mirror.buttons, sizeof mirror.buttons) != 0) {
-        Violation(QStringLiteral("the mouse's memory differs from the host's mirror: settings ") +
+        Violation(model + QStringLiteral(": the memory differs from the host's mirror: settings ") +
                   Difference(memory, mirror.settings, sizeof mirror.settings) +
                   QStringLiteral(", buttons ") +
                   Difference(buttons, mirror.buttons, sizeof mirror.buttons));
     }
     if (std::memcmp(mirror.settings, startup.settingsImage, sizeof mirror.settings) != 0 ||
         std::memcmp(mirror.buttons, startup.buttonImage, sizeof mirror.buttons) != 0) {
-        Violation(QStringLiteral("the mirror differs from the start-up profile %1: settings ")
-                      .arg(mouse->startupProfile) +
+        Violation(model +
+                  QStringLiteral(": the mirror differs from the start-up profile %1: "
+                                 "settings ")
+                      .arg(host.startupProfile) +
                   Difference(mirror.settings, startup.settingsImage, sizeof mirror.settings) +
                   QStringLiteral(", buttons ") +
                   Difference(mirror.buttons, startup.buttonImage, sizeof mirror.buttons));
     }
-    if (!IsSettingsImageValid(memory)) {
-        Violation(QStringLiteral("the mouse's settings image is not sealed"));
+    if (!settingsValid(memory)) {
+        Violation(model + QStringLiteral(": the settings image is not sealed"));
     }
-    for (int b = 0; b < MouseMemory::BUTTON_COUNT; ++b) {
-        if (!IsButtonBlockValid(buttons + MouseMemory::BLOCK_SIZE * b)) {
-            Violation(QStringLiteral("the mouse's button block %1 is not sealed").arg(b));
+    for (int b = 0; b < blocks; ++b) {
+        if (!blockValid(buttons + blockSize * b)) {
+            Violation(model + QStringLiteral(": button block %1 is not sealed").arg(b));
         }
     }
+}
+
+void TSoak::CheckMouseMemory() {
+    CheckDeviceMemory(ModelName(MOUSE), *Mouse(), *VirtualMouse(), IsSettingsImageValid,
+                      IsButtonBlockValid, MouseMemory::BUTTON_COUNT, MouseMemory::BLOCK_SIZE);
+}
+
+void TSoak::CheckKeyboardMemory() {
+    CheckDeviceMemory(ModelName(KEYBOARD), *Keyboard(), *VirtualKeyboard(), IsKeyboardSettingsValid,
+                      IsKeyBlockValid, KeyboardMemory::KEY_COUNT, KeyboardMemory::BLOCK_SIZE);
 }
 
 // A step edits the profile shown before or after it, and the mouse's own buttons and a read at
 // attach change the start-up profile. Other profiles change only in what is derived from their
 // entries and settings (Apply packs all five), back to what their files hold when the window
-// opens or a device comes or goes (unsaved changes are dropped then), or through the game
+// opens or closes or a device comes or goes (unsaved changes are dropped then), or through the game
 // profile editor, which names, points and imports any profile.
-void TSoak::CheckProfileChanges(const TProfiles& before, const TProfiles& after) {
-    if (before.records[0].isEmpty() || after.records[0].isEmpty() || profileManagerInStep) {
+void TSoak::CheckProfileChanges(int model, const TProfiles& before, const TProfiles& after) {
+    const TDeviceProfiles& was = before.devices[model];
+    const TDeviceProfiles& is = after.devices[model];
+    if (was.records[0].isEmpty() || is.records[0].isEmpty() || profileManagerInStep) {
         return;
     }
-    const TClassDevicePV21HK5* mouse = Mouse();
+    const TClassDevicePV21HK5* mouse = model == MOUSE ? Mouse() : nullptr;
+    const TClassDeviceQK408RB* keyboard = model == KEYBOARD ? Keyboard() : nullptr;
     for (int p = 0; p < PROFILE_COUNT; ++p) {
-        if (p == before.current || p == after.current || p == before.startup ||
-            p == after.startup || before.records[p] == after.records[p]) {
+        if (p == was.current || p == is.current || p == was.startup || p == is.startup ||
+            was.records[p] == is.records[p]) {
             continue;
         }
-        auto packed = std::make_unique<TMouseProfileRecord>();
-        std::memcpy(static_cast<void*>(packed.get()), before.records[p].constData(),
-                    sizeof *packed);
-        PackMouseProfile(*packed);
-        if (EncodeMouseProfile(*packed) == after.records[p]) {
+        if (PackedRecord(model == MOUSE, was.records[p]) == is.records[p]) {
             continue;
         }
-        if ((!before.windowVisible || deviceChangedInStep) && mouse != nullptr &&
-            ReadFile(mouse->ProfileFilePath(p)) == after.records[p]) {
+        const QString file = mouse      ? mouse->ProfileFilePath(p)
+                             : keyboard ? keyboard->ProfileFilePath(p)
+                                        : QString();
+        if ((!before.windowVisible || !after.windowVisible || deviceChangedInStep) &&
+            !file.isEmpty() && ReadFile(file) == is.records[p]) {
             continue;
         }
-        Violation(QStringLiteral("profile %1 changed while profile %2 was shown (%3 before, "
-                                 "start-up %4, %5 before): ")
+        Violation(QStringLiteral("%1 profile %2 changed while profile %3 was shown (%4 before, "
+                                 "start-up %5, %6 before): ")
+                      .arg(ModelName(model))
                       .arg(p)
-                      .arg(after.current)
-                      .arg(before.current)
-                      .arg(after.startup)
-                      .arg(before.startup) +
-                  Difference(before.records[p], after.records[p]));
+                      .arg(is.current)
+                      .arg(was.current)
+                      .arg(is.startup)
+                      .arg(was.startup) +
+                  Difference(was.records[p], is.records[p]));
     }
 }
 

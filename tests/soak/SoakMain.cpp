@@ -1,6 +1,6 @@
 // kavix-soak --seconds N [--seed S] [--steps N]: a random run of the driver core and the
-// main window (offscreen) against the emulated mouse. It prints the seed first, so that a
-// failing run can be replayed, and ends with one line "steps N, faults N, writes N,
+// main window (offscreen) against the emulated mouse and keyboard. It prints the seed first, so
+// that a failing run can be replayed, and ends with one line "steps N, faults N, writes N,
 // violations N"; the status is 1 when an invariant was broken.
 #include "Soak.h"
 

@@ -5,9 +5,11 @@
 #include "app/HostServices.h"
 #include "app/MessageBox.h"
 #include "app/UpdateWindowShell.h"
+#include "device/keyboard/ClassDeviceQK408RB.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
 #include "editors/ProfileManager.h"
 #include "hid/emulated/EmulatedHidBackend.h"
+#include "sim/VirtualKeyboard.h"
 #include "sim/VirtualMouse.h"
 #include "skin/Skin.h"
 #include "util/Application.h"
@@ -73,7 +75,7 @@ bool TSoak::StartProgram() {
     options.folders.programFolder = programDir.path() + QLatin1Char('/');
     options.folders.dataFolder = dataDir.path() + QLatin1Char('/');
     options.useHidraw = false;
-    options.simulate = {QStringLiteral("mouse")};
+    options.simulate = {QStringLiteral("mouse"), QStringLiteral("keyboard")};
     options.simulatedLatencyMs = static_cast<uint32_t>(Random(3));
     core = std::make_unique<TDriverCore>(options);
     QStringList failure;
@@ -93,8 +95,7 @@ bool TSoak::StartProgram() {
     InstallPlatform();
     window->FinishStartUp();
     core->EnableEvents();
-    unplugged = false;
-    endWritesOfUnplugged = 0;
+    endWritesOfUnplugged = {};
     Pump(5);
     window->ShowMainWindow(true, true);
     modalAnswerer.start();
@@ -122,7 +123,7 @@ void TSoak::DamageFiles() {
             candidates << config.filePath(name);
         }
     }
-    for (const char* name : {"main_config.ini", "PV21HK5_config.ini"}) {
+    for (const char* name : {"main_config.ini", "PV21HK5_config.ini", "QK408RB_config.ini"}) {
         candidates << dataDir.filePath(QLatin1String(name));
     }
     const int count = 1 + Random(2);
@@ -229,36 +230,66 @@ void TSoak::AnswerModalWindows() {
 
 // A command in flight must end within the transport's time-out: with its reply, or failed.
 void TSoak::WatchWaits() {
-    const TClassDevicePV21HK5* mouse = Mouse();
-    if (mouse == nullptr || !mouse->busy) {
-        return;
-    }
-    const uint32_t waited = TicksSince(mouse->lastTransferTick);
-    if (waited > TClassDevice::REPLY_TIMEOUT_MS + kWaitSlackMs * kTickSpeedUp) {
-        Violation(QStringLiteral("a command has waited %1 ms").arg(waited));
-        mouse = nullptr;
+    for (int model = 0; model < MODEL_COUNT; ++model) {
+        const TClassDevice* device = Class(model);
+        if (device == nullptr || !device->busy) {
+            continue;
+        }
+        const uint32_t waited = TicksSince(device->lastTransferTick);
+        if (waited > TClassDevice::REPLY_TIMEOUT_MS + kWaitSlackMs * kTickSpeedUp) {
+            Violation(QStringLiteral("a command to the %1 has waited %2 ms")
+                          .arg(ModelName(model))
+                          .arg(waited));
+        }
     }
 }
 
-TClassDevicePV21HK5* TSoak::Mouse() const {
+QString TSoak::ModelName(int model) {
+    return model == MOUSE ? QStringLiteral("PV21HK5") : QStringLiteral("QK408RB");
+}
+
+TClassDevice* TSoak::Class(int model) const {
     if (!core) {
         return nullptr;
     }
     for (const auto& c : core->registry.Classes()) {
-        if (auto* mouse = dynamic_cast<TClassDevicePV21HK5*>(c.get())) {
-            return mouse;
+        if (c->GetModelCode() == ModelName(model)) {
+            return c.get();
         }
     }
     return nullptr;
 }
 
-TEmulatedHidDevice* TSoak::MouseDevice() const {
-    return core && core->Emulated() ? core->Emulated()->Find(QStringLiteral("PV21HK5")) : nullptr;
+TClassDevicePV21HK5* TSoak::Mouse() const {
+    return dynamic_cast<TClassDevicePV21HK5*>(Class(MOUSE));
+}
+
+TClassDeviceQK408RB* TSoak::Keyboard() const {
+    return dynamic_cast<TClassDeviceQK408RB*>(Class(KEYBOARD));
+}
+
+TEmulatedHidDevice* TSoak::EmulatedDevice(int model) const {
+    return core && core->Emulated() ? core->Emulated()->Find(ModelName(model)) : nullptr;
 }
 
 TVirtualMouse* TSoak::VirtualMouse() const {
-    TEmulatedHidDevice* device = MouseDevice();
+    TEmulatedHidDevice* device = EmulatedDevice(MOUSE);
     return device ? dynamic_cast<TVirtualMouse*>(device->Model()) : nullptr;
+}
+
+TVirtualKeyboard* TSoak::VirtualKeyboard() const {
+    TEmulatedHidDevice* device = EmulatedDevice(KEYBOARD);
+    return device ? dynamic_cast<TVirtualKeyboard*>(device->Model()) : nullptr;
+}
+
+// The device goes; the commands ending writes that it took are kept.
+void TSoak::Unplug(int model) {
+    TEmulatedHidDevice* device = EmulatedDevice(model);
+    if (device == nullptr) {
+        return;
+    }
+    endWritesOfUnplugged[model] = EndWrites()[model];
+    core->Emulated()->Unplug(device);
 }
 
 void TSoak::Pump(int milliseconds) {
