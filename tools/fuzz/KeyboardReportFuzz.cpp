@@ -55,12 +55,19 @@ struct TState {
 
 TState* state = nullptr;
 
-void CheckRecord(int profile) {
-    const TKeyboardProfileRecord& record = state->keyboard->Profile(profile);
+void CheckSealed(const TKeyboardProfileRecord& record) {
     FUZZ_CHECK(record.StoredChecksum() == record.ComputeChecksum());
     FUZZ_CHECK(IsKeyboardSettingsValid(record.settingsImage));
     for (int k = 0; k < KeyboardMemory::KEY_COUNT; ++k) {
         FUZZ_CHECK(IsKeyBlockValid(record.Block(k)));
+    }
+}
+
+// A record as it was at the start of the input was checked once, at start-up.
+void CheckRecord(int profile) {
+    const TKeyboardProfileRecord& record = state->keyboard->Profile(profile);
+    if (std::memcmp(&record, &state->factory[profile], sizeof record) != 0) {
+        CheckSealed(record);
     }
 }
 
@@ -121,6 +128,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     state->keyboard = std::make_unique<TClassDeviceQK408RB>(state->context);
     for (int p = 0; p < PROFILE_COUNT; ++p) {
         state->factory[p] = state->keyboard->Profile(p);
+        CheckSealed(state->factory[p]);
     }
     return 0;
 }
