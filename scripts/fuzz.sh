@@ -26,9 +26,13 @@ for target in "$fuzz"/*_fuzz; do
     bash tools/fuzz/run-fuzz.sh "$target" "$fuzz/seeds/${name%_fuzz}" "$seconds" \
         "build/fuzz/findings/$name" || status=1
 done
-# The skin descriptions and pictures have their target in the main build.
-if [ -x build/tools/kavix-skin-fuzz ]; then
-    bash tools/fuzz/run-fuzz.sh build/tools/kavix-skin-fuzz build/skin-fuzz-seeds "$seconds" \
-        build/fuzz/findings/kavix-skin-fuzz || status=1
+# The skin descriptions and pictures, and firmware files, have their targets in the main build.
+if [ -x build/tools/skin_fuzz ]; then
+    bash tools/fuzz/run-fuzz.sh build/tools/skin_fuzz build/skin-fuzz-seeds "$seconds" \
+        build/fuzz/findings/skin_fuzz || status=1
+fi
+if [ -x build/tools/firmware_hex_fuzz ]; then
+    bash tools/fuzz/run-fuzz.sh build/tools/firmware_hex_fuzz build/hex-fuzz-seeds "$seconds" \
+        build/fuzz/findings/firmware_hex_fuzz || status=1
 fi
 exit $status

@@ -6,6 +6,9 @@
 #include "app/CustomColors.h"
 #include "app/InstanceMessages.h"
 #include "device/LightingSettings.h"
+#include "device/keyboard/ClassDeviceQK408RB.h"
+#include "device/keyboard/KeyboardImages.h"
+#include "device/keyboard/KeyboardProtocol.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
 #include "device/mouse/MouseImages.h"
 #include "device/mouse/MouseProfile.h"
@@ -18,6 +21,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 using namespace kavix;
@@ -153,6 +157,65 @@ void MouseReportSeeds(TSeedWriter& out) {
     out.Add("mouse_report", "factory-memory-resealed", char(3) + memory);
 }
 
+QByteArray KeyboardReport(uint8_t code) {
+    QByteArray report(64, '\0');
+    report[0] = static_cast<char>(kKeyboardModel.inputReportId);
+    report[1 + KeyboardReport::CODE] = static_cast<char>(code);
+    return report;
+}
+
+QByteArray KeyboardReadReply(uint16_t address, const uint8_t* bytes, int length) {
+    QByteArray report = KeyboardReport(KeyboardCommand::READ);
+    auto* data = reinterpret_cast<uint8_t*>(report.data()) + 1;
+    WriteLe16(data + KeyboardReport::ADDRESS, address);
+    data[KeyboardReport::LENGTH] = static_cast<uint8_t>(length);
+    std::memcpy(data + KeyboardReport::PAYLOAD, bytes, length);
+    return report;
+}
+
+void KeyboardReportSeeds(TSeedWriter& out) {
+    // Choice bytes: reports with the window hidden and the start-up profile on screen, or with
+    // the window shown and the second profile on screen; the keyboard's memory, as it stands or
+    // sealed.
+    const char hidden = 0;
+    const char shownSecond = 2 | (1 << 2);
+    const TKeyboardDeviceImage image = FactoryKeyboardImage();
+
+    QByteArray status = KeyboardReport(KeyboardCommand::STATUS);
+    std::memcpy(status.data() + 1 + KeyboardReport::STATUS_SETTINGS, image.settings,
+                KeyboardSettings::SIZE);
+    status[1 + KeyboardReport::STATUS_SETTINGS + KeyboardSettings::MACRO_LAYER] = 2;
+    status[1 + KeyboardReport::STATUS_SETTINGS + KeyboardSettings::EFFECT] =
+        KeyboardSettings::EFFECT_BLINK;
+    out.Add("keyboard_report", "status", hidden + status);
+    out.Add("keyboard_report", "status-other-profile-shown", shownSecond + status);
+
+    const QByteArray settingsReply = KeyboardReadReply(
+        KeyboardMemory::SETTINGS_ADDRESS, image.settings, KeyboardMemory::SETTINGS_IMAGE_SIZE);
+    const QByteArray buttonsReply =
+        KeyboardReadReply(KeyboardMemory::BUTTONS_ADDRESS + KeyboardCommand::MAX_CHUNK,
+                          image.buttons + KeyboardCommand::MAX_CHUNK, KeyboardCommand::MAX_CHUNK);
+    const QByteArray lastReply = KeyboardReadReply(
+        KeyboardMemory::BUTTONS_END - 5, image.buttons + KeyboardMemory::BUTTONS_IMAGE_SIZE - 5, 5);
+    out.Add("keyboard_report", "read-replies", hidden + settingsReply + buttonsReply + lastReply);
+    out.Add("keyboard_report", "memory-changed-then-status",
+            hidden + KeyboardReport(KeyboardCommand::MEMORY_CHANGED) + status);
+
+    QByteArray echoes(1, hidden);
+    for (const uint8_t code : {KeyboardCommand::BEGIN_WRITE, KeyboardCommand::WRITE_BUTTONS,
+                               KeyboardCommand::WRITE_SETTINGS, KeyboardCommand::END_WRITE,
+                               KeyboardCommand::BEGIN_PREVIEW, KeyboardCommand::END_PREVIEW_DATA,
+                               KeyboardCommand::LEAVE_PREVIEW, KeyboardCommand::FACTORY_RESET}) {
+        echoes += KeyboardReport(code);
+    }
+    out.Add("keyboard_report", "command-echoes", echoes);
+
+    const QByteArray memory =
+        Raw(image.settings, sizeof image.settings) + Raw(image.buttons, sizeof image.buttons);
+    out.Add("keyboard_report", "factory-memory", char(1) + memory);
+    out.Add("keyboard_report", "factory-memory-resealed", char(3) + memory);
+}
+
 void FrameSeeds(TSeedWriter& out) {
     using namespace InstanceMessage;
     const QByteArray show = EncodeInstanceMessage({SHOW_REQUEST, CLOSE_CODE, GUARD});
@@ -175,6 +238,7 @@ int main(int argc, char** argv) {
     IniSeeds(out);
     DescriptorSeeds(out);
     MouseReportSeeds(out);
+    KeyboardReportSeeds(out);
     FrameSeeds(out);
     if (!out.Ok()) {
         std::fprintf(stderr, "cannot write the seed inputs\n");

@@ -33,9 +33,11 @@ TModel Read(const QString& path) {
     return model;
 }
 
-// Writes the key and checks that the file says what it said, with that key's new value.
-void WriteAndCheck(const QString& path, const QString& section, const QString& key) {
-    TModel expected = Read(path);
+// Writes the key into the file, which says `before`, and checks that it says the same with that
+// key's new value.
+void WriteAndCheck(const QString& path, const TModel& before, const QString& section,
+                   const QString& key) {
+    TModel expected = before;
     TIniFile ini(path);
     if (!ini.WriteString(section, key, kValue)) {
         return;
@@ -69,6 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QStringList sections = ini.ReadSections();
     (void)IniReadInt(ini, sections.value(0), ini.ReadSection(sections.value(0)).value(0), 7, true);
     FUZZ_CHECK(fuzz::WriteBytes(path, file));
+    // Every write below starts from the input's file again.
+    const TModel original = Read(path);
 
     if (!sections.isEmpty()) {
         const QStringList keys = TIniFile(path).ReadSection(sections.front());
@@ -82,12 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            kValue);
             }
             FUZZ_CHECK(fuzz::WriteBytes(path, file));
-            WriteAndCheck(path, sections.front(), keys.front());
+            WriteAndCheck(path, original, sections.front(), keys.front());
             FUZZ_CHECK(fuzz::WriteBytes(path, file));
         }
-        WriteAndCheck(path, sections.front(), QStringLiteral("FuzzKey"));
+        WriteAndCheck(path, original, sections.front(), QStringLiteral("FuzzKey"));
         FUZZ_CHECK(fuzz::WriteBytes(path, file));
     }
-    WriteAndCheck(path, QStringLiteral("FuzzSection"), QStringLiteral("FuzzKey"));
+    WriteAndCheck(path, original, QStringLiteral("FuzzSection"), QStringLiteral("FuzzKey"));
     return 0;
 }
