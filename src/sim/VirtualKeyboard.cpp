@@ -1,10 +1,7 @@
 #include "sim/VirtualKeyboard.h"
 
 #include "hid/ModelDescriptors.h"
-#include "util/AtomicFile.h"
 
-#include <QDir>
-#include <QFile>
 #include <algorithm>
 #include <cstring>
 
@@ -29,8 +26,6 @@ enum : uint8_t {
 constexpr uint8_t REPORT_ID = 9;
 constexpr size_t REPORT_LENGTH = 64;
 constexpr uint8_t FEATURE_KEEP_ALIVE = 0x3F;
-constexpr int MAX_CHUNK = 59;
-constexpr uint16_t CHECKSUM_SEED = 0x8032;
 constexpr int BLOCK_CHECKED = 254;
 constexpr int STATUS_SETTINGS = 2; // in the report, id at 0 and code at 1
 
@@ -46,19 +41,6 @@ constexpr uint16_t EVENT_RELEASE = 0x4000;
 constexpr uint16_t EVENT_DELAY = 0xC000;
 constexpr uint16_t FACTORY_DELAY_MS = 10;
 
-uint16_t Sum(const uint8_t* data, int size) {
-    uint32_t sum = CHECKSUM_SEED;
-    for (int i = 0; i < size; ++i) {
-        sum += data[i];
-    }
-    return static_cast<uint16_t>(sum);
-}
-
-void PutLe16(uint8_t* at, uint16_t value) {
-    at[0] = static_cast<uint8_t>(value & 0xFF);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
-
 // A macro that types one key: press, pause, release, pause.
 void PutLetterMacro(uint8_t* block, uint8_t usage) {
     std::memset(block, 0, TVirtualKeyboard::BLOCK_SIZE);
@@ -70,7 +52,7 @@ void PutLetterMacro(uint8_t* block, uint8_t usage) {
                                 EVENT_DELAY | FACTORY_DELAY_MS};
     block[3] = 4;
     for (int i = 0; i < 4; ++i) {
-        PutLe16(block + 4 + 2 * i, events[i]);
+        TVirtualKeyboard::PutLe16(block + 4 + 2 * i, events[i]);
     }
 }
 
@@ -88,23 +70,20 @@ TVirtualIdentity KeyboardIdentity() {
 } // namespace
 
 TVirtualKeyboard::TVirtualKeyboard()
-    : TVirtualEchoDevice(KeyboardIdentity(),
-                         std::vector<uint8_t>(std::begin(kKeyboardReportDescriptor),
-                                              std::end(kKeyboardReportDescriptor))) {
+    : TVirtualMemoryDevice(KeyboardIdentity(),
+                           std::vector<uint8_t>(std::begin(kKeyboardReportDescriptor),
+                                                std::end(kKeyboardReportDescriptor)),
+                           {SETTINGS_ADDRESS, SETTINGS_SIZE, BUTTONS_ADDRESS, BUTTONS_SIZE}) {
     FactoryReset();
     dirty = false;
 }
 
-TVirtualKeyboard::~TVirtualKeyboard() {
-    Persist();
-}
-
 void TVirtualKeyboard::SealBlock(uint8_t* block) {
-    PutLe16(block + BLOCK_CHECKED, Sum(block, BLOCK_CHECKED));
+    SealChecked(block, BLOCK_CHECKED);
 }
 
 void TVirtualKeyboard::SealSettings(uint8_t* settings) {
-    PutLe16(settings + SETTINGS_BLOCK, Sum(settings, SETTINGS_BLOCK));
+    SealChecked(settings, SETTINGS_BLOCK);
 }
 
 void TVirtualKeyboard::FactoryReset() {
@@ -119,56 +98,14 @@ void TVirtualKeyboard::FactoryReset() {
     dirty = true;
 }
 
-int TVirtualKeyboard::CommandCount(uint8_t code) const {
-    const auto it = commandCounts.find(code);
-    return it == commandCounts.end() ? 0 : it->second;
-}
-
-QString TVirtualKeyboard::StorageFile() const {
-    return storageFolder.isEmpty() ? QString() : storageFolder + Name() + QStringLiteral(".mem");
-}
-
-void TVirtualKeyboard::SetStorageFolder(const QString& folder) {
-    TVirtualEchoDevice::SetStorageFolder(
-        folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
-    QFile file(StorageFile());
-    if (!StorageFile().isEmpty() && file.open(QIODevice::ReadOnly)) {
-        const QByteArray data = file.read(MEMORY_SIZE + 1);
-        // A file of another size is not this keyboard's memory; it keeps what it has.
-        if (data.size() == MEMORY_SIZE) {
-            std::memcpy(memory.data(), data.constData(), MEMORY_SIZE);
-            dirty = false;
-        }
-    }
-}
-
-void TVirtualKeyboard::Persist() {
-    if (!dirty || StorageFile().isEmpty() || !QDir().mkpath(storageFolder)) {
-        return;
-    }
-    if (WriteFileAtomic(StorageFile(),
-                        QByteArray(reinterpret_cast<const char*>(memory.data()), MEMORY_SIZE))) {
-        dirty = false;
-    }
-}
-
-void TVirtualKeyboard::OnCommand(uint8_t command, uint16_t parameter, const uint8_t* data,
-                                 uint8_t length) {
-    if (holdCommand == command && !held) {
-        holdCommand = -1;
-        held = THeldCommand{command, parameter, std::vector<uint8_t>(data, data + length)};
-        return;
-    }
-    ++commandCounts[command];
-    if (onCommandTaken) {
-        onCommandTaken(command);
-    }
+void TVirtualKeyboard::AnswerCommand(uint8_t command, uint16_t parameter, const uint8_t* data,
+                                     uint8_t length) {
     switch (command) {
     case CMD_STATUS:
         SendStatus();
         return;
     case CMD_READ:
-        ReadMemory(parameter, length);
+        ReplyRead(CMD_READ, parameter, length);
         return;
     case CMD_BEGIN_WRITE:
         // A write ends the preview: the keyboard shows its memory again.
@@ -216,20 +153,6 @@ void TVirtualKeyboard::SendStatus() {
     Reply(std::move(report));
 }
 
-void TVirtualKeyboard::ReadMemory(uint16_t address, uint8_t length) {
-    const int n = std::min<int>(length, MAX_CHUNK);
-    std::vector<uint8_t> payload(static_cast<size_t>(n), 0xFF); // unmapped memory reads as FF
-    for (int i = 0; i < n; ++i) {
-        const int at = address + i;
-        if (at >= SETTINGS_ADDRESS && at < SETTINGS_ADDRESS + SETTINGS_SIZE) {
-            payload[i] = memory[at - SETTINGS_ADDRESS];
-        } else if (at >= BUTTONS_ADDRESS && at < BUTTONS_ADDRESS + BUTTONS_SIZE) {
-            payload[i] = memory[SETTINGS_SIZE + (at - BUTTONS_ADDRESS)];
-        }
-    }
-    ReplyCommand(CMD_READ, address, payload.data(), payload.size());
-}
-
 void TVirtualKeyboard::WriteMemory(uint16_t address, const uint8_t* data, uint8_t length,
                                    bool settings) {
     const int base = settings ? SETTINGS_ADDRESS : BUTTONS_ADDRESS;
@@ -237,13 +160,8 @@ void TVirtualKeyboard::WriteMemory(uint16_t address, const uint8_t* data, uint8_
     // Settings written during a preview are shown, not stored.
     const bool toShown = settings && previewing && shown;
     uint8_t* target = toShown ? shown->data() : (settings ? Settings() : Buttons());
-    const int n = std::min<int>(length, MAX_CHUNK);
-    for (int i = 0; i < n; ++i) {
-        const int at = address + i - base;
-        if (at >= 0 && at < size) { // writes outside the image are dropped
-            target[at] = data[i];
-            dirty = dirty || !toShown;
-        }
+    if (WriteImage(target, base, size, address, data, length) > 0 && !toShown) {
+        dirty = true;
     }
 }
 
@@ -281,16 +199,6 @@ void TVirtualKeyboard::DamageChecksum(int key) {
     sum[0] = static_cast<uint8_t>(sum[0] + 1);
     dirty = true;
     Persist();
-}
-
-void TVirtualKeyboard::ReleaseHeldAnswer() {
-    if (!held) {
-        return;
-    }
-    const THeldCommand command = std::move(*held);
-    held.reset();
-    OnCommand(command.command, command.parameter, command.data.data(),
-              static_cast<uint8_t>(command.data.size()));
 }
 
 } // namespace kavix

@@ -1,10 +1,7 @@
 #include "sim/VirtualMouse.h"
 
 #include "hid/ModelDescriptors.h"
-#include "util/AtomicFile.h"
 
-#include <QDir>
-#include <QFile>
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
@@ -30,8 +27,6 @@ constexpr uint16_t LIVE_END = 0;
 
 constexpr uint8_t REPORT_ID = 4;
 constexpr size_t REPORT_LENGTH = 64;
-constexpr int MAX_CHUNK = 59;
-constexpr uint16_t CHECKSUM_SEED = 0x8032;
 constexpr int SETTINGS_BLOCK = 48;
 constexpr int BLOCK_CHECKED = 510;
 
@@ -85,19 +80,6 @@ void PutButtonOff(uint8_t* at) {
     PutFunction(at, 7, 77, 1, {});
 }
 
-uint16_t Sum(const uint8_t* data, int size) {
-    uint32_t sum = CHECKSUM_SEED;
-    for (int i = 0; i < size; ++i) {
-        sum += data[i];
-    }
-    return static_cast<uint16_t>(sum);
-}
-
-void PutLe16(uint8_t* at, uint16_t value) {
-    at[0] = static_cast<uint8_t>(value & 0xFF);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
-
 TVirtualIdentity MouseIdentity() {
     return {
         .name = QStringLiteral("PV21HK5"),
@@ -112,23 +94,21 @@ TVirtualIdentity MouseIdentity() {
 } // namespace
 
 TVirtualMouse::TVirtualMouse()
-    : TVirtualEchoDevice(MouseIdentity(), std::vector<uint8_t>(std::begin(kMouseReportDescriptor),
-                                                               std::end(kMouseReportDescriptor))),
+    : TVirtualMemoryDevice(MouseIdentity(),
+                           std::vector<uint8_t>(std::begin(kMouseReportDescriptor),
+                                                std::end(kMouseReportDescriptor)),
+                           {SETTINGS_ADDRESS, SETTINGS_SIZE, BUTTONS_ADDRESS, BUTTONS_SIZE}),
       firmware(QStringLiteral("PV21HK5"), SimIds::MOUSE_VERSION) {
     FactoryReset();
     dirty = false;
 }
 
-TVirtualMouse::~TVirtualMouse() {
-    Persist();
-}
-
 void TVirtualMouse::SealBlock(uint8_t* block) {
-    PutLe16(block + BLOCK_CHECKED, Sum(block, BLOCK_CHECKED));
+    SealChecked(block, BLOCK_CHECKED);
 }
 
 void TVirtualMouse::SealSettings(uint8_t* settings) {
-    PutLe16(settings + SETTINGS_BLOCK, Sum(settings, SETTINGS_BLOCK));
+    SealChecked(settings, SETTINGS_BLOCK);
 }
 
 void TVirtualMouse::FactoryReset() {
@@ -166,22 +146,8 @@ void TVirtualMouse::FactoryReset() {
     dirty = true;
 }
 
-QString TVirtualMouse::StorageFile() const {
-    return storageFolder.isEmpty() ? QString() : storageFolder + Name() + QStringLiteral(".mem");
-}
-
 void TVirtualMouse::SetStorageFolder(const QString& folder) {
-    TVirtualEchoDevice::SetStorageFolder(
-        folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
-    QFile file(StorageFile());
-    if (!StorageFile().isEmpty() && file.open(QIODevice::ReadOnly)) {
-        const QByteArray data = file.read(MEMORY_SIZE + 1);
-        // A file of another size is not this mouse's memory; it keeps what it has.
-        if (data.size() == MEMORY_SIZE) {
-            std::memcpy(memory.data(), data.constData(), MEMORY_SIZE);
-            dirty = false;
-        }
-    }
+    TVirtualMemoryDevice::SetStorageFolder(folder);
     firmware.SetStorageFolder(storageFolder);
     ispMode = !firmware.intact;
     if (ispMode) {
@@ -189,35 +155,22 @@ void TVirtualMouse::SetStorageFolder(const QString& folder) {
     }
 }
 
-void TVirtualMouse::Persist() {
-    if (!dirty || StorageFile().isEmpty() || !QDir().mkpath(storageFolder)) {
-        return;
+std::array<int, 8> TVirtualMouse::CommandCounts() const {
+    std::array<int, 8> counts{};
+    for (size_t code = 1; code < counts.size(); ++code) {
+        counts[code] = CommandCount(static_cast<uint8_t>(code));
     }
-    if (WriteFileAtomic(StorageFile(),
-                        QByteArray(reinterpret_cast<const char*>(memory.data()), MEMORY_SIZE))) {
-        dirty = false;
-    }
+    return counts;
 }
 
-void TVirtualMouse::OnCommand(uint8_t command, uint16_t parameter, const uint8_t* data,
-                              uint8_t length) {
-    if (holdCommand == command && !held) {
-        holdCommand = -1;
-        held = THeldCommand{command, parameter, std::vector<uint8_t>(data, data + length)};
-        return;
-    }
-    if (command < commandCounts.size()) {
-        ++commandCounts[command];
-    }
-    if (onCommandTaken) {
-        onCommandTaken(command);
-    }
+void TVirtualMouse::AnswerCommand(uint8_t command, uint16_t parameter, const uint8_t* data,
+                                  uint8_t length) {
     switch (command) {
     case CMD_STATUS:
         SendStatus();
         return;
     case CMD_READ:
-        ReadMemory(parameter, length);
+        ReplyRead(CMD_READ, parameter, length);
         return;
     case CMD_BEGIN_WRITE:
         live.reset(); // a write ends the live preview
@@ -252,32 +205,13 @@ void TVirtualMouse::SendStatus() {
     Reply(std::move(report));
 }
 
-void TVirtualMouse::ReadMemory(uint16_t address, uint8_t length) {
-    const int n = std::min<int>(length, MAX_CHUNK);
-    std::vector<uint8_t> payload(static_cast<size_t>(n), 0xFF); // unmapped memory reads as FF
-    for (int i = 0; i < n; ++i) {
-        const int at = address + i;
-        if (at >= SETTINGS_ADDRESS && at < SETTINGS_ADDRESS + SETTINGS_SIZE) {
-            payload[i] = memory[at - SETTINGS_ADDRESS];
-        } else if (at >= BUTTONS_ADDRESS && at < BUTTONS_ADDRESS + BUTTONS_SIZE) {
-            payload[i] = memory[SETTINGS_SIZE + (at - BUTTONS_ADDRESS)];
-        }
-    }
-    ReplyCommand(CMD_READ, address, payload.data(), payload.size());
-}
-
 void TVirtualMouse::WriteMemory(uint16_t address, const uint8_t* data, uint8_t length,
                                 bool settings) {
     const int base = settings ? SETTINGS_ADDRESS : BUTTONS_ADDRESS;
     const int size = settings ? SETTINGS_SIZE : BUTTONS_SIZE;
     uint8_t* target = settings ? Settings() : Buttons();
-    const int n = std::min<int>(length, MAX_CHUNK);
-    for (int i = 0; i < n; ++i) {
-        const int at = address + i - base;
-        if (at >= 0 && at < size) { // writes outside the image are dropped
-            target[at] = data[i];
-            dirty = true;
-        }
+    if (WriteImage(target, base, size, address, data, length) > 0) {
+        dirty = true;
     }
     if (settings) {
         live.reset();
@@ -333,16 +267,6 @@ void TVirtualMouse::PressDpiLevel(uint8_t level) {
         Persist();
     }
     SendStatus();
-}
-
-void TVirtualMouse::ReleaseHeldAnswer() {
-    if (!held) {
-        return;
-    }
-    const THeldCommand command = std::move(*held);
-    held.reset();
-    OnCommand(command.command, command.parameter, command.data.data(),
-              static_cast<uint8_t>(command.data.size()));
 }
 
 void TVirtualMouse::PressPollingRate(uint8_t code) {

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "sim/VirtualFirmware.h"
-#include "sim/VirtualModels.h"
+#include "sim/VirtualMemoryDevice.h"
 
 #include <array>
 #include <bitset>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -16,7 +15,7 @@ namespace kavix {
 // folder between runs. It answers the seven commands with the same code, takes the live
 // settings feature report (0x20) and the keep-alive (0x3F). Out of the box it holds the factory
 // settings and buttons with valid checksums.
-class TVirtualMouse : public TVirtualEchoDevice {
+class TVirtualMouse : public TVirtualMemoryDevice {
 public:
     static constexpr uint16_t SETTINGS_ADDRESS = 0xBE00;
     static constexpr int SETTINGS_SIZE = 50;
@@ -26,7 +25,6 @@ public:
     static constexpr int MEMORY_SIZE = SETTINGS_SIZE + BUTTONS_SIZE;
 
     TVirtualMouse();
-    ~TVirtualMouse() override;
 
     void SetStorageFolder(const QString& folder) override;
     bool OnFeatureReport(const uint8_t* report, size_t size) override;
@@ -48,15 +46,10 @@ public:
     bool InProgrammingInterface() const { return ispMode; }
     const TVirtualFirmware& Firmware() const { return firmware; }
 
-    // The memory: settings image first, then the button image.
-    const std::array<uint8_t, MEMORY_SIZE>& Memory() const { return memory; }
-    uint8_t* Settings() { return memory.data(); }
-    uint8_t* Buttons() { return memory.data() + SETTINGS_SIZE; }
     // The settings shown live (48 bytes), while a live report is in force.
     const std::optional<std::array<uint8_t, 48>>& LiveSettings() const { return live; }
-    // Counts of the commands taken, by code (index 0 unused).
-    const std::array<int, 8>& CommandCounts() const { return commandCounts; }
-    void ClearCommandCounts() { commandCounts.fill(0); }
+    // Counts of the seven commands taken, by code (index 0 unused).
+    std::array<int, 8> CommandCounts() const;
 
     // --- test hooks ---
     // Breaks the stored checksum of the settings image (block -1) or of button block 0-7.
@@ -67,14 +60,6 @@ public:
     // valid and sends an unsolicited status report.
     void PressDpiLevel(uint8_t level);
     void PressPollingRate(uint8_t code);
-    // Runs when the mouse takes a command, before it answers (the command's code): a test
-    // presses the mouse's own buttons there, so the status report goes out ahead of the answer.
-    std::function<void(uint8_t command)> onCommandTaken;
-    // Holds back the answer to the next command with this code until ReleaseHeldAnswer, which
-    // carries the command out and answers it.
-    void HoldAnswerTo(uint8_t command) { holdCommand = command; }
-    bool HasHeldAnswer() const { return held.has_value(); }
-    void ReleaseHeldAnswer();
     // Resets the memory to the factory contents.
     void FactoryReset();
 
@@ -83,27 +68,15 @@ public:
     static void SealSettings(uint8_t* settings);
 
 protected:
-    void OnCommand(uint8_t command, uint16_t parameter, const uint8_t* data,
-                   uint8_t length) override;
+    void AnswerCommand(uint8_t command, uint16_t parameter, const uint8_t* data,
+                       uint8_t length) override;
 
 private:
     void SendStatus();
-    void ReadMemory(uint16_t address, uint8_t length);
     void WriteMemory(uint16_t address, const uint8_t* data, uint8_t length, bool settings);
     void EraseBlock(uint16_t address);
     void OnIspReport(const uint8_t* report, size_t size);
-    QString StorageFile() const;
-    void Persist();
-
-    std::array<uint8_t, MEMORY_SIZE> memory{};
     std::optional<std::array<uint8_t, 48>> live;
-    std::array<int, 8> commandCounts{};
-    bool dirty = false;
-    struct THeldCommand {
-        uint8_t command;
-        uint16_t parameter;
-        std::vector<uint8_t> data;
-    };
     TVirtualFirmware firmware;
     bool ispMode = false;
     std::vector<uint8_t> stringReads;
@@ -112,8 +85,6 @@ private:
     uint32_t ispTarget = 0;
     // 32-byte units erased and not yet programmed again.
     std::bitset<0x3800 / 32> unitsPending;
-    int holdCommand = -1;
-    std::optional<THeldCommand> held;
 };
 
 } // namespace kavix

@@ -27,19 +27,8 @@ const TModelInfo kKeyboardModel = {
 };
 
 TClassDeviceQK408RB::TClassDeviceQK408RB(const TDeviceContext& context)
-    : TModelDevice(context, kKeyboardModel),
-      profiles(std::make_unique<std::array<TKeyboardProfileRecord, PROFILE_COUNT>>()),
-      previewRetryTimer(std::make_unique<QTimer>()), rereadTimer(std::make_unique<QTimer>()) {
-    LoadModelIni();
-    // Until the files are loaded the records hold factory profiles, and the keyboard is taken
-    // to hold the start-up one.
-    for (int p = 0; p < PROFILE_COUNT; ++p) {
-        SetFactoryKeyboardProfile(Profile(p), p);
-    }
-    const TKeyboardProfileRecord& startup = Profile(startupProfile);
-    std::memcpy(mirror.settings, startup.settingsImage, sizeof mirror.settings);
-    std::memcpy(mirror.buttons, startup.buttonImage, sizeof mirror.buttons);
-
+    : TProfileModelDevice(context, kKeyboardModel), previewRetryTimer(std::make_unique<QTimer>()),
+      rereadTimer(std::make_unique<QTimer>()) {
     previewRetryTimer->setSingleShot(true);
     previewRetryTimer->setInterval(PREVIEW_RETRY_MS);
     QObject::connect(previewRetryTimer.get(), &QTimer::timeout, [this] { PreviewRetryDue(); });

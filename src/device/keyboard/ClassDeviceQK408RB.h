@@ -1,9 +1,7 @@
 #pragma once
 
 #include "device/LightingSettings.h"
-#include "device/ModelDevice.h"
-#include "device/ProfileFiles.h"
-#include "device/SavedFiles.h"
+#include "device/ProfileModelDevice.h"
 #include "device/keyboard/KeyboardImages.h"
 #include "device/keyboard/KeyboardProfile.h"
 
@@ -16,6 +14,7 @@ class QTimer;
 namespace kavix {
 
 extern const TModelInfo kKeyboardModel;
+extern template class TProfileModelDevice<TKeyboardProfileCodec>;
 
 class TSystemSettings;
 class TMacroStore;
@@ -25,7 +24,7 @@ class TKeyboardPages;
 // a button image of fifteen G-key blocks) while the class keeps five profiles in files and a
 // mirror of the keyboard's memory. Lighting and polling changes are shown on the keyboard with
 // the preview commands; the keyboard tells when it changed its memory itself.
-class TClassDeviceQK408RB : public TModelDevice, public TProfileFiles {
+class TClassDeviceQK408RB : public TProfileModelDevice<TKeyboardProfileCodec> {
 public:
     explicit TClassDeviceQK408RB(const TDeviceContext& context);
     ~TClassDeviceQK408RB() override;
@@ -52,7 +51,6 @@ public:
     void ResetProfile() override;
     bool HasAttachWorkLeft() const override { return repairDue && IsPresent(); }
     void RunAttachWorkLeft() override;
-    bool ExchangeProfileFile(bool import, int profile, const QString& path) override;
     // G key g (0-4) on the layer the current profile is on.
     TButtonEntry* GetButtonEntry(int g) override;
     char16_t* GetLaunchPath(int index) override; // none: the G keys play macros
@@ -100,25 +98,7 @@ public:
     const QTimer& PreviewRetryTimer() const { return *previewRetryTimer; }
     const QTimer& RereadTimer() const { return *rereadTimer; }
 
-    // --- profiles (negative: all five for load/save/factory, current for the others) ---
-    void LoadProfiles(int profile);
-    bool SaveProfiles(int profile);
-    bool ExportProfile(int profile, const QString& path);
-    bool ImportProfile(int profile, const QString& path);
-    void SetFactoryProfile(int profile);
-    void PackProfile();
-    void SaveStartupProfile(int profile);
-    void SyncGamePaths();
-
-    // TProfileFiles
-    void LoadProfileFiles() override { LoadProfiles(-1); }
-    bool SaveProfileFile(int profile) override;
-    bool LastWriteSucceeded() const override { return lastWriteOk; }
-
     // --- state, for the pages and tests ---
-    TKeyboardProfileRecord& Profile(int profile) { return (*profiles)[profile]; }
-    const TKeyboardProfileRecord& Profile(int profile) const { return (*profiles)[profile]; }
-    const TKeyboardDeviceImage& Mirror() const { return mirror; }
     bool Writing() const { return writing; }
     int WriteNesting() const { return writeNesting; }
     bool PreviewActive() const { return previewActive; }
@@ -133,8 +113,7 @@ public:
     bool reloading = false;
 
 protected:
-    // The pages redraw the parts named.
-    virtual void PagesChanged(unsigned parts);
+    void PagesChanged(unsigned parts) override;
 
 private:
     void ParseStatus(const uint8_t* data);
@@ -145,10 +124,7 @@ private:
     void RedrawAll();
     void ShowLightingPreview(const TLightingSetting& preview, bool keep);
     void RestoreLightingBackup();
-    int ProfileOrCurrent(int profile) const { return profile < 0 ? currentProfile : profile; }
 
-    std::unique_ptr<std::array<TKeyboardProfileRecord, PROFILE_COUNT>> profiles;
-    TKeyboardDeviceImage mirror{};
     int writeNesting = 0;
     bool settingsChangedDuringWrite = false;
     bool previewActive = false;
@@ -163,12 +139,10 @@ private:
     bool hasLightingBackup = false;
     int lightingBackupProfile = 0;
     std::optional<TLightingSetting> shownPreview;
-    bool lastWriteOk = true;
     bool writing = false;
     // The keyboard was read but needs the host's profile written back; with a window the write
     // waits until the window has opened (RunAttachWorkLeft), and any write does it.
     bool repairDue = false;
-    TSavedFiles savedFiles;
     std::unique_ptr<QTimer> previewRetryTimer;
     std::unique_ptr<QTimer> rereadTimer;
     std::unique_ptr<TSystemSettings> ownSystemSettings;

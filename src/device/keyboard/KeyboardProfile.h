@@ -74,4 +74,18 @@ void PackKeyboardProfile(TKeyboardProfileRecord& record);
 bool DecodeKeyboardProfile(const QByteArray& data, TKeyboardProfileRecord& record);
 QByteArray EncodeKeyboardProfile(const TKeyboardProfileRecord& record); // sealed copy
 
+// The record's file form and factory values, for the profile files' code.
+struct TKeyboardProfileCodec {
+    using TRecord = TKeyboardProfileRecord;
+    using TImage = TKeyboardDeviceImage;
+    static bool Decode(const QByteArray& data, TRecord& record) {
+        return DecodeKeyboardProfile(data, record);
+    }
+    static QByteArray Encode(const TRecord& record) { return EncodeKeyboardProfile(record); }
+    static void SetFactory(TRecord& record, int profile) {
+        SetFactoryKeyboardProfile(record, profile);
+    }
+    static void Pack(TRecord& record) { PackKeyboardProfile(record); }
+};
+
 } // namespace kavix

@@ -25,18 +25,7 @@ const TModelInfo kMouseModel = {
 };
 
 TClassDevicePV21HK5::TClassDevicePV21HK5(const TDeviceContext& context)
-    : TModelDevice(context, kMouseModel),
-      profiles(std::make_unique<std::array<TMouseProfileRecord, PROFILE_COUNT>>()) {
-    LoadModelIni();
-    // Until the files are loaded the records hold factory profiles, and the mouse is taken to
-    // hold the start-up one.
-    for (int p = 0; p < PROFILE_COUNT; ++p) {
-        SetFactoryMouseProfile(Profile(p), p);
-    }
-    const TMouseProfileRecord& startup = Profile(startupProfile);
-    std::memcpy(mirror.settings, startup.settingsImage, sizeof mirror.settings);
-    std::memcpy(mirror.buttons, startup.buttonImage, sizeof mirror.buttons);
-}
+    : TProfileModelDevice(context, kMouseModel) {}
 
 TClassDevicePV21HK5::~TClassDevicePV21HK5() {
     // The tab windows go before the page windows of the base.

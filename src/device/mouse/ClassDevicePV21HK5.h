@@ -1,9 +1,7 @@
 #pragma once
 
 #include "device/LightingSettings.h"
-#include "device/ModelDevice.h"
-#include "device/ProfileFiles.h"
-#include "device/SavedFiles.h"
+#include "device/ProfileModelDevice.h"
 #include "device/mouse/MouseImages.h"
 #include "device/mouse/MouseProfile.h"
 
@@ -14,6 +12,7 @@
 namespace kavix {
 
 extern const TModelInfo kMouseModel;
+extern template class TProfileModelDevice<TMouseProfileCodec>;
 
 class TSystemSettings;
 class TMacroStore;
@@ -22,7 +21,7 @@ class TMousePages;
 // The gaming mouse. It holds one profile in its memory (a settings image and a button image);
 // the class keeps five profiles in files and a mirror of what it believes the mouse holds, and
 // writes only what differs from the mirror.
-class TClassDevicePV21HK5 : public TModelDevice, public TProfileFiles {
+class TClassDevicePV21HK5 : public TProfileModelDevice<TMouseProfileCodec> {
 public:
     explicit TClassDevicePV21HK5(const TDeviceContext& context);
     ~TClassDevicePV21HK5() override;
@@ -46,7 +45,6 @@ public:
     void OnMainWindowClose(bool exiting) override;
     void ApplySettings(bool byUser) override;
     void ResetProfile() override;
-    bool ExchangeProfileFile(bool import, int profile, const QString& path) override;
     TButtonEntry* GetButtonEntry(int index) override;
     char16_t* GetLaunchPath(int index) override;
     uint8_t* GetProfileRecord(int profile, char16_t** gamePath) override;
@@ -80,26 +78,10 @@ public:
     // Feature report 0x20: the current profile's settings shown live (marker 0 when closing).
     bool SendLiveSettings(bool closing, bool exiting);
     void ApplyPointerSettings(int profile);
-
-    // --- profiles (negative: all five for load/save/factory, current for the others) ---
-    void LoadProfiles(int profile);
-    bool SaveProfiles(int profile);
-    bool ExportProfile(int profile, const QString& path);
-    bool ImportProfile(int profile, const QString& path);
-    void SetFactoryProfile(int profile);
-    void PackProfile();
-    void SaveStartupProfile(int profile);
-    void SyncGamePaths();
-
-    // TProfileFiles
-    void LoadProfileFiles() override { LoadProfiles(-1); }
-    bool SaveProfileFile(int profile) override;
-    bool LastWriteSucceeded() const override { return lastWriteOk; }
+    // Packs all five records and applies the current profile's pointer settings.
+    void PackProfile() override;
 
     // --- state, for the pages and tests ---
-    TMouseProfileRecord& Profile(int profile) { return (*profiles)[profile]; }
-    const TMouseProfileRecord& Profile(int profile) const { return (*profiles)[profile]; }
-    const TMouseDeviceImage& Mirror() const { return mirror; }
     bool Writing() const { return writing; }
     bool DpiValuesKnown() const { return dpiValuesKnown; }
     const std::array<uint32_t, MouseReport::DPI_STEP_COUNT>& DpiValues() const { return dpiValues; }
@@ -107,8 +89,10 @@ public:
     TMacroStore& MacroStore();
 
 protected:
-    // The pages redraw the parts named.
-    virtual void PagesChanged(unsigned parts);
+    void PagesChanged(unsigned parts) override;
+    // Without a mouse the mouse is taken to hold the start-up profile. A bound mouse's mirror
+    // is what was read from it and written to it, which reading the files does not change.
+    void ProfilesLoaded() override;
 
 private:
     void ParseStatus(const uint8_t* data);
@@ -118,10 +102,7 @@ private:
     void RestoreLightingBackup();
     void ParseReadReply(const uint8_t* data);
     bool WriteImages(int profile, bool force);
-    int ProfileOrCurrent(int profile) const { return profile < 0 ? currentProfile : profile; }
 
-    std::unique_ptr<std::array<TMouseProfileRecord, PROFILE_COUNT>> profiles;
-    TMouseDeviceImage mirror{};
     std::array<uint32_t, MouseReport::DPI_STEP_COUNT> dpiValues{};
     bool dpiValuesKnown = false;
     // A lighting preview changes the lighting fields of one profile; the backup holds that
@@ -130,9 +111,7 @@ private:
     bool hasLightingBackup = false;
     int lightingBackupProfile = 0;
     std::optional<TLightingSetting> shownPreview;
-    bool lastWriteOk = true;
-    bool writing = false;   // a WriteDevice is in progress
-    TSavedFiles savedFiles; // what the profile files held when last read or written
+    bool writing = false; // a WriteDevice is in progress
     std::unique_ptr<TSystemSettings> ownSystemSettings;
     std::unique_ptr<TMacroStore> ownMacroStore;
     std::unique_ptr<TMousePages> pageSet;

@@ -84,4 +84,18 @@ void PackMouseProfile(TMouseProfileRecord& record);
 bool DecodeMouseProfile(const QByteArray& data, TMouseProfileRecord& record);
 QByteArray EncodeMouseProfile(const TMouseProfileRecord& record); // sealed copy
 
+// The record's file form and factory values, for the profile files' code.
+struct TMouseProfileCodec {
+    using TRecord = TMouseProfileRecord;
+    using TImage = TMouseDeviceImage;
+    static bool Decode(const QByteArray& data, TRecord& record) {
+        return DecodeMouseProfile(data, record);
+    }
+    static QByteArray Encode(const TRecord& record) { return EncodeMouseProfile(record); }
+    static void SetFactory(TRecord& record, int profile) {
+        SetFactoryMouseProfile(record, profile);
+    }
+    static void Pack(TRecord& record) { PackMouseProfile(record); }
+};
+
 } // namespace kavix

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "device/ModelDevice.h"
+#include "device/ProfileFiles.h"
+#include "device/SavedFiles.h"
+
+#include <QString>
+#include <array>
+#include <memory>
+
+namespace kavix {
+
+// A model that keeps five profile records in files in config/ and a mirror of the one profile
+// its memory holds. TCodec names the record (TRecord), the memory image (TImage) and the
+// record's operations: Decode, Encode (a sealed copy), SetFactory and Pack.
+//
+// The files: a file that fails its checks is kept as its .corrupt copy and replaced by the
+// factory profile; every write is atomic, and a file that already holds the record is not
+// written again. The model ini's ActiveProfile is the start-up profile.
+template <typename TCodec> class TProfileModelDevice : public TModelDevice, public TProfileFiles {
+public:
+    using TRecord = typename TCodec::TRecord;
+    using TImage = typename TCodec::TImage;
+
+    // Reads the model ini, fills the records with factory profiles and takes the device to hold
+    // the start-up one.
+    TProfileModelDevice(const TDeviceContext& context, const TModelInfo& info);
+
+    // --- profiles (negative: all five for load/save/factory, current for the others) ---
+    void LoadProfiles(int profile);
+    bool SaveProfiles(int profile);
+    bool ExportProfile(int profile, const QString& path);
+    bool ImportProfile(int profile, const QString& path);
+    void SetFactoryProfile(int profile);
+    // Packs all five records.
+    virtual void PackProfile();
+    void SaveStartupProfile(int profile);
+    void SyncGamePaths();
+    // Import: the file into the profile and the pages redrawn; export: the profile to the file.
+    bool ExchangeProfileFile(bool import, int profile, const QString& path) override;
+
+    // TProfileFiles
+    void LoadProfileFiles() override { LoadProfiles(-1); }
+    bool SaveProfileFile(int profile) override;
+    bool LastWriteSucceeded() const override { return lastWriteOk; }
+
+    TRecord& Profile(int profile) { return (*profiles)[profile]; }
+    const TRecord& Profile(int profile) const { return (*profiles)[profile]; }
+    const TImage& Mirror() const { return mirror; }
+
+protected:
+    // Every part of the pages, for PagesChanged.
+    static constexpr unsigned ALL_PAGE_PARTS = 0xFF;
+    // The pages redraw the parts named.
+    virtual void PagesChanged(unsigned parts) = 0;
+    // After the files were loaded: the device is taken to hold the start-up profile.
+    virtual void ProfilesLoaded() { MirrorStartupProfile(); }
+    // The mirror becomes the start-up profile's images.
+    void MirrorStartupProfile();
+    int ProfileOrCurrent(int profile) const { return profile < 0 ? currentProfile : profile; }
+
+    TImage mirror{};
+    bool lastWriteOk = true;
+
+private:
+    std::unique_ptr<std::array<TRecord, PROFILE_COUNT>> profiles;
+    TSavedFiles savedFiles; // what the profile files held when last read or written
+};
+
+} // namespace kavix

@@ -1,0 +1,181 @@
+#pragma once
+
+// The definitions of TProfileModelDevice; a model's source instantiates it for its codec.
+#include "device/ProfileModelDevice.h"
+#include "util/AtomicFile.h"
+#include "util/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstring>
+
+namespace kavix {
+namespace profile_files {
+
+// A profile file's content, one byte more than a record so that a long file is noticed.
+inline QByteArray ReadProfileFile(const QString& path, qint64 recordSize) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.read(recordSize + 1);
+}
+
+// Runs fn for profile p, or for all five when p is negative; nothing for p above 4.
+template <typename F> void ForProfiles(int p, F fn) {
+    if (p >= PROFILE_COUNT) {
+        return;
+    }
+    const int first = p < 0 ? 0 : p;
+    const int last = p < 0 ? PROFILE_COUNT - 1 : p;
+    for (int i = first; i <= last; ++i) {
+        fn(i);
+    }
+}
+
+} // namespace profile_files
+
+template <typename TCodec>
+TProfileModelDevice<TCodec>::TProfileModelDevice(const TDeviceContext& context,
+                                                 const TModelInfo& info)
+    : TModelDevice(context, info),
+      profiles(std::make_unique<std::array<TRecord, PROFILE_COUNT>>()) {
+    LoadModelIni();
+    // Until the files are loaded the records hold factory profiles.
+    SetFactoryProfile(-1);
+    MirrorStartupProfile();
+}
+
+template <typename TCodec> void TProfileModelDevice<TCodec>::MirrorStartupProfile() {
+    const TRecord& startup = Profile(startupProfile);
+    std::memcpy(mirror.settings, startup.settingsImage, sizeof mirror.settings);
+    std::memcpy(mirror.buttons, startup.buttonImage, sizeof mirror.buttons);
+}
+
+template <typename TCodec> void TProfileModelDevice<TCodec>::LoadProfiles(int profile) {
+    profile_files::ForProfiles(profile, [this](int p) {
+        const QString path = ProfileFilePath(p);
+        const QByteArray data = profile_files::ReadProfileFile(path, sizeof(TRecord));
+        if (TCodec::Decode(data, Profile(p))) {
+            savedFiles.Remember(path, data);
+            return;
+        }
+        savedFiles.Forget(path);
+        SetFactoryProfile(p);
+        // A file that is there but fails the checks is the user's data: keep it before it is
+        // replaced. When it cannot be kept it stays as it is.
+        const QFileInfo info(path);
+        if ((info.exists() || info.isSymLink()) && !KeepCorruptCopy(path)) {
+            return;
+        }
+        SaveProfiles(p);
+    });
+    if (profile >= PROFILE_COUNT) {
+        return;
+    }
+    SyncGamePaths();
+    ProfilesLoaded();
+}
+
+template <typename TCodec> bool TProfileModelDevice<TCodec>::SaveProfiles(int profile) {
+    if (profile >= PROFILE_COUNT) {
+        return true;
+    }
+    bool ok = QDir().mkpath(Context().ConfigFolder());
+    profile_files::ForProfiles(profile, [this, &ok](int p) {
+        // Every apply saves all five profiles; a file that already holds the record is not
+        // written again, which spares a flush to disk per unchanged profile.
+        const QString path = ProfileFilePath(p);
+        const QByteArray bytes = TCodec::Encode(Profile(p));
+        if (savedFiles.IsUnchanged(path, bytes)) {
+            return;
+        }
+        if (WriteFileAtomic(path, bytes)) {
+            savedFiles.Remember(path, bytes);
+        } else {
+            savedFiles.Forget(path);
+            ok = false;
+        }
+    });
+    SyncGamePaths();
+    return ok;
+}
+
+template <typename TCodec> bool TProfileModelDevice<TCodec>::SaveProfileFile(int profile) {
+    return profile >= 0 && profile < PROFILE_COUNT && SaveProfiles(profile);
+}
+
+template <typename TCodec>
+bool TProfileModelDevice<TCodec>::ExportProfile(int profile, const QString& path) {
+    profile = ProfileOrCurrent(profile);
+    if (profile >= PROFILE_COUNT) {
+        return false;
+    }
+    TRecord& record = Profile(profile);
+    record.Seal();
+    return WriteFileAtomic(path, TCodec::Encode(record));
+}
+
+template <typename TCodec>
+bool TProfileModelDevice<TCodec>::ImportProfile(int profile, const QString& path) {
+    profile = ProfileOrCurrent(profile);
+    if (profile >= PROFILE_COUNT) {
+        return false;
+    }
+    // Decoded into a copy: a bad file leaves the record untouched. The name and the game path
+    // come with the file.
+    auto imported = std::make_unique<TRecord>();
+    if (!TCodec::Decode(profile_files::ReadProfileFile(path, sizeof(TRecord)), *imported)) {
+        return false;
+    }
+    Profile(profile) = *imported;
+    SyncGamePaths();
+    return true;
+}
+
+template <typename TCodec>
+bool TProfileModelDevice<TCodec>::ExchangeProfileFile(bool import, int profile,
+                                                      const QString& path) {
+    if (!import) {
+        return ExportProfile(profile, path);
+    }
+    if (!ImportProfile(profile, path)) {
+        return false;
+    }
+    PagesChanged(ALL_PAGE_PARTS);
+    return true;
+}
+
+template <typename TCodec> void TProfileModelDevice<TCodec>::SetFactoryProfile(int profile) {
+    profile_files::ForProfiles(profile, [this](int p) { TCodec::SetFactory(Profile(p), p); });
+}
+
+template <typename TCodec> void TProfileModelDevice<TCodec>::PackProfile() {
+    for (int p = 0; p < PROFILE_COUNT; ++p) {
+        TCodec::Pack(Profile(p));
+    }
+}
+
+template <typename TCodec> void TProfileModelDevice<TCodec>::SaveStartupProfile(int profile) {
+    profile = ProfileOrCurrent(profile);
+    if (profile >= PROFILE_COUNT) {
+        return;
+    }
+    startupProfile = profile;
+    TIniFile ini(ModelIniPath());
+    IniWriteInt(ini, QStringLiteral("Setting"), QStringLiteral("ActiveProfile"), profile, false);
+}
+
+template <typename TCodec> void TProfileModelDevice<TCodec>::SyncGamePaths() {
+    for (int p = 0; p < PROFILE_COUNT; ++p) {
+        auto& path = gamePaths[p];
+        const char16_t* stored = Profile(p).gamePath;
+        if (std::memcmp(path.data(), stored, sizeof(char16_t) * path.size()) != 0) {
+            std::memcpy(path.data(), stored, sizeof(char16_t) * path.size());
+            path.back() = 0;
+        }
+    }
+}
+
+} // namespace kavix
