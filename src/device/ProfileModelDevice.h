@@ -53,8 +53,15 @@ protected:
     static constexpr unsigned ALL_PAGE_PARTS = 0xFF;
     // The pages redraw the parts named.
     virtual void PagesChanged(unsigned parts) = 0;
-    // After the files were loaded: the device is taken to hold the start-up profile.
-    virtual void ProfilesLoaded() { MirrorStartupProfile(); }
+    // After the files were loaded. Without a device the device is taken to hold the start-up
+    // profile. A bound device's mirror is what was read from it and written to it, which
+    // reading the files does not change: after a failed write it still shows what the device
+    // lacks, so that the next write sends it.
+    void ProfilesLoaded() {
+        if (Device() == nullptr) {
+            MirrorStartupProfile();
+        }
+    }
     // The mirror becomes the start-up profile's images.
     void MirrorStartupProfile();
     int ProfileOrCurrent(int profile) const { return profile < 0 ? currentProfile : profile; }

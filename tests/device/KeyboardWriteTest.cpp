@@ -174,5 +174,26 @@ TEST_F(KeyboardWriteTest, AFailedKeyBlockIsSentAgainByTheNextWrite) {
     EXPECT_EQ(CountOf(WRITE_BUTTONS), 5);
 }
 
+TEST_F(KeyboardWriteTest, ReadingTheFilesAgainAfterAFailedWriteKeepsWhatTheKeyboardHolds) {
+    keyboard->GetButtonEntry(1)->block.SetEvent(0, 0x0004);
+    int seen = 0;
+    model->onCommandTaken = [&](uint8_t command) {
+        if (command == WRITE_BUTTONS && ++seen == 1) {
+            hid->SetFault(TEmulatedFault::DropReply);
+        }
+    };
+    TFakeTick tick(1000, 50);
+    EXPECT_FALSE(keyboard->WriteDevice(false, false));
+    model->onCommandTaken = nullptr;
+    // The window closes and the files are read again; the next write still owes the block.
+    keyboard->OnMainWindowClose(false);
+    ClearSent();
+    ASSERT_TRUE(keyboard->WriteDevice(false, false));
+    EXPECT_EQ(CountOf(WRITE_BUTTONS), 5);
+    EXPECT_EQ(std::memcmp(keyboard->Mirror().buttons, model->Buttons(),
+                          KeyboardMemory::BUTTONS_IMAGE_SIZE),
+              0);
+}
+
 } // namespace
 } // namespace kavix::test

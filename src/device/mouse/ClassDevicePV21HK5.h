@@ -90,9 +90,6 @@ public:
 
 protected:
     void PagesChanged(unsigned parts) override;
-    // Without a mouse the mouse is taken to hold the start-up profile. A bound mouse's mirror
-    // is what was read from it and written to it, which reading the files does not change.
-    void ProfilesLoaded() override;
 
 private:
     void ParseStatus(const uint8_t* data);

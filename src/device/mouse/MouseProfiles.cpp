@@ -6,12 +6,6 @@ namespace kavix {
 
 template class TProfileModelDevice<TMouseProfileCodec>;
 
-void TClassDevicePV21HK5::ProfilesLoaded() {
-    if (Device() == nullptr) {
-        MirrorStartupProfile();
-    }
-}
-
 void TClassDevicePV21HK5::PackProfile() {
     TProfileModelDevice::PackProfile();
     ApplyPointerSettings(currentProfile);
