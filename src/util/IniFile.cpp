@@ -55,6 +55,13 @@ QString Unquote(const QByteArray& value) {
     return QString::fromUtf8(value);
 }
 
+// A key's name as it is listed and looked up: the same text both ways, so that every listed
+// key can be read under its listed name (a stray byte-order mark or bytes that are no UTF-8
+// become text whose ends may be blank).
+QString KeyName(const QByteArray& raw) {
+    return QString::fromUtf8(raw).trimmed();
+}
+
 bool SameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -206,8 +213,7 @@ TIniFile::TRange TIniFile::FindSection(const QList<TLine>& lines, const QString&
 int TIniFile::FindKey(const TRange& range, const QString& key) const {
     for (int i = range.header + 1; i < range.end; ++i) {
         QByteArray name;
-        if (SplitKeyLine(lines[i].text, &name, nullptr) &&
-            SameName(QString::fromUtf8(name), key.trimmed())) {
+        if (SplitKeyLine(lines[i].text, &name, nullptr) && SameName(KeyName(name), key.trimmed())) {
             return i;
         }
     }
@@ -240,7 +246,7 @@ QStringList TIniFile::ReadSection(const QString& section) const {
     for (int i = range.header + 1; i < range.end; ++i) {
         QByteArray name;
         if (SplitKeyLine(lines[i].text, &name, nullptr)) {
-            const QString key = QString::fromUtf8(name);
+            const QString key = KeyName(name);
             if (!keys.contains(key, Qt::CaseInsensitive)) {
                 keys.append(key);
             }

@@ -178,6 +178,22 @@ TEST_F(IniFileTest, DeleteAndEraseKeepOtherLines) {
     EXPECT_EQ(ini.ReadString("B", "z", ""), "3");
 }
 
+// A key listed by ReadSection can be read back under that name, whatever bytes its line
+// starts with (a stray byte-order mark, a carriage return, bytes that are no UTF-8).
+TEST_F(IniFileTest, EveryListedKeyCanBeReadUnderItsListedName) {
+    Store("[Setting\n\xEF\xBB\xBF\r\xA8=\xBB\xBF"
+          "A45ID=0\rt\n"
+          "\xEF\xBB\xBF Key = 1\n[");
+    TIniFile ini(Path());
+    const QStringList keys = ini.ReadSection("Setting");
+    ASSERT_EQ(keys.size(), 2);
+    for (const QString& key : keys) {
+        SCOPED_TRACE(key.toUtf8().toHex().toStdString());
+        EXPECT_TRUE(ini.ValueExists("Setting", key));
+        EXPECT_NE(ini.ReadString("Setting", key, "<missing>"), "<missing>");
+    }
+}
+
 TEST_F(IniFileTest, MissingFileReadsAsEmpty) {
     TIniFile ini(Path());
     EXPECT_TRUE(ini.ReadSections().isEmpty());

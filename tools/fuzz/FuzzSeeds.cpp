@@ -116,6 +116,11 @@ void IniSeeds(TSeedWriter& out) {
     out.Add("ini", "mixed",
             "\xEF\xBB\xBF; comment\n[Main]\nLanguage = \"English\"\n\n[main]\nlanguage=x\n"
             "# note\n[Other]\nKey='quoted'\nNoValue\n=empty key\n[Last]\nTail=1");
+    // Finding: a key whose line starts with a byte-order mark and a carriage return was listed
+    // but could not be read under its listed name.
+    out.Add("ini", "finding-key-after-bom",
+            "[Setting\n\xEF\xBB\xBF\r\xA8=\xBB\xBF"
+            "A45ID=0\rt\n[");
 }
 
 void DescriptorSeeds(TSeedWriter& out) {
