@@ -1,10 +1,10 @@
 // The firmware update flow of the host services: choose a file for a model, check it, confirm,
 // and run the transfer with its status and progress in a skin.
-#include "app/GuiUtility.h"
 #include "app/HostServices.h"
 #include "app/MainWindow.h"
 #include "app/UpdateWindowShell.h"
 #include "device/ClassDevice.h"
+#include "skin/GuiUtility.h"
 #include "update/FirmwareCheck.h"
 #include "util/Utility.h"
 

@@ -1,8 +1,6 @@
 #include "app/HostServices.h"
 
-#include "app/ColorChoice.h"
-#include "app/ColorChoiceHost.h"
-#include "app/GuiUtility.h"
+#include "app/ColorChoiceShell.h"
 #include "app/Languages.h"
 #include "app/MacroWindowShell.h"
 #include "app/MainWindow.h"
@@ -10,7 +8,9 @@
 #include "app/ProfileManagerShell.h"
 #include "app/TrayIcon.h"
 #include "app/UpdateWindowShell.h"
+#include "editors/ColorChoice.h"
 #include "macro/window/MacroWindow.h"
+#include "skin/GuiUtility.h"
 #include "skin/Skin.h"
 
 #include <QAbstractItemView>

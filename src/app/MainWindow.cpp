@@ -1,10 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/ButtonMenu.h"
-#include "app/ColorBar.h"
-#include "app/ColorPanel.h"
 #include "app/GameWatch.h"
-#include "app/GuiUtility.h"
 #include "app/HostServices.h"
 #include "app/InstalledFonts.h"
 #include "app/Languages.h"
@@ -16,6 +13,9 @@
 #include "app/SystemLocale.h"
 #include "app/TrayIcon.h"
 #include "app/X11ClientList.h"
+#include "editors/ColorBar.h"
+#include "editors/ColorPanel.h"
+#include "skin/GuiUtility.h"
 #include "util/Application.h"
 #include "util/Utility.h"
 

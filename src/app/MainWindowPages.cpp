@@ -1,12 +1,12 @@
 // The main window's device and page model: which device is current, its header, tabs,
 // profiles and pages.
-#include "app/ColorBar.h"
-#include "app/ColorPanel.h"
 #include "app/HostServices.h"
 #include "app/MainWindow.h"
 #include "app/MessageBox.h"
 #include "app/StringIndex.h"
 #include "app/SyncPage.h"
+#include "editors/ColorBar.h"
+#include "editors/ColorPanel.h"
 #include "skin/SkinPicture.h"
 #include "util/Utility.h"
 

@@ -1,12 +1,12 @@
 // The current language's texts and font on the main window and the tray.
 #include "app/ButtonMenu.h"
-#include "app/ColorBar.h"
-#include "app/ColorPanel.h"
 #include "app/Languages.h"
 #include "app/MainWindow.h"
 #include "app/StringIndex.h"
 #include "app/SyncPage.h"
 #include "app/TrayIcon.h"
+#include "editors/ColorBar.h"
+#include "editors/ColorPanel.h"
 #include "util/Application.h"
 #include "util/Utility.h"
 

@@ -1,12 +1,12 @@
 // The main window's life in the tray: the tray icon, showing and hiding the window, and the
 // window's reaction to devices coming and going.
-#include "app/ColorBar.h"
-#include "app/ColorPanel.h"
-#include "app/GuiUtility.h"
 #include "app/MainWindow.h"
 #include "app/StartupPrefetch.h"
 #include "app/SyncPage.h"
 #include "app/TrayIcon.h"
+#include "editors/ColorBar.h"
+#include "editors/ColorPanel.h"
+#include "skin/GuiUtility.h"
 
 #include <QFile>
 

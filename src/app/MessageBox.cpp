@@ -1,6 +1,6 @@
 #include "app/MessageBox.h"
 
-#include "app/GuiUtility.h"
+#include "skin/GuiUtility.h"
 #include "util/Application.h"
 
 #include <QAbstractEventDispatcher>

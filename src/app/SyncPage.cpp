@@ -1,10 +1,10 @@
 #include "app/SyncPage.h"
 
-#include "app/ColorBar.h"
-#include "app/ColorPanel.h"
 #include "app/DriverCore.h"
-#include "app/GuiUtility.h"
 #include "app/SyncPageHost.h"
+#include "editors/ColorBar.h"
+#include "editors/ColorPanel.h"
+#include "skin/GuiUtility.h"
 #include "skin/Skin.h"
 #include "skin/SkinWidget.h"
 

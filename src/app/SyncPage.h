@@ -1,6 +1,8 @@
 #pragma once
 
 #include "device/LightingSettings.h"
+#include "editors/ColorBar.h"
+#include "editors/ColorPanel.h"
 
 #include <QLineEdit>
 #include <QObject>
@@ -12,8 +14,6 @@
 
 namespace kavix {
 
-class TColorBar;
-class TColorPanel;
 class TSkin;
 class TSkinButton;
 class TSkinImage;

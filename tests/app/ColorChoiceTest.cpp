@@ -1,8 +1,8 @@
-#include "app/ColorChoice.h"
+#include "editors/ColorChoice.h"
 
 #include "ShellFixture.h"
-#include "app/ColorChoiceHost.h"
-#include "app/CustomColors.h"
+#include "editors/ColorChoiceHost.h"
+#include "editors/CustomColors.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

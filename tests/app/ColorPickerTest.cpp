@@ -1,5 +1,5 @@
-#include "app/ColorBar.h"
-#include "app/ColorPanel.h"
+#include "editors/ColorBar.h"
+#include "editors/ColorPanel.h"
 
 #include <QApplication>
 #include <QMouseEvent>

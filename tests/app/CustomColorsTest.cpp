@@ -1,7 +1,7 @@
-#include "app/CustomColors.h"
+#include "editors/CustomColors.h"
 
 #include "CoreFixture.h"
-#include "app/ColorChoiceRecord.h"
+#include "editors/ColorChoiceRecord.h"
 
 #include <QTemporaryDir>
 

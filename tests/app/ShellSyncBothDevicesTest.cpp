@@ -1,11 +1,11 @@
 // The synchronize page with the keyboard and the mouse attached: one preview reaches both, OK
 // writes both, and a device that leaves in the middle does not disturb the other.
 #include "ShellFixture.h"
-#include "app/ColorBar.h"
-#include "app/ColorPanel.h"
 #include "app/SyncPage.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
+#include "editors/ColorBar.h"
+#include "editors/ColorPanel.h"
 #include "sim/VirtualKeyboard.h"
 #include "sim/VirtualMouse.h"
 
@@ -24,8 +24,8 @@ protected:
         Start({.simulate = {"keyboard", "mouse"}});
         ASSERT_TRUE(Keyboard()->IsAvailable(true));
         ASSERT_TRUE(Mouse()->IsAvailable(true));
-        keyboard = static_cast<TVirtualKeyboard*>(
-            core->Emulated()->Find("QK408RB")->Model()->Unwrapped());
+        keyboard =
+            static_cast<TVirtualKeyboard*>(core->Emulated()->Find("QK408RB")->Model()->Unwrapped());
         mouse = static_cast<TVirtualMouse*>(core->Emulated()->Find("PV21HK5")->Model());
         ClickElement(Main(), "Page4");
         ASSERT_TRUE(window->SyncPage()->IsActive());

@@ -1,10 +1,10 @@
 // The synchronize page as the main window drives it: its tab, OK and Apply, leaving it.
 #include "ShellFixture.h"
-#include "app/ColorBar.h"
-#include "app/ColorPanel.h"
 #include "app/SyncPage.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
+#include "editors/ColorBar.h"
+#include "editors/ColorPanel.h"
 #include "skin/SkinWidget.h"
 
 namespace kavix::test {

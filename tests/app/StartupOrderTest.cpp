@@ -1,13 +1,13 @@
 // The window opens as soon as one device has been read; the others are read after it, and until
 // then they are neither listed nor shown, and nothing the window does reaches them.
 #include "ShellFixture.h"
-#include "app/ColorBar.h"
-#include "app/ColorPanel.h"
 #include "app/SyncPage.h"
 #include "device/LightingSettings.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
 #include "device/keyboard/KeyboardProtocol.h"
 #include "device/mouse/MouseProtocol.h"
+#include "editors/ColorBar.h"
+#include "editors/ColorPanel.h"
 #include "sim/VirtualKeyboard.h"
 #include "sim/VirtualModels.h"
 #include "sim/VirtualMouse.h"

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "CoreFixture.h"
-#include "app/ColorBar.h"
-#include "app/ColorPanel.h"
 #include "app/StringTables.h"
 #include "app/SyncPage.h"
 #include "app/SyncPageHost.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
+#include "editors/ColorBar.h"
+#include "editors/ColorPanel.h"
 #include "skin/Skin.h"
 #include "support/SkinDriving.h"
 

@@ -1,13 +1,13 @@
 // The random steps: what a user does in the open window, what the devices do by themselves,
 // and what goes wrong between them.
 #include "Soak.h"
-#include "app/ColorBar.h"
-#include "app/ColorPanel.h"
 #include "app/SyncPage.h"
 #include "device/keyboard/KeyboardProtocol.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
 #include "device/mouse/MousePages.h"
 #include "device/mouse/MouseProtocol.h"
+#include "editors/ColorBar.h"
+#include "editors/ColorPanel.h"
 #include "hid/emulated/EmulatedHidBackend.h"
 #include "sim/VirtualKeyboard.h"
 #include "sim/VirtualModels.h"

@@ -1,6 +1,5 @@
 // What must hold after every step.
 #include "Soak.h"
-#include "app/CustomColors.h"
 #include "app/LightingSettings.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
 #include "device/keyboard/KeyboardImages.h"
@@ -9,6 +8,7 @@
 #include "device/mouse/ClassDevicePV21HK5.h"
 #include "device/mouse/MouseImages.h"
 #include "device/mouse/MouseProtocol.h"
+#include "editors/CustomColors.h"
 #include "macro/MacroStore.h"
 #include "sim/VirtualKeyboard.h"
 #include "sim/VirtualMouse.h"

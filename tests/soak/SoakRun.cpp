@@ -1,12 +1,12 @@
 // Runs of the program: start and end, the desktop services a user would answer, the answers to
 // modal windows, the damage done to files between runs, and the watch over waits.
 #include "Soak.h"
-#include "app/ColorChoice.h"
 #include "app/HostServices.h"
 #include "app/MessageBox.h"
 #include "app/UpdateWindowShell.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
+#include "editors/ColorChoice.h"
 #include "editors/ProfileManager.h"
 #include "hid/emulated/EmulatedHidBackend.h"
 #include "sim/VirtualKeyboard.h"

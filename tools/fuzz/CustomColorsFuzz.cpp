@@ -2,7 +2,7 @@
 // and what is written from them reads back as the same colours.
 
 #include "FuzzSupport.h"
-#include "app/CustomColors.h"
+#include "editors/CustomColors.h"
 
 using namespace kavix;
 

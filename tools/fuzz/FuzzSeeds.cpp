@@ -3,7 +3,6 @@
 // that take a leading choice byte start with it (see each target).
 //   kavix-fuzz-seeds FOLDER
 
-#include "app/CustomColors.h"
 #include "app/InstanceMessages.h"
 #include "device/LightingSettings.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
@@ -13,6 +12,7 @@
 #include "device/mouse/MouseImages.h"
 #include "device/mouse/MouseProfile.h"
 #include "device/mouse/MouseProtocol.h"
+#include "editors/CustomColors.h"
 #include "hid/ModelDescriptors.h"
 #include "macro/MacroEntry.h"
 #include "macro/MacroStore.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/ColorBar.h"
-#include "app/ColorChoiceRecord.h"
-#include "app/ColorPanel.h"
-#include "app/CustomColors.h"
+#include "editors/ColorBar.h"
+#include "editors/ColorChoiceRecord.h"
+#include "editors/ColorPanel.h"
+#include "editors/CustomColors.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "app/CustomColors.h"
+#include "editors/CustomColors.h"
 
 #include "util/AtomicFile.h"
 

@@ -1,4 +1,4 @@
-#include "app/ColorBar.h"
+#include "editors/ColorBar.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ColorAxes.h"
+#include "editors/ColorAxes.h"
 
 #include <QImage>
 #include <QPointer>

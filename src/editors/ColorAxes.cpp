@@ -1,4 +1,4 @@
-#include "app/ColorAxes.h"
+#include "editors/ColorAxes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,15 +2,11 @@
 
 #include <QRect>
 #include <QString>
-#include <cstdint>
 
 class QWidget;
 
 namespace kavix {
 
-class TClassDevice;
-class TMainWindow;
-class THostServices;
 class TSkin;
 
 // What the colour choice window needs of the shell.
@@ -31,11 +27,5 @@ public:
     virtual bool PlaceControlAtElementSampled(TSkin& skin, const QString& element,
                                               QWidget* control) = 0;
 };
-
-// The shell's side of a colour choice: the window for the current device with the user colours
-// of the data folder. Answers true when the user confirmed and the colour or the option byte
-// changed; then they hold the choice.
-bool RunColorChoice(THostServices& services, TMainWindow& main, uint32_t& color, int mode,
-                    uint8_t* option);
 
 } // namespace kavix

@@ -1,9 +1,10 @@
-#include "app/ColorChoiceHost.h"
+#include "app/ColorChoiceShell.h"
 
-#include "app/ColorChoice.h"
 #include "app/DriverCore.h"
 #include "app/HostServices.h"
 #include "app/MainWindow.h"
+#include "editors/ColorChoice.h"
+#include "editors/ColorChoiceHost.h"
 
 namespace kavix {
 namespace {

@@ -1,6 +1,6 @@
-#include "app/ColorPanel.h"
+#include "editors/ColorPanel.h"
 
-#include "app/ColorBar.h"
+#include "editors/ColorBar.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "app/GuiUtility.h"
+#include "skin/GuiUtility.h"
 
 #include <QApplication>
 #include <QGuiApplication>
