@@ -1,5 +1,7 @@
 #include "app/LightingSettings.h"
 
+#include "support/CaseNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -59,6 +61,9 @@ struct TBadFileCase {
     const char* name;
     QByteArray (*make)();
 };
+void PrintTo(const TBadFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 QByteArray WithChecksumOffByOne() {
     QByteArray data = FactoryFile();
@@ -121,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TBadFileCase{"RgbModeAboveOne", WithFieldOutOfRange<1, 2>},
                       TBadFileCase{"BrightnessAboveThree", WithFieldOutOfRange<2, 4>},
                       TBadFileCase{"SpeedAboveTwo", WithFieldOutOfRange<3, 3>}),
-    [](const auto& info) { return std::string(info.param.name); });
+    TCaseName());
 
 TEST_F(LightingSettingsTest, ValidFileIsReadLittleEndianAndLeftAlone) {
     QByteArray data(TLightingSetting::kSize, '\0');

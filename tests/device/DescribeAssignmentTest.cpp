@@ -55,6 +55,9 @@ struct TCaptionCase {
     TButtonEntry entry;
     const char* caption;
 };
+void PrintTo(const TCaptionCase& c, std::ostream* os) {
+    *os << c.what << " -> \"" << c.caption << '"';
+}
 
 class DescribeAssignmentCaptionTest : public ::testing::TestWithParam<TCaptionCase> {};
 

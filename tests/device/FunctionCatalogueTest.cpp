@@ -1,5 +1,7 @@
 #include "device/FunctionCatalogue.h"
 
+#include "support/CaseNames.h"
+
 #include <gtest/gtest.h>
 
 namespace kavix::test {
@@ -18,6 +20,9 @@ struct TIdentifyCase {
     TFunctionBlock block;
     uint8_t expectCode;
 };
+void PrintTo(const TIdentifyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IdentifyTest : public ::testing::TestWithParam<TIdentifyCase> {};
 
@@ -37,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     ReadBack(8 | 0x80, 5, {0x0004, 0x4004}), 7},
                       TIdentifyCase{"DpiCycle", ReadBack(9, 1, {0x3004}), 30},
                       TIdentifyCase{"Search", ReadBack(7, 0, {0x0100, 0x0009}), 49}),
-    [](const auto& info) { return std::string(info.param.name); });
+    TCaseName());
 
 TEST(FunctionCatalogueTest, UnknownBlockIsReplacedWholeByButtonOff) {
     TFunctionBlock block = ReadBack(0, 0, {0x2003});

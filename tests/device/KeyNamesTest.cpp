@@ -1,5 +1,7 @@
 #include "macro/KeyNames.h"
 
+#include "support/CaseNames.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -13,6 +15,9 @@ struct TUsageCase {
     int scanCode;
     uint16_t variantFlags;
 };
+void PrintTo(const TUsageCase& c, std::ostream* os) {
+    *os << "usage 0x" << std::hex << c.code << std::dec << " \"" << c.name << '"';
+}
 
 class KeyNameOfUsageTest : public ::testing::TestWithParam<TUsageCase> {};
 
@@ -73,6 +78,9 @@ struct THookCase {
     const char* name;
     uint16_t usage;
 };
+void PrintTo(const THookCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class KeyFromHookEventTest : public ::testing::TestWithParam<THookCase> {};
 
@@ -102,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                       THookCase{"0xF1 not extended", 0x19, 0xF1, 0, "", 0},
                       THookCase{"scan 0", 0x41, 0, 0, "", 0},
                       THookCase{"past the table", 0, 0x77, 0, "", 0},
-                      THookCase{"unknown media key", 0xFF, 0, EXT | INJ, "", 0}));
+                      THookCase{"unknown media key", 0xFF, 0, EXT | INJ, "", 0}),
+    TCaseName());
 
 TEST(KeyNamesTest, KeyWordsPressedOrReleasedAreNamedByTheirKey) {
     struct TCase {

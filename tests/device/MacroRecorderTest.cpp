@@ -3,6 +3,7 @@
 #include "macro/EvdevKeys.h"
 #include "macro/KeyNames.h"
 #include "macro/MacroEntry.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,9 @@ struct TDelayModeCase {
     uint32_t fixedDelay;
     std::vector<uint16_t> words;
 };
+void PrintTo(const TDelayModeCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class MacroRecorderDelayTest : public MacroRecorderTest,
                                public ::testing::WithParamInterface<TDelayModeCase> {};
@@ -88,11 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      0,
                                      {WORD_A, 0xC000 | 1, 0x4004}},
                       TDelayModeCase{"off", 0, 20, {WORD_A, 0x4004}}),
-    [](const auto& info) {
-        std::string s = info.param.label;
-        std::replace(s.begin(), s.end(), ' ', '_');
-        return s;
-    });
+    TCaseName());
 
 TEST_F(MacroRecorderTest, HeldKeyRecordsOnePressHoweverManyRepeatsArrive) {
     Key(SCAN_A, 0, 0);
@@ -155,6 +155,9 @@ struct TSwallowCase {
     bool swallowed;
     size_t recorded;
 };
+void PrintTo(const TSwallowCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class MacroRecorderSwallowTest : public MacroRecorderTest,
                                  public ::testing::WithParamInterface<TSwallowCase> {};
@@ -174,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TSwallowCase{"not_recording", true, false, false, SCAN_A, false, 0},
                       TSwallowCase{"unknown_key", true, true, false, 0x54, true, 0},
                       TSwallowCase{"capture", true, false, true, SCAN_A, true, 0}),
-    [](const auto& info) { return std::string(info.param.label); });
+    TCaseName());
 
 struct TMouseCase {
     const char* label;
@@ -182,6 +185,9 @@ struct TMouseCase {
     bool busy;
     std::vector<uint16_t> words;
 };
+void PrintTo(const TMouseCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class MacroRecorderMouseTest : public MacroRecorderTest,
                                public ::testing::WithParamInterface<TMouseCase> {};
@@ -199,12 +205,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TMouseCase{"background", true, false, {0x2002, 0xC000 | 120, 0x6002}},
                       TMouseCase{"skin_element", true, true, {}},
                       TMouseCase{"child_control", false, false, {}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    TCaseName());
 
 struct TEvdevCase {
     uint32_t evdev;
     uint16_t usage;
 };
+void PrintTo(const TEvdevCase& c, std::ostream* os) {
+    *os << "evdev " << c.evdev << ", usage 0x" << std::hex << c.usage << std::dec;
+}
 
 class EvdevKeyTest : public ::testing::TestWithParam<TEvdevCase> {};
 

@@ -1,5 +1,6 @@
 #include "macro/MacroEntry.h"
 #include "macro/MacroStore.h"
+#include "support/CaseNames.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -42,6 +43,9 @@ struct TImportNameCase {
     std::u16string fileName;
     std::u16string imported;
 };
+void PrintTo(const TImportNameCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class MacroImportNameTest : public MacroStoreEditTest,
                             public ::testing::WithParamInterface<TImportNameCase> {};
@@ -67,11 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       u"ABCDEFGHIJKLMNO",
                                       u"ABCDEFGHIJKLM#1"},
                       TImportNameCase{"case differs", {u"abc"}, u"Abc", u"Abc"}),
-    [](const auto& info) {
-        std::string s = info.param.label;
-        std::replace(s.begin(), s.end(), ' ', '_');
-        return s;
-    });
+    TCaseName());
 
 TEST_F(MacroStoreEditTest, ImportFillsAnUnnamedEntryAndKeepsTheEditedSettings) {
     Fill({u"First", u"", u"Third"});

@@ -2,6 +2,7 @@
 
 #include "device/FunctionCatalogue.h"
 #include "macro/MacroEntry.h"
+#include "support/CaseNames.h"
 #include "util/AtomicFile.h"
 
 #include <QDir>
@@ -59,6 +60,9 @@ struct TBadStoreCase {
     int size;
     uint16_t count;
 };
+void PrintTo(const TBadStoreCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MacroBadStoreTest : public MacroStoreTest,
                           public ::testing::WithParamInterface<TBadStoreCase> {};
@@ -81,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Files, MacroBadStoreTest,
                          ::testing::Values(TBadStoreCase{"Short", 29503, 0},
                                            TBadStoreCase{"Long", 29505, 0},
                                            TBadStoreCase{"CountAbove100", 29504, 101}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         TCaseName());
 
 TEST_F(MacroStoreTest, MissingFileIsCreatedWithoutACorruptCopy) {
     TMacroStore store(Folder());

@@ -1,4 +1,5 @@
 #include "device/mouse/MouseProtocol.h"
+#include "support/CaseNames.h"
 #include "support/MouseFixture.h"
 
 #include <cstring>
@@ -47,6 +48,9 @@ struct TStatusCase {
     uint8_t expectPolling;
     uint8_t expectLevel;
 };
+void PrintTo(const TStatusCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MouseStatusTest : public MouseParseTest, public ::testing::WithParamInterface<TStatusCase> {};
 
@@ -65,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Values, MouseStatusTest,
                          ::testing::Values(TStatusCase{"Taken", 1, 5, 1, 5},
                                            TStatusCase{"PollingThreeIgnored", 3, 4, 8, 4},
                                            TStatusCase{"LevelSixIgnored", 4, 6, 4, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         TCaseName());
 
 TEST_F(MouseParseTest, DisabledLevelThatBecomesCurrentIsEnabled) {
     const int enabled = MouseSettings::LEVELS + MouseSettings::LEVEL_SIZE * 4;

@@ -1,4 +1,5 @@
 #include "device/FunctionCatalogue.h"
+#include "support/CaseNames.h"
 #include "support/MouseFixture.h"
 #include "util/AtomicFile.h"
 
@@ -62,6 +63,9 @@ struct TBadFileCase {
     int checksumChange;      // added to the stored checksum
     int unterminatedAt = -1; // a text's terminator filled in, with the checksum to match
 };
+void PrintTo(const TBadFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MouseBadProfileTest : public MouseProfileFileTest,
                             public ::testing::WithParamInterface<TBadFileCase> {};
@@ -97,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Files, MouseBadProfileTest,
                                            TBadFileCase{"NameUnterminated", 0, 0, 40},
                                            TBadFileCase{"GamePathUnterminated", 0, 0, 1082},
                                            TBadFileCase{"LastLaunchPathUnterminated", 0, 0, 22474}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         TCaseName());
 
 TEST_F(MouseProfileFileTest, ValidFileIsLoadedAndOutOfRangeIndexDoesNothing) {
     WriteAll(ProfilePath(1), CustomProfile(u"Mine"));

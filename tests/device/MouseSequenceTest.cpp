@@ -4,6 +4,7 @@
 #include "device/FunctionCatalogue.h"
 #include "device/LightingSettings.h"
 #include "device/mouse/MouseProtocol.h"
+#include "support/CaseNames.h"
 #include "support/FakePageServices.h"
 #include "support/MouseFixture.h"
 
@@ -87,6 +88,9 @@ struct TPressDuringWriteCase {
     const char* name;
     uint8_t command; // the press comes while the mouse takes this command
 };
+void PrintTo(const TPressDuringWriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MousePressDuringWriteTest : public MouseSequenceTest,
                                   public ::testing::WithParamInterface<TPressDuringWriteCase> {};
@@ -118,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, MousePressDuringWriteTest,
                          ::testing::Values(TPressDuringWriteCase{"BeginWrite", BEGIN_WRITE},
                                            TPressDuringWriteCase{"WriteSettings", WRITE_SETTINGS},
                                            TPressDuringWriteCase{"EndWrite", END_WRITE}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         TCaseName());
 
 TEST_F(MouseSequenceTest, ReplyArrivingWhileAStatusIsHandledEndsItsCommand) {
     // The status goes out just before the read's answer; handling it sends the live settings,

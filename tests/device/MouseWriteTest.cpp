@@ -1,6 +1,7 @@
 #include "device/FunctionCatalogue.h"
 #include "device/LightingSettings.h"
 #include "device/mouse/MouseProtocol.h"
+#include "support/CaseNames.h"
 #include "support/MouseFixture.h"
 #include "util/IniFile.h"
 
@@ -185,6 +186,9 @@ struct TPointerCase {
     int expectSpeed;
     int expectLines;
 };
+void PrintTo(const TPointerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PointerSettingsTest : public MouseWriteTest,
                             public ::testing::WithParamInterface<TPointerCase> {};
@@ -210,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, PointerSettingsTest,
                                            TPointerCase{"BelowRange", 199, 0, 0, 0, 500, 7, 5},
                                            TPointerCase{"AboveRange", 901, 21, 12, 0, 500, 7, 5},
                                            TPointerCase{"FullPage", 200, 1, 1, 1, 200, 1, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         TCaseName());
 
 } // namespace
 } // namespace kavix::test

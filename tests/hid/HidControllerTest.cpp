@@ -2,6 +2,7 @@
 
 #include "hid/ModelDescriptors.h"
 #include "hid/emulated/EmulatedHidBackend.h"
+#include "support/CaseNames.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -46,6 +47,9 @@ struct TPadCase {
     uint8_t reportId;
     TBytes data; // what the reader must see
 };
+void PrintTo(const TPadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 TBytes Bytes(std::initializer_list<uint8_t> head, size_t size) {
     TBytes bytes(head);
@@ -102,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {0x02, 0x00, 0x04},
                                0x00,
                                Bytes({0x02, 0x00, 0x04}, 8)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    TCaseName());
 
 } // namespace
 } // namespace kavix

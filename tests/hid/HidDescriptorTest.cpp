@@ -1,6 +1,7 @@
 #include "hid/HidDescriptor.h"
 
 #include "hid/ModelDescriptors.h"
+#include "support/CaseNames.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -192,6 +193,9 @@ struct TDescriptorCase {
     bool numbered;
     std::vector<TCollectionExpectation> collections;
 };
+void PrintTo(const TDescriptorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DescriptorShapes : public ::testing::TestWithParam<TDescriptorCase> {};
 
@@ -255,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                         false,
                         {{0x01, 0x02, 3, 0, 0, {0}, {}, {}}, {0xFF00, 0x01, 0, 0, 8, {}, {}, {0}}}},
         TDescriptorCase{"Gamepad", kGamepad, false, {{0x01, 0x05, 9, 2, 0, {0}, {0}, {}}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    TCaseName());
 
 // ---- Value capabilities in detail ---------------------------------------------------------
 
@@ -394,6 +398,9 @@ struct TMalformedCase {
     const char* name;
     TBytes bytes;
 };
+void PrintTo(const TMalformedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MalformedDescriptor : public ::testing::TestWithParam<TMalformedCase> {};
 
@@ -438,7 +445,7 @@ INSTANTIATE_TEST_SUITE_P(
         TMalformedCase{"DataItemWithoutIdAfterAPop",
                        {0xA1, 0x01, 0xA4, 0x85, 0x01, 0x75, 0x08, 0x95, 0x02, 0x81, 0x02, 0xB4,
                         0x91, 0x02, 0xC0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    TCaseName());
 
 } // namespace
 } // namespace kavix

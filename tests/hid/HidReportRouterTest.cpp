@@ -2,6 +2,7 @@
 
 #include "hid/HidDescriptor.h"
 #include "hid/ModelDescriptors.h"
+#include "support/CaseNames.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -34,9 +35,9 @@ const TBytes kUnnumbered = {0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0x75, 0x08, 0x95
 // with id 7), and an id declared by two collections.
 // Two collections that both declare report 7 (a descriptor that mixes reports with and without
 // ids is malformed and never reaches the router).
-const TBytes kTwiceDeclared = {0x75, 0x08, 0x95, 0x04, 0x06, 0x01, 0xFF, 0x09, 0x02, 0xA1,
-                               0x01, 0x85, 0x07, 0x09, 0x02, 0x81, 0x02, 0xC0, 0x06, 0x02, 0xFF,
-                               0x09, 0x03, 0xA1, 0x01, 0x85, 0x07, 0x09, 0x03, 0x81, 0x02, 0xC0};
+const TBytes kTwiceDeclared = {0x75, 0x08, 0x95, 0x04, 0x06, 0x01, 0xFF, 0x09, 0x02, 0xA1, 0x01,
+                               0x85, 0x07, 0x09, 0x02, 0x81, 0x02, 0xC0, 0x06, 0x02, 0xFF, 0x09,
+                               0x03, 0xA1, 0x01, 0x85, 0x07, 0x09, 0x03, 0x81, 0x02, 0xC0};
 
 struct TRouteCase {
     const char* name;
@@ -44,6 +45,9 @@ struct TRouteCase {
     TBytes report;
     int collection;
 };
+void PrintTo(const TRouteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReportRouting : public ::testing::TestWithParam<TRouteCase> {};
 
@@ -67,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         TRouteCase{"UnnumberedToTheCollectionWithInput", kUnnumbered, {0x07, 0x01, 0x02}, 0},
         TRouteCase{"UnnumberedFirstByteIsData", kUnnumbered, {0x00, 0x00, 0x00}, 0},
         TRouteCase{"IdDeclaredTwiceStaysWithTheFirst", kTwiceDeclared, {0x07, 0x01}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    TCaseName());
 
 TEST(ReportRouting, AnEmptyRouterRoutesNothing) {
     const THidReportRouter router;

@@ -14,6 +14,9 @@ struct TLineCase {
     TSkinRect text;
     TSkinPoint slant;
 };
+void PrintTo(const TLineCase& c, std::ostream* os) {
+    *os << '"' << c.value << '"';
+}
 
 class ButtonPosLine : public ::testing::TestWithParam<TLineCase> {};
 

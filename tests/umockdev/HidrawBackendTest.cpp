@@ -11,6 +11,7 @@
 
 #include "hid/HidController.h"
 #include "hid/ModelDescriptors.h"
+#include "support/CaseNames.h"
 #include "umockdev/HidrawTestbed.h"
 
 #include <QCoreApplication>
@@ -244,6 +245,9 @@ struct TIdentityCase {
     uint16_t expectedProductId;
     QString expectedName;
 };
+void PrintTo(const TIdentityCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HidrawIdentity : public HidrawBackend, public ::testing::WithParamInterface<TIdentityCase> {};
 
@@ -273,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, HidrawIdentity,
                                            TIdentityCase{"KernelNameWithoutUsbProduct", true, "",
                                                          "Kavix Mouse", kMouseProduct,
                                                          "Kavix Mouse"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         TCaseName());
 
 TEST_F(HidrawBackend, NodesWithBadDescriptorsAreSkipped) {
     bed.Add(FakeMouse());

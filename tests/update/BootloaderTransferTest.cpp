@@ -1,3 +1,4 @@
+#include "support/CaseNames.h"
 #include "update/TransferFixture.h"
 
 #include <cstring>
@@ -39,6 +40,9 @@ struct TReplyFault {
     const char* what;
     std::function<void(TransferFixture&, TVirtualBootloader&, TEmulatedHidDevice&)> arm;
 };
+void PrintTo(const TReplyFault& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class BootloaderReplyFaultTest : public BootloaderTransferTest,
                                  public ::testing::WithParamInterface<TReplyFault> {};
@@ -87,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](TransferFixture&, TVirtualBootloader&, TEmulatedHidDevice& d) {
                                       d.SetFault(TEmulatedFault::DropReply);
                                   }}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    TCaseName());
 
 TEST_F(BootloaderTransferTest, VerifyGoesOnAfterADifferenceAndFails) {
     // The flash changes under the first verify: one packet reports a difference (status 3).

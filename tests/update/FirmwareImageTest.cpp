@@ -1,5 +1,6 @@
 #include "update/FirmwareImage.h"
 
+#include "support/CaseNames.h"
 #include "support/HexWriter.h"
 
 #include <QFile>
@@ -33,6 +34,9 @@ struct TReadCase {
     uint16_t address = 0; // a byte to look at after a valid read
     uint8_t expected = 0;
 };
+void PrintTo(const TReadCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class FirmwareReadTest : public ::testing::TestWithParam<TReadCase> {};
 
@@ -103,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                   ":" + QByteArray(256, '0') + "\n" + Line(0, 0x10, {0x01}), false},
         TReadCase{"no data record at all", Line(1, 0, {}), false},
         TReadCase{"empty file", QByteArray(), false}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    TCaseName());
 
 TEST(FirmwareReadTest, ImageSumCoversAllBytes) {
     TFirmwareImage image;
@@ -116,6 +120,9 @@ struct TNameCase {
     bool valid;
     uint16_t version = 0;
 };
+void PrintTo(const TNameCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FirmwareNameTest : public ::testing::TestWithParam<TNameCase> {};
 
@@ -141,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TNameCase{"PV21HK5_Product_abc(Firmware V01.05).hex", false},
                       TNameCase{"QK408RB_Product_abc(Firmware V01.05)_3F2A.hex", false},
                       TNameCase{"PV21HK5_Product(Firmware V01.05)_3F2A.hex", false}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    TCaseName());
 
 TEST(FirmwareFileTest, ExtensionDecidesBeforeReading) {
     QTemporaryDir dir;
@@ -172,6 +179,9 @@ struct THeaderCase {
     int damageAt = -1; // a byte changed after sealing
     bool valid;
 };
+void PrintTo(const THeaderCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class FirmwareHeaderTest : public ::testing::TestWithParam<THeaderCase> {};
 
@@ -197,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
         THeaderCase{"byte changed after the summed area", 0x0105, 0x0105, kKeyboardName, 0xF000,
                     true},
         THeaderCase{"marker changed", 0x0105, 0x0105, kKeyboardName, 0x8005, false}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    TCaseName());
 
 } // namespace
 } // namespace kavix::test

@@ -1,5 +1,7 @@
 #include "util/IniFile.h"
 
+#include "support/CaseNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -61,6 +63,9 @@ struct TValueCase {
     const char* line;
     const char* expected;
 };
+void PrintTo(const TValueCase& c, std::ostream* os) {
+    *os << '"' << c.line << '"';
+}
 
 class IniValueTest : public IniFileTest, public ::testing::WithParamInterface<TValueCase> {};
 
@@ -111,6 +116,9 @@ struct TWriteCase {
     const char* value;
     const char* after;
 };
+void PrintTo(const TWriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IniWriteTest : public IniFileTest, public ::testing::WithParamInterface<TWriteCase> {};
 
@@ -146,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "\xEF\xBB\xBF[A]\nx=2\n"},
                       TWriteCase{"OnlyFirstOfTwoEqualKeysChanges", "[A]\nx=1\nX=2\n", "A", "x", "9",
                                  "[A]\nx=9\nX=2\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    TCaseName());
 
 TEST_F(IniFileTest, LineBreaksInValueStayOnOneLine) {
     TIniFile ini(Path());

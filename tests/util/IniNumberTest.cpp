@@ -1,3 +1,4 @@
+#include "support/CaseNames.h"
 #include "util/IniFile.h"
 
 #include <QFile>
@@ -15,6 +16,9 @@ struct TReadIntCase {
     int expected;
     const char* storedAfter; // null: key still absent
 };
+void PrintTo(const TReadIntCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IniReadIntTest : public ::testing::TestWithParam<TReadIntCase> {
 protected:
@@ -57,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TReadIntCase{"DecimalWithHexPrefix", "0x10", false, 0, 16, "0x10"},
                       TReadIntCase{"DecimalGarbageKeepsText", "12x", false, 7, 7, "12x"},
                       TReadIntCase{"DecimalOutOfRange", "4294967296", false, 7, 7, "4294967296"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    TCaseName());
 
 TEST(IniWriteInt, FormatsHexUpperCaseWithAtLeastFourDigits) {
     struct {
