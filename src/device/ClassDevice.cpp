@@ -7,11 +7,15 @@
 #include "util/Tick.h"
 
 #include <QFile>
+#include <QTimer>
 
 namespace kavix {
 namespace {
 
 const QString kSettingSection = QStringLiteral("Setting");
+
+// How often an action that waits for a transfer to end looks again.
+constexpr int DEFERRED_RETRY_MS = 10;
 
 const TPageTableEntry kDefaultPageTable[] = {
     {87, 87},   // "BUTTON"
@@ -29,6 +33,38 @@ TClassDevice::TClassDevice(const TDeviceContext& context) : context(context) {
 TClassDevice::~TClassDevice() {
     if (device != nullptr && context.controller != nullptr) {
         context.controller->CheckIn(device);
+    }
+}
+
+bool TClassDevice::RunOutsideTransfer(std::function<void()> action) {
+    if (!busy && deferredActions.empty()) {
+        action();
+        return true;
+    }
+    deferredActions.push_back(std::move(action));
+    if (!deferredTimer) {
+        deferredTimer = std::make_unique<QTimer>();
+        deferredTimer->setSingleShot(true);
+        deferredTimer->setInterval(DEFERRED_RETRY_MS);
+        QObject::connect(deferredTimer.get(), &QTimer::timeout, [this] { RunDeferredActions(); });
+    }
+    deferredTimer->start();
+    return false;
+}
+
+void TClassDevice::RunDeferredActions() {
+    if (busy) {
+        deferredTimer->start();
+        return;
+    }
+    // An action may ask for another or start a transfer whose wait delivers this timer again.
+    while (!deferredActions.empty() && !busy) {
+        const std::function<void()> action = std::move(deferredActions.front());
+        deferredActions.erase(deferredActions.begin());
+        action();
+    }
+    if (!deferredActions.empty()) {
+        deferredTimer->start();
     }
 }
 

@@ -7,8 +7,11 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
+class QTimer;
 class QWidget;
 
 namespace kavix {
@@ -182,6 +185,12 @@ protected:
     void ClearGamePaths();
     // Paces transfers 2 ms apart; false when the binding of the given generation is gone.
     bool WaitTransferSlot(int32_t generation);
+    // Runs the action now or, when called inside a transfer's wait (a click or a timer the
+    // wait's event loop delivers), from the event loop once no transfer runs: in there a command
+    // would take the reply the waiting transfer expects, and waiting for that transfer to end
+    // would never return, since it goes on only after this call. Actions run in the order
+    // asked. True when it ran now.
+    bool RunOutsideTransfer(std::function<void()> action);
 
     TDeviceContext context;
     THidDevice* device = nullptr;
@@ -189,8 +198,11 @@ protected:
 private:
     // The attach's last step: game paths, OnAttached, keep-alive.
     void RunAttach();
+    void RunDeferredActions();
 
     bool attachPending = false;
+    std::vector<std::function<void()>> deferredActions;
+    std::unique_ptr<QTimer> deferredTimer;
 };
 
 } // namespace kavix

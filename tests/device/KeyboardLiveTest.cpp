@@ -1,10 +1,12 @@
 #include "device/LightingSettings.h"
+#include "support/CaseNames.h"
 #include "support/FakePageServices.h"
 #include "support/KeyboardFixture.h"
 
 #include <QFile>
 #include <QTimer>
 #include <cstring>
+#include <functional>
 
 namespace kavix::test {
 namespace {
@@ -242,6 +244,64 @@ TEST_F(KeyboardLiveTest, ResetOfAnotherProfileLeavesTheStoredProfilesFileAlone) 
     EXPECT_EQ(keyboard->Profile(0).Settings()[BRIGHTNESS], 1);
     EXPECT_EQ(keyboard->startupProfile, 2);
 }
+
+// A reset or a closing window that reaches the keyboard inside a command's wait (the wait's
+// event loop delivers the click) runs once that command is over: sent in there, its commands
+// would take the reply the waiting command expects, and a wait in there for the command to end
+// would never return.
+struct TInsideWaitCase {
+    const char* name;
+    std::function<void(TClassDeviceQK408RB&)> act;
+    uint8_t command; // what the action sends first
+};
+void PrintTo(const TInsideWaitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KeyboardInsideWaitTest : public KeyboardLiveTest,
+                               public ::testing::WithParamInterface<TInsideWaitCase> {};
+
+TEST_P(KeyboardInsideWaitTest, RunsOnceTheWaitingCommandIsOver) {
+    keyboard->Preview();
+    ASSERT_TRUE(keyboard->PreviewActive());
+    ClearSent();
+    // An action that waited inside would never return; the watchdog then ends every wait.
+    bool stuck = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        stuck = true;
+        RequestTermination();
+    });
+    watchdog.start(3000);
+    bool acted = false;
+    model->onCommandTaken = [&](uint8_t command) {
+        if (command == STATUS && !acted) {
+            acted = true;
+            GetParam().act(*keyboard);
+        }
+    };
+    EXPECT_TRUE(keyboard->Command(STATUS));
+    EXPECT_EQ(CountOf(GetParam().command), 0);
+    for (int i = 0; i < 50 && !stuck && CountOf(GetParam().command) == 0; ++i) {
+        PumpMessagesFor(20);
+    }
+    watchdog.stop();
+    model->onCommandTaken = nullptr;
+    ClearTermination();
+    EXPECT_FALSE(stuck);
+    EXPECT_EQ(CountOf(GetParam().command), 1);
+    EXPECT_FALSE(keyboard->PreviewActive());
+    EXPECT_EQ(services.busyDepth, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, KeyboardInsideWaitTest,
+    ::testing::Values(
+        TInsideWaitCase{"Reset", [](TClassDeviceQK408RB& k) { k.ResetProfile(); }, FACTORY_RESET},
+        TInsideWaitCase{"WindowCloses", [](TClassDeviceQK408RB& k) { k.OnMainWindowClose(false); },
+                        LEAVE_PREVIEW}),
+    TCaseName());
 
 } // namespace
 } // namespace kavix::test

@@ -169,5 +169,29 @@ TEST_F(MouseSequenceTest, SecondWriteDuringAWriteIsRefused) {
     EXPECT_EQ(real->GetButtonEntry(3)->block, FunctionBlockOf("Mute")) << "no reset ran";
 }
 
+TEST_F(MouseSequenceTest, AResetAskedForInsideACommandsWaitWritesOnceTheCommandIsOver) {
+    real->Profile(0).settingsImage[MouseSettings::BRIGHTNESS] = 1;
+    bool asked = false;
+    mouse->onCommandTaken = [&](uint8_t command) {
+        if (command == STATUS && !asked) {
+            asked = true;
+            real->ResetProfile();
+        }
+    };
+    // Written in there, the reset's commands would take the status reply.
+    EXPECT_TRUE(real->SendCommand(STATUS, 0, nullptr, 0));
+    EXPECT_EQ(CountOf(BEGIN_WRITE), 0);
+    for (int i = 0; i < 50 && CountOf(END_WRITE) == 0; ++i) {
+        PumpMessagesFor(20);
+    }
+    mouse->onCommandTaken = nullptr;
+    EXPECT_EQ(CountOf(BEGIN_WRITE), 1);
+    EXPECT_EQ(CountOf(END_WRITE), 1);
+    EXPECT_TRUE(real->LastWriteSucceeded());
+    EXPECT_EQ(mouse->Settings()[MouseSettings::BRIGHTNESS],
+              real->Profile(0).settingsImage[MouseSettings::BRIGHTNESS]);
+    EXPECT_NE(real->Profile(0).settingsImage[MouseSettings::BRIGHTNESS], 1);
+}
+
 } // namespace
 } // namespace kavix::test

@@ -87,7 +87,7 @@ public:
     // Shows the current profile's settings on the keyboard without storing them; retried after
     // 100 ms while another command runs.
     void Preview();
-    // Leaves a running preview; unless exiting, reads the keyboard back.
+    // Leaves a running preview; unless exiting, reads the keyboard back, once no command runs.
     void EndPreview(bool exiting);
     // The profile's repeat delay and rate to the desktop; with save they are kept and become
     // the applied values that a hidden window puts back.
@@ -122,6 +122,9 @@ private:
     // Reads the keyboard and writes the host's profile back when its memory cannot be taken.
     void ReadBack();
     void RedrawAll();
+    void ResetProfileNow();
+    // Sends 0x23; unless exiting, with the window busy, and reads the keyboard back.
+    void LeavePreview(bool exiting);
     void ShowLightingPreview(const TLightingSetting& preview, bool keep);
     void RestoreLightingBackup();
 

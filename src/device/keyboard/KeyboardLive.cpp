@@ -4,7 +4,6 @@
 #include "device/PageServices.h"
 #include "device/SystemSettings.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
-#include "util/Application.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -12,8 +11,6 @@
 
 namespace kavix {
 namespace {
-
-constexpr uint32_t PUMP_WAIT_MS = 10;
 
 // Preview effects (steady, breathing, blink) as the keyboard numbers them.
 constexpr uint8_t PREVIEW_EFFECTS[] = {KeyboardSettings::EFFECT_STEADY,
@@ -60,11 +57,21 @@ void TClassDeviceQK408RB::EndPreview(bool exiting) {
     if (!previewActive && !(exiting && previewBegun)) {
         return;
     }
+    if (exiting) {
+        // No later turn of the event loop: the keyboard leaves the preview now.
+        LeavePreview(true);
+        return;
+    }
+    RunOutsideTransfer([this] {
+        if (previewActive) {
+            LeavePreview(false);
+        }
+    });
+}
+
+void TClassDeviceQK408RB::LeavePreview(bool exiting) {
     if (!exiting && pageServices != nullptr) {
         pageServices->BeginBusy();
-    }
-    while (busy && IsPresent() && !IsTerminating()) {
-        PumpMessagesOnce(PUMP_WAIT_MS);
     }
     if (Command(KeyboardCommand::LEAVE_PREVIEW)) {
         previewActive = false;

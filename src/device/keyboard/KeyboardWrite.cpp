@@ -131,6 +131,10 @@ void TClassDeviceQK408RB::ApplySettings(bool byUser) {
 }
 
 void TClassDeviceQK408RB::ResetProfile() {
+    RunOutsideTransfer([this] { ResetProfileNow(); });
+}
+
+void TClassDeviceQK408RB::ResetProfileNow() {
     if (writing || IsBeingRead()) {
         return; // the profile being written stays as it is; an unread keyboard gets nothing
     }
@@ -138,9 +142,6 @@ void TClassDeviceQK408RB::ResetProfile() {
     SaveProfiles(currentProfile);
     if (pageServices != nullptr) {
         pageServices->BeginBusy();
-    }
-    while (busy && IsPresent() && !IsTerminating()) {
-        PumpMessagesOnce(PUMP_WAIT_MS);
     }
     // The keyboard goes back to its factory memory; when it holds the profile being reset,
     // that memory is read back. Another profile it holds is not replaced by factory data: the

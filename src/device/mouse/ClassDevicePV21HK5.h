@@ -99,6 +99,7 @@ private:
     void RestoreLightingBackup();
     void ParseReadReply(const uint8_t* data);
     bool WriteImages(int profile, bool force);
+    void ResetProfileNow();
 
     std::array<uint32_t, MouseReport::DPI_STEP_COUNT> dpiValues{};
     bool dpiValuesKnown = false;

@@ -109,6 +109,10 @@ void TClassDevicePV21HK5::ApplySettings(bool byUser) {
 }
 
 void TClassDevicePV21HK5::ResetProfile() {
+    RunOutsideTransfer([this] { ResetProfileNow(); });
+}
+
+void TClassDevicePV21HK5::ResetProfileNow() {
     if (writing || IsBeingRead()) {
         return; // the profile being written stays as it is; an unread mouse gets nothing
     }
