@@ -18,13 +18,14 @@ bool IsHeader(const QByteArray& trimmed) {
     return trimmed.startsWith('[');
 }
 
-// The name of a section header line: what stands between '[' and the first ']'.
+// The name of a section header line: what stands between '[' and the first ']', trimmed as
+// text (a stray byte-order mark in front decodes to nothing and leaves the blank after it).
 QString HeaderName(const QByteArray& trimmed) {
     qsizetype close = trimmed.indexOf(']');
     if (close < 0) {
         close = trimmed.size();
     }
-    return QString::fromUtf8(trimmed.mid(1, close - 1).trimmed());
+    return QString::fromUtf8(trimmed.mid(1, close - 1)).trimmed();
 }
 
 // Splits a key line; false for blank lines, comments, headers and lines without '='.
@@ -200,7 +201,7 @@ TIniFile::TRange TIniFile::FindSection(const QList<TLine>& lines, const QString&
             range.end = i;
             return range;
         }
-        if (SameName(HeaderName(trimmed), section)) {
+        if (SameName(HeaderName(trimmed), section.trimmed())) {
             range.header = i;
         }
     }

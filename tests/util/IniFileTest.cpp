@@ -1,6 +1,7 @@
 #include "util/IniFile.h"
 
 #include "support/CaseNames.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -200,6 +201,24 @@ TEST_F(IniFileTest, EveryListedKeyCanBeReadUnderItsListedName) {
         EXPECT_TRUE(ini.ValueExists("Setting", key));
         EXPECT_NE(ini.ReadString("Setting", key, "<missing>"), "<missing>");
     }
+}
+
+// A section's name is its header's text without blanks at either end, also after a stray
+// byte-order mark; a write under the listed name, or with blanks around it, goes into that
+// section instead of adding another.
+TEST_F(IniFileTest, SectionNamesAreTrimmedTextAlsoAfterAStrayByteOrderMark) {
+    Store("[\xEF\xBB\xBF Setting ]\nA=1\n");
+    TIniFile ini(Path());
+    ASSERT_EQ(ini.ReadSections(), QStringList{"Setting"});
+    for (const char* name : {"Setting", " Setting "}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(ini.SectionExists(name));
+        EXPECT_EQ(ini.ReadString(name, "A", "<missing>"), "1");
+    }
+    ASSERT_TRUE(ini.WriteString(" Setting ", "B", "2"));
+    ASSERT_TRUE(ini.WriteString("Setting", "C", "3"));
+    EXPECT_EQ(ini.ReadSections(), QStringList{"Setting"});
+    EXPECT_EQ(ini.ReadSection("Setting"), (QStringList{"A", "B", "C"}));
 }
 
 TEST_F(IniFileTest, MissingFileReadsAsEmpty) {

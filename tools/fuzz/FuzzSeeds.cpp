@@ -121,6 +121,9 @@ void IniSeeds(TSeedWriter& out) {
     out.Add("ini", "finding-key-after-bom",
             "[Setting\n\xEF\xBB\xBF\r\xA8=\xBB\xBF"
             "A45ID=0\rt\n[");
+    // Finding: a section header that starts with a byte-order mark was listed with the blank
+    // after the mark, so a key written under the trimmed name went into another section.
+    out.Add("ini", "finding-section-after-bom", "[\xEF\xBB\xBF l=\t\t\t\t\t\t\t\t\\\t\t\t\t");
 }
 
 void DescriptorSeeds(TSeedWriter& out) {
