@@ -19,4 +19,4 @@ export QT_QPA_PLATFORM=offscreen
 # Tests must not meet a driver the developer has running.
 export XDG_RUNTIME_DIR="$(mktemp -d)"
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" --timeout 300
+ctest --test-dir "$build_dir" --output-on-failure -j "${KAVIX_JOBS:-$(nproc)}" --timeout 300
