@@ -2,7 +2,7 @@
 // what each makes of the entry on OK, the key field's capture, the value ranges as the user
 // types, and the way from a device page to the emulated devices.
 #include "MacroWindowFixture.h"
-#include "app/ButtonMenu.h"
+#include "app/window/ButtonMenu.h"
 #include "device/ClassDevice.h"
 #include "device/FunctionCatalogue.h"
 #include "device/mouse/MouseProtocol.h"

@@ -1,4 +1,4 @@
-#include "app/ButtonMenu.h"
+#include "app/window/ButtonMenu.h"
 
 #include "ShellFixture.h"
 #include "device/ClassDevice.h"

@@ -1,5 +1,5 @@
 #include "CoreFixture.h"
-#include "app/LightingSettings.h"
+#include "app/core/LightingSettings.h"
 #include "util/IniFile.h"
 
 namespace kavix::test {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DriverCore.h"
+#include "app/core/DriverCore.h"
 #include "hid/emulated/EmulatedHidBackend.h"
 #include "support/QtPrinters.h"
 #include "util/Application.h"

@@ -1,4 +1,4 @@
-#include "app/DeviceAccess.h"
+#include "app/core/DeviceAccess.h"
 
 #include "CoreFixture.h"
 

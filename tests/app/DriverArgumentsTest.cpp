@@ -1,4 +1,4 @@
-#include "app/DriverArguments.h"
+#include "app/startup/DriverArguments.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "app/DriverShell.h"
+#include "app/startup/DriverShell.h"
 
 #include "CoreFixture.h"
 #include "support/DeviceFixture.h"

@@ -1,8 +1,8 @@
-#include "app/GameWatch.h"
+#include "app/games/GameWatch.h"
 
 #include "ShellFixture.h"
-#include "app/GamePaths.h"
-#include "app/ProfileSwitchEvent.h"
+#include "app/games/GamePaths.h"
+#include "app/games/ProfileSwitchEvent.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/DataFolderLock.h"
+#include "app/core/DataFolderLock.h"
 #include "macro/MacroEntry.h"
 #include "support/QtPrinters.h"
 

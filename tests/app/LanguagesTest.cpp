@@ -1,8 +1,8 @@
-#include "app/Languages.h"
+#include "app/texts/Languages.h"
 
-#include "app/InstalledFonts.h"
-#include "app/StringTables.h"
-#include "app/SystemLocale.h"
+#include "app/texts/InstalledFonts.h"
+#include "app/texts/StringTables.h"
+#include "app/texts/SystemLocale.h"
 
 #include <QCoreApplication>
 #include <QFile>

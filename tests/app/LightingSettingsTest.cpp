@@ -1,4 +1,4 @@
-#include "app/LightingSettings.h"
+#include "app/core/LightingSettings.h"
 
 #include "support/CaseNames.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ShellFixture.h"
-#include "app/FileDialogs.h"
-#include "app/MacroWindowShell.h"
+#include "app/window/FileDialogs.h"
+#include "app/bridges/MacroWindowShell.h"
 #include "macro/MacroEntry.h"
 #include "macro/MacroStore.h"
 #include "macro/window/MacroWindow.h"

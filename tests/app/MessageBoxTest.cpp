@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
-#include "app/StringIndex.h"
-#include "app/StringTables.h"
+#include "app/texts/StringIndex.h"
+#include "app/texts/StringTables.h"
 #include "device/mouse/MousePageNames.h"
 #include "skin/SkinCaption.h"
 #include "util/Utility.h"

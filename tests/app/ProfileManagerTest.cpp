@@ -1,7 +1,7 @@
 #include "editors/ProfileManager.h"
 
 #include "ShellFixture.h"
-#include "app/StringTables.h"
+#include "app/texts/StringTables.h"
 #include "editors/ProfileListRecord.h"
 #include "editors/ProfileManagerHost.h"
 #include "skin/SkinCaption.h"

@@ -1,9 +1,9 @@
 // Qt's own menus and dialogs take the skins' look: the dark panel, light text, the red highlight
 // and the skins' font, as the skinned windows have.
-#include "app/ProgramLook.h"
+#include "app/window/ProgramLook.h"
 
 #include "ShellFixture.h"
-#include "app/SkinTheme.h"
+#include "app/window/SkinTheme.h"
 
 #include <QApplication>
 #include <QFileDialog>

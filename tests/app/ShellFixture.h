@@ -1,12 +1,12 @@
 #pragma once
 
 #include "CoreFixture.h"
-#include "app/HostServices.h"
-#include "app/InstalledFonts.h"
-#include "app/MainWindow.h"
-#include "app/MessageBox.h"
-#include "app/SystemLocale.h"
-#include "app/TrayIcon.h"
+#include "app/window/HostServices.h"
+#include "app/texts/InstalledFonts.h"
+#include "app/window/MainWindow.h"
+#include "app/window/MessageBox.h"
+#include "app/texts/SystemLocale.h"
+#include "app/window/TrayIcon.h"
 #include "skin/Skin.h"
 #include "support/SkinDriving.h"
 

@@ -1,7 +1,7 @@
 // The synchronize page with the keyboard and the mouse attached: one preview reaches both, OK
 // writes both, and a device that leaves in the middle does not disturb the other.
 #include "ShellFixture.h"
-#include "app/SyncPage.h"
+#include "app/window/SyncPage.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
 #include "editors/ColorBar.h"

@@ -1,6 +1,6 @@
 // The synchronize page as the main window drives it: its tab, OK and Apply, leaving it.
 #include "ShellFixture.h"
-#include "app/SyncPage.h"
+#include "app/window/SyncPage.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
 #include "editors/ColorBar.h"

@@ -1,7 +1,7 @@
 // The window opens as soon as one device has been read; the others are read after it, and until
 // then they are neither listed nor shown, and nothing the window does reaches them.
 #include "ShellFixture.h"
-#include "app/SyncPage.h"
+#include "app/window/SyncPage.h"
 #include "device/LightingSettings.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
 #include "device/keyboard/KeyboardProtocol.h"

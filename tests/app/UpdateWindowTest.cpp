@@ -1,5 +1,5 @@
 #include "ShellFixture.h"
-#include "app/UpdateWindowShell.h"
+#include "app/bridges/UpdateWindowShell.h"
 #include "sim/VirtualMouse.h"
 #include "support/HexWriter.h"
 

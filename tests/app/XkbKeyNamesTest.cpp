@@ -1,4 +1,4 @@
-#include "app/XkbKeyNames.h"
+#include "app/startup/XkbKeyNames.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
