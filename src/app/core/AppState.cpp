@@ -20,4 +20,12 @@ TStartSwitches ParseStartSwitches(const QStringList& arguments) {
     return switches;
 }
 
+TAppState InitialAppState(const TStartSwitches& switches) {
+    TAppState state;
+    state.demoMode = switches.demo;
+    state.showOnFirstAttach = !switches.hide;
+    state.deleteSettingsOnExit = switches.destroy && switches.destroyDelete;
+    return state;
+}
+
 } // namespace kavix

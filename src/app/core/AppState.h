@@ -5,7 +5,7 @@
 
 namespace kavix {
 
-// Process-wide application state, owned by the shell.
+// Process-wide application state, owned by the core (TDriverCore::state).
 struct TAppState {
     bool showOnFirstAttach = true;
     bool deleteSettingsOnExit = false;
@@ -26,5 +26,8 @@ struct TStartSwitches {
 };
 
 TStartSwitches ParseStartSwitches(const QStringList& arguments);
+
+// The state a driver starts with under the given switches.
+TAppState InitialAppState(const TStartSwitches& switches);
 
 } // namespace kavix

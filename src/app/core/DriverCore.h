@@ -78,7 +78,7 @@ public:
     // Destroys the classes in registry order.
     void DestroyClasses() { registry.Clear(); }
 
-    TAppState state;
+    TAppState state; // the one application state; the shell and the windows use this one
     TDeviceRegistry registry;
     TLightingSetting savedLighting{};
     TLightingSetting workingLighting{};

@@ -1,10 +1,10 @@
 #include "app/startup/DriverShell.h"
 
 #include "app/core/CommandLine.h"
-#include "app/window/MainWindow.h"
+#include "app/core/Trace.h"
 #include "app/startup/Screenshot.h"
 #include "app/startup/StartupMessage.h"
-#include "app/core/Trace.h"
+#include "app/window/MainWindow.h"
 #include "skin/SkinPrefetch.h"
 #include "util/Application.h"
 #include "util/Process.h"
@@ -31,9 +31,14 @@ TDriverShell::~TDriverShell() {
     Shutdown();
 }
 
+const TAppState& TDriverShell::State() const {
+    static const TAppState none;
+    return core ? core->state : none;
+}
+
 TDriverShell::TStartResult TDriverShell::Start() {
     const TCommandLine cl = ParseCommandLine(options.arguments);
-    const TStartSwitches switches = ParseStartSwitches(cl.rest);
+    switches = ParseStartSwitches(cl.rest);
     if (!cl.error.isEmpty()) {
         ShowStartupMessage(cl.error);
         return TStartResult::Failed;
@@ -41,10 +46,8 @@ TDriverShell::TStartResult TDriverShell::Start() {
     folders = ResolveDataFolders(options.programFolder, cl.dataDir);
     screenshotDir = cl.screenshotDir;
 
-    // Start switches.
-    state.demoMode = switches.demo;
-    state.showOnFirstAttach = !switches.hide;
-    state.deleteSettingsOnExit = switches.destroy && switches.destroyDelete;
+    // Until the core exists, only a copy that cleans up without one needs this.
+    deleteWithoutCore = switches.destroy && switches.destroyDelete;
 
     // Single instance: a copy that finds another one, or that was asked to destroy, does not
     // start. Only a copy that answers counts as running; any other trouble with the guard is a
@@ -92,7 +95,7 @@ TDriverShell::TStartResult TDriverShell::Start() {
     // The window opens as soon as one device has been read; the others are read after.
     coreOptions.deferAttaches = WindowsWanted();
     core = std::make_unique<TDriverCore>(coreOptions);
-    core->state = state;
+    core->state = InitialAppState(switches);
     if (cl.trace) {
         EnableTrace(core->Controller());
     }
@@ -117,7 +120,6 @@ TDriverShell::TStartResult TDriverShell::Start() {
         RequestTermination();
         return TStartResult::Failed;
     }
-    state.initDone = true;
     core->state.initDone = true;
     core->EnableEvents();
     // The first device present has been read and the window has opened on it (the others are
@@ -243,8 +245,8 @@ bool TDriverShell::ReachRunningCopy(const TStartSwitches& switches) {
 
 bool TDriverShell::DestroyRunningCopy() {
     const TInstanceMessage close{InstanceMessage::CLOSE_REQUEST,
-                                 state.deleteSettingsOnExit ? InstanceMessage::CLOSE_DELETE_CODE
-                                                            : InstanceMessage::CLOSE_CODE,
+                                 deleteWithoutCore ? InstanceMessage::CLOSE_DELETE_CODE
+                                                   : InstanceMessage::CLOSE_CODE,
                                  InstanceMessage::GUARD};
     const TRunningCopy copy = ContactRunningCopy(options.instanceFolder, &close);
     if (!copy.found) {
@@ -260,16 +262,16 @@ void TDriverShell::OnPeerMessage(TInstanceAction action) {
     switch (action) {
     case TInstanceAction::Close:
     case TInstanceAction::CloseAndDelete:
-        state.deleteSettingsOnExit = action == TInstanceAction::CloseAndDelete;
         if (core) {
-            core->state.deleteSettingsOnExit = state.deleteSettingsOnExit;
+            core->state.deleteSettingsOnExit = action == TInstanceAction::CloseAndDelete;
+        } else {
+            deleteWithoutCore = action == TInstanceAction::CloseAndDelete;
         }
         if (!startupFinished) {
             // Start-up runs the event loop while it binds the devices, and a silent device
             // keeps it there for seconds. Ending now makes every transfer stop; start-up then
             // unwinds and ends in order.
             closeRequested = true;
-            state.exitMark = true;
             if (core) {
                 core->state.exitMark = true;
             }
@@ -281,7 +283,7 @@ void TDriverShell::OnPeerMessage(TInstanceAction action) {
     case TInstanceAction::Show:
         // A close always wins over a show. One that comes during start-up waits until the
         // window is complete.
-        if (closeRequested || state.exitMark) {
+        if (closeRequested || (core && core->state.exitMark)) {
             break;
         }
         if (!startupFinished) {
@@ -298,7 +300,6 @@ void TDriverShell::OnPeerMessage(TInstanceAction action) {
 }
 
 void TDriverShell::Exit() {
-    state.exitMark = true;
     if (core) {
         core->state.exitMark = true;
         if (window) {
@@ -317,9 +318,7 @@ void TDriverShell::Shutdown() {
         return;
     }
     shutDown = true;
-    if (core) {
-        state.deleteSettingsOnExit = core->state.deleteSettingsOnExit;
-    }
+    const bool deleteSettings = core ? core->state.deleteSettingsOnExit : deleteWithoutCore;
     if (core) {
         core->onDeviceChangeHandled = nullptr;
         core->onAttachWorkDone = nullptr;
@@ -327,7 +326,7 @@ void TDriverShell::Shutdown() {
     }
     // The window goes first, and with it the skins and every class's pages.
     window.reset();
-    if (state.deleteSettingsOnExit) {
+    if (deleteSettings) {
         if (core) {
             core->SettingsCleanUp();
         } else {
@@ -349,7 +348,7 @@ void TDriverShell::Shutdown() {
         core.reset();
     }
     const bool removeFolder =
-        state.deleteSettingsOnExit && dataLock && dataLock->RemoveFile() && folders.ownDataFolder;
+        deleteSettings && dataLock && dataLock->RemoveFile() && folders.ownDataFolder;
     dataLock.reset();
     if (removeFolder) {
         // Only when nothing else is left in it.

@@ -45,7 +45,8 @@ public:
 
     TDriverCore* Core() const { return core.get(); }
     TMainWindow* Window() const { return window.get(); }
-    const TAppState& State() const { return state; }
+    // The core's state; a copy that started no core has the defaults.
+    const TAppState& State() const;
     TSingleInstance& Instance() { return instance; }
 
     // Called when another copy asks this one to show its window; by default the tray's Config.
@@ -70,7 +71,10 @@ private:
     void TakeScreenshots();
 
     TOptions options;
-    TAppState state;
+    TStartSwitches switches;
+    // Whether to clean up on the end when no core was started (Destroy DestroyDelete, or a
+    // close-and-delete request before the core existed); the core's state holds it after.
+    bool deleteWithoutCore = false;
     TSingleInstance instance;
     std::unique_ptr<TDataFolderLock> dataLock;
     std::unique_ptr<TDriverCore> core;
