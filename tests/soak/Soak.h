@@ -2,8 +2,8 @@
 
 #include "app/core/DriverCore.h"
 #include "app/texts/InstalledFonts.h"
-#include "app/window/MainWindow.h"
 #include "app/texts/SystemLocale.h"
+#include "app/window/MainWindow.h"
 #include "device/mouse/MouseProfile.h"
 
 #include <QElapsedTimer>

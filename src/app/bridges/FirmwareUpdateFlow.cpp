@@ -1,8 +1,8 @@
 // The firmware update flow of the host services: choose a file for a model, check it, confirm,
 // and run the transfer with its status and progress in a skin.
+#include "app/bridges/UpdateWindowShell.h"
 #include "app/window/HostServices.h"
 #include "app/window/MainWindow.h"
-#include "app/bridges/UpdateWindowShell.h"
 #include "device/ClassDevice.h"
 #include "skin/GuiUtility.h"
 #include "update/FirmwareCheck.h"

@@ -4,10 +4,10 @@
 #include "app/core/DataFolders.h"
 #include "app/core/DeviceRegistry.h"
 #include "app/core/LightingSettings.h"
-#include "device/SystemSettings.h"
 #include "hid/HidController.h"
 #include "macro/MacroStore.h"
 #include "update/FirmwareTransfer.h"
+#include "util/SystemSettings.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "app/startup/MacroScreenshot.h"
 
+#include "app/bridges/MacroWindowShell.h"
 #include "app/window/ButtonMenu.h"
 #include "app/window/HostServices.h"
-#include "app/bridges/MacroWindowShell.h"
 #include "app/window/MainWindow.h"
 #include "macro/DescribeAssignment.h"
 #include "macro/MacroEntry.h"

@@ -1,7 +1,7 @@
 #include "app/startup/Screenshot.h"
 
-#include "app/window/HostServices.h"
 #include "app/startup/MacroScreenshot.h"
+#include "app/window/HostServices.h"
 #include "app/window/MainWindow.h"
 #include "editors/ProfileManager.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/FunctionCatalogue.h"
+#include "macro/FunctionCatalogue.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,9 +1,9 @@
 // The game-profile switch: a game starting switches every device that has its path in a
 // profile to that profile.
 #include "app/games/GameWatch.h"
-#include "app/window/MainWindow.h"
 #include "app/games/ProfileSwitchEvent.h"
 #include "app/games/X11ClientList.h"
+#include "app/window/MainWindow.h"
 
 #include <QCoreApplication>
 

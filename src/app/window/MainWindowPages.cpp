@@ -1,9 +1,9 @@
 // The main window's device and page model: which device is current, its header, tabs,
 // profiles and pages.
+#include "app/texts/StringIndex.h"
 #include "app/window/HostServices.h"
 #include "app/window/MainWindow.h"
 #include "app/window/MessageBox.h"
-#include "app/texts/StringIndex.h"
 #include "app/window/SyncPage.h"
 #include "editors/ColorBar.h"
 #include "editors/ColorPanel.h"

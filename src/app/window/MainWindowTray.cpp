@@ -1,7 +1,7 @@
 // The main window's life in the tray: the tray icon, showing and hiding the window, and the
 // window's reaction to devices coming and going.
-#include "app/window/MainWindow.h"
 #include "app/startup/StartupPrefetch.h"
+#include "app/window/MainWindow.h"
 #include "app/window/SyncPage.h"
 #include "app/window/TrayIcon.h"
 #include "editors/ColorBar.h"

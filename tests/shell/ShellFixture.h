@@ -1,12 +1,12 @@
 #pragma once
 
-#include "CoreFixture.h"
-#include "app/window/HostServices.h"
 #include "app/texts/InstalledFonts.h"
+#include "app/texts/SystemLocale.h"
+#include "app/window/HostServices.h"
 #include "app/window/MainWindow.h"
 #include "app/window/MessageBox.h"
-#include "app/texts/SystemLocale.h"
 #include "app/window/TrayIcon.h"
+#include "core/CoreFixture.h"
 #include "skin/Skin.h"
 #include "support/SkinDriving.h"
 

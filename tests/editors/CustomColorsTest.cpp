@@ -1,7 +1,7 @@
 #include "editors/CustomColors.h"
 
-#include "CoreFixture.h"
 #include "editors/ColorChoiceRecord.h"
+#include "support/FileContents.h"
 
 #include <QTemporaryDir>
 

@@ -2,9 +2,9 @@
 // chooses a function in the button-function menu and presses OK; the function ends up in the
 // mouse's memory, the profiles on disk, and nothing else is written to the mouse.
 #include "ShellFixture.h"
-#include "device/FunctionCatalogue.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
 #include "device/mouse/MouseProtocol.h"
+#include "macro/FunctionCatalogue.h"
 #include "sim/VirtualMouse.h"
 #include "util/IniFile.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CoreFixture.h"
 #include "app/texts/StringTables.h"
 #include "app/window/SyncPage.h"
 #include "app/window/SyncPageHost.h"
+#include "core/CoreFixture.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
 #include "editors/ColorBar.h"

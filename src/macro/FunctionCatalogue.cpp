@@ -1,4 +1,4 @@
-#include "device/FunctionCatalogue.h"
+#include "macro/FunctionCatalogue.h"
 
 #include <cstring>
 #include <initializer_list>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ShellFixture.h"
-#include "app/window/FileDialogs.h"
 #include "app/bridges/MacroWindowShell.h"
+#include "app/window/FileDialogs.h"
 #include "macro/MacroEntry.h"
 #include "macro/MacroStore.h"
 #include "macro/window/MacroWindow.h"
+#include "shell/ShellFixture.h"
 
 #include <QApplication>
 #include <QKeyEvent>

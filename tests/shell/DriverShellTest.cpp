@@ -1,6 +1,6 @@
 #include "app/startup/DriverShell.h"
 
-#include "CoreFixture.h"
+#include "core/CoreFixture.h"
 #include "support/DeviceFixture.h"
 
 #include <QDirIterator>

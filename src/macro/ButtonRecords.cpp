@@ -1,4 +1,4 @@
-#include "device/ButtonRecords.h"
+#include "macro/ButtonRecords.h"
 
 #include <algorithm>
 

@@ -2,6 +2,7 @@
 
 #include "app/core/DriverCore.h"
 #include "hid/emulated/EmulatedHidBackend.h"
+#include "support/FileContents.h"
 #include "support/QtPrinters.h"
 #include "util/Application.h"
 
@@ -13,18 +14,6 @@
 #include <memory>
 
 namespace kavix::test {
-
-inline QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline void WriteAll(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
 
 // A program folder with chosen templates and an empty data folder, for the windowless core.
 class CoreFixture : public ::testing::Test {
