@@ -1,5 +1,5 @@
 #include "CoreFixture.h"
-#include "app/core/LightingSettings.h"
+#include "device/LightingSettings.h"
 #include "util/IniFile.h"
 
 namespace kavix::test {

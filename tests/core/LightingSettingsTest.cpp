@@ -1,4 +1,4 @@
-#include "app/core/LightingSettings.h"
+#include "device/LightingSettings.h"
 
 #include "support/CaseNames.h"
 

@@ -3,7 +3,7 @@
 #include "app/core/AppState.h"
 #include "app/core/DataFolders.h"
 #include "app/core/DeviceRegistry.h"
-#include "app/core/LightingSettings.h"
+#include "device/LightingSettings.h"
 #include "hid/HidController.h"
 #include "macro/MacroStore.h"
 #include "update/FirmwareTransfer.h"
