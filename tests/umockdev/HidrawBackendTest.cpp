@@ -422,6 +422,36 @@ TEST_F(HidrawBackend, CollectionsShareTheNodeWhileAnyIsCheckedOut) {
     EXPECT_EQ(node.OpenCount(), 0);
 }
 
+// One node: the pointer (report 1, 4 data bytes), a vendor collection the reader refuses (a pop
+// without a push), a consumer collection that declares report 1 of the same length, and the
+// mouse model's vendor collection.
+TEST_F(HidrawBackend, AFaultyCollectionLeavesTheOthersAndASharedReportReachesEach) {
+    TFakeHidDevice fake = FakeMouseWithPointer();
+    const TBytes faulty = {0x06, 0x01, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x02,
+                           0xB4, 0x75, 0x08, 0x95, 0x04, 0x81, 0x02, 0xC0};
+    const TBytes consumer = {0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x01, 0x75,
+                             0x08, 0x95, 0x04, 0x09, 0xE9, 0x81, 0x02, 0xC0};
+    const auto vendorStart = fake.descriptor.end() - sizeof kMouseReportDescriptor;
+    fake.descriptor.insert(vendorStart, consumer.begin(), consumer.end());
+    fake.descriptor.insert(fake.descriptor.begin() + 48, faulty.begin(), faulty.end());
+    TFakeHidrawNode& node = bed.Add(fake);
+    StartController();
+
+    ASSERT_EQ(controller->Devices().size(), 3u);
+    EXPECT_EQ(FindCollection(0xFF01), nullptr);
+    ASSERT_NE(FindCollection(0xFF32), nullptr);
+    THidDevice* pointer = CheckOutCollection(0x01);
+    THidDevice* media = CheckOutCollection(0x0C);
+    ASSERT_NE(pointer, nullptr);
+    ASSERT_NE(media, nullptr);
+
+    node.QueueInputReport({0x01, 0x11, 0x22, 0x33, 0x44});
+    ASSERT_TRUE(WaitUntil([&] { return received.size() >= 2; }));
+    EXPECT_EQ(received[0].device, pointer);
+    EXPECT_EQ(received[1].device, media);
+    EXPECT_EQ(received[1].data, (TBytes{0x11, 0x22, 0x33, 0x44}));
+}
+
 TEST_F(HidrawBackend, MovementFloodOnAnotherCollectionLeavesRepliesWhole) {
     TFakeHidrawNode& node = bed.Add(FakeMouseWithPointer());
     StartController();
