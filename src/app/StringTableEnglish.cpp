@@ -258,26 +258,29 @@ const char16_t* const ROWS[] = {
     u"DOWNLOAD",                                                         // 250
     u"Do not power off and plug in the device and keep it online!",      // 251
     u"Install the new AP, the old AP will be overwritten and reply to the initial settings, "
-    u"whether to continue?",                                      // 252
-    u"Firmware file error!",                                      // 253
-    u"Are you sure to update the firmware?",                      // 254
-    u"Device initial…",                                           // 255
-    u"Device initial failed!",                                    // 256
-    u"Data written in ...",                                       // 257
-    u"Data write failed!",                                        // 258
-    u"Data Verification ...",                                     // 259
-    u"Data validation failed!",                                   // 260
-    u"Device reboot…",                                            // 261
-    u"Device restart failed, please manually insert the device!", // 262
-    u"Firmware update is successful.",                            // 263
-    u"Internet connection ...",                                   // 264
-    u"Internet connection failed!",                               // 265
-    u"Data download ...",                                         // 266
-    u"Data download failed!",                                     // 267
-    u"Data download is complete.",                                // 268
-    u"Start the installer…",                                      // 269
-    u"Setup starts up.",                                          // 270
-    u"Setup failed to start!",                                    // 271
+    u"whether to continue?",                                                               // 252
+    u"Firmware file error!",                                                               // 253
+    u"Are you sure to update the firmware?",                                               // 254
+    u"Device initial…",                                                                    // 255
+    u"Device initial failed!",                                                             // 256
+    u"Data written in ...",                                                                // 257
+    u"Data write failed!",                                                                 // 258
+    u"Data Verification ...",                                                              // 259
+    u"Data validation failed!",                                                            // 260
+    u"Device reboot…",                                                                     // 261
+    u"Device restart failed, please manually insert the device!",                          // 262
+    u"Firmware update is successful.",                                                     // 263
+    u"Internet connection ...",                                                            // 264
+    u"Internet connection failed!",                                                        // 265
+    u"Data download ...",                                                                  // 266
+    u"Data download failed!",                                                              // 267
+    u"Data download is complete.",                                                         // 268
+    u"Start the installer…",                                                               // 269
+    u"Setup starts up.",                                                                   // 270
+    u"Setup failed to start!",                                                             // 271
+    u"no permission for %1: plug the device in again, or install the package's udev rule", // 272
+    u"This user may not open the device. Install the udev rule %1 that comes with the package (or "
+    u"copy it into /etc/udev/rules.d with the device's ids), then plug the device in again.", // 273
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 
