@@ -200,12 +200,14 @@ void TMainWindow::RefreshHeader() {
                  core.state.demoMode ? QStringLiteral("Demo 1.0") : QStringLiteral("Version 1.0")));
     s.SetCaption(QStringLiteral("HW Version"), QStringLiteral("FW: %1").arg(version));
     // A device of the model that this user may not open: the version line says so, and its
-    // hint and the device name's name the rule that mends it.
-    const QString hint = c->IsAccessDenied()
-                             ? GetText(STR_NO_ACCESS_HINT).arg(QLatin1String(kUdevRuleFile))
-                             : QString();
+    // hint and the device name's name the rule that mends it. The line may be cut off in its
+    // place, so the hint starts with the whole of it.
+    QString hint;
     if (c->IsAccessDenied()) {
-        s.SetCaption(QStringLiteral("SW/FW Version"), GetText(STR_NO_ACCESS).arg(c->DeniedPath()));
+        const QString line = GetText(STR_NO_ACCESS).arg(c->DeniedPath());
+        s.SetCaption(QStringLiteral("SW/FW Version"), line);
+        hint = line + QLatin1Char('\n') +
+               GetText(STR_NO_ACCESS_HINT).arg(QLatin1String(kUdevRuleFile));
     }
     for (const char* element : {"SW/FW Version", "Device Caption"}) {
         s.SetHint(QLatin1String(element), hint, !hint.isEmpty(), false);

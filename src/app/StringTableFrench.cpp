@@ -281,8 +281,10 @@ const char16_t* const ROWS[] = {
     u"aucune autorisation pour %1 : rebranchez le périphérique ou installez la règle udev du "
     u"paquet", // 272
     u"Cet utilisateur ne peut pas ouvrir le périphérique. Installez la règle udev %1 fournie avec "
-    u"le paquet (ou copiez-la dans /etc/udev/rules.d avec les identifiants du périphérique), puis "
-    u"rebranchez le périphérique.", // 273
+    u"Cet utilisateur ne peut pas ouvrir le périphérique. Installez la règle udev %1 fournie avec "
+    u"le paquet,\n"
+    u"ou une copie avec les identifiants du périphérique dans /etc/udev/rules.d, puis rebranchez "
+    u"le périphérique.", // 273
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 
