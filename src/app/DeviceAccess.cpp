@@ -6,7 +6,7 @@
 namespace kavix {
 
 THidDevice* FindDeniedDevice(TClassDevice& c, const THidController&) {
-    return c.FindDeniedDevice();
+    return c.IsDemo() ? nullptr : c.FindDeniedDevice();
 }
 
 QString DeniedAccessHint(const QString& modelCode, const QString& path) {

@@ -231,7 +231,10 @@ int TClassDevice::UpdateBinding(bool deferAttach) {
         const int access = UpdateDeniedAccess();
         return access != 0 ? access : result;
     }
-    deniedPath.clear();
+    // A demo shows its stored profiles anyway: a device of its model that refuses access is
+    // only said.
+    const THidDevice* denied = IsPresent() ? nullptr : FindDeniedDevice();
+    deniedPath = denied != nullptr ? denied->Path() : QString();
 
     if (IsPresent()) {
         ++attachGeneration;
@@ -273,7 +276,7 @@ int TClassDevice::UpdateDeniedAccess() {
 }
 
 THidDevice* TClassDevice::FindDeniedDevice() {
-    if (IsPresent() || IsDemo() || context.controller == nullptr) {
+    if (IsPresent() || context.controller == nullptr) {
         return nullptr;
     }
     for (THidDevice* candidate : context.controller->Devices()) {

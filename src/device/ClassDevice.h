@@ -127,12 +127,13 @@ public:
     void SetDemo(bool on) { demo = on; }
     // The class's device is plugged in but this user may not open it (no udev rule grants
     // access, or the rule names other ids). Until that is mended, or the device leaves, the
-    // class shows as a virtual device on its stored profiles, so the window can say why.
+    // class shows as a virtual device on its stored profiles (a demo does anyway), so the window
+    // can say why.
     bool IsAccessDenied() const { return !deniedPath.isEmpty(); }
     // The node of that device, such as "/dev/hidraw3"; empty when none is denied.
     const QString& DeniedPath() const { return deniedPath; }
     // The plugged-in device of this model that refuses access, the one the class would bind
-    // otherwise; null when the class is bound, a demo, or no such device is plugged in.
+    // otherwise; null when the class is bound or no such device is plugged in.
     THidDevice* FindDeniedDevice();
     bool IsAvailable(bool requireReady) const;
     QString GetDisplayName() const;

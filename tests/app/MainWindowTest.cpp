@@ -149,6 +149,23 @@ TEST_F(MainWindowTest, ADeviceThisUserMayNotOpenIsShownWithTheReason) {
     EXPECT_EQ(Tray().hint, "Kavix Gaming Driver");
 }
 
+TEST_F(MainWindowTest, ADemoStillSaysThatAPluggedDeviceCannotBeOpened) {
+    TEmulatedHidDevice* mouse = nullptr;
+    Start({.simulate = {"mouse"}, .demo = true, .beforeWindow = [&] {
+               mouse = core->Emulated()->Find(QStringLiteral("PV21HK5"));
+               mouse->DenyAccess(true);
+           }});
+    ASSERT_NE(mouse, nullptr);
+    ASSERT_EQ(core->registry.currentDevice, 0);
+    EXPECT_TRUE(Caption("SW/FW Version").endsWith("Demo 1.0")) << "the keyboard is only a demo";
+    ClickElement(Main(), "Next Device Page");
+    ASSERT_EQ(core->registry.currentDevice, 1);
+    EXPECT_EQ(Caption("SW/FW Version"), "no permission for " + mouse->Path() +
+                                            ": plug the device in again, or install the "
+                                            "package's udev rule");
+    EXPECT_TRUE(Tray().hint.startsWith("GAMING MOUSE: no permission for "));
+}
+
 TEST_F(MainWindowTest, NextAndPreviousWrapAround) {
     Start({.demo = true});
     ASSERT_EQ(core->registry.currentDevice, 0);

@@ -45,7 +45,11 @@ bool THidrawNode::Acquire() {
         fd = ::open(devNode.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             const int error = errno;
-            qWarning("Cannot open %s: %s", devNode.constData(), std::strerror(error));
+            // A node this user may not open is explained once by whoever looks for it; a class
+            // tries again at every device change.
+            if (error != EACCES && error != EPERM) {
+                qWarning("Cannot open %s: %s", devNode.constData(), std::strerror(error));
+            }
             errno = error;
             return false;
         }
