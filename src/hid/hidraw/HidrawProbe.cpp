@@ -52,19 +52,12 @@ std::vector<uint8_t> ReadReportDescriptor(udev_device* node, udev_device* hid) {
     return ReadFileBounded(path, kDescriptorReadLimit);
 }
 
-// HID_ID is "<bus>:<vendor>:<product>" in hexadecimal, such as "0003:0000046D:0000C52B".
-bool IdsFromUevent(udev_device* hid, THidAttributes& attributes) {
-    if (hid == nullptr) {
-        return false;
-    }
-    const QStringList parts = Text(udev_device_get_property_value(hid, "HID_ID")).split(':');
-    if (parts.size() != 3) {
-        return false;
-    }
+// Vendor and product in hexadecimal, each at most 16 bits.
+bool SetIds(const QString& vendorText, const QString& productText, THidAttributes& attributes) {
     bool vendorOk = false;
     bool productOk = false;
-    const uint vendor = parts[1].toUInt(&vendorOk, 16);
-    const uint product = parts[2].toUInt(&productOk, 16);
+    const uint vendor = vendorText.toUInt(&vendorOk, 16);
+    const uint product = productText.toUInt(&productOk, 16);
     if (!vendorOk || !productOk || vendor > 0xFFFF || product > 0xFFFF) {
         return false;
     }
@@ -73,22 +66,20 @@ bool IdsFromUevent(udev_device* hid, THidAttributes& attributes) {
     return true;
 }
 
+// HID_ID is "<bus>:<vendor>:<product>" in hexadecimal, such as "0003:0000046D:0000C52B".
+bool IdsFromUevent(udev_device* hid, THidAttributes& attributes) {
+    if (hid == nullptr) {
+        return false;
+    }
+    const QStringList parts = Text(udev_device_get_property_value(hid, "HID_ID")).split(':');
+    return parts.size() == 3 && SetIds(parts[1], parts[2], attributes);
+}
+
 // idVendor and idProduct of the USB device, four hexadecimal digits each.
 bool IdsFromUsbDevice(udev_device* usb, THidAttributes& attributes) {
-    if (usb == nullptr) {
-        return false;
-    }
-    bool vendorOk = false;
-    bool productOk = false;
-    const uint vendor = Text(udev_device_get_sysattr_value(usb, "idVendor")).toUInt(&vendorOk, 16);
-    const uint product =
-        Text(udev_device_get_sysattr_value(usb, "idProduct")).toUInt(&productOk, 16);
-    if (!vendorOk || !productOk || vendor > 0xFFFF || product > 0xFFFF) {
-        return false;
-    }
-    attributes.vendorId = static_cast<uint16_t>(vendor);
-    attributes.productId = static_cast<uint16_t>(product);
-    return true;
+    return usb != nullptr &&
+           SetIds(Text(udev_device_get_sysattr_value(usb, "idVendor")),
+                  Text(udev_device_get_sysattr_value(usb, "idProduct")), attributes);
 }
 
 // Asked of the file's permissions (its mode and access lists, for this process's user), so
