@@ -1,4 +1,5 @@
 #include "app/core/DataFolderLock.h"
+#include "macro/FunctionCatalogue.h"
 #include "macro/MacroEntry.h"
 #include "support/QtPrinters.h"
 
@@ -324,12 +325,37 @@ TEST_F(KavixctlMacroTest, ExportAndDeleteByName) {
     EXPECT_EQ(StoreBytes(), before);
 }
 
+// Every macro is one line of three fields, whatever its name holds: control characters and the
+// backslash print escaped, and the escaped form names the macro too.
+TEST_F(KavixctlMacroTest, NamesPrintEscapedOnOneLine) {
+    ASSERT_EQ(Ctl({"macro-import", Write("a.macro", MacroFile(u"a\tb\nc"))}).status, 0);
+    ASSERT_EQ(Ctl({"macro-import", Write("b.macro", MacroFile(u"x\\y\x1B\r"))}).status, 0);
+    const TRun list = Ctl({"macros"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out, "1\ta\\tb\\nc\t2\n2\tx\\\\y\\x1b\\r\t2\n");
+
+    const QString out = dataDir.filePath("out.macro");
+    EXPECT_EQ(Ctl({"macro-export", "a\\tb\\nc", out}).status, 0) << "the name as listed";
+    EXPECT_EQ(Ctl({"macro-export", "a\tb\nc", out}).status, 0) << "the name itself";
+    EXPECT_EQ(Ctl({"macro-delete", "x\\\\y\\x1b\\r"}).status, 0);
+    EXPECT_EQ(Ctl({"macros"}).out, "1\ta\\tb\\nc\t2\n");
+    const TRun help = Ctl({"--help"});
+    EXPECT_TRUE(help.out.contains("\\t")) << help.out.toStdString();
+}
+
 TEST_F(KavixctlMacroTest, ADamagedMacroFileImportsNothing) {
     ASSERT_EQ(Ctl({"macro-import", Write("a.macro", MacroFile(u"Keep"))}).status, 0);
     const QByteArray before = StoreBytes();
     ASSERT_EQ(before.size(), 29504);
     QByteArray badSum = MacroFile(u"Bad");
     badSum[40] = static_cast<char>(badSum[40] ^ 0x01);
+    // A key assignment (SHIFT), sealed with a valid checksum: not a macro.
+    TButtonEntry shift;
+    InitAssignmentEntry(shift);
+    shift.SetName(u"Shift");
+    shift.block.SetKindByte(FK_DEVICE);
+    shift.block.SetFunctionCode(FunctionCode::SHIFT);
+    shift.block.SetEvents({0x3007});
     const struct {
         const char* label;
         QByteArray bytes;
@@ -338,6 +364,7 @@ TEST_F(KavixctlMacroTest, ADamagedMacroFileImportsNothing) {
         {"long", MacroFile(u"Bad") + QByteArray(1, 0)},
         {"checksum", badSum},
         {"empty", QByteArray()},
+        {"key assignment", EncodeMacroFile(shift)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
