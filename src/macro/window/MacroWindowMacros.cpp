@@ -75,9 +75,13 @@ void TMacroWindow::RebuildMacroMenu() {
 
 void TMacroWindow::ShowMacroMenu() {
     if (store.Count() > 0) {
-        host.ShowMenuAtElement(macroMenu, *skin,
-                               mode == AssignMode::MACRO_SELECT ? DialogElement::MACRO_SELECT
-                                                                : E::SELECT);
+        const auto items = macroMenu->actions();
+        QAction* current = store.IsValidIndex(selectedMacro) && selectedMacro < items.size()
+                               ? items[selectedMacro]
+                               : nullptr;
+        host.ShowMenuAtElement(
+            macroMenu, *skin,
+            mode == AssignMode::MACRO_SELECT ? DialogElement::MACRO_SELECT : E::SELECT, current);
     }
 }
 
