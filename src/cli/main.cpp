@@ -28,6 +28,23 @@ void PrintUsage(QTextStream& stream) {
     }
 }
 
+// Each damaged file the run kept aside and replaced, on stderr; the replacement is usable, so
+// the exit status stays the command's.
+void SayReplacedFiles(TDriverCore& core, QTextStream& err) {
+    for (const TReplacedFile& replaced : core.TakeReplacedFiles()) {
+        if (replaced.profile < 0) {
+            err << "kavixctl: the macro store was damaged and has been replaced by an empty one; "
+                   "the damaged file was kept as "
+                << replaced.keptCopy << '\n';
+        } else {
+            err << "kavixctl: profile " << replaced.profile + 1 << " of the " << replaced.model
+                << " was damaged and has been replaced by the factory profile; the damaged file "
+                   "was kept as "
+                << replaced.keptCopy << '\n';
+        }
+    }
+}
+
 const TCliCommand* FindCommand(const QString& name) {
     for (const TCliCommand& command : CliCommands()) {
         if (name == QLatin1String(command.name)) {
@@ -101,6 +118,7 @@ int main(int argc, char** argv) {
     const int status = command->run(context);
     // Attaching a device shows the profile on it live; the device goes back to its memory.
     core.EndLivePreviews();
+    SayReplacedFiles(core, err);
     out.flush();
     err.flush();
     return status;

@@ -66,10 +66,15 @@ template <typename TCodec> void TProfileModelDevice<TCodec>::LoadProfiles(int pr
         // A file that is there but fails the checks is the user's data: keep it before it is
         // replaced. When it cannot be kept it stays as it is.
         const QFileInfo info(path);
-        if ((info.exists() || info.isSymLink()) && !KeepCorruptCopy(path)) {
+        const bool damaged = info.exists() || info.isSymLink();
+        if (damaged && !KeepCorruptCopy(path)) {
             return;
         }
         SaveProfiles(p);
+        if (damaged && Context().onFileReplaced) {
+            Context().onFileReplaced(
+                {CorruptCopyPath(path), p, GetModelCode(), GetNameStringIndex()});
+        }
     });
     if (profile >= PROFILE_COUNT) {
         return;

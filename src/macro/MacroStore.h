@@ -1,6 +1,7 @@
 #pragma once
 
 #include "macro/ButtonRecords.h"
+#include "util/ReplacedFiles.h"
 
 #include <QString>
 #include <functional>
@@ -25,7 +26,7 @@ public:
 
     // Reads the file. A missing, short, long or damaged file (count above 100, checksum) makes
     // the store empty, which is written back at once; a damaged file is kept beside it as
-    // "macro.qor.corrupt" first. True when the file was valid.
+    // "macro.qor.corrupt" first, and onReplaced is told. True when the file was valid.
     bool Load();
     // Writes the whole store with its checksum, creating the config folder; false when the file
     // could not be written (the store in memory stays as it is).
@@ -82,6 +83,8 @@ public:
 
     // Called after AdoptDeviceMacro changed the store, so open macro windows refresh.
     std::function<void()> onChanged;
+    // Called when Load kept a damaged file aside and replaced it.
+    TReplacedFileNotice onReplaced;
 
 private:
     struct TImage {

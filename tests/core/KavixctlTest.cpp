@@ -325,6 +325,32 @@ TEST_F(KavixctlMacroTest, ExportAndDeleteByName) {
     EXPECT_EQ(StoreBytes(), before);
 }
 
+// A damaged store or profile file that was kept aside and replaced is said once on stderr; the
+// command itself goes on and succeeds.
+TEST_F(KavixctlMacroTest, AReplacedFileIsSaidOnce) {
+    QDir().mkpath(dataDir.filePath("config"));
+    Write("config/macro.qor", QByteArray(100, 'x'));
+    const TRun first = Ctl({"macros"});
+    EXPECT_EQ(first.status, 0);
+    EXPECT_TRUE(first.out.isEmpty());
+    const QString kept = dataDir.filePath("config/macro.qor.corrupt");
+    EXPECT_TRUE(first.err.contains("macro store was damaged")) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(kept)) << first.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    const TRun again = Ctl({"macros"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_TRUE(again.err.isEmpty()) << again.err.toStdString();
+
+    Write("config/Default2.PV21HK5", QByteArray(100, 'x'));
+    const TRun profiles = Ctl({"--simulate=mouse", "profiles"});
+    EXPECT_EQ(profiles.status, 0) << profiles.err.toStdString();
+    EXPECT_TRUE(profiles.err.contains("profile 2 of the PV21HK5 was damaged"))
+        << profiles.err.toStdString();
+    EXPECT_TRUE(profiles.err.contains(dataDir.filePath("config/Default2.PV21HK5.corrupt")))
+        << profiles.err.toStdString();
+    EXPECT_EQ(profiles.err.count("was damaged"), 1) << profiles.err.toStdString();
+}
+
 // Every macro is one line of three fields, whatever its name holds: control characters and the
 // backslash print escaped, and the escaped form names the macro too.
 TEST_F(KavixctlMacroTest, NamesPrintEscapedOnOneLine) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace kavix {
@@ -98,6 +99,11 @@ public:
     // The firmware transfer, which sees every device change and input report.
     TFirmwareTransfer& Firmware() { return *firmware; }
 
+    // The damaged files replaced since the last call (the macro store, profile files), each
+    // once, in the order they were found; onFileReplaced is called whenever one is added.
+    std::vector<TReplacedFile> TakeReplacedFiles() { return std::exchange(replacedFiles, {}); }
+    std::function<void()> onFileReplaced;
+
     // Called after every handled device change (the window layer hooks in here).
     std::function<void(const TDeviceChangeResult&)> onDeviceChangeHandled;
     // Called when the attach work left by device changes is done.
@@ -118,6 +124,7 @@ private:
     std::unique_ptr<TSystemSettings> systemSettings;
     TDeviceContext context;
     std::unique_ptr<TFirmwareTransfer> firmware;
+    std::vector<TReplacedFile> replacedFiles;
     bool attachWorkScheduled = false;
     bool attachWorkRunning = false;
 };

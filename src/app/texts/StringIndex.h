@@ -21,5 +21,9 @@ constexpr int STR_FIRMWARE_REQUIRED = 224;
 // node) and its hint (%1 the udev rule's file).
 constexpr int STR_NO_ACCESS = 272;
 constexpr int STR_NO_ACCESS_HINT = 273;
+// A damaged file was kept aside and replaced: the macro store (%1 the kept copy) and a profile
+// (%1 its number, %2 the model's name, %3 the kept copy).
+constexpr int STR_MACRO_STORE_REPLACED = 274;
+constexpr int STR_PROFILE_REPLACED = 275;
 
 } // namespace kavix

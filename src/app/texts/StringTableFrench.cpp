@@ -285,6 +285,10 @@ const char16_t* const ROWS[] = {
     u"le paquet,\n"
     u"ou une copie avec les identifiants du périphérique dans /etc/udev/rules.d, puis rebranchez "
     u"le périphérique.", // 273
+    u"La mémoire des macros était endommagée et a été remplacée par une mémoire vide. Le "
+    u"fichier endommagé a été conservé sous %1.", // 274
+    u"Le profil %1 du %2 était endommagé et a été remplacé par le profil d'usine. Le fichier "
+    u"endommagé a été conservé sous %3.", // 275
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 
