@@ -70,7 +70,9 @@ QString TModelDevice::GetDeviceImageName() const {
     return GetModelCode() + QStringLiteral("_Image.bmp");
 }
 
-QString TModelDevice::GetProfileFileExt() const { return QStringLiteral(".") + GetModelCode(); }
+QString TModelDevice::GetProfileFileExt() const {
+    return QStringLiteral(".") + GetModelCode();
+}
 
 QString TModelDevice::GetProfileFileDescription() const {
     return GetModelCode() + QStringLiteral(" Profile");
@@ -81,7 +83,8 @@ QString TModelDevice::GetFirmwareFileDescription() const {
 }
 
 QString TModelDevice::GetFirmwareFileMask() const {
-    return GetModelCode() + QStringLiteral("_\?\?\?\?\?\?\?\?_\?\?\?(Firmware V\?\?.\?\?)_\?\?\?\?");
+    return GetModelCode() +
+           QStringLiteral("_\?\?\?\?\?\?\?\?_\?\?\?(Firmware V\?\?.\?\?)_\?\?\?\?");
 }
 
 QString TModelDevice::GetFirmwareFileNamePattern() const {

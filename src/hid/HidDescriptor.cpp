@@ -360,8 +360,8 @@ private:
     TLocalState local;
     std::vector<TGlobalState> stack;
     int depth = 0;
-    int current = -1; // the application collection being read; -1 outside one
-    int loose = -1;   // the entry for fields outside every application collection
+    int current = -1;            // the application collection being read; -1 outside one
+    int loose = -1;              // the entry for fields outside every application collection
     bool unnumberedData = false; // a data item came before any report id
     // Whole-interface bits per report, which bound every report's length.
     std::array<std::array<uint64_t, 256>, 3> reportBits{};

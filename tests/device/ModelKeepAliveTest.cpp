@@ -13,7 +13,9 @@ public:
 
 TEST_F(DeviceFixture, KeepAliveWithoutReportIdSendsNothing) {
     TNoKeepAliveModel model(Context());
-    controller.OnDeviceChange = [&] { model.UpdateBinding(); };
+    controller.OnDeviceChange = [&] {
+        model.UpdateBinding();
+    };
     Plug(std::make_unique<TScriptedMouse>());
     ASSERT_TRUE(model.IsPresent());
     features.clear();
