@@ -5,7 +5,7 @@
 # Findings are kept in build/fuzz/findings/<target>/. Exit status 1 when any target had one.
 #   scripts/fuzz.sh SECONDS
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 
 if [ $# -ne 1 ] || ! [ "$1" -gt 0 ] 2>/dev/null; then
     echo "usage: scripts/fuzz.sh SECONDS" >&2
