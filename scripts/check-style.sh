@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks the tracked C++ files against .clang-format and the tracked shell scripts with
-# shellcheck, printing every difference and finding. Exit status 1 when there is any.
+# Checks the tracked C++ files against .clang-format, and the tracked shell scripts with the
+# shell script linter, printing every difference and finding. Exit status 1 when there is any.
 #   scripts/check-style.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
