@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DriverCore.h"
+#include "app/core/DriverCore.h"
 
 #include <QStringList>
 #include <QTextStream>
