@@ -128,7 +128,7 @@ void BM_FlashMouseThroughIsp(benchmark::State& state) {
         image.bytes[TVirtualMouse::VERSION_ADDRESS + 1] = static_cast<uint8_t>(version >> 8);
         image.ComputeSum();
         const auto start = std::chrono::steady_clock::now();
-        if (!bench.transfer->FlashThroughIsp(*bench.mouse, image, nullptr)) {
+        if (!bench.transfer->FlashThroughIsp(*bench.mouse, image, version, nullptr)) {
             state.SkipWithError("the update failed");
             break;
         }
@@ -149,7 +149,7 @@ void BM_FlashKeyboardThroughBootloader(benchmark::State& state) {
         TFirmwareImage image = test::PatternImage(0x8000, 0xEFFF, static_cast<uint8_t>(version));
         test::PutBootloaderHeader(image, QByteArrayLiteral("Quelt ( 0x3938, 0x1149)"), version);
         const auto start = std::chrono::steady_clock::now();
-        if (!bench.transfer->FlashThroughBootloader(*bench.keyboard, image, nullptr)) {
+        if (!bench.transfer->FlashThroughBootloader(*bench.keyboard, image, version, nullptr)) {
             state.SkipWithError("the update failed");
             break;
         }

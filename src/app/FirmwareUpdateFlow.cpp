@@ -78,7 +78,7 @@ int THostServices::UpdateFirmware(TClassDevice* device, QLineEdit* fileEdit,
         main.firmwareUpdateRunning = true;
         SetProgressTarget(skin, stateElement, progressElement);
         THostProgress progressShown(*this);
-        RunFirmwareTransfer(main.Core().Firmware(), *device, image, &progressShown);
+        RunFirmwareTransfer(main.Core().Firmware(), *device, image, *version, &progressShown);
         ClearProgressTarget();
         main.firmwareUpdateRunning = false;
         main.setEnabled(true);

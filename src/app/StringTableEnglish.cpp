@@ -278,6 +278,12 @@ const char16_t* const ROWS[] = {
     u"Start the installer…",                                      // 269
     u"Setup starts up.",                                          // 270
     u"Setup failed to start!",                                    // 271
+    u"The device does not run the new firmware!",                 // 272
+    u"needs firmware",                                            // 273
+    u"Installed firmware: %1",                                    // 274
+    u"This file is older than the installed firmware.",           // 275
+    u"This file is the installed firmware version.",              // 276
+    u"The outcome was recorded in %1.",                           // 277
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -151,7 +151,8 @@ int RunFlashCommand(TCliContext& context) {
         return CLI_FAILED;
     }
     TTerminalProgress progress(context.out, isatty(STDOUT_FILENO) == 1);
-    const bool ok = RunFirmwareTransfer(context.core.Firmware(), *device, image, &progress);
+    const bool ok =
+        RunFirmwareTransfer(context.core.Firmware(), *device, image, *version, &progress);
     return ok ? CLI_OK : CLI_FAILED;
 }
 

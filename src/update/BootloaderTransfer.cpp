@@ -219,13 +219,19 @@ bool TFirmwareTransfer::TState::RestartBootloader() {
 }
 
 bool TFirmwareTransfer::FlashThroughBootloader(TClassDevice& device, const TFirmwareImage& image,
-                                               TTransferProgress* progress) {
+                                               uint16_t version, TTransferProgress* progress) {
     s->updateDevice = &device;
     s->progress = progress;
     s->replyTimeoutMs = replyTimeoutMs;
     s->restartWaitMs = restartWaitMs;
     s->lastStatus = 0;
     s->packets = 0;
+    if (!s->Accepts(image, version)) {
+        s->Show(FirmwareStatus::FILE_ERROR);
+        s->progress = nullptr;
+        s->updateDevice = nullptr;
+        return false;
+    }
     s->controller.CheckIn(s->bootloader);
     s->bootloader = s->controller.CheckOutByCallback(
         [this](THidDevice* candidate) { return MatchBootloader(candidate); });
@@ -261,7 +267,14 @@ bool TFirmwareTransfer::FlashThroughBootloader(TClassDevice& device, const TFirm
         if (ok) {
             s->Show(FirmwareStatus::REBOOTING);
             ok = s->RestartBootloader();
-            s->Show(ok ? FirmwareStatus::SUCCEEDED : FirmwareStatus::RESTART_FAILED);
+            if (!ok) {
+                s->Show(FirmwareStatus::RESTART_FAILED);
+            } else if (!s->RunsVersion(version)) {
+                ok = false;
+                s->Show(FirmwareStatus::WRONG_VERSION);
+            } else {
+                s->Show(FirmwareStatus::SUCCEEDED);
+            }
         }
     }
     s->controller.CheckIn(s->bootloader);

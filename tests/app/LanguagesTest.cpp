@@ -174,7 +174,7 @@ TEST_F(LanguagesTest, GetTextEdgeRows) {
         {174, QStringLiteral("AT LEAST ONE BUTTON MUST BE \"CLICK\".")},
         {220, QString()},
         {271, QStringLiteral("Setup failed to start!")},
-        {272, QString()},
+        {STRING_ROW_COUNT, QString()},
         {INT_MAX, QString()},
     };
     for (const auto& [index, text] : cases) {
