@@ -70,6 +70,9 @@ TDriverCore::TDriverCore(const TOptions& options, QObject* parent)
     context.updatingDevice = [this]() -> const TClassDevice* {
         return firmware ? firmware->UpdatingDevice() : nullptr;
     };
+    context.needsFirmware = [this](const TClassDevice& c) {
+        return FindDeviceNeedingFirmware(controller, c) != nullptr;
+    };
 }
 
 TDriverCore::~TDriverCore() {

@@ -369,6 +369,8 @@ void TMainWindow::ShowDeviceList() {
         QString caption = GetText(c->GetNameStringIndex());
         if (c->IsPresent()) {
             caption = c->GetDisplayName();
+        } else if (c->NeedsFirmware()) {
+            caption += QStringLiteral(" (%1)").arg(GetText(STR_NEEDS_FIRMWARE));
         }
         if (caption.isEmpty()) {
             caption = QStringLiteral("Device...%1").arg(j + 1);

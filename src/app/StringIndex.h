@@ -17,5 +17,6 @@ constexpr int STR_ALL_SETTINGS_LOST = 179;
 constexpr int STR_RESET = 199;
 constexpr int STR_SYNCHRONIZE = 223;
 constexpr int STR_FIRMWARE_REQUIRED = 224;
+constexpr int STR_NEEDS_FIRMWARE = 273;
 
 } // namespace kavix

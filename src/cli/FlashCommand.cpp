@@ -121,8 +121,10 @@ int RunFlashCommand(TCliContext& context) {
             return CLI_USAGE;
         }
     } else {
+        // A device on the bus only as its bootloader or programming interface counts as
+        // connected: the update is what it needs.
         for (const auto& c : registry.Classes()) {
-            if (c->IsPresent()) {
+            if (c->IsPresent() || c->NeedsFirmware()) {
                 if (device != nullptr) {
                     context.err << "kavixctl: more than one device is connected; choose one "
                                    "with --model\n";

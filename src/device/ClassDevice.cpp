@@ -283,8 +283,13 @@ bool TClassDevice::IsPresent() const {
     return IsHidDevicePresent(device);
 }
 
+bool TClassDevice::NeedsFirmware() const {
+    return !IsPresent() && context.needsFirmware && context.needsFirmware(*this);
+}
+
 bool TClassDevice::IsAvailable(bool requireReady) const {
-    const bool updating = context.updatingDevice && context.updatingDevice() == this;
+    const bool updating =
+        (context.updatingDevice && context.updatingDevice() == this) || NeedsFirmware();
     if (!(updating || IsDemo() || IsPresent())) {
         return false;
     }

@@ -126,6 +126,9 @@ public:
     bool IsDemo() const { return demo || vendorId < 0 || productId < 0; }
     void SetDemo(bool on) { demo = on; }
     bool IsAvailable(bool requireReady) const;
+    // On the bus only as its bootloader or programming interface: it takes a firmware update and
+    // nothing else.
+    bool NeedsFirmware() const;
     QString GetDisplayName() const;
     int GetPageLabel(int i) const;
     int GetPageCaption(int i) const;
