@@ -2,6 +2,7 @@
 
 #include "app/DeviceAccess.h"
 #include "desktop/DesktopSettings.h"
+#include "desktop/SleepInhibitor.h"
 #include "hid/emulated/EmulatedHidBackend.h"
 #include "hid/hidraw/HidrawBackend.h"
 #include "sim/VirtualBootloader.h"
@@ -69,6 +70,26 @@ TDriverCore::TDriverCore(const TOptions& options, QObject* parent)
     // A class whose device is being flashed stays listed while its device is away.
     context.updatingDevice = [this]() -> const TClassDevice* {
         return firmware ? firmware->UpdatingDevice() : nullptr;
+    };
+    sleepInhibitor = options.sleepInhibitor;
+    if (!sleepInhibitor && options.useHidraw) {
+        sleepInhibitor = CreateLogindInhibitor();
+    }
+    firmware->onUpdateStarted = [this] {
+        if (sleepInhibitor) {
+            sleepInhibitor->Acquire(QStringLiteral("Firmware update in progress"));
+        }
+        if (onFirmwareUpdate) {
+            onFirmwareUpdate(true);
+        }
+    };
+    firmware->onUpdateEnded = [this] {
+        if (sleepInhibitor) {
+            sleepInhibitor->Release();
+        }
+        if (onFirmwareUpdate) {
+            onFirmwareUpdate(false);
+        }
     };
     context.needsFirmware = [this](const TClassDevice& c) {
         return FindDeviceNeedingFirmware(controller, c) != nullptr;

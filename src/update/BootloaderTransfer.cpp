@@ -232,6 +232,7 @@ bool TFirmwareTransfer::FlashThroughBootloader(TClassDevice& device, const TFirm
         s->updateDevice = nullptr;
         return false;
     }
+    const TUpdateScope scope(*this);
     s->controller.CheckIn(s->bootloader);
     s->bootloader = s->controller.CheckOutByCallback(
         [this](THidDevice* candidate) { return MatchBootloader(candidate); });

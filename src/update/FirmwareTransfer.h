@@ -3,6 +3,7 @@
 #include "update/FirmwareImage.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace kavix {
@@ -65,6 +66,13 @@ public:
     // The filler count the last bootloader calibration chose, and the packets sent so far.
     int FillerCount() const;
     int PacketsSent() const;
+
+    // Called when a transfer is about to touch the device and once it has ended, either way:
+    // in between, the shell holds off shutdown and sleep and answers close requests only
+    // afterwards, since ending the program mid-update could leave the device unusable.
+    std::function<void()> onUpdateStarted;
+    std::function<void()> onUpdateEnded;
+    bool Running() const { return UpdatingDevice() != nullptr; }
 
     // Bounds of the waits, in milliseconds.
     uint32_t replyTimeoutMs = 3000;

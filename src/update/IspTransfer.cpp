@@ -140,6 +140,7 @@ bool TFirmwareTransfer::FlashThroughIsp(TClassDevice& device, const TFirmwareIma
         s->updateDevice = nullptr;
         return false;
     }
+    const TUpdateScope scope(*this);
     std::copy(image.bytes.begin(), image.bytes.end(), s->source.begin());
     s->Show(FirmwareStatus::INITIALISING);
     s->controller.CheckIn(s->isp);

@@ -8,6 +8,26 @@
 
 namespace kavix {
 
+// Announces a transfer to the shell for as long as it lives.
+class TUpdateScope {
+public:
+    explicit TUpdateScope(const TFirmwareTransfer& transfer) : transfer(transfer) {
+        if (transfer.onUpdateStarted) {
+            transfer.onUpdateStarted();
+        }
+    }
+    ~TUpdateScope() {
+        if (transfer.onUpdateEnded) {
+            transfer.onUpdateEnded();
+        }
+    }
+    TUpdateScope(const TUpdateScope&) = delete;
+    TUpdateScope& operator=(const TUpdateScope&) = delete;
+
+private:
+    const TFirmwareTransfer& transfer;
+};
+
 // The shared state of one transfer, and the waits both methods use.
 struct TFirmwareTransfer::TState {
     explicit TState(THidController& c) : controller(c) {}

@@ -1,11 +1,17 @@
 #include "app/DriverShell.h"
 
 #include "CoreFixture.h"
+#include "app/UnixSignals.h"
+#include "desktop/SleepInhibitor.h"
+#include "sim/VirtualMouse.h"
 #include "support/DeviceFixture.h"
+#include "support/HexWriter.h"
+#include "update/FirmwareCheck.h"
 
 #include <QDirIterator>
 #include <QLocalSocket>
 #include <QTimer>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
@@ -172,6 +178,58 @@ TEST_F(DriverShellTest, CloseAndDeleteRequestFromAPeerEndsTheCopyAndCleansUp) {
     EXPECT_TRUE(shell->State().exitMark);
     shell->Shutdown();
     EXPECT_EQ(Listing(dataDir.path()), QStringList()) << "nothing left, the lock file neither";
+}
+
+// A close request from a peer (kavix-driver Destroy) and SIGTERM during a firmware update are
+// answered once the update has ended; the shell holds off sleep and shutdown meanwhile and
+// leaves a marker that tells a Destroy copy to wait.
+TEST_F(DriverShellTest, CloseRequestsDuringAFirmwareUpdateWaitForItsEnd) {
+    auto shell = MakeShell({});
+    ASSERT_EQ(shell->Start(), TDriverShell::TStartResult::Running);
+    TDriverCore& core = *shell->Core();
+    auto inhibitor = std::make_shared<TMemorySleepInhibitor>();
+    core.SetSleepInhibitor(inhibitor);
+    TClassDevice* mouse = core.registry.FindModel(QStringLiteral("PV21HK5"));
+    ASSERT_TRUE(mouse && mouse->IsPresent());
+    TUnixSignals signalsSeen([&shell](int) { shell->Exit(); }); // as the driver's main has it
+
+    bool terminatingDuring = true;
+    bool markerDuring = false;
+    bool heldDuring = false;
+    int writes = 0;
+    core.Controller().OnTrace = [&](THidDevice*, char direction, const uint8_t*, size_t) {
+        if (direction != 'o' || ++writes != 300) {
+            return;
+        }
+        const TInstanceMessage close{InstanceMessage::CLOSE_REQUEST, InstanceMessage::CLOSE_CODE,
+                                     InstanceMessage::GUARD};
+        EXPECT_TRUE(ContactRunningCopy(RunFolder(), &close).found);
+        ::raise(SIGTERM);
+        QTimer::singleShot(50, [&] {
+            terminatingDuring = IsTerminating();
+            markerDuring = QFile::exists(RunFolder() + "/firmware-update");
+            heldDuring = inhibitor->held;
+        });
+    };
+    TFirmwareImage image = PatternImage(0xC000, 0xF7FF, 0x31);
+    image.bytes[TVirtualMouse::VERSION_ADDRESS] = 0x31;
+    image.bytes[TVirtualMouse::VERSION_ADDRESS + 1] = 0x01;
+    image.ComputeSum();
+    EXPECT_TRUE(RunFirmwareTransfer(core.Firmware(), *mouse, image, 0x0131, nullptr));
+    core.Controller().OnTrace = nullptr;
+    EXPECT_EQ(core.Firmware().LastStatus(), FirmwareStatus::SUCCEEDED);
+    EXPECT_FALSE(terminatingDuring);
+    EXPECT_TRUE(markerDuring);
+    EXPECT_TRUE(heldDuring);
+    EXPECT_EQ(inhibitor->acquired, 1);
+    EXPECT_FALSE(inhibitor->held);
+    EXPECT_FALSE(QFile::exists(RunFolder() + "/firmware-update"));
+    // The requests are answered now.
+    for (int i = 0; i < 50 && !IsTerminating(); ++i) {
+        Pump();
+    }
+    EXPECT_TRUE(IsTerminating());
+    shell->Shutdown();
 }
 
 TEST_F(DriverShellTest, ADataFolderInUseStopsTheStart) {

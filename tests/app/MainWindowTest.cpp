@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, DeviceListOffersAvailableDevicesAndFallsBackWhenOneVanish
     // The keyboard leaves while the list is open; choosing it moves on to the next device.
     window->Host().platform.execMenu = [this](QMenu* menu, QPoint) -> QAction* {
         QAction* keyboard = menu->actions()[0];
-        core->Emulated()->Unplug(core->Emulated()->Find("QK408RB"));
+        UnplugQuietly("QK408RB");
         Pump();
         return keyboard;
     };
