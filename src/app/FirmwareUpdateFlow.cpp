@@ -11,6 +11,7 @@
 #include "util/Utility.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QLineEdit>
 
 namespace kavix {
@@ -95,9 +96,15 @@ int THostServices::UpdateFirmware(TClassDevice* device, QLineEdit* fileEdit,
                       status > 0 ? QString::fromUtf16(TableEngRows()[static_cast<size_t>(status)])
                                  : QString()});
             if (!ok && logged) {
+                // The box holds four lines: the home folder is written as "~".
+                QString shown = QDir::toNativeSeparators(log);
+                const QString home = QDir::homePath() + QLatin1Char('/');
+                if (shown.startsWith(home)) {
+                    shown = QStringLiteral("~/") + shown.mid(home.size());
+                }
                 ShowMessageBox(kMessageSkin,
-                               GetText(status) + QStringLiteral("\n\n") +
-                                   GetText(UpdateText::LOG_MENTION).arg(log),
+                               GetText(status) + QLatin1Char('\n') +
+                                   GetText(UpdateText::LOG_MENTION).arg(shown),
                                caption);
             }
         }

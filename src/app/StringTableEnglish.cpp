@@ -280,9 +280,9 @@ const char16_t* const ROWS[] = {
     u"Setup failed to start!",                                    // 271
     u"The device does not run the new firmware!",                 // 272
     u"needs firmware",                                            // 273
-    u"Installed firmware: %1",                                    // 274
-    u"This file is older than the installed firmware.",           // 275
-    u"This file is the installed firmware version.",              // 276
+    u"(FW: %1, installed: %2)",                                   // 274
+    u"(FW: %1, older than %2 installed)",                         // 275
+    u"(FW: %1, the version installed)",                           // 276
     u"The outcome was recorded in %1.",                           // 277
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);

@@ -279,11 +279,11 @@ const char16_t* const ROWS[] =
         u"Démarrage du programme d'installation…",                                      // 269
         u"Le programme d'installation démarre.",                                        // 270
         u"Échec du démarrage du programme d'installation !",                            // 271
-        u"L'appareil n'exécute pas le nouveau firmware !",                              // 272
+        u"Le nouveau firmware ne tourne pas !",                                         // 272
         u"firmware requis",                                                             // 273
-        u"Firmware installé : %1",                                                      // 274
-        u"Ce fichier est plus ancien que le firmware installé.",                        // 275
-        u"Ce fichier est la version du firmware installé.",                             // 276
+        u"(FW : %1, installé : %2)",                                                    // 274
+        u"(FW : %1, plus ancien que %2)",                                               // 275
+        u"(FW : %1, la version installée)",                                             // 276
         u"Le résultat a été noté dans %1.",                                             // 277
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);

@@ -22,18 +22,14 @@ QString Version(int32_t version) {
 
 QString ConfirmationText(const std::function<QString(int)>& text, uint16_t fileVersion,
                          int32_t installedVersion) {
-    QString shown =
-        text(UpdateText::CONFIRM) + QStringLiteral("\n\n(FW: %1)").arg(FormatVersion(fileVersion));
+    const QString question = text(UpdateText::CONFIRM) + QStringLiteral("\n\n");
     if (installedVersion < 0 || installedVersion > 0xFFFF) {
-        return shown;
+        return question + QStringLiteral("(FW: %1)").arg(FormatVersion(fileVersion));
     }
-    shown += QLatin1Char('\n') + text(UpdateText::INSTALLED).arg(Version(installedVersion));
-    if (fileVersion < installedVersion) {
-        shown += QLatin1Char('\n') + text(UpdateText::OLDER);
-    } else if (fileVersion == installedVersion) {
-        shown += QLatin1Char('\n') + text(UpdateText::SAME);
-    }
-    return shown;
+    const int row = fileVersion < installedVersion    ? UpdateText::OLDER
+                    : fileVersion == installedVersion ? UpdateText::SAME
+                                                      : UpdateText::INSTALLED;
+    return question + text(row).arg(FormatVersion(fileVersion), Version(installedVersion));
 }
 
 QString UpdateLogPath(const QString& dataFolder) {

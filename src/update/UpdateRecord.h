@@ -11,14 +11,14 @@ namespace kavix {
 namespace UpdateText {
 constexpr int CONFIRM = 254;     // "Are you sure to update the firmware?"
 constexpr int INSTALLED = 274;   // "Installed firmware: %1"
-constexpr int OLDER = 275;       // "This file is older than the installed firmware."
-constexpr int SAME = 276;        // "This file is the installed firmware version."
+constexpr int OLDER = 275;       // "This file is older."
+constexpr int SAME = 276;        // "This file is the installed version."
 constexpr int LOG_MENTION = 277; // "The outcome was recorded in %1."
 } // namespace UpdateText
 
-// The confirmation: the question and the file's version, then the version the device runs
-// when it reports one, and a note when the file is older or the same (a downgrade or a
-// reinstall stays possible). text gives a string-table row.
+// The confirmation: the question and the file's version, with the version the device runs when
+// it reports one, and saying when the file is older or the same (a downgrade or a reinstall
+// stays possible). Three lines, as the message box holds them. text gives a string-table row.
 QString ConfirmationText(const std::function<QString(int)>& text, uint16_t fileVersion,
                          int32_t installedVersion);
 

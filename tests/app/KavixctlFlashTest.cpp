@@ -155,7 +155,8 @@ TEST_F(KavixctlFlashTest, AsksBeforeWriting) {
          {TCase{"n\n", 1, "\t1.02\t"}, TCase{"", 1, "\t1.02\t"}, TCase{"y\n", 0, "\t1.09\t"}}) {
         const TRun flash = Ctl({"flash", MouseFile(0x0109)}, c.answer);
         EXPECT_EQ(flash.status, c.status) << c.answer.toStdString();
-        EXPECT_TRUE(flash.out.startsWith("Are you sure to update the firmware?\n\n(FW: 1.09)"))
+        EXPECT_TRUE(flash.out.startsWith(
+            "Are you sure to update the firmware?\n\n(FW: 1.09, installed: 1.02) [y/N] "))
             << flash.out.toStdString();
         EXPECT_TRUE(DeviceLine().contains(c.version)) << c.answer.toStdString();
     }

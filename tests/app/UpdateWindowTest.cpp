@@ -122,7 +122,7 @@ TEST_F(UpdateWindowTest, BrowseUpdatesTheMouseAndTheHeaderShowsTheNewVersion) {
         shownPath = w.FileEdit()->text();
     });
     EXPECT_EQ(boxMessages.value(0),
-              "Are you sure to update the firmware?\n\n(FW: 1.07)\nInstalled firmware: 1.02");
+              "Are you sure to update the firmware?\n\n(FW: 1.07, installed: 1.02)");
     EXPECT_EQ(state, "Firmware update is successful.");
     EXPECT_GT(progressMax, 0);
     EXPECT_EQ(progress, progressMax);

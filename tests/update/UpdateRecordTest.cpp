@@ -14,11 +14,11 @@ QString Row(int index) {
     case UpdateText::CONFIRM:
         return QStringLiteral("Sure?");
     case UpdateText::INSTALLED:
-        return QStringLiteral("Installed: %1");
+        return QStringLiteral("(%1, installed %2)");
     case UpdateText::OLDER:
-        return QStringLiteral("Older.");
+        return QStringLiteral("(%1, older than %2)");
     case UpdateText::SAME:
-        return QStringLiteral("Same.");
+        return QStringLiteral("(%1, installed)");
     default:
         return QStringLiteral("?");
     }
@@ -43,12 +43,11 @@ TEST_P(ConfirmationTextTest, ShowsBothVersionsAndSaysWhenTheFileIsNotNewer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConfirmationTextTest,
-    ::testing::Values(
-        TConfirmCase{"newer", 0x0107, 0x0102, "Sure?\n\n(FW: 1.07)\nInstalled: 1.02"},
-        TConfirmCase{"older", 0x0101, 0x0102, "Sure?\n\n(FW: 1.01)\nInstalled: 1.02\nOlder."},
-        TConfirmCase{"the same", 0x0102, 0x0102, "Sure?\n\n(FW: 1.02)\nInstalled: 1.02\nSame."},
-        // A device that needs firmware reports none.
-        TConfirmCase{"nothing installed", 0x0102, -1, "Sure?\n\n(FW: 1.02)"}),
+    ::testing::Values(TConfirmCase{"newer", 0x0107, 0x0102, "Sure?\n\n(1.07, installed 1.02)"},
+                      TConfirmCase{"older", 0x0101, 0x0102, "Sure?\n\n(1.01, older than 1.02)"},
+                      TConfirmCase{"the same", 0x0102, 0x0102, "Sure?\n\n(1.02, installed)"},
+                      // A device that needs firmware reports none.
+                      TConfirmCase{"nothing installed", 0x0102, -1, "Sure?\n\n(FW: 1.02)"}),
     TCaseName());
 
 QByteArray ReadAll(const QString& path) {
