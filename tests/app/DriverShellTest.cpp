@@ -1,12 +1,18 @@
 #include "app/DriverShell.h"
 
 #include "CoreFixture.h"
+#include "ShellFixture.h"
+#include "app/HostServices.h"
+#include "app/MainWindow.h"
+#include "app/MessageBox.h"
+#include "app/TrayIcon.h"
 #include "app/UnixSignals.h"
+#include "app/UpdateWindowShell.h"
 #include "desktop/SleepInhibitor.h"
 #include "sim/VirtualMouse.h"
 #include "support/DeviceFixture.h"
 #include "support/HexWriter.h"
-#include "update/FirmwareCheck.h"
+#include "update/window/UpdateWindow.h"
 
 #include <QDirIterator>
 #include <QLocalSocket>
@@ -180,22 +186,54 @@ TEST_F(DriverShellTest, CloseAndDeleteRequestFromAPeerEndsTheCopyAndCleansUp) {
     EXPECT_EQ(Listing(dataDir.path()), QStringList()) << "nothing left, the lock file neither";
 }
 
-// A close request from a peer (kavix-driver Destroy) and SIGTERM during a firmware update are
-// answered once the update has ended; the shell holds off sleep and shutdown meanwhile and
-// leaves a marker that tells a Destroy copy to wait.
+// A close request from a peer (kavix-driver Destroy), SIGTERM and the tray's Exit during an
+// update started from the update window: the update runs to its end, and the requests are
+// answered afterwards. Meanwhile the shell holds off sleep and shutdown, disables the tray's
+// Exit and leaves the marker that tells a Destroy copy to wait.
 TEST_F(DriverShellTest, CloseRequestsDuringAFirmwareUpdateWaitForItsEnd) {
-    auto shell = MakeShell({});
+    QFile::link(QStringLiteral(KAVIX_STAGE_DIR "/skins"), ProgramFile("skins"));
+    ClearTermination();
+    TDriverShell::TOptions options;
+    options.arguments = {"--data-dir", dataDir.path(), "--simulate=mouse"};
+    options.programFolder = programDir.path();
+    options.instanceFolder = RunFolder();
+    options.useHidraw = false;
+    options.windows = true;
+    auto shell = std::make_unique<TDriverShell>(options);
     ASSERT_EQ(shell->Start(), TDriverShell::TStartResult::Running);
     TDriverCore& core = *shell->Core();
+    TMainWindow& window = *shell->Window();
     auto inhibitor = std::make_shared<TMemorySleepInhibitor>();
     core.SetSleepInhibitor(inhibitor);
-    TClassDevice* mouse = core.registry.FindModel(QStringLiteral("PV21HK5"));
-    ASSERT_TRUE(mouse && mouse->IsPresent());
     TUnixSignals signalsSeen([&shell](int) { shell->Exit(); }); // as the driver's main has it
 
-    bool terminatingDuring = true;
-    bool markerDuring = false;
-    bool heldDuring = false;
+    TFirmwareImage image = PatternImage(0xC000, 0xF7FF, 0x31);
+    image.bytes[TVirtualMouse::VERSION_ADDRESS] = 0x31;
+    image.bytes[TVirtualMouse::VERSION_ADDRESS + 1] = 0x01;
+    image.ComputeSum();
+    const QString file =
+        runDir.filePath(FirmwareFileName(QStringLiteral("PV21HK5"), 0x0131, image.sum));
+    WriteAll(file, HexText(image, 0xC000, 0xF7FF));
+    window.Host().platform.getOpenFileName = [&](QWidget*, const TFileDialogRequest&) {
+        return file;
+    };
+    // The confirmation is answered once it is up.
+    std::function<void()> confirm = [&] {
+        TMessageBox& box = window.MessageBox();
+        if (box.Running() && box.Skin()) {
+            ClickElement(*box.Skin(), "BUTTON_OK");
+        } else {
+            QTimer::singleShot(10, confirm);
+        }
+    };
+    QTimer::singleShot(10, confirm);
+
+    struct TDuring {
+        bool terminating = true;
+        bool marker = false;
+        bool held = false;
+        bool trayExit = true;
+    } during;
     int writes = 0;
     core.Controller().OnTrace = [&](THidDevice*, char direction, const uint8_t*, size_t) {
         if (direction != 'o' || ++writes != 300) {
@@ -205,25 +243,33 @@ TEST_F(DriverShellTest, CloseRequestsDuringAFirmwareUpdateWaitForItsEnd) {
                                      InstanceMessage::GUARD};
         EXPECT_TRUE(ContactRunningCopy(RunFolder(), &close).found);
         ::raise(SIGTERM);
+        window.Tray().ChooseExit();
         QTimer::singleShot(50, [&] {
-            terminatingDuring = IsTerminating();
-            markerDuring = QFile::exists(RunFolder() + "/firmware-update");
-            heldDuring = inhibitor->held;
+            during = {IsTerminating(), QFile::exists(RunFolder() + "/firmware-update"),
+                      inhibitor->held, window.Tray().State().exitEnabled};
         });
     };
-    TFirmwareImage image = PatternImage(0xC000, 0xF7FF, 0x31);
-    image.bytes[TVirtualMouse::VERSION_ADDRESS] = 0x31;
-    image.bytes[TVirtualMouse::VERSION_ADDRESS + 1] = 0x01;
-    image.ComputeSum();
-    EXPECT_TRUE(RunFirmwareTransfer(core.Firmware(), *mouse, image, 0x0131, nullptr));
+    QString state;
+    QTimer::singleShot(0, &window, [&] {
+        TUpdateWindow* w = window.Host().UpdateWindow().Existing();
+        ASSERT_TRUE(w && w->Running());
+        ClickElement(*w->LocalPage(), "Borwse");
+        state = w->LocalPage()->GetCaption("Caption State");
+        w->CloseWindow();
+    });
+    ClickElement(*window.Skin(), "Update Tool");
     core.Controller().OnTrace = nullptr;
-    EXPECT_EQ(core.Firmware().LastStatus(), FirmwareStatus::SUCCEEDED);
-    EXPECT_FALSE(terminatingDuring);
-    EXPECT_TRUE(markerDuring);
-    EXPECT_TRUE(heldDuring);
+
+    EXPECT_EQ(state, "Firmware update is successful.");
+    EXPECT_EQ(core.registry.FindModel(QStringLiteral("PV21HK5"))->firmwareVersion, 0x0131);
+    EXPECT_FALSE(during.terminating);
+    EXPECT_TRUE(during.marker);
+    EXPECT_TRUE(during.held);
+    EXPECT_FALSE(during.trayExit);
     EXPECT_EQ(inhibitor->acquired, 1);
     EXPECT_FALSE(inhibitor->held);
     EXPECT_FALSE(QFile::exists(RunFolder() + "/firmware-update"));
+    EXPECT_TRUE(window.Tray().State().exitEnabled);
     // The requests are answered now.
     for (int i = 0; i < 50 && !IsTerminating(); ++i) {
         Pump();
