@@ -168,6 +168,17 @@ TDeviceChangeResult TDriverCore::HandleDeviceChange() {
         }
     }
 
+    // A device that comes as its bootloader or programming interface alone is announced like
+    // one that attaches: the window and the tray offer its update.
+    needingFirmware.resize(static_cast<size_t>(registry.Count()), false);
+    for (int i = 0; i < registry.Count(); ++i) {
+        const bool needs = registry.At(i)->NeedsFirmware();
+        if (needs != needingFirmware[static_cast<size_t>(i)]) {
+            (needs ? result.attached : result.detached) = true;
+            needingFirmware[static_cast<size_t>(i)] = needs;
+        }
+    }
+
     LogDeniedDevices();
 
     firmware->OnDeviceChange();

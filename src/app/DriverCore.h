@@ -126,6 +126,7 @@ private:
     TDeviceContext context;
     std::unique_ptr<TFirmwareTransfer> firmware;
     std::shared_ptr<TSleepInhibitor> sleepInhibitor;
+    std::vector<bool> needingFirmware; // by registry index, as the last device change left it
     bool attachWorkScheduled = false;
     bool attachWorkRunning = false;
 };

@@ -50,6 +50,34 @@ TEST_F(MainWindowTest, KeyboardThenMouseKeepsTheKeyboardShown) {
     EXPECT_TRUE(Enabled("Device Select Popup"));
 }
 
+// A keyboard whose update was cut off comes back as its bootloader alone: the window opens for
+// it, lists it as needing firmware, says so in the header and offers the update.
+TEST_F(MainWindowTest, KeyboardLeftWithoutFirmwareIsListedAndOffersTheUpdate) {
+    QDir().mkpath(DataFile("simulated"));
+    QByteArray stored("KVFW\x15\x00\x00\x00", 8); // version 0.15, image not whole
+    stored += QByteArray(0x10000, '\xFF');
+    WriteAll(DataFile("simulated/QK408RB.firmware"), stored);
+    Start({.simulate = {"keyboard", "mouse"}});
+    ASSERT_FALSE(Keyboard()->IsPresent());
+    ASSERT_TRUE(Keyboard()->NeedsFirmware());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(Tray().visible);
+    ASSERT_TRUE(window->SelectDevice(0, false, false));
+    EXPECT_EQ(Caption("HW Version"), "FW: needs firmware");
+    EXPECT_TRUE(Enabled("Update Tool"));
+    menuPicks = {-1};
+    ClickElement(Main(), "Device Select Popup");
+    ASSERT_FALSE(shownMenus.empty());
+    const QList<QAction*> items = shownMenus.back()->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), "GAMING KEYBOARD (needs firmware)");
+
+    // With the bootloader gone too, the keyboard is no longer listed.
+    Unplug("QK408RB");
+    EXPECT_FALSE(Keyboard()->NeedsFirmware());
+    EXPECT_FALSE(Keyboard()->IsAvailable(false));
+}
+
 TEST_F(MainWindowTest, UnplugTheShownDeviceWhileTheOtherStays) {
     Start({.simulate = {"keyboard", "mouse"}});
     ASSERT_EQ(core->registry.currentDevice, 0);
