@@ -220,16 +220,7 @@ bool TFirmwareTransfer::TState::RestartBootloader() {
 
 bool TFirmwareTransfer::FlashThroughBootloader(TClassDevice& device, const TFirmwareImage& image,
                                                uint16_t version, TTransferProgress* progress) {
-    s->updateDevice = &device;
-    s->progress = progress;
-    s->replyTimeoutMs = replyTimeoutMs;
-    s->restartWaitMs = restartWaitMs;
-    s->lastStatus = 0;
-    s->packets = 0;
-    if (!s->Accepts(image, version)) {
-        s->Show(FirmwareStatus::FILE_ERROR);
-        s->progress = nullptr;
-        s->updateDevice = nullptr;
+    if (!Begin(device, image, version, progress)) {
         return false;
     }
     const TUpdateScope scope(*this);

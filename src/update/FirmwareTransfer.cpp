@@ -159,6 +159,24 @@ THidDevice* FindDeviceNeedingFirmware(THidController& controller, const TClassDe
     return nullptr;
 }
 
+bool TFirmwareTransfer::Begin(TClassDevice& device, const TFirmwareImage& image, uint16_t version,
+                              TTransferProgress* progress) {
+    s->updateDevice = &device;
+    s->progress = progress;
+    s->replyTimeoutMs = replyTimeoutMs;
+    s->restartWaitMs = restartWaitMs;
+    s->lastStatus = 0;
+    s->packets = 0;
+    s->missedReplies = 0;
+    if (s->Accepts(image, version)) {
+        return true;
+    }
+    s->Show(FirmwareStatus::FILE_ERROR);
+    s->progress = nullptr;
+    s->updateDevice = nullptr;
+    return false;
+}
+
 bool TFirmwareTransfer::TState::Accepts(const TFirmwareImage& image, uint16_t version) const {
     const TFirmwareRegion region = FirmwareRegion(updateDevice->GetFirmwareUpdateMethod());
     if (region.first > region.last || version < updateDevice->GetMinFirmwareVersion() ||

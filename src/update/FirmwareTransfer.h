@@ -80,6 +80,11 @@ public:
     uint32_t restartWaitMs = 30000;
 
 private:
+    // Takes the device and the progress for a transfer, or refuses the image before anything is
+    // sent ("Firmware file error!").
+    bool Begin(TClassDevice& device, const TFirmwareImage& image, uint16_t version,
+               TTransferProgress* progress);
+
     struct TState;
     std::unique_ptr<TState> s;
 };

@@ -127,17 +127,7 @@ bool TFirmwareTransfer::TState::IspRestart() {
 
 bool TFirmwareTransfer::FlashThroughIsp(TClassDevice& device, const TFirmwareImage& image,
                                         uint16_t version, TTransferProgress* progress) {
-    s->updateDevice = &device;
-    s->progress = progress;
-    s->replyTimeoutMs = replyTimeoutMs;
-    s->restartWaitMs = restartWaitMs;
-    s->lastStatus = 0;
-    s->packets = 0;
-    s->missedReplies = 0;
-    if (!s->Accepts(image, version)) {
-        s->Show(FirmwareStatus::FILE_ERROR);
-        s->progress = nullptr;
-        s->updateDevice = nullptr;
+    if (!Begin(device, image, version, progress)) {
         return false;
     }
     const TUpdateScope scope(*this);
