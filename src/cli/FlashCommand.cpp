@@ -1,8 +1,8 @@
-#include "app/StringTables.h"
-#include "app/UnixSignals.h"
+#include "app/texts/StringTables.h"
 #include "cli/CliContext.h"
 #include "update/FirmwareCheck.h"
 #include "update/UpdateRecord.h"
+#include "util/UnixSignals.h"
 #include "util/Utility.h"
 
 #include <QDateTime>

@@ -17,7 +17,7 @@ constexpr int REBOOTING = 261;      // "Device reboot…"
 constexpr int RESTART_FAILED = 262; // "Device restart failed, please manually insert the device!"
 constexpr int SUCCEEDED = 263;      // "Firmware update is successful."
 constexpr int FILE_ERROR = 253;     // "Firmware file error!"
-constexpr int WRONG_VERSION = 272;  // "The device does not run the new firmware!"
+constexpr int WRONG_VERSION = 274;  // "The device does not run the new firmware!"
 } // namespace FirmwareStatus
 
 // The transfer methods a model names.

@@ -10,10 +10,10 @@ namespace kavix {
 // String-table rows of the confirmation and of the outcome's mention.
 namespace UpdateText {
 constexpr int CONFIRM = 254;     // "Are you sure to update the firmware?"
-constexpr int INSTALLED = 274;   // "Installed firmware: %1"
-constexpr int OLDER = 275;       // "This file is older."
-constexpr int SAME = 276;        // "This file is the installed version."
-constexpr int LOG_MENTION = 277; // "The outcome was recorded in %1."
+constexpr int INSTALLED = 276;   // "(FW: %1, installed: %2)"
+constexpr int OLDER = 277;       // "(FW: %1, older than %2 installed)"
+constexpr int SAME = 278;        // "(FW: %1, the version installed)"
+constexpr int LOG_MENTION = 279; // "The outcome was recorded in %1."
 } // namespace UpdateText
 
 // The confirmation: the question and the file's version, with the version the device runs when
