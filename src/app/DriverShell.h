@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/DataFolderLock.h"
 #include "app/DriverCore.h"
+#include "app/FileErrorMessages.h"
 #include "app/SingleInstance.h"
 
 #include <QObject>
@@ -73,6 +74,7 @@ private:
     TAppState state;
     TSingleInstance instance;
     std::unique_ptr<TDataFolderLock> dataLock;
+    TFileErrorMessages fileErrors;
     std::unique_ptr<TDriverCore> core;
     std::unique_ptr<TMainWindow> window;
     TDataFolders folders;

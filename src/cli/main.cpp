@@ -7,6 +7,7 @@
 #include "app/SingleInstance.h"
 #include "app/Trace.h"
 #include "cli/CliContext.h"
+#include "util/FileErrors.h"
 #include "util/Utility.h"
 
 #include <QCoreApplication>
@@ -81,6 +82,14 @@ int main(int argc, char** argv) {
         return CLI_FAILED;
     }
 
+    // A file of the program's that cannot be read or saved is said, and the command fails.
+    bool fileFailed = false;
+    SetFileErrorSink([&err, &fileFailed](const QString& message) {
+        err << "kavixctl: " << message << '\n';
+        err.flush();
+        fileFailed = true;
+    });
+
     TDriverCore::TOptions options;
     options.folders = folders;
     options.simulate = cl.simulate;
@@ -103,5 +112,5 @@ int main(int argc, char** argv) {
     core.EndLivePreviews();
     out.flush();
     err.flush();
-    return status;
+    return status == CLI_OK && fileFailed ? CLI_FAILED : status;
 }

@@ -1,5 +1,7 @@
 #include "update/FirmwareImage.h"
 
+#include "util/FileRead.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
@@ -135,20 +137,10 @@ bool ReadFirmwareFile(const QString& path, TFirmwareImage& image) {
     if (ext != QLatin1String("hex") && ext != QLatin1String("HEX")) {
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
     // A firmware file is a few hundred kilobytes; anything far bigger is not one.
     constexpr qint64 MAX_FILE_SIZE = 16 * 1024 * 1024;
-    if (file.size() > MAX_FILE_SIZE) {
-        return false;
-    }
-    const QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return false;
-    }
-    return ReadFirmwareText(text, image);
+    const TFileRead file = ReadFileBounded(path, MAX_FILE_SIZE);
+    return file.IsOk() && ReadFirmwareText(file.data, image);
 }
 
 std::optional<uint16_t> CheckFirmwareName(const QString& path, const QString& pattern,

@@ -82,6 +82,27 @@ TFileRead ReadFileBounded(const QString& path, qint64 maxBytes) {
     return read;
 }
 
+bool OpenRegularFile(QFile& file, const QString& path, qint64 maxBytes) {
+    if (path.isEmpty()) {
+        return false;
+    }
+    const QByteArray name = QFile::encodeName(path);
+    if (FileFault(TFileStep::Read, name) != 0) {
+        return false;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
 QString DescribeReadFailure(const TFileRead& read) {
     switch (read.status) {
     case TReadStatus::Ok:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 namespace kavix {
@@ -28,6 +29,10 @@ struct TFileRead {
 };
 
 TFileRead ReadFileBounded(const QString& path, qint64 maxBytes);
+
+// For readers that map a file instead: opens it without blocking into file (read-only) when it
+// is a regular file of at most maxBytes. False otherwise, with file closed.
+bool OpenRegularFile(QFile& file, const QString& path, qint64 maxBytes);
 
 // Why a read failed, for messages ("Permission denied", "not a regular file", ...).
 QString DescribeReadFailure(const TFileRead& read);

@@ -1,6 +1,7 @@
 #include "util/IniFile.h"
 
 #include "util/AtomicFile.h"
+#include "util/FileErrors.h"
 #include "util/FileRead.h"
 
 #include <QFile>
@@ -192,7 +193,9 @@ QByteArray TIniFile::NewLineEnd() const {
 }
 
 bool TIniFile::Save(const QList<TLine>& changed) {
-    if (!WriteFileAtomic(path, Compose(changed))) {
+    int error = 0;
+    if (!WriteFileAtomic(path, Compose(changed), &error)) {
+        ReportWriteError(path, error);
         return false;
     }
     lines = changed;
