@@ -74,8 +74,9 @@ QByteArray WriteTemporarySibling(const QByteArray& target, const QByteArray& dat
                                  bool keepMode) {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 64; ++attempt) {
-        QByteArray name = target + '.';
-        for (int i = 0; i < kTemporarySuffixLength; ++i) {
+        // A digit first, so that the name never reads as a word (see IsTemporaryName).
+        QByteArray name = target + '.' + char('0' + QRandomGenerator::global()->bounded(10));
+        for (int i = 1; i < kTemporarySuffixLength; ++i) {
             name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
         }
         const int fd =
@@ -217,13 +218,19 @@ bool IsTemporaryName(const QString& fileName, const QString& of) {
         fileName[of.size()] != QLatin1Char('.')) {
         return false;
     }
-    for (qsizetype i = of.size() + 1; i < fileName.size(); ++i) {
-        const QChar c = fileName[i];
+    const QString suffix = fileName.mid(of.size() + 1);
+    bool digit = false;
+    for (const QChar c : suffix) {
         if (c.unicode() > 0x7F || !IsTemporaryLetter(static_cast<char>(c.unicode()))) {
             return false;
         }
+        digit = digit || c.isDigit();
     }
-    return true;
+    // A word the user may have put there ("backup", "Backup", "BACKUP") is not a random suffix.
+    const QString tail = suffix.mid(1);
+    const bool word = suffix == suffix.toLower() || suffix == suffix.toUpper() ||
+                      (suffix[0].isUpper() && tail == tail.toLower());
+    return digit || !word;
 }
 
 int RemoveStaleTemporaries(const QString& folder, const QStringList& names) {

@@ -25,7 +25,8 @@ bool CopyFileNoOverwrite(const QString& from, const QString& to, qint64 maxBytes
 // The number of random letters and digits after "<name>." in a temporary file's name.
 inline constexpr int kTemporarySuffixLength = 6;
 
-// True when fileName is a temporary file of the file called of ("of.XXXXXX").
+// True when fileName is a temporary file of the file called of ("of.XXXXXX": letters and
+// digits, with a digit or mixed case, so that "of.backup" or "of.Backup" is never taken).
 bool IsTemporaryName(const QString& fileName, const QString& of);
 
 // Removes the temporary files a killed write left in folder for the files called names (regular

@@ -148,12 +148,15 @@ TEST_F(AtomicFileTest, StaleTemporariesOfOurNamesAreRemoved) {
     Store("macro.qor.corrupt", "kept");
     Store("macro.qor.backup1", "user's");
     Store("macro.qor.ab-dE9", "user's");
+    Store("macro.qor.before", "user's");
+    Store("macro.qor.Before", "user's");
     Store("other.ini.Ab3dE9", "not ours");
     ASSERT_EQ(::symlink("macro.qor", QFile::encodeName(PathOf("macro.qor.Link00")).constData()), 0);
 
     EXPECT_EQ(RemoveStaleTemporaries(dir.path(), {"macro.qor", "main_config.ini"}), 2);
-    EXPECT_EQ(Names(), QStringList({"macro.qor", "macro.qor.Link00", "macro.qor.ab-dE9",
-                                    "macro.qor.backup1", "macro.qor.corrupt", "other.ini.Ab3dE9"}));
+    EXPECT_EQ(Names(), QStringList({"macro.qor", "macro.qor.Before", "macro.qor.Link00",
+                                    "macro.qor.ab-dE9", "macro.qor.backup1", "macro.qor.before",
+                                    "macro.qor.corrupt", "other.ini.Ab3dE9"}));
 }
 
 TEST_F(AtomicFileTest, WriteIntoMissingFolderCreatesNothing) {
