@@ -76,8 +76,9 @@ QString TClassDevice::ModelIniPath() const {
 namespace {
 
 // A model ini that was read and cannot be one: longer than any ini, holding bytes no text has,
-// or without the ids that find the device (an empty or truncated file).
-bool IsDamagedModelIni(const TIniFile& ini) {
+// or without the ids that find the device (an empty or truncated file) while its template has
+// them. A template without ids makes a demo-like class, whose ini gets FFFFFFFF written back.
+bool IsDamagedModelIni(const TIniFile& ini, const TIniFile& templateIni) {
     switch (ini.ReadStatus()) {
     case TReadStatus::TooLarge:
         return true;
@@ -86,9 +87,11 @@ bool IsDamagedModelIni(const TIniFile& ini) {
     default:
         return false;
     }
-    return ini.Content().contains('\0') ||
-           ini.ReadString(kSettingSection, QStringLiteral("VID"), QString()).isEmpty() ||
-           ini.ReadString(kSettingSection, QStringLiteral("PID"), QString()).isEmpty();
+    const auto lacksIds = [](const TIniFile& file) {
+        return file.ReadString(kSettingSection, QStringLiteral("VID"), QString()).isEmpty() ||
+               file.ReadString(kSettingSection, QStringLiteral("PID"), QString()).isEmpty();
+    };
+    return ini.Content().contains('\0') || (lacksIds(ini) && !lacksIds(templateIni));
 }
 
 } // namespace
@@ -100,7 +103,8 @@ void TClassDevice::LoadModelIni() {
     TIniFile ini(iniPath);
     // A damaged model ini is kept as its .corrupt copy and started again from the template;
     // one that cannot be read is said and left as it is.
-    if (IsDamagedModelIni(ini) && QFile::exists(templatePath) && KeepCorruptCopy(iniPath)) {
+    if (QFile::exists(templatePath) && IsDamagedModelIni(ini, TIniFile(templatePath)) &&
+        KeepCorruptCopy(iniPath)) {
         CopyFileNoOverwrite(templatePath, iniPath);
     } else if (ini.ReadStatus() == TReadStatus::Unreadable) {
         ReportReadError(iniPath, ReadFileBounded(iniPath, kMaxIniFileBytes));

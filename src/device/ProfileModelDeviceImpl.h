@@ -129,7 +129,12 @@ bool TProfileModelDevice<TCodec>::ExportProfile(int profile, const QString& path
     }
     TRecord& record = Profile(profile);
     record.Seal();
-    return WriteFileAtomic(path, TCodec::Encode(record));
+    int error = 0;
+    if (!WriteFileAtomic(path, TCodec::Encode(record), &error)) {
+        ReportWriteError(path, error);
+        return false;
+    }
+    return true;
 }
 
 template <typename TCodec>
@@ -141,9 +146,9 @@ bool TProfileModelDevice<TCodec>::ImportProfile(int profile, const QString& path
     // Decoded into a copy: a bad file leaves the record untouched. The name and the game path
     // come with the file.
     auto imported = std::make_unique<TRecord>();
-    if (!TCodec::Decode(
-            profile_files::WholeContent(profile_files::ReadProfileFile(path, sizeof(TRecord))),
-            *imported)) {
+    const TFileRead read = profile_files::ReadProfileFile(path, sizeof(TRecord));
+    ReportReadError(path, read);
+    if (!TCodec::Decode(profile_files::WholeContent(read), *imported)) {
         return false;
     }
     Profile(profile) = *imported;
