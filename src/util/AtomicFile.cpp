@@ -1,5 +1,6 @@
 #include "util/AtomicFile.h"
 
+#include "util/FileErrors.h"
 #include "util/FileFaults.h"
 #include "util/FileRead.h"
 
@@ -181,6 +182,7 @@ bool CopyFileNoOverwrite(const QString& from, const QString& to, qint64 maxBytes
     const QByteArray target = QFile::encodeName(to);
     const QByteArray temporary = WriteTemporarySibling(target, source.data, 0666, false);
     if (temporary.isEmpty()) {
+        ReportWriteError(to, errno);
         return false;
     }
     if (!MoveNoReplace(temporary, target)) {
