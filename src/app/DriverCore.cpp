@@ -8,6 +8,7 @@
 #include "sim/VirtualModels.h"
 #include "util/Application.h"
 #include "util/AtomicFile.h"
+#include "util/FileErrors.h"
 #include "util/IniFile.h"
 
 #include <QDebug>
@@ -101,6 +102,12 @@ bool TDriverCore::LoadConfiguration(QStringList& failure) {
 
     if (QFile::exists(mainConfig)) {
         TIniFile ini(mainConfig);
+        // One that cannot be read is said and left alone; the defaults hold meanwhile.
+        if (ini.ReadStatus() == TReadStatus::Unreadable ||
+            ini.ReadStatus() == TReadStatus::TooLarge) {
+            ReportFileError(
+                ReadErrorText(mainConfig, ReadFileBounded(mainConfig, kMaxIniFileBytes)));
+        }
         state.webAddress = ini.ReadString(kSettingSection, QStringLiteral("WWW"), QString());
     }
 

@@ -84,10 +84,15 @@ int main(int argc, char** argv) {
 
     // A file of the program's that cannot be read or saved is said, and the command fails.
     bool fileFailed = false;
-    SetFileErrorSink([&err, &fileFailed](const QString& message) {
+    QStringList said; // each failure once, however often the file is read
+    SetFileErrorSink([&err, &fileFailed, &said](const QString& message) {
+        fileFailed = true;
+        if (said.contains(message)) {
+            return;
+        }
+        said << message;
         err << "kavixctl: " << message << '\n';
         err.flush();
-        fileFailed = true;
     });
 
     TDriverCore::TOptions options;

@@ -29,7 +29,13 @@ TFileRead ReadFileBounded(const QString& path, qint64 maxBytes) {
     if (const int fault = FileFault(TFileStep::Read, name)) {
         return Unreadable(fault);
     }
-    // O_NONBLOCK: opening a FIFO without a writer, or a device node, returns at once.
+    // A device node is never opened (opening some has effects of its own); O_NONBLOCK covers
+    // one that takes a regular file's place in between: opening a FIFO without a writer, or a
+    // device node, returns at once, and fstat below refuses it.
+    struct stat named {};
+    if (::stat(name.constData(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        return Unreadable(0);
+    }
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) {
@@ -88,6 +94,10 @@ bool OpenRegularFile(QFile& file, const QString& path, qint64 maxBytes) {
     }
     const QByteArray name = QFile::encodeName(path);
     if (FileFault(TFileStep::Read, name) != 0) {
+        return false;
+    }
+    struct stat named {};
+    if (::stat(name.constData(), &named) != 0 || !S_ISREG(named.st_mode)) {
         return false;
     }
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
