@@ -1,8 +1,8 @@
 #pragma once
 
-#include "device/ButtonRecords.h"
 #include "device/DeviceContext.h"
 #include "hid/HidController.h"
+#include "macro/ButtonRecords.h"
 
 #include <QString>
 #include <array>
