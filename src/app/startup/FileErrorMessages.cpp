@@ -1,4 +1,4 @@
-#include "app/FileErrorMessages.h"
+#include "app/startup/FileErrorMessages.h"
 
 #include "util/FileErrors.h"
 
