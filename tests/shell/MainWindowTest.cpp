@@ -102,6 +102,70 @@ TEST_F(MainWindowTest, DemoWithoutHardwareShowsVirtualDevice) {
     EXPECT_TRUE(Enabled("Next Device Page"));
 }
 
+// A mouse plugged in that this user may not open: the window opens on it, as a virtual device
+// on its stored profiles, and says why and what mends it; the tray says it too.
+TEST_F(MainWindowTest, ADeviceThisUserMayNotOpenIsShownWithTheReason) {
+    TEmulatedHidDevice* mouse = nullptr;
+    Start({.simulate = {"mouse"}, .beforeWindow = [&] {
+               mouse = core->Emulated()->Find(QStringLiteral("PV21HK5"));
+               mouse->DenyAccess(true);
+           }});
+    ASSERT_NE(mouse, nullptr);
+    const QString line = "no permission for " + mouse->Path() +
+                         ": plug the device in again, or install the package's udev rule";
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(core->registry.currentDevice, 1);
+    EXPECT_FALSE(Mouse()->IsPresent());
+    EXPECT_EQ(Caption("Device Caption"), "GAMING MOUSE");
+    EXPECT_EQ(Caption("SW/FW Version"), line);
+    const TSkinButton* version = Main().FindButton("SW/FW Version");
+    ASSERT_NE(version, nullptr);
+    EXPECT_TRUE(version->showHint);
+    EXPECT_TRUE(version->hint.contains("70-kavix-gaming-driver.rules"));
+    EXPECT_FALSE(Enabled("Update Tool"));
+    EXPECT_TRUE(Tray().visible);
+    EXPECT_TRUE(Tray().showHint);
+    EXPECT_EQ(Tray().hint, "GAMING MOUSE: " + line);
+
+    // Access granted (a rule reload): the mouse itself is shown, and nothing is said any more.
+    mouse->DenyAccess(false);
+    core->HandleDeviceChange();
+    Pump();
+    EXPECT_TRUE(Mouse()->IsPresent());
+    EXPECT_TRUE(Caption("SW/FW Version").endsWith("   FW: 1.02   Version 1.0"));
+    EXPECT_FALSE(version->showHint);
+    EXPECT_EQ(Tray().hint, "Kavix Gaming Driver");
+
+    // Plugged in again without access and then unplugged: the virtual device goes with it.
+    Unplug("PV21HK5");
+    core->Emulated()->Plug(CreateVirtualMouse())->DenyAccess(true);
+    Pump();
+    ASSERT_TRUE(Mouse()->IsAccessDenied());
+    EXPECT_TRUE(Tray().visible);
+    Unplug("PV21HK5");
+    EXPECT_FALSE(Mouse()->IsAccessDenied());
+    EXPECT_FALSE(Mouse()->IsAvailable(false));
+    EXPECT_FALSE(Tray().visible);
+    EXPECT_EQ(Tray().hint, "Kavix Gaming Driver");
+}
+
+TEST_F(MainWindowTest, ADemoStillSaysThatAPluggedDeviceCannotBeOpened) {
+    TEmulatedHidDevice* mouse = nullptr;
+    Start({.simulate = {"mouse"}, .demo = true, .beforeWindow = [&] {
+               mouse = core->Emulated()->Find(QStringLiteral("PV21HK5"));
+               mouse->DenyAccess(true);
+           }});
+    ASSERT_NE(mouse, nullptr);
+    ASSERT_EQ(core->registry.currentDevice, 0);
+    EXPECT_TRUE(Caption("SW/FW Version").endsWith("Demo 1.0")) << "the keyboard is only a demo";
+    ClickElement(Main(), "Next Device Page");
+    ASSERT_EQ(core->registry.currentDevice, 1);
+    EXPECT_EQ(Caption("SW/FW Version"), "no permission for " + mouse->Path() +
+                                            ": plug the device in again, or install the "
+                                            "package's udev rule");
+    EXPECT_TRUE(Tray().hint.startsWith("GAMING MOUSE: no permission for "));
+}
+
 TEST_F(MainWindowTest, NextAndPreviousWrapAround) {
     Start({.demo = true});
     ASSERT_EQ(core->registry.currentDevice, 0);

@@ -6,6 +6,7 @@
 #include "hid/hidraw/HidrawBackend.h"
 #include "sim/VirtualBootloader.h"
 #include "sim/VirtualModels.h"
+#include "update/FirmwareCheck.h"
 #include "util/Application.h"
 #include "util/AtomicFile.h"
 #include "util/FileErrors.h"
@@ -52,7 +53,11 @@ QStringList SimulatedFileNames(const QString& folder) {
 TDriverCore::TDriverCore(const TOptions& options, QObject* parent)
     : QObject(parent), options(options), macroStore(options.folders.ConfigFolder()) {
     if (options.useHidraw) {
-        controller.AddBackend(std::make_unique<THidrawBackend>());
+        THidrawBackend::TOptions hidraw;
+        hidraw.accept = [this](uint16_t vendorId, uint16_t productId) {
+            return IsOwnDeviceId(vendorId, productId);
+        };
+        controller.AddBackend(std::make_unique<THidrawBackend>(hidraw));
     }
     if (!options.simulate.isEmpty()) {
         auto backend = std::make_unique<TEmulatedHidBackend>();
@@ -263,6 +268,16 @@ void TDriverCore::RunAttachWork() {
     } else if (onAttachWorkDone) {
         onAttachWorkDone();
     }
+}
+
+bool TDriverCore::IsOwnDeviceId(uint16_t vendorId, uint16_t productId) const {
+    for (const auto& c : registry.Classes()) {
+        if ((vendorId == c->vendorId && productId == c->productId) ||
+            IsFirmwareInterfaceId(*c, vendorId, productId)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void TDriverCore::LogDeniedDevices() {

@@ -59,6 +59,10 @@ public:
     // change.
     void EnableEvents();
 
+    // Whether the kernel's devices with these ids are the program's: a registered model's, or
+    // one a model's firmware update goes through. The hidraw backend leaves every other alone.
+    bool IsOwnDeviceId(uint16_t vendorId, uint16_t productId) const;
+
     // The controller's events.
     TDeviceChangeResult HandleDeviceChange();
     void HandleDeviceData(THidDevice* device, uint8_t reportId, const uint8_t* data, uint16_t size);

@@ -277,6 +277,9 @@ const char16_t* const ROWS[] = {
     u"启动安装程序…",                                                // 269
     u"安装程序已启动。",                                             // 270
     u"安装程序启动失败！",                                           // 271
+    u"无权访问 %1：请重新插入设备，或安装软件包的 udev 规则",        // 272
+    u"此用户无法打开该设备。请安装软件包附带的 udev 规则 %1，\n"
+    u"或将填入设备 ID 的副本放入 /etc/udev/rules.d，然后重新插入设备。", // 273
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -277,6 +277,9 @@ const char16_t* const ROWS[] = {
     u"啟動安裝程式…",                                                // 269
     u"安裝程式已啟動。",                                             // 270
     u"安裝程式啟動失敗！",                                           // 271
+    u"無權存取 %1：請重新插入裝置，或安裝套件的 udev 規則",          // 272
+    u"此使用者無法開啟該裝置。請安裝套件隨附的 udev 規則 %1，\n"
+    u"或將填入裝置 ID 的副本放入 /etc/udev/rules.d，然後重新插入裝置。", // 273
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -278,6 +278,13 @@ const char16_t* const ROWS[] = {
     u"Démarrage du programme d'installation…",                                      // 269
     u"Le programme d'installation démarre.",                                        // 270
     u"Échec du démarrage du programme d'installation !",                            // 271
+    u"aucune autorisation pour %1 : rebranchez le périphérique ou installez la règle udev du "
+    u"paquet", // 272
+    u"Cet utilisateur ne peut pas ouvrir le périphérique. Installez la règle udev %1 fournie avec "
+    u"Cet utilisateur ne peut pas ouvrir le périphérique. Installez la règle udev %1 fournie avec "
+    u"le paquet,\n"
+    u"ou une copie avec les identifiants du périphérique dans /etc/udev/rules.d, puis rebranchez "
+    u"le périphérique.", // 273
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

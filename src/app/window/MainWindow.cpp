@@ -127,6 +127,18 @@ bool TMainWindow::Construct() {
     return true;
 }
 
+void TMainWindow::RefreshTrayHint() {
+    QString hint = kAppTitle;
+    for (const auto& c : core.registry.Classes()) {
+        if (c->IsAccessDenied()) {
+            hint = GetText(c->GetNameStringIndex()) + QStringLiteral(": ") +
+                   GetText(STR_NO_ACCESS).arg(c->DeniedPath());
+            break;
+        }
+    }
+    tray->SetHint(hint, true);
+}
+
 void TMainWindow::FinishStartUp() {
     if (IsTerminating() || !core.state.initDone) {
         return;
