@@ -3,13 +3,18 @@
 #include "support/QtPrinters.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace kavix::test {
 namespace {
@@ -23,8 +28,12 @@ protected:
         QString err;
     };
 
-    TRun Run(const QString& program, QStringList args, bool wait = true) {
+    TRun Run(const QString& program, QStringList args, bool wait = true,
+             std::function<void()> childSetup = {}) {
         QProcess p;
+        if (childSetup) {
+            p.setChildProcessModifier(childSetup);
+        }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_RUNTIME_DIR", runDir.path());
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -43,6 +52,27 @@ protected:
 
     TRun Ctl(QStringList args) {
         return Run("kavixctl", QStringList{"--data-dir", dataDir.path()} + args);
+    }
+
+    // kavixctl on a disk where no file can grow: every byte written fails (EFBIG), as on a full
+    // disk.
+    TRun CtlOnFullDisk(QStringList args) {
+        return Run("kavixctl", QStringList{"--data-dir", dataDir.path()} + args, true, [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit none{0, 0};
+            setrlimit(RLIMIT_FSIZE, &none);
+        });
+    }
+
+    // Every file below the data folder with its content.
+    QMap<QString, QByteArray> Files() const {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(dataDir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            files[it.filePath()] = file.open(QIODevice::ReadOnly) ? file.readAll() : "<unread>";
+        }
+        return files;
     }
 
     QTemporaryDir dataDir;
@@ -182,6 +212,26 @@ TEST_F(KavixctlTest, ProfilesRoundTripThroughAFileAndOwnFilesAreRefused) {
     EXPECT_FALSE(rejected.err.isEmpty());
 }
 
+// A full disk: each command says what it could not save and fails, and every file keeps what it
+// held (nothing empty or torn replaces it, no new file is left).
+TEST_F(KavixctlTest, AFullDiskIsSaidAndEveryFileStaysWhole) {
+    ASSERT_EQ(Ctl({"--simulate=mouse", "activate", "2", "--model", "PV21HK5"}).status, 0);
+    const QMap<QString, QByteArray> before = Files();
+    ASSERT_TRUE(before.contains(dataDir.path() + "/PV21HK5_config.ini"));
+
+    const TRun activate =
+        CtlOnFullDisk({"--simulate=mouse", "activate", "3", "--model", "PV21HK5"});
+    EXPECT_EQ(activate.status, 1);
+    EXPECT_TRUE(activate.err.contains("PV21HK5_config.ini")) << activate.err.toStdString();
+    const QString exported = dataDir.path() + "/out.PV21HK5";
+    EXPECT_EQ(CtlOnFullDisk({"--simulate=mouse", "export", "2", exported}).status, 1);
+    EXPECT_EQ(Files(), before);
+
+    const TRun after = Ctl({"--simulate=mouse", "devices"});
+    EXPECT_EQ(after.status, 0) << after.err.toStdString();
+    EXPECT_TRUE(after.out.contains("PV21HK5\tpresent")) << after.out.toStdString();
+}
+
 TEST_F(KavixctlTest, ActivateNeedsADeviceThatAnswers) {
     EXPECT_EQ(Ctl({"--simulate=mouse", "activate", "2"}).status, 0);
     const TRun none = Ctl({"activate", "2", "--model", "PV21HK5"});
@@ -272,6 +322,17 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };
+
+TEST_F(KavixctlMacroTest, AFullDiskExportsAndImportsNothing) {
+    ASSERT_EQ(Ctl({"macro-import", Write("in.macro", MacroFile(u"Macro"))}).status, 0);
+    const QMap<QString, QByteArray> before = Files();
+
+    const TRun exported = CtlOnFullDisk({"macro-export", "Macro", dataDir.filePath("out.macro")});
+    EXPECT_EQ(exported.status, 1);
+    EXPECT_TRUE(exported.err.contains("out.macro")) << exported.err.toStdString();
+    EXPECT_EQ(CtlOnFullDisk({"macro-import", dataDir.filePath("in.macro")}).status, 1);
+    EXPECT_EQ(Files(), before);
+}
 
 TEST_F(KavixctlMacroTest, ImportNamesEveryMacroApart) {
     struct TStep {
