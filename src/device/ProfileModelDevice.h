@@ -43,6 +43,8 @@ public:
     void LoadProfileFiles() override { LoadProfiles(-1); }
     bool SaveProfileFile(int profile) override;
     bool LastWriteSucceeded() const override { return lastWriteOk; }
+    int SaveFailures() const override { return saveFailures; }
+    int DeviceWriteFailures() const override { return deviceWriteFailures; }
 
     TRecord& Profile(int profile) { return (*profiles)[profile]; }
     const TRecord& Profile(int profile) const { return (*profiles)[profile]; }
@@ -65,6 +67,12 @@ protected:
     // The mirror becomes the start-up profile's images.
     void MirrorStartupProfile();
     int ProfileOrCurrent(int profile) const { return profile < 0 ? currentProfile : profile; }
+    // The end of a write to the device: whether every command went through.
+    bool NoteDeviceWrite(bool ok) {
+        lastWriteOk = ok;
+        deviceWriteFailures += ok ? 0 : 1;
+        return ok;
+    }
 
     TImage mirror{};
     bool lastWriteOk = true;
@@ -72,6 +80,8 @@ protected:
 private:
     std::unique_ptr<std::array<TRecord, PROFILE_COUNT>> profiles;
     TSavedFiles savedFiles; // what the profile files held when last read or written
+    int saveFailures = 0;
+    int deviceWriteFailures = 0;
 };
 
 } // namespace kavix

@@ -99,6 +99,7 @@ template <typename TCodec> bool TProfileModelDevice<TCodec>::SaveProfiles(int pr
         }
     });
     SyncGamePaths();
+    saveFailures += ok ? 0 : 1;
     return ok;
 }
 
@@ -164,7 +165,10 @@ template <typename TCodec> void TProfileModelDevice<TCodec>::SaveStartupProfile(
     }
     startupProfile = profile;
     TIniFile ini(ModelIniPath());
-    IniWriteInt(ini, QStringLiteral("Setting"), QStringLiteral("ActiveProfile"), profile, false);
+    if (!IniWriteInt(ini, QStringLiteral("Setting"), QStringLiteral("ActiveProfile"), profile,
+                     false)) {
+        ++saveFailures;
+    }
 }
 
 template <typename TCodec> void TProfileModelDevice<TCodec>::SyncGamePaths() {

@@ -422,10 +422,10 @@ int IniReadInt(TIniFile& ini, const QString& section, const QString& key, int de
     return ok ? value : def;
 }
 
-void IniWriteInt(TIniFile& ini, const QString& section, const QString& key, int value, bool hex) {
-    ini.WriteString(section, key,
-                    hex ? QString::asprintf("%04X", static_cast<unsigned>(value))
-                        : QString::number(value));
+bool IniWriteInt(TIniFile& ini, const QString& section, const QString& key, int value, bool hex) {
+    return ini.WriteString(section, key,
+                           hex ? QString::asprintf("%04X", static_cast<unsigned>(value))
+                               : QString::number(value));
 }
 
 bool ReadIniText(TIniFile& ini, const QString& section, const QString& key, QString& out,

@@ -81,8 +81,9 @@ private:
 // then says so to callers that refuse such a value.
 int IniReadInt(TIniFile& ini, const QString& section, const QString& key, int def, bool hex,
                bool* valid = nullptr);
-// Writes "%04X" (upper case, at least four digits, -1 as FFFFFFFF) or the decimal number.
-void IniWriteInt(TIniFile& ini, const QString& section, const QString& key, int value, bool hex);
+// Writes "%04X" (upper case, at least four digits, -1 as FFFFFFFF) or the decimal number; false
+// when the file could not be saved.
+bool IniWriteInt(TIniFile& ini, const QString& section, const QString& key, int value, bool hex);
 
 // True when the key has a non-empty value, which goes to out. Otherwise out gets the default,
 // and a non-empty default is written to the file.
