@@ -17,5 +17,8 @@ constexpr int STR_ALL_SETTINGS_LOST = 179;
 constexpr int STR_RESET = 199;
 constexpr int STR_SYNCHRONIZE = 223;
 constexpr int STR_FIRMWARE_REQUIRED = 224;
+constexpr int STR_SAVE_FAILED = 272;
+constexpr int STR_DEVICE_WRITE_FAILED = 273;
+constexpr int STR_CHANGES_KEPT = 274;
 
 } // namespace kavix

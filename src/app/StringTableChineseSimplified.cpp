@@ -277,6 +277,9 @@ const char16_t* const ROWS[] = {
     u"启动安装程序…",                                                // 269
     u"安装程序已启动。",                                             // 270
     u"安装程序启动失败！",                                           // 271
+    u"设置无法保存！",                                               // 272
+    u"设备未能写入设置！",                                           // 273
+    u"您的更改已保留，请重试。",                                     // 274
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -277,6 +277,9 @@ const char16_t* const ROWS[] = {
     u"啟動安裝程式…",                                                // 269
     u"安裝程式已啟動。",                                             // 270
     u"安裝程式啟動失敗！",                                           // 271
+    u"設定無法儲存！",                                               // 272
+    u"裝置未能寫入設定！",                                           // 273
+    u"您的變更已保留，請重試。",                                     // 274
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -278,6 +278,9 @@ const char16_t* const ROWS[] = {
     u"Start the installer…",                                      // 269
     u"Setup starts up.",                                          // 270
     u"Setup failed to start!",                                    // 271
+    u"The settings could not be saved!",                          // 272
+    u"The device did not take the settings!",                     // 273
+    u"Your changes are kept; please try again.",                  // 274
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -174,7 +174,8 @@ TEST_F(LanguagesTest, GetTextEdgeRows) {
         {174, QStringLiteral("AT LEAST ONE BUTTON MUST BE \"CLICK\".")},
         {220, QString()},
         {271, QStringLiteral("Setup failed to start!")},
-        {272, QString()},
+        {274, QStringLiteral("Your changes are kept; please try again.")},
+        {275, QString()},
         {INT_MAX, QString()},
     };
     for (const auto& [index, text] : cases) {
