@@ -1,4 +1,4 @@
-#include "app/DeviceAccess.h"
+#include "app/core/DeviceAccess.h"
 #include "cli/CliContext.h"
 #include "util/Utility.h"
 

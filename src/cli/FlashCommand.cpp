@@ -1,4 +1,4 @@
-#include "app/StringTables.h"
+#include "app/texts/StringTables.h"
 #include "cli/CliContext.h"
 #include "update/FirmwareCheck.h"
 #include "util/Utility.h"

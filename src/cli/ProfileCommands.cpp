@@ -1,7 +1,7 @@
 // The profile commands: list, activate, export, import and reset, on the same class operations
 // the driver's pages use.
 #include "cli/ProfileTarget.h"
-#include "device/ButtonRecords.h"
+#include "macro/ButtonRecords.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 // kavixctl: the command-line front end. It runs the driver's device layer for one command and
 // ends; it refuses to run while the driver works on the devices.
-#include "app/CommandLine.h"
-#include "app/DataFolderLock.h"
-#include "app/DataFolders.h"
-#include "app/DriverCore.h"
-#include "app/SingleInstance.h"
-#include "app/Trace.h"
+#include "app/core/CommandLine.h"
+#include "app/core/DataFolderLock.h"
+#include "app/core/DataFolders.h"
+#include "app/core/DriverCore.h"
+#include "app/core/SingleInstance.h"
+#include "app/core/Trace.h"
 #include "cli/CliContext.h"
 #include "util/Utility.h"
 

@@ -1,6 +1,7 @@
 #include "update/FirmwareCheck.h"
 
 #include "device/ClassDevice.h"
+#include "update/FirmwareProtocol.h"
 
 namespace kavix {
 
@@ -24,6 +25,17 @@ std::optional<uint16_t> CheckFirmwareFile(const TClassDevice& device, const QStr
         return version;
     default:
         return std::nullopt;
+    }
+}
+
+bool IsFirmwareInterfaceId(const TClassDevice& device, uint16_t vendorId, uint16_t productId) {
+    switch (device.GetFirmwareUpdateMethod()) {
+    case FIRMWARE_METHOD_BOOTLOADER:
+        return vendorId == device.vendorId && productId == device.productId;
+    case FIRMWARE_METHOD_ISP:
+        return vendorId == Isp::VENDOR_ID && productId == Isp::PRODUCT_ID;
+    default:
+        return false;
     }
 }
 

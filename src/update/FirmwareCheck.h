@@ -19,6 +19,12 @@ constexpr int FIRMWARE_METHOD_ISP = 2;
 std::optional<uint16_t> CheckFirmwareFile(const TClassDevice& device, const QString& path,
                                           TFirmwareImage& image);
 
+// Whether a device with these ids is the model's own while its firmware is updated: the
+// keyboard's bootloader carries the model's ids, the mouse's programming interface its
+// controller's. A device list built from the models' ids alone must add these, or flashing
+// would find nothing to flash through.
+bool IsFirmwareInterfaceId(const TClassDevice& device, uint16_t vendorId, uint16_t productId);
+
 // Runs the transfer the model's method names; false for a method there is none for.
 bool RunFirmwareTransfer(TFirmwareTransfer& transfer, TClassDevice& device,
                          const TFirmwareImage& image, TTransferProgress* progress);

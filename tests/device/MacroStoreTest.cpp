@@ -1,6 +1,6 @@
 #include "macro/MacroStore.h"
 
-#include "device/FunctionCatalogue.h"
+#include "macro/FunctionCatalogue.h"
 #include "macro/MacroEntry.h"
 #include "support/CaseNames.h"
 #include "util/AtomicFile.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/DriverCore.h"
-#include "app/InstalledFonts.h"
-#include "app/MainWindow.h"
-#include "app/SystemLocale.h"
+#include "app/core/DriverCore.h"
+#include "app/texts/InstalledFonts.h"
+#include "app/texts/SystemLocale.h"
+#include "app/window/MainWindow.h"
 #include "device/mouse/MouseProfile.h"
 
 #include <QElapsedTimer>

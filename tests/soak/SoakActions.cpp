@@ -1,7 +1,7 @@
 // The random steps: what a user does in the open window, what the devices do by themselves,
 // and what goes wrong between them.
 #include "Soak.h"
-#include "app/SyncPage.h"
+#include "app/window/SyncPage.h"
 #include "device/keyboard/KeyboardProtocol.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
 #include "device/mouse/MousePages.h"

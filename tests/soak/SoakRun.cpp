@@ -1,9 +1,9 @@
 // Runs of the program: start and end, the desktop services a user would answer, the answers to
 // modal windows, the damage done to files between runs, and the watch over waits.
 #include "Soak.h"
-#include "app/HostServices.h"
-#include "app/MessageBox.h"
-#include "app/UpdateWindowShell.h"
+#include "app/bridges/UpdateWindowShell.h"
+#include "app/window/HostServices.h"
+#include "app/window/MessageBox.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
 #include "editors/ColorChoice.h"

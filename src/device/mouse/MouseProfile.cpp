@@ -1,8 +1,8 @@
 #include "device/mouse/MouseProfile.h"
 
-#include "device/FunctionCatalogue.h"
 #include "device/mouse/MousePageValues.h"
 #include "device/mouse/MouseProtocol.h"
+#include "macro/FunctionCatalogue.h"
 
 #include <QString>
 #include <algorithm>
