@@ -114,6 +114,7 @@ template <typename TCodec> bool TProfileModelDevice<TCodec>::SaveProfiles(int pr
         }
     });
     SyncGamePaths();
+    saveFailures += ok ? 0 : 1;
     return ok;
 }
 
@@ -186,8 +187,12 @@ template <typename TCodec> bool TProfileModelDevice<TCodec>::SaveStartupProfile(
     }
     startupProfile = profile;
     TIniFile ini(ModelIniPath());
-    return IniWriteInt(ini, QStringLiteral("Setting"), QStringLiteral("ActiveProfile"), profile,
-                       false);
+    if (!IniWriteInt(ini, QStringLiteral("Setting"), QStringLiteral("ActiveProfile"), profile,
+                     false)) {
+        ++saveFailures;
+        return false;
+    }
+    return true;
 }
 
 template <typename TCodec> void TProfileModelDevice<TCodec>::SyncGamePaths() {
