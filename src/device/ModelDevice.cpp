@@ -34,8 +34,7 @@ bool TModelDevice::ParseInputReport(uint8_t reportId, const uint8_t*, uint16_t s
 }
 
 QString TModelDevice::ProfileFilePath(int profile) const {
-    return Context().ConfigFolder() + QStringLiteral("Default%1").arg(profile + 1) +
-           GetProfileFileExt();
+    return Context().ConfigFolder() + ProfileFileName(GetModelCode(), profile);
 }
 
 bool TModelDevice::IsForeignFileName(const QString& path) const {
