@@ -42,8 +42,23 @@ TProfileModelDevice<TCodec>::TProfileModelDevice(const TDeviceContext& context,
     : TModelDevice(context, info),
       profiles(std::make_unique<std::array<TRecord, PROFILE_COUNT>>()) {
     LoadModelIni();
-    // Until the files are loaded the records hold factory profiles.
+    // A device write that did not end: the device is meant to hold the profile it gave.
+    const TIniFile ini(ModelIniPath());
+    if (ini.ValueExists(QStringLiteral("Setting"), QStringLiteral("PendingProfile"))) {
+        bool number = false;
+        const int pending =
+            ini.ReadString(QStringLiteral("Setting"), QStringLiteral("PendingProfile"), {})
+                .toInt(&number);
+        // A value that names no profile still says that the write did not end.
+        pendingProfile =
+            number && pending >= 0 && pending < PROFILE_COUNT ? pending : startupProfile;
+        startupProfile = pendingProfile;
+        userProfile = pendingProfile;
+        currentProfile = pendingProfile;
+    }
+    // Until the files are loaded the records hold factory profiles, which are never saved.
     SetFactoryProfile(-1);
+    profileRead.fill(false);
     MirrorStartupProfile();
 }
 
@@ -59,14 +74,17 @@ template <typename TCodec> void TProfileModelDevice<TCodec>::LoadProfiles(int pr
         const QByteArray data = profile_files::ReadProfileFile(path, sizeof(TRecord));
         if (TCodec::Decode(data, Profile(p))) {
             savedFiles.Remember(path, data);
+            profileRead[p] = true;
+            IdentifyBlocks(p);
             return;
         }
         savedFiles.Forget(path);
         SetFactoryProfile(p);
         // A file that is there but fails the checks is the user's data: keep it before it is
-        // replaced. When it cannot be kept it stays as it is.
+        // replaced. When it cannot be kept it stays as it is, and is not written over.
         const QFileInfo info(path);
         if ((info.exists() || info.isSymLink()) && !KeepCorruptCopy(path)) {
+            profileRead[p] = false;
             return;
         }
         SaveProfiles(p);
@@ -82,8 +100,14 @@ template <typename TCodec> bool TProfileModelDevice<TCodec>::SaveProfiles(int pr
     if (profile >= PROFILE_COUNT) {
         return true;
     }
-    bool ok = QDir().mkpath(Context().ConfigFolder());
+    // A record whose file was not read yet holds factory data: its file is read first.
+    bool ok = LoadMissingProfiles();
+    ok = QDir().mkpath(Context().ConfigFolder()) && ok;
     profile_files::ForProfiles(profile, [this, &ok](int p) {
+        if (!profileRead[p]) {
+            ok = false;
+            return;
+        }
         // Every apply saves all five profiles; a file that already holds the record is not
         // written again, which spares a flush to disk per unchanged profile.
         const QString path = ProfileFilePath(p);
@@ -102,8 +126,14 @@ template <typename TCodec> bool TProfileModelDevice<TCodec>::SaveProfiles(int pr
     return ok;
 }
 
-template <typename TCodec> bool TProfileModelDevice<TCodec>::SaveProfileFile(int profile) {
-    return profile >= 0 && profile < PROFILE_COUNT && SaveProfiles(profile);
+template <typename TCodec> bool TProfileModelDevice<TCodec>::SaveImportedProfile(int profile) {
+    if (profile < 0 || profile >= PROFILE_COUNT || !SaveProfiles(profile)) {
+        return false;
+    }
+    if (profile == startupProfile) {
+        BeginDeviceWrite(profile);
+    }
+    return true;
 }
 
 template <typename TCodec>
@@ -130,6 +160,8 @@ bool TProfileModelDevice<TCodec>::ImportProfile(int profile, const QString& path
         return false;
     }
     Profile(profile) = *imported;
+    profileRead[profile] = true;
+    IdentifyBlocks(profile);
     SyncGamePaths();
     return true;
 }
@@ -148,7 +180,26 @@ bool TProfileModelDevice<TCodec>::ExchangeProfileFile(bool import, int profile,
 }
 
 template <typename TCodec> void TProfileModelDevice<TCodec>::SetFactoryProfile(int profile) {
-    profile_files::ForProfiles(profile, [this](int p) { TCodec::SetFactory(Profile(p), p); });
+    profile_files::ForProfiles(profile, [this](int p) {
+        TCodec::SetFactory(Profile(p), p);
+        profileRead[p] = true;
+        IdentifyBlocks(p);
+    });
+}
+
+template <typename TCodec> void TProfileModelDevice<TCodec>::IdentifyBlocks(int profile) {
+    TCodec::Identify(Profile(profile));
+}
+
+template <typename TCodec> bool TProfileModelDevice<TCodec>::LoadMissingProfiles() {
+    bool ok = true;
+    for (int p = 0; p < PROFILE_COUNT; ++p) {
+        if (!profileRead[p]) {
+            LoadProfiles(p);
+            ok = ok && profileRead[p];
+        }
+    }
+    return ok;
 }
 
 template <typename TCodec> void TProfileModelDevice<TCodec>::PackProfile() {
@@ -163,8 +214,36 @@ template <typename TCodec> void TProfileModelDevice<TCodec>::SaveStartupProfile(
         return;
     }
     startupProfile = profile;
+}
+
+template <typename TCodec> void TProfileModelDevice<TCodec>::BeginDeviceWrite(int profile) {
+    pendingProfile = profile >= 0 && profile < PROFILE_COUNT ? profile : startupProfile;
     TIniFile ini(ModelIniPath());
-    IniWriteInt(ini, QStringLiteral("Setting"), QStringLiteral("ActiveProfile"), profile, false);
+    IniWriteInt(ini, QStringLiteral("Setting"), QStringLiteral("PendingProfile"), pendingProfile,
+                false);
+}
+
+template <typename TCodec> void TProfileModelDevice<TCodec>::EndDeviceWrite(bool ok) {
+    if (!ok) {
+        return; // the next attach writes the device again
+    }
+    // ActiveProfile first: an end cut off in between leaves both, and the next attach writes
+    // the same profile once more.
+    TIniFile ini(ModelIniPath());
+    IniWriteInt(ini, QStringLiteral("Setting"), QStringLiteral("ActiveProfile"), startupProfile,
+                false);
+    if (ini.DeleteKey(QStringLiteral("Setting"), QStringLiteral("PendingProfile"))) {
+        pendingProfile = -1;
+    }
+}
+
+template <typename TCodec> bool TProfileModelDevice<TCodec>::HostProfileWins() {
+    if (pendingProfile < 0) {
+        return false;
+    }
+    startupProfile = pendingProfile;
+    LoadProfiles(startupProfile);
+    return true;
 }
 
 template <typename TCodec> void TProfileModelDevice<TCodec>::SyncGamePaths() {
