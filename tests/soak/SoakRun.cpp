@@ -93,6 +93,7 @@ bool TSoak::StartProgram() {
         window->OnDeviceChangeHandled(r);
     };
     InstallPlatform();
+    WatchDeviceWrites();
     window->FinishStartUp();
     core->EnableEvents();
     endWritesOfUnplugged = {};
