@@ -71,15 +71,15 @@ protected:
     static constexpr unsigned ALL_PAGE_PARTS = 0xFF;
     // The pages redraw the parts named.
     virtual void PagesChanged(unsigned parts) = 0;
-    // After the files were loaded. Without a device the device is taken to hold the start-up
-    // profile. A bound device's mirror is what was read from it and written to it, which
-    // reading the files does not change: after a failed write it still shows what the device
-    // lacks, so that the next write sends it.
     // Right after the device's memory was read: when a write was unfinished, the profile that
     // write gave the device becomes the start-up profile, read from its file again (a status
     // report read meanwhile does not count), and true says that the device must get it.
     // False: the memory may be taken.
     bool HostProfileWins();
+    // After the files were loaded. Without a device the device is taken to hold the start-up
+    // profile. A bound device's mirror is what was read from it and written to it, which
+    // reading the files does not change: after a failed write it still shows what the device
+    // lacks, so that the next write sends it.
     void ProfilesLoaded() {
         if (Device() == nullptr) {
             MirrorStartupProfile();
