@@ -1,7 +1,7 @@
 // The profile commands: list, activate, export, import and reset, on the same class operations
 // the driver's pages use.
 #include "cli/ProfileTarget.h"
-#include "device/ButtonRecords.h"
+#include "macro/ButtonRecords.h"
 
 #include <QFileInfo>
 
@@ -122,8 +122,7 @@ int RunExportCommand(TCliContext& context) {
         return CLI_FAILED;
     }
     if (!target.device->ExchangeProfileFile(false, profile, path)) {
-        context.err << "kavixctl: cannot write " << path << '\n';
-        return CLI_FAILED;
+        return CLI_FAILED; // the file layer said why
     }
     context.out << "profile " << profile + 1 << " exported to " << path << '\n';
     return CLI_OK;

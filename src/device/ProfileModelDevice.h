@@ -15,11 +15,12 @@ namespace kavix {
 // record's operations: Decode, Encode (a sealed copy), SetFactory and Pack.
 //
 // The files: a file that fails its checks is kept as its .corrupt copy and replaced by the
-// factory profile; every write is atomic, and a file that already holds the record is not
-// written again. No profile file is written before it was read: a save that finds profiles
-// not read yet reads them first, so that their files never get the factory records the class
-// starts with. The function blocks of a record read from a file are identified as they are
-// read, as those read from the device are.
+// factory profile; a file that cannot be read is said, its profile shows factory settings and
+// the file is neither kept aside nor written until it reads again; every write is atomic, and a
+// file that already holds the record is not written again. No profile file is written before
+// it was read: a save that finds profiles not read yet reads them first, so that their files
+// never get the factory records the class starts with. The function blocks of a record read
+// from a file are identified as they are read, as those read from the device are.
 //
 // The model ini records which profile the device holds: ActiveProfile, once a write of it has
 // gone through, and PendingProfile from the start of a device write until its end was
@@ -43,14 +44,14 @@ public:
     // Packs all five records.
     virtual void PackProfile();
     // The profile becomes the start-up profile; the model ini records it once the device holds
-    // it (EndDeviceWrite).
-    void SaveStartupProfile(int profile);
+    // it (EndDeviceWrite). False for a profile that does not exist.
+    bool SaveStartupProfile(int profile);
     // Before the first command of a write to the device that gives it `profile` (the start-up
-    // profile when negative): PendingProfile in the model ini.
-    void BeginDeviceWrite(int profile = -1);
+    // profile when negative): PendingProfile in the model ini; false when it could not be saved.
+    bool BeginDeviceWrite(int profile = -1);
     // After the write: when every command went through, ActiveProfile in the model ini is the
-    // start-up profile and PendingProfile goes.
-    void EndDeviceWrite(bool ok);
+    // start-up profile and PendingProfile goes; false when the ini could not be saved.
+    bool EndDeviceWrite(bool ok);
     // A device write began and has not been seen to end (also in an earlier run).
     bool DeviceWriteUnfinished() const { return pendingProfile >= 0; }
     void SyncGamePaths();
@@ -104,6 +105,8 @@ private:
     // The profile a device write is giving the device, from the model ini; -1: none.
     int pendingProfile = -1;
     TSavedFiles savedFiles; // what the profile files held when last read or written
+    // Files that could not be read when last loaded: never written over until they read again.
+    std::array<bool, PROFILE_COUNT> unreadableFiles{};
 };
 
 } // namespace kavix

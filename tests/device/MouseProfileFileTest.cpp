@@ -1,10 +1,12 @@
-#include "device/FunctionCatalogue.h"
+#include "macro/FunctionCatalogue.h"
 #include "support/CaseNames.h"
+#include "support/FileFaultScope.h"
 #include "support/MouseFixture.h"
 #include "util/AtomicFile.h"
 
 #include <QFile>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace kavix::test {
 namespace {
@@ -198,6 +200,136 @@ TEST_F(MouseProfileFileTest, OwnProfileFilesAreNotForeignAndGoWithTheModelFiles)
         EXPECT_FALSE(QFile::exists(ProfilePath(p)));
     }
     EXPECT_FALSE(QFile::exists(CorruptCopyPath(ProfilePath(0))));
+}
+
+// A profile file that cannot be read is no damaged file: it is said, neither kept aside nor
+// replaced, and no save writes over it until it reads again.
+enum class TUnreadableProfile { NoPermission, ReadError, Fifo };
+
+class MouseUnreadableProfileTest : public MouseProfileFileTest,
+                                   public ::testing::WithParamInterface<TUnreadableProfile> {};
+
+TEST_P(MouseUnreadableProfileTest, IsSaidAndLeftAsItIs) {
+    const QByteArray mine = CustomProfile(u"Mine");
+    TFileFaultScope faults;
+    const QByteArray name = QFile::encodeName(ProfilePath(2));
+    switch (GetParam()) {
+    case TUnreadableProfile::NoPermission:
+        WriteAll(ProfilePath(2), mine);
+        faults.Fail(TFileStep::Read, EACCES, QStringLiteral("Default3.PV21HK5"));
+        break;
+    case TUnreadableProfile::ReadError:
+        WriteAll(ProfilePath(2), mine);
+        faults.Fail(TFileStep::Read, EIO, QStringLiteral("Default3.PV21HK5"));
+        break;
+    case TUnreadableProfile::Fifo:
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(ProfilePath(2)).path()));
+        ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+        break;
+    }
+
+    real->LoadProfiles(-1);
+    EXPECT_EQ(NameOf(real->Profile(1)), QStringLiteral("PROFILE2"));
+    ASSERT_EQ(faults.said.size(), 1);
+    EXPECT_TRUE(faults.said[0].contains(QStringLiteral("Default3.PV21HK5")));
+    real->Profile(2).entries[0][0].block = FunctionBlockOf("Paste");
+    EXPECT_FALSE(real->SaveProfiles(-1));
+    EXPECT_FALSE(QFileInfo::exists(CorruptCopyPath(ProfilePath(2))));
+    if (GetParam() == TUnreadableProfile::Fifo) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(name.constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        return;
+    }
+    faults.Heal();
+    EXPECT_EQ(ReadAll(ProfilePath(2)), mine);
+    // Once it reads again it is the user's profile.
+    real->LoadProfiles(2);
+    EXPECT_EQ(NameOf(real->Profile(2)), QStringLiteral("Mine"));
+    EXPECT_TRUE(real->SaveProfiles(-1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MouseUnreadableProfileTest,
+                         ::testing::Values(TUnreadableProfile::NoPermission,
+                                           TUnreadableProfile::ReadError,
+                                           TUnreadableProfile::Fifo));
+
+// A full disk: the profile files and the model ini keep what they held, and the failure is said
+// and reported to the caller.
+TEST_F(MouseProfileFileTest, FullDiskKeepsTheFilesAndIsSaid) {
+    real->LoadProfiles(-1);
+    const QByteArray before = ReadAll(ProfilePath(2));
+    const QByteArray iniBefore = ReadAll(real->ModelIniPath());
+    TFileFaultScope faults;
+    faults.Fail(TFileStep::Sync, ENOSPC);
+
+    real->Profile(2).entries[0][0].block = FunctionBlockOf("Paste");
+    EXPECT_FALSE(real->SaveProfiles(-1));
+    EXPECT_FALSE(real->SaveStartupProfile(3));
+    EXPECT_EQ(ReadAll(ProfilePath(2)), before);
+    EXPECT_EQ(ReadAll(real->ModelIniPath()), iniBefore);
+    EXPECT_EQ(faults.said.size(), 2);
+
+    faults.Heal();
+    EXPECT_TRUE(real->SaveProfiles(-1));
+    EXPECT_NE(ReadAll(ProfilePath(2)), before);
+}
+
+// A profile file that is a link: the link is replaced, the file it names stays as it was.
+TEST_F(MouseProfileFileTest, SavingReplacesALinkNotItsTarget) {
+    real->LoadProfiles(-1);
+    const QString outside = dataDir.filePath(QStringLiteral("outside"));
+    WriteAll(outside, "not a profile");
+    ASSERT_TRUE(QFile::remove(ProfilePath(1)));
+    ASSERT_TRUE(QFile::link(outside, ProfilePath(1)));
+    real->Profile(1).entries[0][0].block = FunctionBlockOf("Paste");
+    EXPECT_TRUE(real->SaveProfiles(-1));
+    EXPECT_EQ(ReadAll(outside), "not a profile");
+    EXPECT_FALSE(QFileInfo(ProfilePath(1)).isSymLink());
+    EXPECT_EQ(ReadAll(ProfilePath(1)).size(), 43358);
+}
+
+// A model ini that was read and cannot be one is kept as its .corrupt copy and started again
+// from the template, so the mouse is still found.
+class MouseDamagedIniTest : public MouseProfileFileTest,
+                            public ::testing::WithParamInterface<QByteArray> {};
+
+TEST_P(MouseDamagedIniTest, IsKeptAsCorruptAndStartsAgainFromTheTemplate) {
+    const QString ini = real->ModelIniPath();
+    const QByteArray good = ReadAll(ini);
+    ASSERT_TRUE(good.contains("VID"));
+    const int vendor = real->vendorId;
+    real.reset();
+    WriteAll(ini, GetParam());
+
+    real = std::make_unique<TClassDevicePV21HK5>(context);
+    EXPECT_EQ(real->vendorId, vendor);
+    EXPECT_FALSE(real->IsDemo());
+    EXPECT_EQ(ReadAll(CorruptCopyPath(ini)), GetParam());
+    EXPECT_EQ(ReadAll(ini), good);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MouseDamagedIniTest,
+    ::testing::Values(QByteArray(), QByteArray("[Setting]\nVI"),
+                      QByteArray("\x7f"
+                                 "ELF\x02\x01\x01\0\0\0\0\0\0",
+                                 14),
+                      QByteArray("[Setting]\nVID=3938\nPID=1").append(QByteArray(4, '\0'))));
+
+// One that cannot be read is said and left as it is.
+TEST_F(MouseProfileFileTest, UnreadableModelIniIsSaidAndLeftAlone) {
+    const QString ini = real->ModelIniPath();
+    const QByteArray good = ReadAll(ini);
+    real.reset();
+    TFileFaultScope faults;
+    faults.Fail(TFileStep::Read, EACCES, QStringLiteral("PV21HK5_config.ini"));
+    real = std::make_unique<TClassDevicePV21HK5>(context);
+    EXPECT_TRUE(real->IsDemo());
+    EXPECT_FALSE(faults.said.isEmpty());
+    faults.Heal();
+    EXPECT_EQ(ReadAll(ini), good);
+    EXPECT_FALSE(QFileInfo::exists(CorruptCopyPath(ini)));
 }
 
 } // namespace

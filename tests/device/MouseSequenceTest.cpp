@@ -1,9 +1,9 @@
 // What happens when things overlap: a preview across a profile change, the mouse's own buttons
 // during a preview or a write, a reply that arrives inside another report's handling, and a
 // second write asked for while one runs.
-#include "device/FunctionCatalogue.h"
 #include "device/LightingSettings.h"
 #include "device/mouse/MouseProtocol.h"
+#include "macro/FunctionCatalogue.h"
 #include "support/CaseNames.h"
 #include "support/FakePageServices.h"
 #include "support/MouseFixture.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/DriverCore.h"
-#include "app/InstalledFonts.h"
-#include "app/MainWindow.h"
-#include "app/SystemLocale.h"
+#include "app/core/DriverCore.h"
+#include "app/texts/InstalledFonts.h"
+#include "app/texts/SystemLocale.h"
+#include "app/window/MainWindow.h"
 #include "device/mouse/MouseProfile.h"
 
 #include <QElapsedTimer>
@@ -47,6 +47,7 @@ public:
     int kills = 0;         // the program killed and started again
     int killedInWrite = 0; // of them, while a device write was under way
     int violations = 0;
+    int fullDisks = 0;
 
 private:
     // --- runs of the program (SoakRun.cpp) ---
@@ -116,6 +117,13 @@ private:
     TCrash crash;
     std::array<TWriteUnderWay, MODEL_COUNT> writesUnderWay;
 
+    // --- a full disk for some steps (SoakFullDisk.cpp) ---
+    QHash<QString, QByteArray> DataFilesNow() const;
+    void BeginFullDisk();
+    void EndFullDisk();
+    void CheckFullDisk(int failuresBefore, int saidBefore);
+    void InstallFileErrorSink();
+
     // --- invariants (SoakChecks.cpp) ---
     // A stored record as Apply leaves it: its device images packed again from its entries.
     static QByteArray PackedRecord(bool mouse, const QByteArray& bytes);
@@ -177,6 +185,12 @@ private:
     bool profileManagerInStep = false;
     QString currentAction;
     QString startFailure;
+    // The full disk: steps left, the files as they were when it filled, the writes it failed
+    // and the file failures the program said.
+    int fullDiskSteps = 0;
+    QHash<QString, QByteArray> filesBeforeFullDisk;
+    int fullDiskFailures = 0;
+    int fileErrorsSaid = 0;
 };
 
 } // namespace kavix

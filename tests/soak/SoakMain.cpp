@@ -44,6 +44,7 @@ bool TSoak::Run(int seconds, int maxSteps) {
         } else if (--nextRestart == 0) {
             // The program ends and starts again, with some of its files damaged in between.
             currentAction = QStringLiteral("restart");
+            EndFullDisk();
             StopProgram();
             if (Chance(60)) {
                 DamageFiles();
@@ -55,6 +56,7 @@ bool TSoak::Run(int seconds, int maxSteps) {
             nextRestart = 100 + Random(200);
         }
     }
+    EndFullDisk();
     StopProgram();
     return true;
 }
@@ -122,8 +124,9 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     kavix::TSoak soak(seed);
     const bool started = soak.Run(seconds, maxSteps);
-    std::printf("steps %d, faults %d, writes %d, kills %d (%d in a write), violations %d\n",
-                soak.steps, soak.faults, soak.writes, soak.kills, soak.killedInWrite,
-                soak.violations);
+    std::printf("steps %d, faults %d, writes %d, full disks %d, kills %d (%d in a write), "
+                "violations %d\n",
+                soak.steps, soak.faults, soak.writes, soak.fullDisks, soak.kills,
+                soak.killedInWrite, soak.violations);
     return started && soak.violations == 0 ? 0 : 1;
 }

@@ -1,9 +1,9 @@
 #include "device/keyboard/ClassDeviceQK408RB.h"
 
 #include "device/PageServices.h"
-#include "device/SystemSettings.h"
 #include "device/keyboard/KeyboardPages.h"
 #include "macro/MacroStore.h"
+#include "util/SystemSettings.h"
 
 #include <QTimer>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Reading the keyboard at attach and taking valid memory into the start-up profile.
-#include "device/FunctionCatalogue.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
+#include "macro/FunctionCatalogue.h"
 #include "macro/MacroStore.h"
 
 #include <cstring>

@@ -2,8 +2,8 @@
 // keyboard changed its memory, profile selection and the desktop's repeat settings.
 #include "device/LightingSettings.h"
 #include "device/PageServices.h"
-#include "device/SystemSettings.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
+#include "util/SystemSettings.h"
 
 #include <QTimer>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "device/mouse/ClassDevicePV21HK5.h"
 
-#include "device/SystemSettings.h"
 #include "device/mouse/MousePages.h"
 #include "macro/MacroStore.h"
+#include "util/SystemSettings.h"
 
 #include <cstring>
 

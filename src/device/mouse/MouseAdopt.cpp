@@ -1,6 +1,6 @@
 // Reading the mouse at attach and taking valid memory into the start-up profile.
-#include "device/FunctionCatalogue.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
+#include "macro/FunctionCatalogue.h"
 #include "macro/MacroEntry.h"
 #include "macro/MacroStore.h"
 

@@ -1,8 +1,8 @@
 // What the mouse shows without a write (the live settings report, lighting previews), profile
 // selection, and the desktop's pointer settings of a profile.
 #include "device/LightingSettings.h"
-#include "device/SystemSettings.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
+#include "util/SystemSettings.h"
 
 #include <cstring>
 

@@ -1,0 +1,527 @@
+#include "app/core/DataFolderLock.h"
+#include "device/keyboard/KeyboardProfile.h"
+#include "device/mouse/MouseProfile.h"
+#include "macro/MacroEntry.h"
+#include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <csignal>
+#include <cstddef>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+namespace kavix::test {
+namespace {
+
+// kavixctl as a user runs it: the staged program, its output and its exit status.
+class KavixctlTest : public ::testing::Test {
+protected:
+    struct TRun {
+        int status = -1;
+        QString out;
+        QString err;
+    };
+
+    TRun Run(const QString& program, QStringList args, bool wait = true,
+             std::function<void()> childSetup = {}) {
+        QProcess p;
+        if (childSetup) {
+            p.setChildProcessModifier(childSetup);
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", runDir.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(KAVIX_STAGE_DIR "/") + program, args);
+        TRun r;
+        if (!wait) {
+            return r;
+        }
+        EXPECT_TRUE(p.waitForFinished(30000)) << program.toStdString();
+        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
+    TRun Ctl(QStringList args) {
+        return Run("kavixctl", QStringList{"--data-dir", dataDir.path()} + args);
+    }
+
+    // kavixctl on a disk where no file can grow: every byte written fails (EFBIG), as on a full
+    // disk.
+    TRun CtlOnFullDisk(QStringList args) {
+        return Run("kavixctl", QStringList{"--data-dir", dataDir.path()} + args, true, [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit none{0, 0};
+            setrlimit(RLIMIT_FSIZE, &none);
+        });
+    }
+
+    // Every file below the data folder with its content.
+    QMap<QString, QByteArray> Files() const {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(dataDir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            files[it.filePath()] = file.open(QIODevice::ReadOnly) ? file.readAll() : "<unread>";
+        }
+        return files;
+    }
+
+    QTemporaryDir dataDir;
+    QTemporaryDir runDir;
+};
+
+TEST_F(KavixctlTest, DevicesListsEveryModelWithItsState) {
+    const TRun absent = Ctl({"devices"});
+    EXPECT_EQ(absent.status, 0) << absent.err.toStdString();
+    EXPECT_EQ(absent.out, "QK408RB\tabsent\t1209:4b51\t-\t-\n"
+                          "PV21HK5\tabsent\t1209:4b50\t-\t-\n");
+
+    const TRun mouse = Ctl({"--simulate=mouse", "devices"});
+    EXPECT_EQ(mouse.status, 0);
+    EXPECT_TRUE(
+        mouse.out.contains(QRegularExpression("PV21HK5\tpresent\t1209:4b50\t\\d+\\.\\d\\d\t")))
+        << mouse.out.toStdString();
+    EXPECT_TRUE(mouse.out.startsWith("QK408RB\tabsent"));
+}
+
+TEST_F(KavixctlTest, TraceShowsEveryTransferWithItsDirectionAndModel) {
+    const TRun r = Ctl({"--simulate=mouse", "--trace", "devices"});
+    ASSERT_EQ(r.status, 0);
+    const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    const QRegularExpression shape("^(out|in|feature) PV21HK5( [0-9a-f]{2})+$");
+    for (const QString& line : lines) {
+        EXPECT_TRUE(shape.match(line).hasMatch()) << line.toStdString();
+    }
+    const auto has = [&lines](const char* pattern) {
+        const QRegularExpression re{QLatin1String(pattern)};
+        return std::any_of(lines.begin(), lines.end(),
+                           [&re](const QString& line) { return re.match(line).hasMatch(); });
+    };
+    EXPECT_TRUE(has("^out PV21HK5 04 01 ")) << "the status command";
+    EXPECT_TRUE(has("^in PV21HK5 04 01 ")) << "its echo";
+    EXPECT_TRUE(has("^feature PV21HK5 3f( [0-9a-f]{2}){4}$")) << "the keep-alive";
+}
+
+TEST_F(KavixctlTest, EveryCommandLeavesTheMouseShowingItsMemory) {
+    // Attaching shows the profile live (marker 32 32); the mouse must not be left that way.
+    for (const QStringList& command :
+         {QStringList{"devices"}, QStringList{"profiles"}, QStringList{"activate", "2"}}) {
+        const TRun r = Ctl(QStringList{"--simulate=mouse", "--trace"} + command);
+        ASSERT_EQ(r.status, 0) << command.join(' ').toStdString() << r.err.toStdString();
+        QStringList live;
+        for (const QString& line : r.err.split('\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith("feature PV21HK5 20 ")) {
+                live.append(line);
+            }
+        }
+        ASSERT_FALSE(live.isEmpty()) << command.join(' ').toStdString();
+        EXPECT_TRUE(live.last().endsWith(" 00 00"))
+            << command.join(' ').toStdString() << ": " << live.last().toStdString();
+    }
+}
+
+TEST_F(KavixctlTest, KeyboardCommandsWorkAndLeaveNoPreviewRunning) {
+    // Selecting a profile shows it on the keyboard with the preview commands (0x21 … 0x22);
+    // whatever a command did, the keyboard is left with 0x23 after the last preview.
+    for (const QStringList& command :
+         {QStringList{"profiles"}, QStringList{"activate", "3"}, QStringList{"reset"}}) {
+        const TRun r = Ctl(QStringList{"--simulate=keyboard", "--trace"} + command +
+                           QStringList{"--model", "QK408RB"});
+        ASSERT_EQ(r.status, 0) << command.join(' ').toStdString() << r.err.toStdString();
+        qsizetype lastBegin = -1;
+        qsizetype lastLeave = -1;
+        const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].startsWith("out QK408RB 09 21 ")) {
+                lastBegin = i;
+            } else if (lines[i].startsWith("out QK408RB 09 23 ")) {
+                lastLeave = i;
+            }
+        }
+        EXPECT_GT(lastLeave, lastBegin) << command.join(' ').toStdString();
+    }
+    const TRun list = Ctl({"--simulate=keyboard", "profiles", "--model", "QK408RB"});
+    EXPECT_TRUE(list.out.contains(QRegularExpression("3\tPROFILE3\tcurrent,start-up")))
+        << list.out.toStdString();
+
+    const QString file = dataDir.path() + "/exported.QK408RB";
+    EXPECT_EQ(Ctl({"--simulate=keyboard", "export", "3", file, "--model", "QK408RB"}).status, 0);
+    EXPECT_EQ(QFileInfo(file).size(), 40640);
+    EXPECT_EQ(Ctl({"--simulate=keyboard", "import", "1", file, "--model", "QK408RB"}).status, 0);
+
+    const TRun devices = Ctl({"--simulate", "devices"});
+    EXPECT_TRUE(
+        devices.out.contains(QRegularExpression("QK408RB\tpresent\t1209:4b51\t\\d+\\.\\d\\d\t")))
+        << devices.out.toStdString();
+}
+
+TEST_F(KavixctlTest, CommandLineErrorsAreExplained) {
+    struct {
+        QStringList args;
+        int status;
+        const char* says;
+    } const cases[] = {
+        {{}, 2, "usage"},
+        {{"frobnicate"}, 2, "unknown command"},
+        {{"--simulate=toaster", "devices"}, 2, "unknown device"},
+        {{"--simulate", "profiles"}, 2, "--model"},
+        {{"--simulate", "activate", "9", "--model", "PV21HK5"}, 2, ""},
+        {{"--simulate=mouse", "export", "1"}, 2, ""},
+    };
+    for (const auto& c : cases) {
+        const TRun r = Ctl(c.args);
+        EXPECT_EQ(r.status, c.status)
+            << c.args.join(' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << r.err.toStdString();
+    }
+}
+
+TEST_F(KavixctlTest, ProfilesRoundTripThroughAFileAndOwnFilesAreRefused) {
+    const TRun list = Ctl({"--simulate=mouse", "profiles"});
+    ASSERT_EQ(list.status, 0) << list.err.toStdString();
+    EXPECT_TRUE(list.out.contains("PROFILE1"));
+    EXPECT_TRUE(list.out.contains("PROFILE5"));
+
+    const QString file = dataDir.path() + "/exported.PV21HK5";
+    EXPECT_EQ(Ctl({"--simulate=mouse", "export", "2", file}).status, 0);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(Ctl({"--simulate=mouse", "import", "3", file}).status, 0);
+
+    // A class's own profile file, reached by a relative path, is refused.
+    const QString own = dataDir.path() + "/config/../config/Default1.PV21HK5";
+    const TRun refused = Ctl({"--simulate=mouse", "import", "2", own});
+    EXPECT_NE(refused.status, 0);
+    EXPECT_FALSE(refused.err.isEmpty());
+
+    QFile bad(dataDir.path() + "/bad.PV21HK5");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a profile");
+    bad.close();
+    const TRun rejected = Ctl({"--simulate=mouse", "import", "1", bad.fileName()});
+    EXPECT_EQ(rejected.status, 1);
+    EXPECT_FALSE(rejected.err.isEmpty());
+}
+
+// A full disk: each command says what it could not save and fails, and every file keeps what it
+// held (nothing empty or torn replaces it, no new file is left).
+TEST_F(KavixctlTest, AFullDiskIsSaidAndEveryFileStaysWhole) {
+    ASSERT_EQ(Ctl({"--simulate=mouse", "activate", "2", "--model", "PV21HK5"}).status, 0);
+    const QMap<QString, QByteArray> before = Files();
+    ASSERT_TRUE(before.contains(dataDir.path() + "/PV21HK5_config.ini"));
+
+    const TRun activate =
+        CtlOnFullDisk({"--simulate=mouse", "activate", "3", "--model", "PV21HK5"});
+    EXPECT_EQ(activate.status, 1);
+    EXPECT_TRUE(activate.err.contains("PV21HK5_config.ini")) << activate.err.toStdString();
+    const QString exported = dataDir.path() + "/out.PV21HK5";
+    EXPECT_EQ(CtlOnFullDisk({"--simulate=mouse", "export", "2", exported}).status, 1);
+    EXPECT_EQ(Files(), before);
+
+    const TRun after = Ctl({"--simulate=mouse", "devices"});
+    EXPECT_EQ(after.status, 0) << after.err.toStdString();
+    EXPECT_TRUE(after.out.contains("PV21HK5\tpresent")) << after.out.toStdString();
+}
+
+TEST_F(KavixctlTest, ActivateNeedsADeviceThatAnswers) {
+    EXPECT_EQ(Ctl({"--simulate=mouse", "activate", "2"}).status, 0);
+    const TRun none = Ctl({"activate", "2", "--model", "PV21HK5"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_FALSE(none.err.isEmpty());
+}
+
+// A command that only reads binds the devices before it reads the profiles; an attach that has
+// to write the device back leaves the other profiles as they are.
+TEST_F(KavixctlTest, AReadingCommandKeepsImportedProfiles) {
+    struct TCase {
+        const char* what;
+        const char* model;
+        const char* simulate;
+        QStringList before;           // after the import into profile 3
+        std::function<void()> damage; // to the device between the commands
+        QStringList reading;
+    };
+    const QString memory = dataDir.path() + "/simulated/PV21HK5.mem";
+    const TCase cases[] = {
+        {"keyboard: activate 2, then devices",
+         "QK408RB",
+         "--simulate=keyboard",
+         {"activate", "2", "--model", "QK408RB"},
+         [] {},
+         {"devices"}},
+        {"mouse: one damaged byte, then profiles",
+         "PV21HK5",
+         "--simulate=mouse",
+         // The reset writes the whole memory, which the emulated mouse then keeps in its file.
+         {"reset", "--model", "PV21HK5"},
+         [&memory] {
+             QFile mem(memory);
+             ASSERT_TRUE(mem.open(QIODevice::ReadWrite));
+             QByteArray bytes = mem.readAll();
+             ASSERT_GT(bytes.size(), 100);
+             bytes[100] = static_cast<char>(bytes[100] ^ 0x10);
+             mem.seek(0);
+             mem.write(bytes);
+         },
+         {"profiles", "--model", "PV21HK5"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList model{"--model", c.model};
+        const QString file = dataDir.path() + "/exported";
+        ASSERT_EQ(Ctl(QStringList{c.simulate, "export", "1", file} + model).status, 0);
+        ASSERT_EQ(Ctl(QStringList{c.simulate, "import", "3", file} + model).status, 0);
+        const TRun before = Ctl(QStringList{c.simulate} + c.before);
+        ASSERT_EQ(before.status, 0) << before.err.toStdString();
+        c.damage();
+        const TRun reading = Ctl(QStringList{c.simulate} + c.reading);
+        EXPECT_EQ(reading.status, 0) << reading.err.toStdString();
+        const TRun list = Ctl(QStringList{c.simulate, "profiles"} + model);
+        EXPECT_TRUE(list.out.contains(QRegularExpression("\n3\tPROFILE1\t")))
+            << list.out.toStdString();
+    }
+}
+
+// The README's advice for an imported start-up profile: import it, then activate it. The device
+// holds the imported settings afterwards, and so does the profile's file.
+TEST_F(KavixctlTest, AnImportedStartupProfileReachesTheDeviceWithActivate) {
+    struct TCase {
+        const char* model;
+        const char* simulate;
+        QByteArray profile; // the file imported
+        int fileSettings;   // where the profile file holds the settings image
+        int settingOffset;  // a byte of the settings image, which comes first in the memory
+        uint8_t imported;   // its value in the imported profile
+    };
+    auto keyboard = std::make_unique<TKeyboardProfileRecord>();
+    SetFactoryKeyboardProfile(*keyboard, 0);
+    keyboard->Settings()[KeyboardSettings::BRIGHTNESS] = 1;
+    PackKeyboardProfile(*keyboard);
+    auto mouse = std::make_unique<TMouseProfileRecord>();
+    SetFactoryMouseProfile(*mouse, 0);
+    mouse->settingsImage[MouseSettings::DPI_LEVEL] = 5;
+    PackMouseProfile(*mouse);
+    const TCase cases[] = {
+        {"QK408RB", "--simulate=keyboard", EncodeKeyboardProfile(*keyboard),
+         offsetof(TKeyboardProfileRecord, settingsImage), KeyboardSettings::BRIGHTNESS, 1},
+        {"PV21HK5", "--simulate=mouse", EncodeMouseProfile(*mouse),
+         offsetof(TMouseProfileRecord, settingsImage), MouseSettings::DPI_LEVEL, 5},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.model);
+        const QStringList model{"--model", c.model};
+        const QString file = dataDir.path() + "/import";
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.profile);
+        out.close();
+        // A device that was written once keeps its memory between runs.
+        ASSERT_EQ(Ctl(QStringList{c.simulate, "activate", "1"} + model).status, 0);
+        const TRun import = Ctl(QStringList{c.simulate, "import", "1", file} + model);
+        ASSERT_EQ(import.status, 0) << import.err.toStdString();
+        EXPECT_TRUE(import.err.contains("activate 1")) << import.err.toStdString();
+        const TRun activate = Ctl(QStringList{c.simulate, "activate", "1"} + model);
+        ASSERT_EQ(activate.status, 0) << activate.err.toStdString();
+        EXPECT_TRUE(activate.out.contains("written")) << activate.out.toStdString();
+
+        QFile memory(dataDir.path() + "/simulated/" + c.model + ".mem");
+        ASSERT_TRUE(memory.open(QIODevice::ReadOnly));
+        const QByteArray bytes = memory.readAll();
+        ASSERT_GT(bytes.size(), c.settingOffset);
+        EXPECT_EQ(static_cast<uint8_t>(bytes[c.settingOffset]), c.imported);
+        QFile profile(dataDir.path() + "/config/Default1." + c.model);
+        ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
+        const QByteArray saved = profile.readAll();
+        ASSERT_EQ(saved.size(), c.profile.size());
+        EXPECT_EQ(static_cast<uint8_t>(saved[c.fileSettings + c.settingOffset]), c.imported);
+    }
+}
+
+// Only a data folder that another process really works on is busy; one that cannot be made or
+// written is a failure that says where and why.
+TEST_F(KavixctlTest, ADataFolderThatCannotBeUsedIsNotTakenForBusy) {
+    const QString file = dataDir.path() + "/file";
+    QFile(file).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QDir().mkpath(dataDir.path() + "/used/.kavix.lock"));
+    TDataFolderLock held(dataDir.path() + "/held/");
+    ASSERT_EQ(held.TryLock(), TDataFolderLock::TLock::Locked);
+    struct {
+        QString data;
+        int status;
+        const char* says;
+    } const cases[] = {
+        {file + "/sub", 1, "Not a directory"},
+        {dataDir.path() + "/used", 1, "Is a directory"},
+        {dataDir.path() + "/held", 3, "another kavixctl is working on"},
+    };
+    for (const auto& c : cases) {
+        const TRun r = Run("kavixctl", {"--data-dir", c.data, "devices"});
+        EXPECT_EQ(r.status, c.status) << c.data.toStdString() << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.data)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << r.err.toStdString();
+    }
+}
+
+TEST_F(KavixctlTest, RefusesWhileTheDriverRuns) {
+    QProcess driver;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", runDir.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    driver.setProcessEnvironment(env);
+    // Nobody reads the driver's output; a full pipe would stall it.
+    driver.setStandardOutputFile(QProcess::nullDevice());
+    driver.setStandardErrorFile(runDir.path() + "/driver.log");
+    QTemporaryDir driverData;
+    driver.start(QStringLiteral(KAVIX_STAGE_DIR "/kavix-driver"),
+                 {"Hide", "--simulate=mouse", "--data-dir", driverData.path()});
+    ASSERT_TRUE(driver.waitForStarted());
+    // Wait until it listens.
+    const QString socket = runDir.path() + "/kavix-gaming-driver/instance.socket";
+    for (int i = 0; i < 100 && !QFile::exists(socket); ++i) {
+        QThread::msleep(50);
+    }
+    ASSERT_TRUE(QFile::exists(socket));
+
+    const TRun r = Ctl({"devices"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_TRUE(r.err.contains("Kavix Gaming Driver is running; close it first"));
+
+    // Destroy asks the running copy to close and waits for it.
+    const TRun destroy = Run("kavix-driver", {"Destroy", "--data-dir", driverData.path()});
+    EXPECT_EQ(destroy.status, 0);
+    EXPECT_TRUE(driver.waitForFinished(10000));
+    QFile log(runDir.path() + "/driver.log");
+    log.open(QIODevice::ReadOnly);
+    EXPECT_EQ(driver.exitStatus(), QProcess::NormalExit) << "it closed by itself, in order\n"
+                                                         << log.readAll().toStdString();
+    EXPECT_TRUE(QFile::exists(driverData.path() + "/main_config.ini"));
+}
+
+// A macro file of a macro with that name and one key press and release.
+QByteArray MacroFile(const std::u16string& name, uint16_t key = 0x0004) {
+    TButtonEntry entry;
+    InitAssignmentEntry(entry);
+    entry.SetName(name);
+    entry.block.SetEvents({key, static_cast<uint16_t>(0x4000 | key)});
+    return EncodeMacroFile(entry);
+}
+
+class KavixctlMacroTest : public KavixctlTest {
+protected:
+    QString Write(const QString& name, const QByteArray& bytes) {
+        const QString path = dataDir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    QByteArray StoreBytes() {
+        QFile f(dataDir.filePath("config/macro.qor"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(KavixctlMacroTest, AFullDiskExportsAndImportsNothing) {
+    ASSERT_EQ(Ctl({"macro-import", Write("in.macro", MacroFile(u"Macro"))}).status, 0);
+    const QMap<QString, QByteArray> before = Files();
+
+    const TRun exported = CtlOnFullDisk({"macro-export", "Macro", dataDir.filePath("out.macro")});
+    EXPECT_EQ(exported.status, 1);
+    EXPECT_TRUE(exported.err.contains("out.macro")) << exported.err.toStdString();
+    EXPECT_EQ(CtlOnFullDisk({"macro-import", dataDir.filePath("in.macro")}).status, 1);
+    EXPECT_EQ(Files(), before);
+}
+
+TEST_F(KavixctlMacroTest, ImportNamesEveryMacroApart) {
+    struct TStep {
+        std::u16string fileName;
+        const char* stored;
+    };
+    const TStep steps[] = {
+        {u"Macro", "Macro"},
+        {u"Macro", "Macro#1"},
+        {u"Macro", "Macro#2"},
+        {u"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO"},
+        {u"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLM#1"},
+    };
+    QString listing;
+    int number = 0;
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.stored);
+        const TRun r = Ctl({"macro-import", Write("in.macro", MacroFile(step.fileName))});
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        ++number;
+        EXPECT_EQ(r.out, QStringLiteral("imported as %1\t%2\n").arg(number).arg(step.stored));
+        listing += QStringLiteral("%1\t%2\t2\n").arg(number).arg(step.stored);
+    }
+    const TRun list = Ctl({"macros"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out, listing);
+}
+
+TEST_F(KavixctlMacroTest, ExportAndDeleteByName) {
+    ASSERT_EQ(Ctl({"macro-import", Write("a.macro", MacroFile(u"Jump", 0x002C))}).status, 0);
+    ASSERT_EQ(Ctl({"macro-import", Write("b.macro", MacroFile(u"Run", 0x0016))}).status, 0);
+
+    const QString out = dataDir.filePath("out.macro");
+    const TRun exported = Ctl({"macro-export", "Run", out});
+    EXPECT_EQ(exported.status, 0) << exported.err.toStdString();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    TButtonEntry read;
+    ASSERT_TRUE(DecodeMacroFile(f.readAll(), read));
+    EXPECT_EQ(read.Name(), u"Run");
+    EXPECT_EQ(read.block.Event(0), 0x0016);
+    EXPECT_EQ(Ctl({"macro-export", "Walk", out}).status, 1) << "no such macro";
+
+    EXPECT_EQ(Ctl({"macro-delete", "Jump"}).status, 0);
+    EXPECT_EQ(Ctl({"macros"}).out, "1\tRun\t2\n");
+    const QByteArray before = StoreBytes();
+    const TRun missing = Ctl({"macro-delete", "Jump"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains("Jump")) << missing.err.toStdString();
+    EXPECT_EQ(StoreBytes(), before);
+}
+
+TEST_F(KavixctlMacroTest, ADamagedMacroFileImportsNothing) {
+    ASSERT_EQ(Ctl({"macro-import", Write("a.macro", MacroFile(u"Keep"))}).status, 0);
+    const QByteArray before = StoreBytes();
+    ASSERT_EQ(before.size(), 29504);
+    QByteArray badSum = MacroFile(u"Bad");
+    badSum[40] = static_cast<char>(badSum[40] ^ 0x01);
+    const struct {
+        const char* label;
+        QByteArray bytes;
+    } cases[] = {
+        {"short", MacroFile(u"Bad").left(296)},
+        {"long", MacroFile(u"Bad") + QByteArray(1, 0)},
+        {"checksum", badSum},
+        {"empty", QByteArray()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const TRun r = Ctl({"macro-import", Write("bad.macro", c.bytes)});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.contains("not a macro file")) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(StoreBytes(), before) << "macro.qor byte for byte";
+    }
+    const TRun absent = Ctl({"macro-import", dataDir.filePath("absent.macro")});
+    EXPECT_EQ(absent.status, 1);
+    EXPECT_EQ(StoreBytes(), before);
+}
+
+} // namespace
+} // namespace kavix::test
