@@ -1,7 +1,7 @@
 // The order of the keyboard's writes: its profile files are written only once all five were
 // read, the model ini records the start-up profile once the keyboard holds it, and a write that
 // did not finish is finished at the next attach with the host's profile.
-#include "device/FunctionCatalogue.h"
+#include "macro/FunctionCatalogue.h"
 #include "support/KeyboardFixture.h"
 #include "util/IniFile.h"
 

@@ -1,8 +1,8 @@
 // The order of the mouse's writes: its profile files are written only once all five were read,
 // the model ini records the start-up profile once the mouse holds it, and a write that did not
 // finish is finished at the next attach with the host's profile.
-#include "device/FunctionCatalogue.h"
 #include "device/mouse/MouseProtocol.h"
+#include "macro/FunctionCatalogue.h"
 #include "support/MouseFixture.h"
 #include "util/IniFile.h"
 

@@ -1,6 +1,6 @@
 #include "device/keyboard/KeyboardProfile.h"
 
-#include "device/FunctionCatalogue.h"
+#include "macro/FunctionCatalogue.h"
 
 #include <QString>
 #include <algorithm>
