@@ -72,7 +72,10 @@ template <typename TCodec> void TProfileModelDevice<TCodec>::MirrorStartupProfil
 }
 
 template <typename TCodec> void TProfileModelDevice<TCodec>::LoadProfiles(int profile) {
-    profile_files::ForProfiles(profile, [this](int p) {
+    // Damaged files are replaced once every profile asked for was read: a save reads the
+    // profiles not read yet first, and those asked for are read here only once.
+    std::array<bool, PROFILE_COUNT> replace{};
+    profile_files::ForProfiles(profile, [this, &replace](int p) {
         const QString path = ProfileFilePath(p);
         const TFileRead read = profile_files::ReadProfileFile(path, sizeof(TRecord));
         unreadableFiles[p] = read.IsUnreadable();
@@ -96,10 +99,15 @@ template <typename TCodec> void TProfileModelDevice<TCodec>::LoadProfiles(int pr
             profileRead[p] = false;
             return;
         }
-        SaveProfiles(p);
+        replace[p] = true;
     });
     if (profile >= PROFILE_COUNT) {
         return;
+    }
+    for (int p = 0; p < PROFILE_COUNT; ++p) {
+        if (replace[p]) {
+            SaveProfiles(p);
+        }
     }
     SyncGamePaths();
     ProfilesLoaded();

@@ -93,7 +93,8 @@ private:
     // Follows each device's writes on the transfers: from command 2 (or the keyboard's 0x71)
     // until the answer to command 7 a write is under way, giving the device a profile.
     void WatchDeviceWrites();
-    // The program is killed at a random command the step sends, or at the step's end.
+    // The program is killed just before a random file operation or command of the next steps,
+    // or after them.
     void ArmCrash();
     void CrashNow();
     // Puts the files back as the kill left them and starts the program again; false when it
@@ -109,6 +110,7 @@ private:
         bool armed = false;
         bool struck = false;
         int outputsLeft = 0;
+        bool atFileStep = false;                        // else at a command
         bool inWrite = false;                           // the count starts at the next write
         QHash<QString, QByteArray> files;               // the data folder at the kill
         QHash<QString, QByteArray> damaged;             // the damage not read yet at the kill

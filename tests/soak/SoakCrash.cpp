@@ -10,6 +10,7 @@
 #include "hid/emulated/EmulatedHidBackend.h"
 #include "sim/VirtualKeyboard.h"
 #include "sim/VirtualMouse.h"
+#include "util/FileFaults.h"
 #include "util/IniFile.h"
 
 #include <QDir>
@@ -82,7 +83,7 @@ void TSoak::WatchDeviceWrites() {
         }
         const bool counting =
             !crash.inWrite || writesUnderWay[MOUSE].active || writesUnderWay[KEYBOARD].active;
-        if (direction == 'o' && crash.armed && !crash.struck && counting &&
+        if (direction == 'o' && crash.armed && !crash.atFileStep && !crash.struck && counting &&
             --crash.outputsLeft < 0) {
             CrashNow();
         }
@@ -95,6 +96,24 @@ void TSoak::ArmCrash() {
     // Often within a write, most of which are a few blocks long.
     crash.inWrite = Chance(60);
     crash.outputsLeft = Random(crash.inWrite ? 25 : 80);
+    if (fullDiskSteps != 0 || Chance(50)) {
+        return; // at a command
+    }
+    // Or just before a file operation of the program's: a write, a flush or a rename in the
+    // data folder (the emulated devices' memory files are the devices' own).
+    crash.atFileStep = true;
+    int stepsLeft = Random(12);
+    const QByteArray folder = QFile::encodeName(dataDir.path() + QLatin1Char('/'));
+    const QByteArray devices = QFile::encodeName(dataDir.filePath(QStringLiteral("simulated")));
+    const QByteArray exports = QFile::encodeName(exportFolder);
+    SetFileFaultHook([this, stepsLeft, folder, devices, exports](TFileStep step,
+                                                                 const QByteArray& path) mutable {
+        if (step != TFileStep::Read && path.startsWith(folder) && !path.startsWith(devices) &&
+            !path.startsWith(exports) && crash.armed && !crash.struck && --stepsLeft < 0) {
+            CrashNow();
+        }
+        return 0;
+    });
 }
 
 // The moment of the kill: the files stand as they are now, and the devices take nothing more
@@ -124,6 +143,10 @@ bool TSoak::RestartAfterCrash() {
         CrashNow(); // no command went out in the step: killed at its end
     }
     currentAction = QStringLiteral("restart after a kill");
+    if (crash.atFileStep) {
+        SetFileFaultHook({});
+    }
+    EndFullDisk();
     // What the program did after the kill never happened; the devices keep their memory.
     StopProgram();
     for (const QString& path : DataFiles()) {

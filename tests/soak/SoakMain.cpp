@@ -31,7 +31,11 @@ bool TSoak::Run(int seconds, int maxSteps) {
     int nextCrash = 50 + Random(100);
     while (elapsed.elapsed() < qint64{seconds} * 1000 && (maxSteps < 0 || steps < maxSteps)) {
         if (--nextCrash == 0) {
-            ArmCrash();
+            if (fullDiskSteps == 0) {
+                ArmCrash();
+            } else {
+                nextCrash = 1; // a kill on a full disk could keep nothing: after it
+            }
         }
         Step();
         if (crash.armed && (crash.struck || nextCrash < -kCrashSteps)) {
