@@ -104,7 +104,6 @@ private:
     struct TWriteUnderWay {
         bool active = false;
         int profile = -1;
-        QByteArray record; // the profile as the host had it when the write began
     };
     struct TCrash {
         bool armed = false;

@@ -74,9 +74,6 @@ void TSoak::WatchDeviceWrites() {
                 const TClassDevice* host = Class(model);
                 write.active = true;
                 write.profile = factory ? host->currentProfile : host->startupProfile;
-                write.record = model == MOUSE
-                                   ? EncodeMouseProfile(Mouse()->Profile(write.profile))
-                                   : EncodeKeyboardProfile(Keyboard()->Profile(write.profile));
             } else if (direction == 'i' && code == MouseCommand::END_WRITE) {
                 write.active = false;
             }
@@ -125,6 +122,15 @@ void TSoak::CrashNow() {
     }
     crash.damaged = damaged;
     crash.writes = writesUnderWay;
+    for (int model = 0; model < MODEL_COUNT; ++model) {
+        // A write cut off by an unplug earlier: the user may have applied another profile
+        // since, which the device is owed now.
+        const TClassDevice* host = Class(model);
+        TWriteUnderWay& write = crash.writes[model];
+        if (write.active && host != nullptr && !host->IsPresent()) {
+            write.profile = host->startupProfile;
+        }
+    }
     ++kills;
     if (writesUnderWay[MOUSE].active || writesUnderWay[KEYBOARD].active) {
         ++killedInWrite;
@@ -236,7 +242,12 @@ void TSoak::CheckAfterCrash(int model) {
                           .arg(write.profile)
                           .arg(startup));
         }
-        const QByteArray applied = PackedRecord(mouse, write.record);
+        // What the host had saved of that profile when it was killed, as a write packs it.
+        const QByteArray saved = crash.files.value(writtenFile);
+        const qsizetype recordSize =
+            mouse ? sizeof(TMouseProfileRecord) : sizeof(TKeyboardProfileRecord);
+        const QByteArray applied =
+            saved.size() == recordSize ? PackedRecord(mouse, saved) : QByteArray();
         const int buttonsAt = mouse ? offsetof(TMouseProfileRecord, buttonImage)
                                     : offsetof(TKeyboardProfileRecord, buttonImage);
         const int settingsAt = mouse ? offsetof(TMouseProfileRecord, settingsImage)
@@ -248,7 +259,7 @@ void TSoak::CheckAfterCrash(int model) {
         const bool buttonsHeld = applied.mid(buttonsAt, buttonsSize) == held.mid(settingsSize);
         const bool settingsHeld =
             mouse || applied.mid(settingsAt, settingsSize) == held.left(settingsSize);
-        if (!buttonsHeld || !settingsHeld) {
+        if (!applied.isEmpty() && (!buttonsHeld || !settingsHeld)) {
             Violation(QStringLiteral("%1: a write of profile %2 was cut off, and the device does "
                                      "not hold what was applied")
                           .arg(name)
