@@ -62,6 +62,8 @@ public:
     void LoadProfileFiles() override { LoadProfiles(-1); }
     bool SaveImportedProfile(int profile) override;
     bool LastWriteSucceeded() const override { return lastWriteOk; }
+    int SaveFailures() const override { return saveFailures; }
+    int DeviceWriteFailures() const override { return deviceWriteFailures; }
 
     TRecord& Profile(int profile) { return (*profiles)[profile]; }
     const TRecord& Profile(int profile) const { return (*profiles)[profile]; }
@@ -89,6 +91,12 @@ protected:
     // The mirror becomes the start-up profile's images.
     void MirrorStartupProfile();
     int ProfileOrCurrent(int profile) const { return profile < 0 ? currentProfile : profile; }
+    // The end of a write to the device: whether every command went through.
+    bool NoteDeviceWrite(bool ok) {
+        lastWriteOk = ok;
+        deviceWriteFailures += ok ? 0 : 1;
+        return ok;
+    }
 
     TImage mirror{};
     bool lastWriteOk = true;
@@ -107,6 +115,8 @@ private:
     TSavedFiles savedFiles; // what the profile files held when last read or written
     // Files that could not be read when last loaded: never written over until they read again.
     std::array<bool, PROFILE_COUNT> unreadableFiles{};
+    int saveFailures = 0;
+    int deviceWriteFailures = 0;
 };
 
 } // namespace kavix

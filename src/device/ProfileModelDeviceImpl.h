@@ -146,6 +146,7 @@ template <typename TCodec> bool TProfileModelDevice<TCodec>::SaveProfiles(int pr
         }
     });
     SyncGamePaths();
+    saveFailures += ok ? 0 : 1;
     return ok;
 }
 
@@ -250,8 +251,12 @@ template <typename TCodec> bool TProfileModelDevice<TCodec>::SaveStartupProfile(
 template <typename TCodec> bool TProfileModelDevice<TCodec>::BeginDeviceWrite(int profile) {
     pendingProfile = profile >= 0 && profile < PROFILE_COUNT ? profile : startupProfile;
     TIniFile ini(ModelIniPath());
-    return IniWriteInt(ini, QStringLiteral("Setting"), QStringLiteral("PendingProfile"),
-                       pendingProfile, false);
+    if (!IniWriteInt(ini, QStringLiteral("Setting"), QStringLiteral("PendingProfile"),
+                     pendingProfile, false)) {
+        ++saveFailures;
+        return false;
+    }
+    return true;
 }
 
 template <typename TCodec> bool TProfileModelDevice<TCodec>::EndDeviceWrite(bool ok) {
@@ -264,6 +269,7 @@ template <typename TCodec> bool TProfileModelDevice<TCodec>::EndDeviceWrite(bool
     if (!IniWriteInt(ini, QStringLiteral("Setting"), QStringLiteral("ActiveProfile"),
                      startupProfile, false) ||
         !ini.DeleteKey(QStringLiteral("Setting"), QStringLiteral("PendingProfile"))) {
+        ++saveFailures;
         return false;
     }
     pendingProfile = -1;

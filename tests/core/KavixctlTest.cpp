@@ -18,6 +18,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace kavix::test {
 namespace {
@@ -32,7 +33,7 @@ protected:
     };
 
     TRun Run(const QString& program, QStringList args, bool wait = true,
-             std::function<void()> childSetup = {}) {
+             std::function<void()> childSetup = {}, const QStringList& wrapper = {}) {
         QProcess p;
         if (childSetup) {
             p.setChildProcessModifier(childSetup);
@@ -41,7 +42,12 @@ protected:
         env.insert("XDG_RUNTIME_DIR", runDir.path());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(KAVIX_STAGE_DIR "/") + program, args);
+        const QString path = QStringLiteral(KAVIX_STAGE_DIR "/") + program;
+        if (wrapper.isEmpty()) {
+            p.start(path, args);
+        } else {
+            p.start(wrapper[0], wrapper.mid(1) + QStringList{path} + args);
+        }
         TRun r;
         if (!wait) {
             return r;
@@ -233,6 +239,66 @@ TEST_F(KavixctlTest, AFullDiskIsSaidAndEveryFileStaysWhole) {
     const TRun after = Ctl({"--simulate=mouse", "devices"});
     EXPECT_EQ(after.status, 0) << after.err.toStdString();
     EXPECT_TRUE(after.out.contains("PV21HK5\tpresent")) << after.out.toStdString();
+}
+
+// A write whose files cannot be saved is a failure that is said, also when the device took it,
+// and the files keep what they held.
+TEST_F(KavixctlTest, AWriteWhoseFilesCannotBeSavedFails) {
+    struct {
+        const char* model;
+        const char* command;
+        const char* readOnly; // the folder made read-only, in the data folder
+    } const cases[] = {
+        {"PV21HK5", "reset", "config"}, // the profile files
+        {"QK408RB", "reset", "config"},
+        {"PV21HK5", "activate", "."}, // the start-up profile in the model ini
+        {"QK408RB", "activate", "."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + c.command);
+        QTemporaryDir data;
+        const auto ctl = [&](const QStringList& args, bool bound = false) {
+            const QStringList all = QStringList{"--data-dir", data.path(), "--simulate"} + args +
+                                    QStringList{"--model", QLatin1String(c.model)};
+            const QStringList wrapper =
+                bound && geteuid() == 0
+                    ? QStringList{"setpriv",
+                                  "--bounding-set=-dac_override,-dac_read_search,-fowner"}
+                    : QStringList{};
+            return Run("kavixctl", all, true, {}, wrapper);
+        };
+        // Profile 1 differs from the factory one, so its reset must be saved.
+        const QString file = data.path() + "/exported";
+        ASSERT_EQ(ctl({"export", "2", file}).status, 0);
+        ASSERT_EQ(ctl({"import", "1", file}).status, 0);
+        QFile::remove(file);
+        const QStringList command = QString::fromLatin1(c.command) == "reset"
+                                        ? QStringList{"reset"}
+                                        : QStringList{"activate", "2"};
+        // What the read-only folder holds stays as it was.
+        const QString folder = QDir(data.path()).filePath(QLatin1String(c.readOnly));
+        QMap<QString, QByteArray> before;
+        for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+            QFile f(info.filePath());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            before[f.fileName()] = f.readAll();
+        }
+        ASSERT_FALSE(before.isEmpty());
+        const auto mode = QFile::permissions(folder);
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        const TRun r = ctl(command, true);
+        QFile::setPermissions(folder, mode);
+        EXPECT_EQ(r.status, 1) << r.out.toStdString();
+        EXPECT_TRUE(
+            r.err.contains(QStringLiteral("kavixctl: cannot save the %1 files in").arg(c.model)))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << "no success is reported: " << r.out.toStdString();
+        for (auto f = before.cbegin(); f != before.cend(); ++f) {
+            QFile now(f.key());
+            ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+            EXPECT_EQ(now.readAll(), f.value()) << f.key().toStdString();
+        }
+    }
 }
 
 TEST_F(KavixctlTest, ActivateNeedsADeviceThatAnswers) {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <cstring>
 #include <sys/stat.h>
+#include <functional>
 
 namespace kavix::test {
 namespace {
@@ -332,6 +333,99 @@ TEST_F(MouseProfileFileTest, UnreadableModelIniIsSaidAndLeftAlone) {
     EXPECT_EQ(ReadAll(ini), good);
     EXPECT_FALSE(QFileInfo::exists(CorruptCopyPath(ini)));
 }
+// A record sealed with a valid checksum whose fields hold values the pages never offer is damaged:
+// the mouse would take its settings as they are.
+struct TMouseRangeCase {
+    const char* name;
+    std::function<void(TMouseProfileRecord&)> change;
+    bool inRange;
+};
+void PrintTo(const TMouseRangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MouseProfileRangeTest : public MouseProfileFileTest,
+                              public ::testing::WithParamInterface<TMouseRangeCase> {};
+
+TEST_P(MouseProfileRangeTest, OutOfRangeIsRefusedForImportAndKeptAsCorruptWhenLoaded) {
+    auto record = std::make_unique<TMouseProfileRecord>();
+    SetFactoryMouseProfile(*record, 0);
+    const std::u16string name = u"Mine";
+    std::memset(record->name, 0, sizeof record->name);
+    std::copy(name.begin(), name.end(), record->name);
+    GetParam().change(*record);
+    SealSettingsImage(record->Settings());
+    const QByteArray data = EncodeMouseProfile(*record);
+    const QString file = dataDir.path() + "/in.PV21HK5";
+    WriteAll(file, data);
+
+    EXPECT_EQ(real->ImportProfile(0, file), GetParam().inRange);
+    EXPECT_EQ(NameOf(real->Profile(0)), GetParam().inRange ? "Mine" : "PROFILE1");
+
+    WriteAll(ProfilePath(1), data);
+    real->LoadProfiles(1);
+    EXPECT_EQ(NameOf(real->Profile(1)), GetParam().inRange ? "Mine" : "PROFILE2");
+    EXPECT_EQ(QFile::exists(CorruptCopyPath(ProfilePath(1))), !GetParam().inRange);
+}
+
+void SetByte(TMouseProfileRecord& r, int offset, uint8_t value) {
+    r.Settings()[offset] = value;
+}
+void SetLevel(TMouseProfileRecord& r, int level, int field, uint8_t value) {
+    r.Settings()[MouseSettings::LEVELS + MouseSettings::LEVEL_SIZE * level + field] = value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, MouseProfileRangeTest,
+    ::testing::Values(
+        TMouseRangeCase{"every field at its largest",
+                        [](TMouseProfileRecord& r) {
+                            using namespace MouseSettings;
+                            SetByte(r, POLLING, 8), SetByte(r, DPI_LEVEL, 5);
+                            SetByte(r, LIGHTING, LIGHTING_RGB | EFFECT_STEADY);
+                            SetByte(r, SPEED, 3), SetByte(r, BRIGHTNESS, 4);
+                            SetLevel(r, 5, LEVEL_ENABLED, 1), SetLevel(r, 5, LEVEL_STEP, 8);
+                            WriteLe32(r.pointerSpeed, 20), r.pointerPrecision = 1;
+                            WriteLe32(r.doubleClickTime, 900), WriteLe32(r.wheelLines, 11);
+                            r.wheelFullPage = 1;
+                        },
+                        true},
+        TMouseRangeCase{"every field at its smallest",
+                        [](TMouseProfileRecord& r) {
+                            using namespace MouseSettings;
+                            SetByte(r, POLLING, 1), SetByte(r, DPI_LEVEL, 0);
+                            SetByte(r, LIGHTING, 0), SetByte(r, SPEED, 1);
+                            SetByte(r, BRIGHTNESS, 0);
+                            SetLevel(r, 0, LEVEL_ENABLED, 0), SetLevel(r, 0, LEVEL_STEP, 0);
+                            WriteLe32(r.pointerSpeed, 1), WriteLe32(r.doubleClickTime, 200);
+                            WriteLe32(r.wheelLines, 1);
+                        },
+                        true},
+        TMouseRangeCase{"polling code 3", [](auto& r) { SetByte(r, MouseSettings::POLLING, 3); },
+                        false},
+        TMouseRangeCase{"DPI level 6", [](auto& r) { SetByte(r, MouseSettings::DPI_LEVEL, 6); },
+                        false},
+        TMouseRangeCase{"effect 3 with the RGB bit",
+                        [](auto& r) { SetByte(r, MouseSettings::LIGHTING, 0x83); }, false},
+        TMouseRangeCase{"speed 0", [](auto& r) { SetByte(r, MouseSettings::SPEED, 0); }, false},
+        TMouseRangeCase{"speed 4", [](auto& r) { SetByte(r, MouseSettings::SPEED, 4); }, false},
+        TMouseRangeCase{"brightness 5", [](auto& r) { SetByte(r, MouseSettings::BRIGHTNESS, 5); },
+                        false},
+        TMouseRangeCase{"level enabled 2",
+                        [](auto& r) { SetLevel(r, 3, MouseSettings::LEVEL_ENABLED, 2); }, false},
+        TMouseRangeCase{"level step 9",
+                        [](auto& r) { SetLevel(r, 2, MouseSettings::LEVEL_STEP, 9); }, false},
+        TMouseRangeCase{"pointer speed 0", [](auto& r) { WriteLe32(r.pointerSpeed, 0); }, false},
+        TMouseRangeCase{"pointer speed 21", [](auto& r) { WriteLe32(r.pointerSpeed, 21); }, false},
+        TMouseRangeCase{"precision 2", [](auto& r) { r.pointerPrecision = 2; }, false},
+        TMouseRangeCase{"double click 199 ms", [](auto& r) { WriteLe32(r.doubleClickTime, 199); },
+                        false},
+        TMouseRangeCase{"double click 901 ms", [](auto& r) { WriteLe32(r.doubleClickTime, 901); },
+                        false},
+        TMouseRangeCase{"wheel lines 0", [](auto& r) { WriteLe32(r.wheelLines, 0); }, false},
+        TMouseRangeCase{"wheel lines 12", [](auto& r) { WriteLe32(r.wheelLines, 12); }, false},
+        TMouseRangeCase{"full page 2", [](auto& r) { r.wheelFullPage = 2; }, false}),
+    TCaseName());
 
 } // namespace
 } // namespace kavix::test

@@ -291,6 +291,9 @@ const char16_t* const ROWS[] = {
     u"(FW : %1, plus ancien que %2)",                                               // 277
     u"(FW : %1, la version installée)",                                             // 278
     u"Le résultat a été noté dans %1.",                                             // 279
+    u"Paramètres non enregistrés !", // 280
+    u"Écriture du périphérique échouée !", // 281
+    u"Modifications conservées, réessayez.", // 282
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -48,8 +48,7 @@ bool TClassDevicePV21HK5::WriteDevice(bool makeStartup, bool force) {
     // not whatever profile is being previewed. Its files are saved before the first command,
     // so that a write cut off can be finished from them.
     BeginDeviceWrite();
-    lastWriteOk = WriteImages(startupProfile, force);
-    EndDeviceWrite(lastWriteOk);
+    EndDeviceWrite(NoteDeviceWrite(WriteImages(startupProfile, force)));
     if (pageServices != nullptr) {
         pageServices->EndBusy();
     }
