@@ -154,10 +154,8 @@ template <typename TCodec> bool TProfileModelDevice<TCodec>::SaveImportedProfile
     if (profile < 0 || profile >= PROFILE_COUNT || !SaveProfiles(profile)) {
         return false;
     }
-    if (profile == startupProfile) {
-        BeginDeviceWrite(profile);
-    }
-    return true;
+    // The start-up profile is owed to the device; without that mark its memory would win.
+    return profile != startupProfile || BeginDeviceWrite(profile);
 }
 
 template <typename TCodec>
