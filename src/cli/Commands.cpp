@@ -17,8 +17,9 @@ int RunFlashCommand(TCliContext& context);
 const std::vector<TCliCommand>& CliCommands() {
     static const std::vector<TCliCommand> commands = {
         {"devices", "devices",
-         "list the supported models: state (present, demo, no access or absent), "
-         "vendor:product, firmware version and product name (for no access: the node's path)",
+         "list the supported models: state (present, needs firmware, demo, no access or "
+         "absent), vendor:product, firmware version and product name (for needs firmware and "
+         "no access: the node's path)",
          RunDevicesCommand},
         {"profiles", "profiles [--model CODE]",
          "list the five profiles; the current and the start-up profile are marked",
@@ -28,7 +29,8 @@ const std::vector<TCliCommand>& CliCommands() {
          RunActivateCommand},
         {"export", "export N FILE [--model CODE]", "write profile N to FILE", RunExportCommand},
         {"import", "import N FILE [--model CODE]",
-         "replace profile N with the profile in FILE and save it (the device is not written)",
+         "replace profile N with the profile in FILE and save it (the device is not written now; "
+         "the start-up profile goes to it when it is next attached)",
          RunImportCommand},
         {"reset", "reset [--model CODE]",
          "reset the current profile to the factory settings and write it to the device",

@@ -7,6 +7,7 @@
 #include "app/core/SingleInstance.h"
 #include "app/core/Trace.h"
 #include "cli/CliContext.h"
+#include "util/FileErrors.h"
 #include "util/Utility.h"
 
 #include <QCoreApplication>
@@ -98,6 +99,19 @@ int main(int argc, char** argv) {
         return CLI_FAILED;
     }
 
+    // A file of the program's that cannot be read or saved is said, and the command fails.
+    bool fileFailed = false;
+    QStringList said; // each failure once, however often the file is read
+    SetFileErrorSink([&err, &fileFailed, &said](const QString& message) {
+        fileFailed = true;
+        if (said.contains(message)) {
+            return;
+        }
+        said << message;
+        err << "kavixctl: " << message << '\n';
+        err.flush();
+    });
+
     TDriverCore::TOptions options;
     options.folders = folders;
     options.simulate = cl.simulate;
@@ -121,5 +135,5 @@ int main(int argc, char** argv) {
     SayReplacedFiles(core, err);
     out.flush();
     err.flush();
-    return status;
+    return status == CLI_OK && fileFailed ? CLI_FAILED : status;
 }

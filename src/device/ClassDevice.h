@@ -136,6 +136,9 @@ public:
     // otherwise; null when the class is bound or no such device is plugged in.
     THidDevice* FindDeniedDevice();
     bool IsAvailable(bool requireReady) const;
+    // On the bus only as its bootloader or programming interface: it takes a firmware update and
+    // nothing else.
+    bool NeedsFirmware() const;
     QString GetDisplayName() const;
     int GetPageLabel(int i) const;
     int GetPageCaption(int i) const;

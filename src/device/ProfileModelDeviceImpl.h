@@ -3,6 +3,8 @@
 // The definitions of TProfileModelDevice; a model's source instantiates it for its codec.
 #include "device/ProfileModelDevice.h"
 #include "util/AtomicFile.h"
+#include "util/FileErrors.h"
+#include "util/FileRead.h"
 #include "util/IniFile.h"
 
 #include <QDir>
@@ -13,13 +15,14 @@
 namespace kavix {
 namespace profile_files {
 
-// A profile file's content, one byte more than a record so that a long file is noticed.
-inline QByteArray ReadProfileFile(const QString& path, qint64 recordSize) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return file.read(recordSize + 1);
+// A profile file's content, bounded by the record's size (a longer file reads as TooLarge).
+inline TFileRead ReadProfileFile(const QString& path, qint64 recordSize) {
+    return ReadFileBounded(path, recordSize);
+}
+
+// The bytes to decode: only a file read whole can be valid.
+inline QByteArray WholeContent(const TFileRead& read) {
+    return read.IsOk() ? read.data : QByteArray();
 }
 
 // Runs fn for profile p, or for all five when p is negative; nothing for p above 4.
@@ -42,8 +45,23 @@ TProfileModelDevice<TCodec>::TProfileModelDevice(const TDeviceContext& context,
     : TModelDevice(context, info),
       profiles(std::make_unique<std::array<TRecord, PROFILE_COUNT>>()) {
     LoadModelIni();
-    // Until the files are loaded the records hold factory profiles.
+    // A device write that did not end: the device is meant to hold the profile it gave.
+    const TIniFile ini(ModelIniPath());
+    if (ini.ValueExists(QStringLiteral("Setting"), QStringLiteral("PendingProfile"))) {
+        bool number = false;
+        const int pending =
+            ini.ReadString(QStringLiteral("Setting"), QStringLiteral("PendingProfile"), {})
+                .toInt(&number);
+        // A value that names no profile still says that the write did not end.
+        pendingProfile =
+            number && pending >= 0 && pending < PROFILE_COUNT ? pending : startupProfile;
+        startupProfile = pendingProfile;
+        userProfile = pendingProfile;
+        currentProfile = pendingProfile;
+    }
+    // Until the files are loaded the records hold factory profiles, which are never saved.
     SetFactoryProfile(-1);
+    profileRead.fill(false);
     MirrorStartupProfile();
 }
 
@@ -54,30 +72,49 @@ template <typename TCodec> void TProfileModelDevice<TCodec>::MirrorStartupProfil
 }
 
 template <typename TCodec> void TProfileModelDevice<TCodec>::LoadProfiles(int profile) {
-    profile_files::ForProfiles(profile, [this](int p) {
+    // Damaged files are replaced once every profile asked for was read: a save reads the
+    // profiles not read yet first, and those asked for are read here only once.
+    std::array<bool, PROFILE_COUNT> replace{};
+    std::array<bool, PROFILE_COUNT> kept{}; // damaged, and kept as the ".corrupt" copy
+    profile_files::ForProfiles(profile, [this, &replace, &kept](int p) {
         const QString path = ProfileFilePath(p);
-        const QByteArray data = profile_files::ReadProfileFile(path, sizeof(TRecord));
-        if (TCodec::Decode(data, Profile(p))) {
-            savedFiles.Remember(path, data);
+        const TFileRead read = profile_files::ReadProfileFile(path, sizeof(TRecord));
+        unreadableFiles[p] = read.IsUnreadable();
+        if (read.IsOk() && TCodec::Decode(read.data, Profile(p))) {
+            savedFiles.Remember(path, read.data);
+            profileRead[p] = true;
+            IdentifyBlocks(p);
             return;
         }
         savedFiles.Forget(path);
         SetFactoryProfile(p);
+        // A file that cannot be read is not damaged: it is said, and neither kept aside nor
+        // replaced (SaveProfiles leaves it alone until it reads again).
+        if (ReportReadError(path, read)) {
+            return;
+        }
         // A file that is there but fails the checks is the user's data: keep it before it is
-        // replaced. When it cannot be kept it stays as it is.
+        // replaced. When it cannot be kept it stays as it is, and is not written over.
         const QFileInfo info(path);
         const bool damaged = info.exists() || info.isSymLink();
         if (damaged && !KeepCorruptCopy(path)) {
+            profileRead[p] = false;
             return;
         }
-        SaveProfiles(p);
-        if (damaged && Context().onFileReplaced) {
-            Context().onFileReplaced(
-                {CorruptCopyPath(path), p, GetModelCode(), GetNameStringIndex()});
-        }
+        replace[p] = true;
+        kept[p] = damaged;
     });
     if (profile >= PROFILE_COUNT) {
         return;
+    }
+    for (int p = 0; p < PROFILE_COUNT; ++p) {
+        if (replace[p]) {
+            SaveProfiles(p);
+        }
+        if (kept[p] && Context().onFileReplaced) {
+            Context().onFileReplaced(
+                {CorruptCopyPath(ProfileFilePath(p)), p, GetModelCode(), GetNameStringIndex()});
+        }
     }
     SyncGamePaths();
     ProfilesLoaded();
@@ -87,28 +124,45 @@ template <typename TCodec> bool TProfileModelDevice<TCodec>::SaveProfiles(int pr
     if (profile >= PROFILE_COUNT) {
         return true;
     }
-    bool ok = QDir().mkpath(Context().ConfigFolder());
+    // A record whose file was not read yet holds factory data: its file is read first.
+    bool ok = LoadMissingProfiles();
+    ok = QDir().mkpath(Context().ConfigFolder()) && ok;
     profile_files::ForProfiles(profile, [this, &ok](int p) {
+        if (!profileRead[p]) {
+            ok = false;
+            return;
+        }
         // Every apply saves all five profiles; a file that already holds the record is not
         // written again, which spares a flush to disk per unchanged profile.
         const QString path = ProfileFilePath(p);
+        if (unreadableFiles[p]) {
+            ok = false;
+            return;
+        }
         const QByteArray bytes = TCodec::Encode(Profile(p));
         if (savedFiles.IsUnchanged(path, bytes)) {
             return;
         }
-        if (WriteFileAtomic(path, bytes)) {
+        int error = 0;
+        if (WriteFileAtomic(path, bytes, &error)) {
             savedFiles.Remember(path, bytes);
         } else {
             savedFiles.Forget(path);
+            ReportWriteError(path, error);
             ok = false;
         }
     });
     SyncGamePaths();
+    saveFailures += ok ? 0 : 1;
     return ok;
 }
 
-template <typename TCodec> bool TProfileModelDevice<TCodec>::SaveProfileFile(int profile) {
-    return profile >= 0 && profile < PROFILE_COUNT && SaveProfiles(profile);
+template <typename TCodec> bool TProfileModelDevice<TCodec>::SaveImportedProfile(int profile) {
+    if (profile < 0 || profile >= PROFILE_COUNT || !SaveProfiles(profile)) {
+        return false;
+    }
+    // The start-up profile is owed to the device; without that mark its memory would win.
+    return profile != startupProfile || BeginDeviceWrite(profile);
 }
 
 template <typename TCodec>
@@ -119,7 +173,12 @@ bool TProfileModelDevice<TCodec>::ExportProfile(int profile, const QString& path
     }
     TRecord& record = Profile(profile);
     record.Seal();
-    return WriteFileAtomic(path, TCodec::Encode(record));
+    int error = 0;
+    if (!WriteFileAtomic(path, TCodec::Encode(record), &error)) {
+        ReportWriteError(path, error);
+        return false;
+    }
+    return true;
 }
 
 template <typename TCodec>
@@ -131,10 +190,14 @@ bool TProfileModelDevice<TCodec>::ImportProfile(int profile, const QString& path
     // Decoded into a copy: a bad file leaves the record untouched. The name and the game path
     // come with the file.
     auto imported = std::make_unique<TRecord>();
-    if (!TCodec::Decode(profile_files::ReadProfileFile(path, sizeof(TRecord)), *imported)) {
+    const TFileRead read = profile_files::ReadProfileFile(path, sizeof(TRecord));
+    ReportReadError(path, read);
+    if (!TCodec::Decode(profile_files::WholeContent(read), *imported)) {
         return false;
     }
     Profile(profile) = *imported;
+    profileRead[profile] = true;
+    IdentifyBlocks(profile);
     SyncGamePaths();
     return true;
 }
@@ -153,7 +216,26 @@ bool TProfileModelDevice<TCodec>::ExchangeProfileFile(bool import, int profile,
 }
 
 template <typename TCodec> void TProfileModelDevice<TCodec>::SetFactoryProfile(int profile) {
-    profile_files::ForProfiles(profile, [this](int p) { TCodec::SetFactory(Profile(p), p); });
+    profile_files::ForProfiles(profile, [this](int p) {
+        TCodec::SetFactory(Profile(p), p);
+        profileRead[p] = true;
+        IdentifyBlocks(p);
+    });
+}
+
+template <typename TCodec> void TProfileModelDevice<TCodec>::IdentifyBlocks(int profile) {
+    TCodec::Identify(Profile(profile));
+}
+
+template <typename TCodec> bool TProfileModelDevice<TCodec>::LoadMissingProfiles() {
+    bool ok = true;
+    for (int p = 0; p < PROFILE_COUNT; ++p) {
+        if (!profileRead[p]) {
+            LoadProfiles(p);
+            ok = ok && profileRead[p];
+        }
+    }
+    return ok;
 }
 
 template <typename TCodec> void TProfileModelDevice<TCodec>::PackProfile() {
@@ -162,14 +244,50 @@ template <typename TCodec> void TProfileModelDevice<TCodec>::PackProfile() {
     }
 }
 
-template <typename TCodec> void TProfileModelDevice<TCodec>::SaveStartupProfile(int profile) {
+template <typename TCodec> bool TProfileModelDevice<TCodec>::SaveStartupProfile(int profile) {
     profile = ProfileOrCurrent(profile);
     if (profile >= PROFILE_COUNT) {
-        return;
+        return false;
     }
     startupProfile = profile;
+    return true;
+}
+
+template <typename TCodec> bool TProfileModelDevice<TCodec>::BeginDeviceWrite(int profile) {
+    pendingProfile = profile >= 0 && profile < PROFILE_COUNT ? profile : startupProfile;
     TIniFile ini(ModelIniPath());
-    IniWriteInt(ini, QStringLiteral("Setting"), QStringLiteral("ActiveProfile"), profile, false);
+    if (!IniWriteInt(ini, QStringLiteral("Setting"), QStringLiteral("PendingProfile"),
+                     pendingProfile, false)) {
+        ++saveFailures;
+        return false;
+    }
+    return true;
+}
+
+template <typename TCodec> bool TProfileModelDevice<TCodec>::EndDeviceWrite(bool ok) {
+    if (!ok) {
+        return true; // the next attach writes the device again
+    }
+    // ActiveProfile first: an end cut off in between leaves both, and the next attach writes
+    // the same profile once more.
+    TIniFile ini(ModelIniPath());
+    if (!IniWriteInt(ini, QStringLiteral("Setting"), QStringLiteral("ActiveProfile"),
+                     startupProfile, false) ||
+        !ini.DeleteKey(QStringLiteral("Setting"), QStringLiteral("PendingProfile"))) {
+        ++saveFailures;
+        return false;
+    }
+    pendingProfile = -1;
+    return true;
+}
+
+template <typename TCodec> bool TProfileModelDevice<TCodec>::HostProfileWins() {
+    if (pendingProfile < 0) {
+        return false;
+    }
+    startupProfile = pendingProfile;
+    LoadProfiles(startupProfile);
+    return true;
 }
 
 template <typename TCodec> void TProfileModelDevice<TCodec>::SyncGamePaths() {

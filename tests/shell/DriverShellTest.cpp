@@ -1,11 +1,23 @@
 #include "app/startup/DriverShell.h"
 
+#include "app/bridges/UpdateWindowShell.h"
+#include "app/window/HostServices.h"
+#include "app/window/MainWindow.h"
+#include "app/window/MessageBox.h"
+#include "app/window/TrayIcon.h"
 #include "core/CoreFixture.h"
+#include "desktop/SleepInhibitor.h"
+#include "shell/ShellFixture.h"
+#include "sim/VirtualMouse.h"
 #include "support/DeviceFixture.h"
+#include "support/HexWriter.h"
+#include "update/window/UpdateWindow.h"
+#include "util/UnixSignals.h"
 
 #include <QDirIterator>
 #include <QLocalSocket>
 #include <QTimer>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
@@ -93,22 +105,48 @@ TEST_F(DriverShellTest, DestroyDestroyDeleteWithNoCopyRunningCleansUp) {
         auto shell = MakeShell({});
         ASSERT_EQ(shell->Start(), TDriverShell::TStartResult::Running);
     }
-    // Profile files belong to the classes, which a Destroy copy does not create; start from a
-    // config/ that holds only the files the clean-up names.
-    QDir(DataFile("config")).removeRecursively();
+    // A Destroy copy creates no classes, yet it removes the same set as a running copy: the
+    // profile files and model inis too, with damaged copies and torn temporary files.
+    ASSERT_TRUE(QFile::exists(DataFile("config/Default5.QK408RB")));
     WriteAll(DataFile("config/lightSyncData.bin"), "x");
     WriteAll(DataFile("config/macro.qor"), "x");
     WriteAll(DataFile("config/customDefineColor.txt"), "x");
     WriteAll(DataFile("config/lightSyncData.bin.corrupt"), "x");
+    WriteAll(DataFile("config/Default2.PV21HK5.corrupt"), "x");
+    WriteAll(DataFile("config/Default3.PV21HK5.k2Lm9Q"), "x");
+    WriteAll(DataFile("PV21HK5_config.ini.corrupt"), "x");
     WriteAll(DataFile("simulated/PV21HK5.bin"), "x");
     ASSERT_TRUE(QFile::exists(DataFile("main_config.ini")));
 
     auto shell = MakeShell({"Destroy", "DestroyDelete"});
     EXPECT_EQ(shell->Start(), TDriverShell::TStartResult::NotStarted);
     shell->Shutdown();
-    // Without classes the model files stay; everything else goes, config/, the lock file and
-    // the emulated devices' memory with it.
-    EXPECT_EQ(Listing(dataDir.path()), QStringList({"PV21HK5_config.ini", "QK408RB_config.ini"}));
+    EXPECT_EQ(Listing(dataDir.path()), QStringList());
+}
+
+// A write killed between creating its temporary file and the rename leaves "NAME.XXXXXX"; the
+// next start removes those of the program's own files, and nothing of the user's.
+TEST_F(DriverShellTest, StartUpRemovesTemporaryFilesOfKilledWrites) {
+    WriteAll(DataFile("config/macro.qor.Ab12Cd"), "torn");
+    WriteAll(DataFile("config/Default1.QK408RB.zZ0099"), "torn");
+    WriteAll(DataFile("PV21HK5_config.ini.x1y2z3"), "torn");
+    WriteAll(DataFile("main_config.ini.Q9q9Q9"), "torn");
+    WriteAll(DataFile("simulated/QK408RB.mem.a0b1c2"), "torn");
+    WriteAll(DataFile("config/notes.txt.Ab12Cd"), "the user's");
+    WriteAll(DataFile("config/macro.qor.backup"), "the user's");
+
+    auto shell = MakeShell({});
+    ASSERT_EQ(shell->Start(), TDriverShell::TStartResult::Running);
+    shell->Exit();
+    shell->Shutdown();
+    const QStringList files = Listing(dataDir.path());
+    EXPECT_TRUE(files.contains("config/notes.txt.Ab12Cd"));
+    EXPECT_TRUE(files.contains("config/macro.qor.backup"));
+    for (const char* torn :
+         {"config/macro.qor.Ab12Cd", "config/Default1.QK408RB.zZ0099", "PV21HK5_config.ini.x1y2z3",
+          "main_config.ini.Q9q9Q9", "simulated/QK408RB.mem.a0b1c2"}) {
+        EXPECT_FALSE(files.contains(torn)) << torn;
+    }
 }
 
 TEST_F(DriverShellTest, UninstallCleanUpRemovesTheProgramsOwnDataFolderAndOnlyThat) {
@@ -172,6 +210,98 @@ TEST_F(DriverShellTest, CloseAndDeleteRequestFromAPeerEndsTheCopyAndCleansUp) {
     EXPECT_TRUE(shell->State().exitMark);
     shell->Shutdown();
     EXPECT_EQ(Listing(dataDir.path()), QStringList()) << "nothing left, the lock file neither";
+}
+
+// A close request from a peer (kavix-driver Destroy), SIGTERM and the tray's Exit during an
+// update started from the update window: the update runs to its end, and the requests are
+// answered afterwards. Meanwhile the shell holds off sleep and shutdown, disables the tray's
+// Exit and leaves the marker that tells a Destroy copy to wait.
+TEST_F(DriverShellTest, CloseRequestsDuringAFirmwareUpdateWaitForItsEnd) {
+    QFile::link(QStringLiteral(KAVIX_STAGE_DIR "/skins"), ProgramFile("skins"));
+    ClearTermination();
+    TDriverShell::TOptions options;
+    options.arguments = {"--data-dir", dataDir.path(), "--simulate=mouse"};
+    options.programFolder = programDir.path();
+    options.instanceFolder = RunFolder();
+    options.useHidraw = false;
+    options.windows = true;
+    auto shell = std::make_unique<TDriverShell>(options);
+    ASSERT_EQ(shell->Start(), TDriverShell::TStartResult::Running);
+    TDriverCore& core = *shell->Core();
+    TMainWindow& window = *shell->Window();
+    auto inhibitor = std::make_shared<TMemorySleepInhibitor>();
+    core.SetSleepInhibitor(inhibitor);
+    TUnixSignals signalsSeen([&shell](int) { shell->Exit(); }); // as the driver's main has it
+
+    TFirmwareImage image = PatternImage(0xC000, 0xF7FF, 0x31);
+    image.bytes[TVirtualMouse::VERSION_ADDRESS] = 0x31;
+    image.bytes[TVirtualMouse::VERSION_ADDRESS + 1] = 0x01;
+    image.ComputeSum();
+    const QString file =
+        runDir.filePath(FirmwareFileName(QStringLiteral("PV21HK5"), 0x0131, image.sum));
+    WriteAll(file, HexText(image, 0xC000, 0xF7FF));
+    window.Host().platform.getOpenFileName = [&](QWidget*, const TFileDialogRequest&) {
+        return file;
+    };
+    // The confirmation is answered once it is up.
+    std::function<void()> confirm = [&] {
+        TMessageBox& box = window.MessageBox();
+        if (box.Running() && box.Skin()) {
+            ClickElement(*box.Skin(), "BUTTON_OK");
+        } else {
+            QTimer::singleShot(10, confirm);
+        }
+    };
+    QTimer::singleShot(10, confirm);
+
+    struct TDuring {
+        bool terminating = true;
+        bool marker = false;
+        bool held = false;
+        bool trayExit = true;
+    } during;
+    int writes = 0;
+    core.Controller().OnTrace = [&](THidDevice*, char direction, const uint8_t*, size_t) {
+        if (direction != 'o' || ++writes != 300) {
+            return;
+        }
+        const TInstanceMessage close{InstanceMessage::CLOSE_REQUEST, InstanceMessage::CLOSE_CODE,
+                                     InstanceMessage::GUARD};
+        EXPECT_TRUE(ContactRunningCopy(RunFolder(), &close).found);
+        ::raise(SIGTERM);
+        window.Tray().ChooseExit();
+        QTimer::singleShot(50, [&] {
+            during = {IsTerminating(), QFile::exists(RunFolder() + "/firmware-update"),
+                      inhibitor->held, window.Tray().State().exitEnabled};
+        });
+    };
+    QString state;
+    QTimer::singleShot(0, &window, [&] {
+        TUpdateWindow* w = window.Host().UpdateWindow().Existing();
+        ASSERT_TRUE(w && w->Running());
+        ClickElement(*w->LocalPage(), "Borwse");
+        state = w->LocalPage()->GetCaption("Caption State");
+        w->CloseWindow();
+    });
+    ClickElement(*window.Skin(), "Update Tool");
+    core.Controller().OnTrace = nullptr;
+
+    EXPECT_EQ(state, "Firmware update is successful.");
+    EXPECT_EQ(core.registry.FindModel(QStringLiteral("PV21HK5"))->firmwareVersion, 0x0131);
+    EXPECT_FALSE(during.terminating);
+    EXPECT_TRUE(during.marker);
+    EXPECT_TRUE(during.held);
+    EXPECT_FALSE(during.trayExit);
+    EXPECT_EQ(inhibitor->acquired, 1);
+    EXPECT_FALSE(inhibitor->held);
+    EXPECT_FALSE(QFile::exists(RunFolder() + "/firmware-update"));
+    EXPECT_TRUE(window.Tray().State().exitEnabled);
+    // The requests are answered now.
+    for (int i = 0; i < 50 && !IsTerminating(); ++i) {
+        Pump();
+    }
+    EXPECT_TRUE(IsTerminating());
+    shell->Shutdown();
 }
 
 TEST_F(DriverShellTest, ADataFolderInUseStopsTheStart) {

@@ -14,6 +14,7 @@
 #include "skin/Skin.h"
 #include "util/Application.h"
 #include "util/AtomicFile.h"
+#include "util/FileErrors.h"
 #include "util/Tick.h"
 
 #include <QCoreApplication>
@@ -57,6 +58,7 @@ TSoak::TSoak(uint64_t seed) : rng(seed) {
     QFile::link(stage + QStringLiteral("skins"), programDir.filePath(QStringLiteral("skins")));
     exportFolder = dataDir.filePath(QStringLiteral("exports"));
     QDir().mkpath(exportFolder);
+    InstallFileErrorSink();
 
     modalAnswerer.setInterval(5);
     QObject::connect(&modalAnswerer, &QTimer::timeout, [this] { AnswerModalWindows(); });
@@ -65,7 +67,9 @@ TSoak::TSoak(uint64_t seed) : rng(seed) {
 }
 
 TSoak::~TSoak() {
+    EndFullDisk();
     StopProgram();
+    SetFileErrorSink({});
     ResetTickSource();
 }
 
@@ -93,6 +97,7 @@ bool TSoak::StartProgram() {
         window->OnDeviceChangeHandled(r);
     };
     InstallPlatform();
+    WatchDeviceWrites();
     window->FinishStartUp();
     core->EnableEvents();
     endWritesOfUnplugged = {};
@@ -272,14 +277,18 @@ TEmulatedHidDevice* TSoak::EmulatedDevice(int model) const {
     return core && core->Emulated() ? core->Emulated()->Find(ModelName(model)) : nullptr;
 }
 
+// The emulated keyboard's command interface sits on the firmware it shares with its
+// bootloader: the model is found behind that.
 TVirtualMouse* TSoak::VirtualMouse() const {
     TEmulatedHidDevice* device = EmulatedDevice(MOUSE);
-    return device ? dynamic_cast<TVirtualMouse*>(device->Model()) : nullptr;
+    return device && device->Model() ? dynamic_cast<TVirtualMouse*>(device->Model()->Unwrapped())
+                                     : nullptr;
 }
 
 TVirtualKeyboard* TSoak::VirtualKeyboard() const {
     TEmulatedHidDevice* device = EmulatedDevice(KEYBOARD);
-    return device ? dynamic_cast<TVirtualKeyboard*>(device->Model()) : nullptr;
+    return device && device->Model() ? dynamic_cast<TVirtualKeyboard*>(device->Model()->Unwrapped())
+                                     : nullptr;
 }
 
 // The device goes; the commands ending writes that it took are kept.

@@ -2,6 +2,7 @@
 
 #include "app/core/DeviceAccess.h"
 #include "desktop/DesktopSettings.h"
+#include "desktop/SleepInhibitor.h"
 #include "hid/emulated/EmulatedHidBackend.h"
 #include "hid/hidraw/HidrawBackend.h"
 #include "sim/VirtualBootloader.h"
@@ -9,6 +10,7 @@
 #include "update/FirmwareCheck.h"
 #include "util/Application.h"
 #include "util/AtomicFile.h"
+#include "util/FileErrors.h"
 #include "util/IniFile.h"
 
 #include <QDebug>
@@ -30,6 +32,21 @@ const char* const kConfigFiles[] = {"lightSyncData.bin", "customDefineColor.txt"
 void RemoveWithCorruptCopy(const QString& path) {
     QFile::remove(path);
     QFile::remove(CorruptCopyPath(path));
+}
+
+// The emulated devices' files ("NAME.mem", "MODEL.firmware") whose temporary files are in the
+// folder.
+QStringList SimulatedFileNames(const QString& folder) {
+    QStringList names;
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& entry : entries) {
+        const QString base = entry.left(entry.size() - 1 - kTemporarySuffixLength);
+        if ((base.endsWith(QLatin1String(".mem")) || base.endsWith(QLatin1String(".firmware"))) &&
+            IsTemporaryName(entry, base) && !names.contains(base)) {
+            names << base;
+        }
+    }
+    return names;
 }
 
 } // namespace
@@ -84,6 +101,29 @@ TDriverCore::TDriverCore(const TOptions& options, QObject* parent)
     context.updatingDevice = [this]() -> const TClassDevice* {
         return firmware ? firmware->UpdatingDevice() : nullptr;
     };
+    sleepInhibitor = options.sleepInhibitor;
+    if (!sleepInhibitor && options.useHidraw) {
+        sleepInhibitor = CreateLogindInhibitor();
+    }
+    firmware->onUpdateStarted = [this] {
+        if (sleepInhibitor) {
+            sleepInhibitor->Acquire(QStringLiteral("Firmware update in progress"));
+        }
+        if (onFirmwareUpdate) {
+            onFirmwareUpdate(true);
+        }
+    };
+    firmware->onUpdateEnded = [this] {
+        if (sleepInhibitor) {
+            sleepInhibitor->Release();
+        }
+        if (onFirmwareUpdate) {
+            onFirmwareUpdate(false);
+        }
+    };
+    context.needsFirmware = [this](const TClassDevice& c) {
+        return FindDeviceNeedingFirmware(controller, c) != nullptr;
+    };
 }
 
 TDriverCore::~TDriverCore() {
@@ -94,11 +134,18 @@ TDriverCore::~TDriverCore() {
 }
 
 bool TDriverCore::LoadConfiguration(QStringList& failure) {
+    RemoveStaleTemporaryFiles();
     const QString mainConfig = options.folders.MainConfigPath();
     CopyFileNoOverwrite(options.folders.MainTemplatePath(), mainConfig);
 
     if (QFile::exists(mainConfig)) {
         TIniFile ini(mainConfig);
+        // One that cannot be read is said and left alone; the defaults hold meanwhile.
+        if (ini.ReadStatus() == TReadStatus::Unreadable ||
+            ini.ReadStatus() == TReadStatus::TooLarge) {
+            ReportFileError(
+                ReadErrorText(mainConfig, ReadFileBounded(mainConfig, kMaxIniFileBytes)));
+        }
         state.webAddress = ini.ReadString(kSettingSection, QStringLiteral("WWW"), QString());
     }
 
@@ -155,6 +202,17 @@ TDeviceChangeResult TDriverCore::HandleDeviceChange() {
             readNow = readNow || (c->IsPresent() && !c->AttachPending());
         } else if (change == -1) {
             result.detached = true;
+        }
+    }
+
+    // A device that comes as its bootloader or programming interface alone is announced like
+    // one that attaches: the window and the tray offer its update.
+    needingFirmware.resize(static_cast<size_t>(registry.Count()), false);
+    for (int i = 0; i < registry.Count(); ++i) {
+        const bool needs = registry.At(i)->NeedsFirmware();
+        if (needs != needingFirmware[static_cast<size_t>(i)]) {
+            (needs ? result.attached : result.detached) = true;
+            needingFirmware[static_cast<size_t>(i)] = needs;
         }
     }
 
@@ -301,14 +359,45 @@ void TDriverCore::EndLivePreviews() {
     }
 }
 
-void TDriverCore::SettingsCleanUp() {
-    RemoveWithCorruptCopy(options.folders.MainConfigPath());
-    const QString config = options.folders.ConfigFolder();
-    for (const char* name : kConfigFiles) {
-        RemoveWithCorruptCopy(config + QLatin1String(name));
+QStringList TDriverCore::DataFolderFileNames() {
+    QStringList names{QStringLiteral("main_config.ini")};
+    for (const QString& code : TDeviceRegistry::ModelCodes()) {
+        names << ModelIniName(code);
     }
-    for (const auto& c : registry.Classes()) {
-        c->DeleteModelFiles();
+    return names;
+}
+
+QStringList TDriverCore::ConfigFolderFileNames() {
+    QStringList names;
+    for (const char* name : kConfigFiles) {
+        names << QLatin1String(name);
+    }
+    for (const QString& code : TDeviceRegistry::ModelCodes()) {
+        for (int p = 0; p < PROFILE_COUNT; ++p) {
+            names << ProfileFileName(code, p);
+        }
+    }
+    return names;
+}
+
+void TDriverCore::RemoveStaleTemporaryFiles() {
+    const TDataFolders& folders = options.folders;
+    RemoveStaleTemporaries(folders.dataFolder, DataFolderFileNames());
+    RemoveStaleTemporaries(folders.ConfigFolder(), ConfigFolderFileNames());
+    const QString simulated = folders.dataFolder + QStringLiteral("simulated/");
+    RemoveStaleTemporaries(simulated, SimulatedFileNames(simulated));
+}
+
+void TDriverCore::SettingsCleanUp() {
+    // The same set whether or not the classes exist (a copy started only to clean up has
+    // none): the files are known by name, with their damaged copies and torn temporaries.
+    RemoveStaleTemporaryFiles();
+    for (const QString& name : DataFolderFileNames()) {
+        RemoveWithCorruptCopy(options.folders.dataFolder + name);
+    }
+    const QString config = options.folders.ConfigFolder();
+    for (const QString& name : ConfigFolderFileNames()) {
+        RemoveWithCorruptCopy(config + name);
     }
     // Succeeds only when nothing else is left in it.
     QDir().rmdir(config);

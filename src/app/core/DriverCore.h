@@ -20,6 +20,7 @@
 namespace kavix {
 
 class TEmulatedHidBackend;
+class TSleepInhibitor;
 
 // What one device-change event did, for the window layer that reacts to it.
 struct TDeviceChangeResult {
@@ -47,6 +48,9 @@ public:
         // is read at once and the others (and work their attach left, TClassDevice::
         // RunAttachWorkLeft) one at a time from the event loop after the change was handled.
         bool deferAttaches = false;
+        // Holds off shutdown and sleep during a firmware update; null: logind's when the
+        // kernel's devices are used, none otherwise.
+        std::shared_ptr<TSleepInhibitor> sleepInhibitor;
     };
 
     explicit TDriverCore(const TOptions& options, QObject* parent = nullptr);
@@ -78,8 +82,15 @@ public:
     // Ends what the devices show live (the settings previews), as the window's close at exit
     // does; a program that attached the devices calls it before it ends.
     void EndLivePreviews();
-    // Deletes the settings files; with the registry's classes also their model files.
+    // Deletes the settings files and every model's files (with or without the classes), their
+    // .corrupt copies and temporary files left by a killed write.
     void SettingsCleanUp();
+    // Removes the temporary files "NAME.XXXXXX" that a killed write left of the program's own
+    // files (LoadConfiguration does it first; the caller holds the data folder's lock).
+    void RemoveStaleTemporaryFiles();
+    // The program's own files in the data folder and in config/, by name.
+    static QStringList DataFolderFileNames();
+    static QStringList ConfigFolderFileNames();
     // Destroys the classes in registry order.
     void DestroyClasses() { registry.Clear(); }
 
@@ -98,12 +109,19 @@ public:
     TSystemSettings& SystemSettings() { return *systemSettings; }
     // The firmware transfer, which sees every device change and input report.
     TFirmwareTransfer& Firmware() { return *firmware; }
+    // Replaces what holds off shutdown and sleep during a firmware update (null: nothing).
+    void SetSleepInhibitor(std::shared_ptr<TSleepInhibitor> inhibitor) {
+        sleepInhibitor = std::move(inhibitor);
+    }
 
     // The damaged files replaced since the last call (the macro store, profile files), each
     // once, in the order they were found; onFileReplaced is called whenever one is added.
     std::vector<TReplacedFile> TakeReplacedFiles() { return std::exchange(replacedFiles, {}); }
     std::function<void()> onFileReplaced;
 
+    // Called with true when a firmware transfer is about to touch a device and with false once
+    // it has ended (the shell defers close requests in between).
+    std::function<void(bool running)> onFirmwareUpdate;
     // Called after every handled device change (the window layer hooks in here).
     std::function<void(const TDeviceChangeResult&)> onDeviceChangeHandled;
     // Called when the attach work left by device changes is done.
@@ -125,6 +143,8 @@ private:
     TDeviceContext context;
     std::unique_ptr<TFirmwareTransfer> firmware;
     std::vector<TReplacedFile> replacedFiles;
+    std::shared_ptr<TSleepInhibitor> sleepInhibitor;
+    std::vector<bool> needingFirmware; // by registry index, as the last device change left it
     bool attachWorkScheduled = false;
     bool attachWorkRunning = false;
 };

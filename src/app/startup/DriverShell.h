@@ -4,6 +4,7 @@
 #include "app/core/DataFolderLock.h"
 #include "app/core/DriverCore.h"
 #include "app/core/SingleInstance.h"
+#include "app/startup/FileErrorMessages.h"
 
 #include <QObject>
 #include <memory>
@@ -64,6 +65,10 @@ private:
     // no copy answers.
     bool ReachRunningCopy(const TStartSwitches& switches);
     bool DestroyRunningCopy();
+    // While a firmware update runs: the marker that tells a Destroy copy to wait, the tray's
+    // Exit disabled; a close request that came meanwhile is answered once it has ended.
+    void OnFirmwareUpdate(bool running);
+    QString UpdateMarkerPath() const;
     bool WindowsWanted() const;
     bool BuildWindows();
     void OnDeviceChangeHandled(const TDeviceChangeResult& result);
@@ -77,6 +82,7 @@ private:
     bool deleteWithoutCore = false;
     TSingleInstance instance;
     std::unique_ptr<TDataFolderLock> dataLock;
+    TFileErrorMessages fileErrors;
     std::unique_ptr<TDriverCore> core;
     std::unique_ptr<TMainWindow> window;
     TDataFolders folders;
@@ -86,8 +92,9 @@ private:
     bool shutDown = false;
     bool startsCopy = false;
     bool startupFinished = false;
-    bool closeRequested = false; // during start-up
-    bool showRequested = false;  // during start-up; shown once it has finished
+    bool closeRequested = false;  // during start-up
+    bool exitAfterUpdate = false; // a close request came during a firmware update
+    bool showRequested = false;   // during start-up; shown once it has finished
 };
 
 } // namespace kavix

@@ -21,9 +21,15 @@ constexpr int STR_FIRMWARE_REQUIRED = 224;
 // node) and its hint (%1 the udev rule's file).
 constexpr int STR_NO_ACCESS = 272;
 constexpr int STR_NO_ACCESS_HINT = 273;
+constexpr int STR_NEEDS_FIRMWARE = 275;
+// A write that did not go through (OK and APPLY): a file not saved, the device not written, and
+// that the changes stay in the window.
+constexpr int STR_SAVE_FAILED = 280;
+constexpr int STR_DEVICE_WRITE_FAILED = 281;
+constexpr int STR_CHANGES_KEPT = 282;
 // A damaged file was kept aside and replaced: the macro store (%1 the kept copy) and a profile
 // (%1 its number, %2 the model's name, %3 the kept copy).
-constexpr int STR_MACRO_STORE_REPLACED = 274;
-constexpr int STR_PROFILE_REPLACED = 275;
+constexpr int STR_MACRO_STORE_REPLACED = 283;
+constexpr int STR_PROFILE_REPLACED = 284;
 
 } // namespace kavix

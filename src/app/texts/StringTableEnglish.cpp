@@ -284,11 +284,20 @@ const char16_t* const ROWS[] = {
     u"This user may not open the device. Install the udev rule %1 that comes with the "
     u"package,\n"
     u"or a copy of it with the device's ids in /etc/udev/rules.d, then plug the device "
-    u"in again.", // 273
+    u"in again.",                                 // 273
+    u"The device does not run the new firmware!", // 274
+    u"needs firmware",                            // 275
+    u"(FW: %1, installed: %2)",                   // 276
+    u"(FW: %1, older than %2 installed)",         // 277
+    u"(FW: %1, the version installed)",           // 278
+    u"The outcome was recorded in %1.",           // 279
+    u"The settings could not be saved!",          // 280
+    u"The device did not take the settings!",     // 281
+    u"Your changes are kept; please try again.",  // 282
     u"The macro store was damaged and has been replaced by an empty one. The damaged "
-    u"file was kept as %1.", // 274
+    u"file was kept as %1.", // 283
     u"Profile %1 of the %2 was damaged and has been replaced by the factory profile. "
-    u"The damaged file was kept as %3.", // 275
+    u"The damaged file was kept as %3.", // 284
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

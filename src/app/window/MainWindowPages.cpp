@@ -184,7 +184,9 @@ void TMainWindow::RefreshHeader() {
     if (c->firmwareVersion >= 0) {
         version = FormatVersion(static_cast<uint16_t>(c->firmwareVersion));
     }
-    if (!c->IsPresent() && !firmwareUpdateRunning) {
+    if (c->NeedsFirmware() && !firmwareUpdateRunning) {
+        version = GetText(STR_NEEDS_FIRMWARE);
+    } else if (!c->IsPresent() && !firmwareUpdateRunning) {
         version = QStringLiteral("(Virtual Device)");
     }
 
@@ -215,7 +217,7 @@ void TMainWindow::RefreshHeader() {
     RefreshTrayHint();
 
     s.SetEnabled({"Next Device Page", "Prev Device Page", "Device Select Popup"}, available > 1);
-    s.SetEnabled(QStringLiteral("Update Tool"), c->IsPresent());
+    s.SetEnabled(QStringLiteral("Update Tool"), c->IsPresent() || c->NeedsFirmware());
 
     if (const TSkinButton* area = s.FindButton(QStringLiteral("Device Image"))) {
         const QImage picture =

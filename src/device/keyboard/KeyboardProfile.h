@@ -70,9 +70,19 @@ void SetFactoryKeyboardProfile(TKeyboardProfileRecord& record, int profile);
 // with their checksums, record checksum.
 void PackKeyboardProfile(TKeyboardProfileRecord& record);
 
-// A profile file's content is exactly one record with a matching checksum.
+// The fields the pages set hold values the pages offer: the keyboard takes its settings as they
+// are (with a layer of 7 every G key is silent), so a record with others is damaged.
+bool IsKeyboardProfileInRange(const TKeyboardProfileRecord& record);
+
+// A profile file's content is exactly one record with a matching checksum and its fields in
+// range.
 bool DecodeKeyboardProfile(const QByteArray& data, TKeyboardProfileRecord& record);
 QByteArray EncodeKeyboardProfile(const TKeyboardProfileRecord& record); // sealed copy
+
+// Gives every function block of the record that is not identified yet (function code 0) its
+// code, as for blocks read from a device, and seals the record. The device images follow at
+// the next packing.
+void IdentifyKeyboardProfile(TKeyboardProfileRecord& record);
 
 // The record's file form and factory values, for the profile files' code.
 struct TKeyboardProfileCodec {
@@ -86,6 +96,7 @@ struct TKeyboardProfileCodec {
         SetFactoryKeyboardProfile(record, profile);
     }
     static void Pack(TRecord& record) { PackKeyboardProfile(record); }
+    static void Identify(TRecord& record) { IdentifyKeyboardProfile(record); }
 };
 
 } // namespace kavix

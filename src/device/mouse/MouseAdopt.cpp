@@ -15,8 +15,10 @@ constexpr uint8_t UNKNOWN_MEMORY = 0xFF;
 } // namespace
 
 void TClassDevicePV21HK5::OnAttached() {
-    // A mouse whose memory cannot be taken over gets the profile it is meant to hold.
-    if (ReadDevice() && !AdoptDevice()) {
+    DropLightingPreview();
+    // A mouse whose memory cannot be taken over, or whose last write did not end, gets the
+    // profile it is meant to hold.
+    if (ReadDevice() && (HostProfileWins() || !AdoptDevice())) {
         WriteDevice(false, false);
     }
     ApplyPointerSettings(startupProfile);
