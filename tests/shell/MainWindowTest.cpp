@@ -5,10 +5,8 @@
 
 #include <QDir>
 #include <QEvent>
-#include <functional>
-
-#include <QDir>
 #include <QFile>
+#include <functional>
 
 namespace kavix::test {
 namespace {
@@ -147,8 +145,9 @@ TEST_F(MainWindowTest, AReplacedFileIsSaidOnceInTheWindow) {
     Pump();
     ASSERT_EQ(boxMessages.size(), 1);
     EXPECT_EQ(boxMessages[0], "Profile 3 of the GAMING MOUSE was damaged and has been replaced by "
-                              "the factory profile. The damaged file was kept as " +
-                                  DataFile("config/Default3.PV21HK5.corrupt") + ".");
+                              "the factory profile. The damaged file was kept as:");
+    EXPECT_EQ(boxDetails[0], "Default3.PV21HK5.corrupt");
+    EXPECT_TRUE(QFile::exists(DataFile("config/Default3.PV21HK5.corrupt")));
 
     QFile store(core->MacroStore().FilePath());
     ASSERT_TRUE(store.open(QIODevice::WriteOnly));
@@ -159,8 +158,8 @@ TEST_F(MainWindowTest, AReplacedFileIsSaidOnceInTheWindow) {
     Pump();
     ASSERT_EQ(boxMessages.size(), 2);
     EXPECT_EQ(boxMessages[1], "The macro store was damaged and has been replaced by an empty one. "
-                              "The damaged file was kept as " +
-                                  core->MacroStore().FilePath() + ".corrupt.");
+                              "The damaged file was kept as:");
+    EXPECT_EQ(boxDetails[1], "macro.qor.corrupt");
 
     window->hide();
     window->Tray().ChooseConfig();

@@ -27,8 +27,8 @@ constexpr int STR_NEEDS_FIRMWARE = 275;
 constexpr int STR_SAVE_FAILED = 280;
 constexpr int STR_DEVICE_WRITE_FAILED = 281;
 constexpr int STR_CHANGES_KEPT = 282;
-// A damaged file was kept aside and replaced: the macro store (%1 the kept copy) and a profile
-// (%1 its number, %2 the model's name, %3 the kept copy).
+// A damaged file was kept aside and replaced, the kept copy's name in the box's second line: the
+// macro store and a profile (%1 its number, %2 the model's name).
 constexpr int STR_MACRO_STORE_REPLACED = 283;
 constexpr int STR_PROFILE_REPLACED = 284;
 

@@ -294,10 +294,10 @@ const char16_t* const ROWS[] = {
     u"The settings could not be saved!",          // 280
     u"The device did not take the settings!",     // 281
     u"Your changes are kept; please try again.",  // 282
-    u"The macro store was damaged and has been replaced by an empty one. The damaged "
-    u"file was kept as %1.", // 283
-    u"Profile %1 of the %2 was damaged and has been replaced by the factory profile. "
-    u"The damaged file was kept as %3.", // 284
+    u"The macro store was damaged and has been replaced by an empty one. The damaged file "
+    u"was kept as:", // 283
+    u"Profile %1 of the %2 was damaged and has been replaced by the factory profile. The "
+    u"damaged file was kept as:", // 284
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -294,10 +294,10 @@ const char16_t* const ROWS[] = {
     u"Paramètres non enregistrés !",         // 280
     u"Écriture du périphérique échouée !",   // 281
     u"Modifications conservées, réessayez.", // 282
-    u"La mémoire des macros était endommagée et a été remplacée par une mémoire vide. Le "
-    u"fichier endommagé a été conservé sous %1.", // 283
-    u"Le profil %1 du %2 était endommagé et a été remplacé par le profil d'usine. Le fichier "
-    u"endommagé a été conservé sous %3.", // 284
+    u"La mémoire des macros était endommagée ; elle a été remplacée par une mémoire vide. "
+    u"Copie du fichier endommagé :", // 283
+    u"Le profil %1 du %2 était endommagé ; il a été remplacé par le profil d'usine. Copie du "
+    u"fichier endommagé :", // 284
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -6,7 +6,7 @@
 #include "app/window/MessageBox.h"
 #include "util/Application.h"
 
-#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace kavix {
@@ -28,15 +28,15 @@ void TMainWindow::SayReplacedFiles() {
         return;
     }
     for (const TReplacedFile& replaced : core.TakeReplacedFiles()) {
-        const QString kept = QDir::toNativeSeparators(replaced.keptCopy);
         const QString message =
             replaced.profile < 0
-                ? GetText(STR_MACRO_STORE_REPLACED).arg(kept)
+                ? GetText(STR_MACRO_STORE_REPLACED)
                 : GetText(STR_PROFILE_REPLACED)
                       .arg(replaced.profile + 1)
-                      .arg(replaced.modelName >= 0 ? GetText(replaced.modelName) : replaced.model,
-                           kept);
-        host->ShowMessageBox(QStringLiteral("skin_message.ini"), message, QString());
+                      .arg(replaced.modelName >= 0 ? GetText(replaced.modelName) : replaced.model);
+        // The kept copy lies beside the file it replaced, in the data folder's config/.
+        host->ShowMessageBox(QStringLiteral("skin_message.ini"), message, QString(),
+                             QFileInfo(replaced.keptCopy).fileName());
     }
 }
 
