@@ -39,6 +39,9 @@ struct TStringTable {
     TTableId id;
     TStringRows rows;
     int charset;
+    // The font of the table's script that the package depends on, for desktops without the
+    // fonts that rows 2 and 3 name; empty where those fonts' metric twins are the package's.
+    const char16_t* packageFont = u"";
     bool enabled = false;
     int languageTag = 0;
 
@@ -54,7 +57,8 @@ struct TLanguageEntry {
     int tag;
     TTableId table;
 };
-constexpr std::array<TLanguageEntry, 1> LANGUAGE_LIST = {{{0, TTableId::Eng}}};
+constexpr std::array<TLanguageEntry, 4> LANGUAGE_LIST = {
+    {{0, TTableId::Eng}, {1, TTableId::French}, {2, TTableId::ChS}, {3, TTableId::ChT}}};
 
 // Language codes by language tag, as the online services expect them.
 constexpr std::array<const char*, 5> LANGUAGE_CODES = {"EN", "FR", "ZH-CN", "ZH-TW", "KO"};
