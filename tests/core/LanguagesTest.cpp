@@ -117,7 +117,9 @@ TEST(StringTablesTest, SpotRows) {
         {TTableId::ChS, 80, u"确定"},
         {TTableId::ChS, 271, u"安装程序启动失败！"},
         {TTableId::French, 80, u"OK"},
-        {TTableId::French, 271, u"Échec du démarrage du programme d'installation !"},
+        {TTableId::French, 128, u"GO"},
+        // A no-break space before the exclamation mark.
+        {TTableId::French, 271, u"Échec du démarrage du programme d'installation\u00a0!"},
     };
     const auto tables = MakeStringTables();
     for (const TCase& c : cases) {
