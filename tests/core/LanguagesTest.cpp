@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kavix::test {
@@ -312,6 +313,21 @@ TEST_F(LanguagesTest, LanguageCode) {
 
     constexpr TLanguageEntry outOfRange[] = {{7, TTableId::ChT}};
     EXPECT_EQ(Make(outOfRange).GetLanguageCode(false), QStringLiteral("EN"));
+}
+
+TEST(FailureMessageTableTest, TheDesktopsTableOnlyOnATerminal) {
+    const std::tuple<bool, int, TTableId> cases[] = {
+        {false, LANGUAGE_ID_FRENCH_FRANCE, TTableId::Eng},
+        {false, LANGUAGE_ID_CHINESE_TAIWAN, TTableId::Eng},
+        {true, LANGUAGE_ID_FRENCH_FRANCE, TTableId::French},
+        {true, LANGUAGE_ID_CHINESE_PRC, TTableId::ChS},
+        {true, LANGUAGE_ID_CHINESE_HONG_KONG, TTableId::ChT},
+        {true, LANGUAGE_ID_ENGLISH_US, TTableId::Eng},
+        {true, 1041, TTableId::Eng},
+    };
+    for (const auto& [terminal, id, table] : cases) {
+        EXPECT_EQ(FailureMessageTable(terminal, id), table) << terminal << " " << id;
+    }
 }
 
 // --- Changing the language ----------------------------------------------------------------------

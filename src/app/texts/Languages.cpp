@@ -7,7 +7,6 @@
 #include <QFileInfo>
 
 namespace kavix {
-namespace {
 
 TTableId TableOfLanguageId(int languageId) {
     switch (languageId) {
@@ -22,6 +21,12 @@ TTableId TableOfLanguageId(int languageId) {
         return TTableId::Eng;
     }
 }
+
+TTableId FailureMessageTable(bool toTerminal, int desktopLanguageId) {
+    return toTerminal ? TableOfLanguageId(desktopLanguageId) : TTableId::Eng;
+}
+
+namespace {
 
 bool IsChinese(const TStringTable* table) {
     return table != nullptr && (table->id == TTableId::ChT || table->id == TTableId::ChS);

@@ -17,6 +17,13 @@ class TSystemLocale;
 // The last resort of the interface font: it covers every script of the tables.
 inline const QString FALLBACK_INTERFACE_FONT = QStringLiteral("Arial Unicode MS");
 
+// The table of a desktop language id; English for the ids without a table of their own.
+TTableId TableOfLanguageId(int languageId);
+
+// The table kavixctl says its failures in: the desktop language's when they go to a terminal,
+// where a person reads them; English otherwise, for the scripts that read them.
+TTableId FailureMessageTable(bool toTerminal, int desktopLanguageId);
+
 // One item of the language menu.
 struct TLanguageMenuItem {
     int tag;

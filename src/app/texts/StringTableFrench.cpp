@@ -285,16 +285,25 @@ const char16_t* const ROWS[] = {
     u"Cet utilisateur ne peut pas ouvrir le périphérique. Installez la règle udev %1 fournie avec "
     u"le paquet,\n"
     u"ou une copie avec les identifiants du périphérique dans /etc/udev/rules.d, puis rebranchez "
-    u"le périphérique.",                                        // 273
-    u"Le nouveau firmware ne tourne pas !",                     // 274
-    u"firmware requis",                                         // 275
-    u"(FW : %1, installé : %2)",                                // 276
-    u"(FW : %1, plus ancien que %2)",                           // 277
-    u"(FW : %1, la version installée)",                         // 278
-    u"Le résultat a été noté dans %1.",                         // 279
-    u"Les paramètres n'ont pas pu être enregistrés !",          // 280
-    u"Le périphérique n'a pas pris les paramètres !",           // 281
-    u"Vos modifications sont conservées ; veuillez réessayer.", // 282
+    u"le périphérique.",                                                    // 273
+    u"Le nouveau firmware ne tourne pas !",                                 // 274
+    u"firmware requis",                                                     // 275
+    u"(FW : %1, installé : %2)",                                            // 276
+    u"(FW : %1, plus ancien que %2)",                                       // 277
+    u"(FW : %1, la version installée)",                                     // 278
+    u"Le résultat a été noté dans %1.",                                     // 279
+    u"Les paramètres n'ont pas pu être enregistrés !",                      // 280
+    u"Le périphérique n'a pas pris les paramètres !",                       // 281
+    u"Vos modifications sont conservées ; veuillez réessayer.",             // 282
+    u"Kavix Gaming Driver est en cours d'exécution ; fermez-le d'abord",    // 283
+    u"(ou un autre kavixctl travaille sur %1)",                             // 284
+    u"commande inconnue : %1",                                              // 285
+    u"modèle inconnu : %1",                                                 // 286
+    u"aucun périphérique n'est connecté ; indiquez un modèle avec --model", // 287
+    u"impossible d'écrire %1",                                              // 288
+    u"aucune macro ne s'appelle %1",                                        // 289
+    u"%1 n'existe pas",                                                     // 290
+    u"le numéro de profil doit être compris entre 1 et %1, et non %2",      // 291
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 
