@@ -435,6 +435,7 @@ TEST_F(MainWindowTest, TheLanguageMenuChangesTheLanguageAtOnceAndKeepsTheChoice)
     EXPECT_EQ(entries, (QStringList{"ENGLISH", "FRANÇAIS", "中文(简体)", "中文(繁體)"}));
     EXPECT_EQ(Caption("Language"), "FRANÇAIS");
     EXPECT_EQ(Caption("Apply"), "APPLIQUER");
+    EXPECT_EQ(Caption("Update Tool"), "MISE À JOUR DU FIRMWARE");
     EXPECT_EQ(core->state.languageSetting, 1);
     EXPECT_TRUE(ReadAll(core->Folders().MainConfigPath()).contains("Language=1"));
 }

@@ -37,5 +37,7 @@ constexpr int STR_CLI_CANNOT_WRITE = 288;  // %1 the file
 constexpr int STR_CLI_NO_MACRO = 289;      // %1 the macro's name
 constexpr int STR_CLI_NO_FILE = 290;       // %1 the file
 constexpr int STR_CLI_PROFILE_RANGE = 291; // %1 the last profile, %2 the number given
+// Captions that were drawn into the pictures before.
+constexpr int STR_FIRMWARE_UPDATE = 296;
 
 } // namespace kavix

@@ -303,6 +303,13 @@ const char16_t* const ROWS[] = {
     u"no macro named %1",                                 // 289
     u"%1 does not exist",                                 // 290
     u"the profile number must be 1 to %1, not %2",        // 291
+    u"LAYER 1",                                           // 292
+    u"LAYER 2 (SHIFT)",                                   // 293
+    u"LEVEL",                                             // 294
+    u"DPI STEP",                                          // 295
+    u"FIRMWARE UPDATE",                                   // 296
+    u"COLOR",                                             // 297
+    u"ON",                                                // 298
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -304,6 +304,13 @@ const char16_t* const ROWS[] = {
     u"aucune macro ne s'appelle %1",                                        // 289
     u"%1 n'existe pas",                                                     // 290
     u"le numéro de profil doit être compris entre 1 et %1, et non %2",      // 291
+    u"COUCHE 1",                                                            // 292
+    u"COUCHE 2 (MAJ)",                                                      // 293
+    u"NIVEAU",                                                              // 294
+    u"PALIER DPI",                                                          // 295
+    u"MISE À JOUR DU FIRMWARE",                                             // 296
+    u"COULEUR",                                                             // 297
+    u"ACTIF",                                                               // 298
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 
