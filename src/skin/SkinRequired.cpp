@@ -71,7 +71,10 @@ QStringList ColorChoiceNames() {
             names << QStringLiteral("[%1][%2]").arg(row).arg(column);
         }
     }
-    names << "standard color"
+    names << "Caption Standard Colors"
+          << "Caption User Colors"
+          << "Caption Store Hint"
+          << "standard color"
           << "custom color"
           << "color_select"
           << "color_select_bar"

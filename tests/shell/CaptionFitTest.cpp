@@ -2,6 +2,7 @@
 #include "app/bridges/UpdateWindowShell.h"
 #include "app/startup/Screenshot.h"
 #include "app/texts/Languages.h"
+#include "editors/ColorChoice.h"
 #include "skin/SkinCaption.h"
 #include "update/window/UpdateWindow.h"
 
@@ -22,7 +23,7 @@ protected:
     }
 
     // Every page of both devices, the macro manager and its dialogs, the game profile editor
-    // (as the screenshot run shows them) and the update window.
+    // (as the screenshot run shows them), the update window and the colour choice.
     void ShowEveryWindow(const QString& folder) {
         QString error;
         EXPECT_FALSE(WriteScreenshots(*window, folder, &error).isEmpty());
@@ -33,6 +34,23 @@ protected:
             }
         });
         ClickElement(Main(), "Update Tool");
+        CloseWhenUp<TColorChoice>("BUTTON_CANCEL", 100);
+        uint32_t color = 0;
+        window->Host().ChooseColor(color, 0, nullptr);
+    }
+
+    // Presses `element` of the modal window once it is up, which ends its loop.
+    template <class TWindow> void CloseWhenUp(const QString& element, int tries) {
+        QTimer::singleShot(0, window.get(), [this, element, tries] {
+            TWindow* shown = TWindow::Running();
+            if (shown == nullptr || shown->Skin() == nullptr) {
+                if (tries > 0) {
+                    CloseWhenUp<TWindow>(element, tries - 1); // not up yet
+                }
+                return;
+            }
+            ClickElement(*shown->Skin(), element);
+        });
     }
 
     TQtInstalledFonts packageFonts;

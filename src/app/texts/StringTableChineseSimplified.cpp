@@ -305,6 +305,10 @@ const char16_t* const ROWS[] = {
     u"固件更新",                                                         // 296
     u"颜色",                                                             // 297
     u"启用",                                                             // 298
+    u"标准颜色",                                                         // 299
+    u"自定义颜色",                                                       // 300
+    u"添加到自定义",                                                     // 301
+    u"CTRL+单击：保存",                                                  // 302
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

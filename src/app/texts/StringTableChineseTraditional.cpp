@@ -305,6 +305,10 @@ const char16_t* const ROWS[] = {
     u"韌體更新",                                                         // 296
     u"顏色",                                                             // 297
     u"啟用",                                                             // 298
+    u"標準顏色",                                                         // 299
+    u"自訂顏色",                                                         // 300
+    u"加入自訂",                                                         // 301
+    u"CTRL+點擊：儲存",                                                  // 302
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

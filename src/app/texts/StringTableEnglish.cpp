@@ -310,6 +310,10 @@ const char16_t* const ROWS[] = {
     u"FIRMWARE UPDATE",                                   // 296
     u"COLOR",                                             // 297
     u"ON",                                                // 298
+    u"STANDARD COLORS",                                   // 299
+    u"USER COLORS",                                       // 300
+    u"ADD TO USER",                                       // 301
+    u"CTRL+CLICK: STORE",                                 // 302
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

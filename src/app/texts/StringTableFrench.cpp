@@ -311,6 +311,10 @@ const char16_t* const ROWS[] = {
     u"MISE À JOUR DU FIRMWARE",                                             // 296
     u"COULEUR",                                                             // 297
     u"ACTIF",                                                               // 298
+    u"COULEURS STANDARD",                                                   // 299
+    u"COULEURS PERSONNALISÉES",                                             // 300
+    u"AJOUTER",                                                             // 301
+    u"CTRL+CLIC : MÉMORISER",                                               // 302
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 
