@@ -309,6 +309,11 @@ const char16_t* const ROWS[] = {
     u"自定义颜色",                                                       // 300
     u"添加到自定义",                                                     // 301
     u"CTRL+单击：保存",                                                  // 302
+    u"耳机",                                                             // 303
+    u"音箱",                                                             // 304
+    u"机箱",                                                             // 305
+    u"风扇",                                                             // 306
+    u"集线器",                                                           // 307
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -309,6 +309,11 @@ const char16_t* const ROWS[] = {
     u"自訂顏色",                                                         // 300
     u"加入自訂",                                                         // 301
     u"CTRL+點擊：儲存",                                                  // 302
+    u"耳機",                                                             // 303
+    u"喇叭",                                                             // 304
+    u"機殼",                                                             // 305
+    u"風扇",                                                             // 306
+    u"集線器",                                                           // 307
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -314,6 +314,11 @@ const char16_t* const ROWS[] = {
     u"USER COLORS",                                       // 300
     u"ADD TO USER",                                       // 301
     u"CTRL+CLICK: STORE",                                 // 302
+    u"HEADSET",                                           // 303
+    u"SPEAKER",                                           // 304
+    u"CHASSIS",                                           // 305
+    u"FAN",                                               // 306
+    u"HUB",                                               // 307
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

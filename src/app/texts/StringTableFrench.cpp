@@ -315,6 +315,11 @@ const char16_t* const ROWS[] = {
     u"COULEURS PERSONNALISÉES",                                             // 300
     u"AJOUTER",                                                             // 301
     u"CTRL+CLIC : MÉMORISER",                                               // 302
+    u"CASQUE",                                                              // 303
+    u"ENCEINTE",                                                            // 304
+    u"BOÎTIER",                                                             // 305
+    u"VENTILATEUR",                                                         // 306
+    u"HUB",                                                                 // 307
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 
