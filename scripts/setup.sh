@@ -12,6 +12,7 @@ packages=(
     umockdev libumockdev-dev
     fonts-liberation2 fonts-noto-cjk xvfb xauth desktop-file-utils
     clang libclang-rt-14-dev
+    clang-format shellcheck
 )
 
 missing=()

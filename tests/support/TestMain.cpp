@@ -7,10 +7,8 @@
 
 // Every test program runs with a Qt application object, since the device layer pumps the Qt
 // event loop while it waits for replies. Suites that paint text or build windows get a widget
-// application on the offscreen platform, on the package's fonts.
+// application on the offscreen platform.
 int main(int argc, char** argv) {
-    // Captions are measured on the package's fonts alone, whatever the machine has installed.
-    qputenv("FONTCONFIG_FILE", KAVIX_TEST_FONTS_CONF);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
