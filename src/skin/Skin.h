@@ -55,6 +55,9 @@ public:
     void SetFont(const QString& name, int charset, bool redraw);
     void SetDragEnabled(bool on);
     void MouseUpdate(int32_t x, int32_t y, bool buttonDown, bool active);
+    // A press the window system reported: it starts a new click, also when it follows the last
+    // click on the same spot without a move or a state update between.
+    void MousePressed(int32_t x, int32_t y, bool active);
     bool AnyButtonActive() const;
 
     // --- Elements by name; a name that is not found does nothing ---

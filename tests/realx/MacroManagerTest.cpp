@@ -16,6 +16,10 @@ protected:
         ClickElement(PageView(kPage), QStringLiteral("Macro Manager"));
         std::optional<TView> manager = WaitForSkinWindow(kManager);
         EXPECT_TRUE(manager.has_value()) << "the macro manager did not open";
+        if (manager) {
+            EXPECT_TRUE(WaitUntil([&] { return x->FocusWindow() == manager->window.id; }))
+                << "the macro manager did not get the focus";
+        }
         return manager.value_or(TView{});
     }
 
@@ -24,9 +28,11 @@ protected:
         EXPECT_TRUE(WaitForSkinWindowGone(kManager)) << "the macro manager did not close";
     }
 
-    // A new macro, recording; waits until the button says so.
+    // A new macro that ignores delays (so that the events recorded do not depend on timing),
+    // recording; waits until the button says so.
     void StartNewRecording(const TView& manager) {
         ClickElement(manager, QStringLiteral("BUTTON_New"));
+        ClickElement(manager, QStringLiteral("BUTTON_Delay_OFF"));
         const QImage idle = GrabElement(manager, QStringLiteral("BUTTON_Start_Record"));
         ClickElement(manager, QStringLiteral("BUTTON_Start_Record"));
         ASSERT_TRUE(WaitForChange(manager, QStringLiteral("BUTTON_Start_Record"), idle));

@@ -231,7 +231,7 @@ void RealXTest::ClickElement(const TView& view, const QString& element, int butt
             x->MoveTo(target + QPoint(++step % 2, 0));
             return GrabElement(view, element) != before;
         },
-        1s);
+        2s);
     x->MoveTo(target);
     x->Press(button);
     x->Release(button);

@@ -162,6 +162,8 @@ bool TMacroWindow::Build(const QString& skinFile) {
     delete image.data();
     skin.reset();
     image = new TSkinImage(this);
+    // The lists and edits, made on the first opening, stay above the picture of every later one.
+    image->lower();
     skin = LoadSkin(host.SkinFolder(), skinFile, this, image,
                     [this](TSkin&, TSkinButton& b) { OnElement(b); });
     if (!skin) {

@@ -57,6 +57,8 @@ public:
     QLineEdit* RepeatEdit() const { return repeatEdit; }
     QLineEdit* FixedDelayEdit() const { return fixedDelayEdit; }
     QListView* EventView() const { return eventView; }
+    // Hands on at once a key release the filter holds back to see whether it is an auto-repeat.
+    void FlushHeldKey() { filter.FlushRelease(); }
     const TEventList& Events() const { return eventModel->List(); }
     QLineEdit* DelayEditor() const { return delayEditor; }
     QMenu* EventMenu() const { return eventMenu; }
