@@ -1,7 +1,9 @@
 // The macro manager as a user works it in a real X session: opened from the keyboard's BUTTON
 // page, recording keys and clicks, and the results in the macro store.
+#include "device/ButtonRecords.h"
 #include "realx/RealXFixture.h"
 
+#include <QFile>
 #include <X11/keysym.h>
 
 namespace kavix::realx {
@@ -29,13 +31,17 @@ protected:
     }
 
     // A new macro that ignores delays (so that the events recorded do not depend on timing),
-    // recording; waits until the button says so.
-    void StartNewRecording(const TView& manager) {
+    // recording. OK is disabled while recording: its look says when the click on START
+    // RECORDING has been taken (the button's own look changes already on the press).
+    void StartNewRecording(const TView& manager, bool ignoreDelays = true) {
         ClickElement(manager, QStringLiteral("BUTTON_New"));
-        ClickElement(manager, QStringLiteral("BUTTON_Delay_OFF"));
-        const QImage idle = GrabElement(manager, QStringLiteral("BUTTON_Start_Record"));
+        if (ignoreDelays) {
+            ClickElement(manager, QStringLiteral("BUTTON_Delay_OFF"));
+        }
+        const QImage ok = GrabElement(manager, QStringLiteral("BUTTON_OK"));
         ClickElement(manager, QStringLiteral("BUTTON_Start_Record"));
-        ASSERT_TRUE(WaitForChange(manager, QStringLiteral("BUTTON_Start_Record"), idle));
+        ASSERT_TRUE(WaitForChange(manager, QStringLiteral("BUTTON_OK"), ok))
+            << "recording did not start";
     }
 
     // The stored macros' event counts by name, from kavixctl once the driver has ended.
@@ -68,11 +74,23 @@ protected:
         return found == 1 ? events : -1;
     }
 
+    // The macro NAME as kavixctl exports it, once the driver has ended.
+    QByteArray ExportedMacro(const QString& name) {
+        EXPECT_TRUE(EndDriver());
+        const QString file = DataPath(QStringLiteral("exported.macro"));
+        int status = -1;
+        Ctl({QStringLiteral("macro-export"), name, file}, &status);
+        EXPECT_EQ(status, 0);
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
     // STOP RECORDING, waited for.
     void StopRecording(const TView& manager) {
-        const QImage recording = GrabElement(manager, QStringLiteral("BUTTON_Start_Record"));
+        const QImage ok = GrabElement(manager, QStringLiteral("BUTTON_OK"));
         ClickElement(manager, QStringLiteral("BUTTON_Start_Record"));
-        EXPECT_TRUE(WaitForChange(manager, QStringLiteral("BUTTON_Start_Record"), recording));
+        EXPECT_TRUE(WaitForChange(manager, QStringLiteral("BUTTON_OK"), ok))
+            << "recording did not stop";
     }
 };
 
@@ -131,12 +149,89 @@ TEST_F(MacroManagerTest, SecondClickWithoutMoveCounts) {
     StartDriver({QStringLiteral("keyboard")});
     const TView manager = Open();
     StartNewRecording(manager);
+    const QImage ok = GrabElement(manager, QStringLiteral("BUTTON_OK"));
     x->Press(1);
     x->Release(1);
+    EXPECT_TRUE(WaitForChange(manager, QStringLiteral("BUTTON_OK"), ok))
+        << "the second click did not stop the recording";
     x->MoveTo(ElementPoint(manager, QStringLiteral("Caption Record Mode"), QPoint(-4, 0)));
     x->Tap(XK_a);
     Close(manager, QStringLiteral("BUTTON_OK"));
     EXPECT_EQ(NewMacroEvents(), 0);
+}
+
+// The DELAY check box turns delays off and on again, and follows the choice below it.
+TEST_F(MacroManagerTest, DelayCheckBoxFollowsTheDelayChoice) {
+    StartDriver({QStringLiteral("keyboard")});
+    const TView manager = Open();
+    ClickElement(manager, QStringLiteral("BUTTON_New"));
+    const QString box = QStringLiteral("BUTTON_Delay_ON_OFF");
+    const QString on = QStringLiteral("BUTTON_Delay_ON");
+    const QString off = QStringLiteral("BUTTON_Delay_OFF");
+    const QPoint aside =
+        ElementPoint(manager, QStringLiteral("Caption Record Mode"), QPoint(-4, 0));
+    x->MoveTo(aside);
+    const QImage checked = GrabElement(manager, box);
+    ClickElement(manager, box);
+    x->MoveTo(aside);
+    ASSERT_TRUE(WaitForChange(manager, box, checked)) << "DELAY does not uncheck";
+    Shot(manager, QStringLiteral("unchecked"));
+    const QImage unchecked = GrabElement(manager, box);
+    ClickElement(manager, on);
+    x->MoveTo(aside);
+    EXPECT_TRUE(WaitUntil([&] { return GrabElement(manager, box) == checked; }, 3s))
+        << "RECORDED DELAY leaves DELAY unchecked";
+    ClickElement(manager, off);
+    x->MoveTo(aside);
+    EXPECT_TRUE(WaitUntil([&] { return GrabElement(manager, box) == unchecked; }, 3s))
+        << "DELAY shows checked beside IGNORE DELAY";
+    Close(manager, QStringLiteral("BUTTON_CANCEL"));
+}
+
+// A click inside the open delay editor leaves it open: what is typed after it is the delay.
+TEST_F(MacroManagerTest, ClickInsideTheDelayEditorKeepsItOpen) {
+    StartDriver({QStringLiteral("keyboard")});
+    const TView manager = Open();
+    StartNewRecording(manager);
+    x->Tap(XK_a);
+    StopRecording(manager);
+    const QString list = QStringLiteral("BUTTON_List_key_sequence_ex");
+    const QImage before = GrabElement(manager, list);
+    // INSERT DELAY puts a delay before the selected event and opens its editor on that row.
+    ClickElement(manager, QStringLiteral("Insert_Delay"));
+    ASSERT_TRUE(WaitForChange(manager, list, before));
+    Shot(manager, QStringLiteral("editor"));
+    // The editor is the changed part of the key column: click into it.
+    const QImage open = GrabElement(manager, list);
+    const QRect keyColumn =
+        Skin(kManager).Element(QStringLiteral("BUTTON_List_key_sequence_ex_Key")).value_or(QRect());
+    const QRect listRect = Skin(kManager).Element(list).value_or(QRect());
+    std::optional<QPoint> inside;
+    for (int y = 0; y < open.height() && !inside; ++y) {
+        const int column = keyColumn.left() - listRect.left() + 8;
+        if (open.pixel(column, y) != before.pixel(column, y)) {
+            inside = QPoint(column, y + 3);
+        }
+    }
+    ASSERT_TRUE(inside.has_value()) << "no delay editor in the list";
+    const QPoint at = ElementPoint(manager, list, *inside);
+    x->MoveTo(at);
+    x->Press(1);
+    x->Release(1);
+    for (int i = 0; i < 8; ++i) {
+        x->Tap(XK_BackSpace);
+        x->Tap(XK_Delete);
+    }
+    x->Type(QStringLiteral("777"));
+    x->Tap(XK_Return);
+    const QImage typed = GrabElement(manager, list);
+    WaitUntil([&] { return GrabElement(manager, list) != typed; }, 1s);
+    Shot(manager, QStringLiteral("typed"));
+    Close(manager, QStringLiteral("BUTTON_OK"));
+    const uint16_t word = EventWord::DELAY | 777;
+    const char bytes[] = {char(word & 0xFF), char(word >> 8)};
+    EXPECT_TRUE(ExportedMacro(QStringLiteral("New-00001")).contains(QByteArray(bytes, 2)))
+        << "the delay typed after the click was not taken";
 }
 
 } // namespace

@@ -233,8 +233,15 @@ void RealXTest::ClickElement(const TView& view, const QString& element, int butt
         },
         2s);
     x->MoveTo(target);
+    // The press, and then the release, are waited for until the element shows them, so that a
+    // move that follows does not reach the program before the release (Qt then takes the
+    // release where the pointer went). Elements that look the same pressed pass the bound.
+    const QImage over = GrabElement(view, element);
     x->Press(button);
+    WaitUntil([&] { return GrabElement(view, element) != over; }, 500ms);
+    const QImage pressed = GrabElement(view, element);
     x->Release(button);
+    WaitUntil([&] { return GrabElement(view, element) != pressed; }, 500ms);
 }
 
 QImage RealXTest::GrabElement(const TView& view, const QString& element) const {

@@ -5,6 +5,7 @@
 #include "macro/DescribeAssignment.h"
 #include "macro/MacroEntry.h"
 #include "macro/MacroStore.h"
+#include "macro/window/DelayMode.h"
 #include "macro/window/MacroWindowHost.h"
 #include "macro/window/MacroWindowNames.h"
 #include "skin/Skin.h"
@@ -175,7 +176,8 @@ bool TMacroWindow::Build(const QString& skinFile) {
     skin->SetCheckGroup({E::DELAY_ON, E::DELAY_OFF, E::DELAY_FIXED}, GROUP_DELAY);
     skin->SetCheckGroup({E::RECORD_AFTER, E::RECORD_BEFORE}, GROUP_RECORD);
     skin->SetCheckGroup({E::LOOP_TIMES, E::LOOP_UNTIL_PRESS, E::LOOP_UNTIL_RELEASE}, GROUP_REPEAT);
-    skin->SetCheckGroup(E::RECORD, -1); // a toggle: pressed again, it stops
+    skin->SetCheckGroup(E::DELAY_ON_OFF, -1); // a check box of its own
+    skin->SetCheckGroup(E::RECORD, -1);       // a toggle: pressed again, it stops
     skin->SetCheckGroup(E::ITEM_INSERT, -1);
     skin->LinkButtons(E::DELAY_ON, E::DELAY_ON_CAPTION, true, true);
     skin->LinkButtons(E::DELAY_OFF, E::DELAY_OFF_CAPTION, true, true);
@@ -381,18 +383,10 @@ void TMacroWindow::OnElement(TSkinButton& button) {
         ToggleRecording();
     } else if (name == E::SELECT) {
         ShowMacroMenu();
-    } else if (name == E::DELAY_ON_OFF) {
-        working.SetDelayFlags((flags & ~TButtonEntry::DELAY_RECORDED) |
-                              (skin->GetDown(name) ? TButtonEntry::DELAY_RECORDED : 0));
-    } else if (name == E::DELAY_ON || name == E::DELAY_OFF || name == E::DELAY_FIXED) {
-        flags &= ~(TButtonEntry::DELAY_RECORDED | TButtonEntry::DELAY_FIXED);
-        if (name != E::DELAY_OFF) {
-            flags |= TButtonEntry::DELAY_RECORDED;
-        }
-        if (name == E::DELAY_FIXED) {
-            flags |= TButtonEntry::DELAY_FIXED;
-        }
-        working.SetDelayFlags(flags);
+    } else if (name == E::DELAY_ON_OFF || name == E::DELAY_ON || name == E::DELAY_OFF ||
+               name == E::DELAY_FIXED) {
+        working.SetDelayFlags(DelayFlagsAfter(flags, name, skin->GetDown(name)));
+        ShowDelayMode(*skin, working.DelayFlags());
     } else if (name == E::RECORD_AFTER || name == E::RECORD_BEFORE) {
         working.SetDelayFlags((flags & ~TButtonEntry::INSERT_AFTER) |
                               (skin->GetDown(E::RECORD_AFTER) ? TButtonEntry::INSERT_AFTER : 0));
@@ -451,12 +445,7 @@ void TMacroWindow::RefreshFromEntry(bool full) {
     skin->SetCaption(E::SELECT, QString::fromStdU16String(working.Name()));
     skin->SetCaption(DialogElement::MACRO_SELECT, QString::fromStdU16String(working.Name()));
     const uint8_t flags = working.DelayFlags();
-    const bool recorded = (flags & TButtonEntry::DELAY_RECORDED) != 0;
-    const bool fixed = (flags & TButtonEntry::DELAY_FIXED) != 0;
-    skin->SetDown(E::DELAY_ON_OFF, recorded);
-    skin->SetDown(E::DELAY_ON, recorded && !fixed);
-    skin->SetDown(E::DELAY_OFF, !recorded && !fixed);
-    skin->SetDown(E::DELAY_FIXED, fixed);
+    ShowDelayMode(*skin, flags);
     skin->SetDown(E::RECORD_AFTER, (flags & TButtonEntry::INSERT_AFTER) != 0);
     skin->SetDown(E::RECORD_BEFORE, (flags & TButtonEntry::INSERT_AFTER) == 0);
     skin->SetDown(E::LOOP_TIMES, working.RepeatTimesFlag() != 0);
