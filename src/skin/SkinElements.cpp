@@ -31,6 +31,13 @@ void TSkin::SetCaption(const QString& name, const QString& text) {
     if (changed) {
         Redraw(*b, true);
     }
+    TitleFromCaption(*b);
+}
+
+void TSkin::TitleFromCaption(const TSkinButton& b) {
+    if (b.name == kSkinTitleElement) {
+        host_->SetTitle(b.caption);
+    }
 }
 
 void TSkin::SetCaptionStyle(TSkinButton* b, const TSkinCaptionStyle& style) {
@@ -59,6 +66,7 @@ void TSkin::SetCaptionStyle(TSkinButton* b, const TSkinCaptionStyle& style) {
     if (changed) {
         Redraw(*b, true);
     }
+    TitleFromCaption(*b);
 }
 
 void TSkin::SetCaptionStyle(const QString& name, const TSkinCaptionStyle& style) {
@@ -293,10 +301,11 @@ void TSkin::LoadButtonImages(const QString& name, const QString& folder, const Q
     }
     const QImage overPicture = LoadSkinPicture(over.isEmpty() ? QString() : base + over);
     const QImage downPicture = LoadSkinPicture(down.isEmpty() ? QString() : base + down);
-    const std::pair<const QImage*, QImage*> copies[] = {{&normalPicture, &surface_.normal},
-                                                        {&disabledPicture, &surface_.disable.Edit()},
-                                                        {&overPicture, &surface_.over.Edit()},
-                                                        {&downPicture, &surface_.down.Edit()}};
+    const std::pair<const QImage*, QImage*> copies[] = {
+        {&normalPicture, &surface_.normal},
+        {&disabledPicture, &surface_.disable.Edit()},
+        {&overPicture, &surface_.over.Edit()},
+        {&downPicture, &surface_.down.Edit()}};
     for (const auto& [picture, state] : copies) {
         if (!picture->isNull() && !state->isNull()) {
             CopyFrom(*picture, from, *state, r);

@@ -49,6 +49,11 @@ public:
         }
     }
     QRect OwnerGeometry() const override { return owner_ ? owner_->geometry() : QRect(); }
+    void SetTitle(const QString& title) override {
+        if (owner_ && owner_->isWindow()) {
+            owner_->setWindowTitle(title);
+        }
+    }
     void SetOwnerGeometry(const QRect& bounds) override {
         if (owner_) {
             owner_->setGeometry(bounds);
