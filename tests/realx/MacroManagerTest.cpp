@@ -234,5 +234,29 @@ TEST_F(MacroManagerTest, ClickInsideTheDelayEditorKeepsItOpen) {
         << "the delay typed after the click was not taken";
 }
 
+// The message box answers Escape with cancel and Enter with its default button, OK: DELETE's
+// question refused keeps the macro, confirmed deletes it.
+TEST_F(MacroManagerTest, MessageBoxAnswersEscapeAndEnter) {
+    StartDriver({QStringLiteral("keyboard")});
+    const TView manager = Open();
+    ClickElement(manager, QStringLiteral("BUTTON_New"));
+    const QString box = QStringLiteral("skin_message.ini");
+    for (const unsigned long key : {XK_Escape, XK_Return}) {
+        ClickElement(manager, QStringLiteral("BUTTON_Delete"));
+        const std::optional<TView> question = WaitForSkinWindow(box);
+        ASSERT_TRUE(question.has_value()) << "DELETE asked nothing";
+        ASSERT_TRUE(WaitUntil([&] { return x->FocusWindow() == question->window.id; }));
+        Shot(*question, QStringLiteral("question"));
+        x->Tap(key);
+        ASSERT_TRUE(WaitForSkinWindowGone(box)) << "the box ignored the key";
+        if (key == XK_Escape) {
+            // Refused: the macro is still selected, and asked about again.
+            ASSERT_TRUE(WaitUntil([&] { return x->FocusWindow() == manager.window.id; }));
+        }
+    }
+    Close(manager, QStringLiteral("BUTTON_OK"));
+    EXPECT_EQ(NewMacroEvents(), -1) << "Enter did not delete the new macro";
+}
+
 } // namespace
 } // namespace kavix::realx
