@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <csignal>
+#include <sys/prctl.h>
 
 namespace kavix::realx {
 namespace {
@@ -31,7 +32,7 @@ QByteArray FontConfiguration(const QString& cacheDir) {
 } // namespace
 
 void RealXTest::SetUp() {
-    const QString session = qEnvironmentVariable("KAVIX_REALX_SESSION");
+    session = qEnvironmentVariable("KAVIX_REALX_SESSION");
     QFile displayFile(session + QStringLiteral("/display"));
     if (session.isEmpty() || !displayFile.open(QIODevice::ReadOnly)) {
         GTEST_SKIP() << "no real X session (the suite's realx_session fixture starts one)";
@@ -77,6 +78,36 @@ void RealXTest::SetUp() {
     environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("openbox"));
 }
 
+bool RealXTest::SetTray(bool running) {
+    QProcess script;
+    script.setProcessChannelMode(QProcess::ForwardedChannels);
+    QStringList arguments{QStringLiteral(KAVIX_REALX_SCRIPT),
+                          running ? QStringLiteral("start-tray") : QStringLiteral("stop-tray"),
+                          session};
+    if (running) {
+        arguments << QStringLiteral(KAVIX_REALX_PROBE);
+    }
+    script.start(QStringLiteral("bash"), arguments);
+    const bool done = script.waitForFinished(20000) &&
+                      script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
+    trayStopped = !running || !done;
+    return done;
+}
+
+std::optional<TXWindow> RealXTest::TrayWindow() const {
+    QFile pidFile(session + QStringLiteral("/trayer.pid"));
+    if (!pidFile.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const int64_t pid = pidFile.readAll().trimmed().toLongLong();
+    for (const TXWindow& w : x->Windows()) {
+        if (w.pid == pid) {
+            return w;
+        }
+    }
+    return std::nullopt;
+}
+
 void RealXTest::TearDown() {
     if (driver && driver->state() != QProcess::NotRunning) {
         if (HasFailure()) {
@@ -91,12 +122,17 @@ void RealXTest::TearDown() {
     if (driver && HasFailure()) {
         std::printf("driver output:\n%s\n", DriverOutput().toLocal8Bit().constData());
     }
+    if (trayStopped) {
+        EXPECT_TRUE(SetTray(true)) << "the tray host did not come back";
+    }
 }
 
 void RealXTest::StartDriver(const QStringList& models, const QStringList& extra) {
     driver = std::make_unique<QProcess>();
     driver->setProcessEnvironment(environment);
     driver->setProcessChannelMode(QProcess::MergedChannels);
+    // A test program that is killed takes its driver with it.
+    driver->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     QString simulate = QStringLiteral("--simulate");
     if (!models.isEmpty()) {
         simulate += '=' + models.join(',');

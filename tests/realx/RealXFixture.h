@@ -32,6 +32,12 @@ protected:
     int64_t DriverPid() const { return driver ? driver->processId() : -1; }
     QString DriverOutput();
 
+    // Ends (false) or starts again (true) the session's tray host; true when it worked. A test
+    // that ends it starts it again before it ends.
+    bool SetTray(bool running);
+    // The tray's window (the tray host's), when one runs.
+    std::optional<TXWindow> TrayWindow() const;
+
     // kavixctl on the same data folder; its standard output, and the status in `status`.
     QString Ctl(const QStringList& arguments, int* status = nullptr);
 
@@ -80,6 +86,8 @@ protected:
     std::unique_ptr<QProcess> driver;
     QByteArray output;
     std::optional<TXWindow> mainWindow;
+    QString session;
+    bool trayStopped = false;
 };
 
 } // namespace kavix::realx

@@ -111,6 +111,37 @@ void CollectClients(Display* display, Window window, int depth, std::vector<TXWi
     }
 }
 
+void CollectOfPid(Display* display, Window window, int64_t pid, std::vector<TXWindow>& out) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) {
+        return;
+    }
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) == 0 ||
+            attributes.map_state != IsViewable) {
+            continue;
+        }
+        if (ReadPid(display, children[i]) == pid) {
+            TXWindow w;
+            w.id = children[i];
+            int x = 0, y = 0;
+            Window ignored = 0;
+            XTranslateCoordinates(display, children[i], root, 0, 0, &x, &y, &ignored);
+            w.rect = QRect(x, y, attributes.width, attributes.height);
+            w.pid = pid;
+            w.overrideRedirect = attributes.override_redirect;
+            out.push_back(w);
+        }
+        CollectOfPid(display, children[i], pid, out);
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+}
+
 } // namespace
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound) {
@@ -184,6 +215,15 @@ std::optional<TXWindow> TXSession::WaitForWindow(const QString& title, std::opti
     std::optional<TXWindow> found;
     WaitUntil([&] { return (found = FindWindow(title, size, pid)).has_value(); }, bound);
     return found;
+}
+
+std::vector<TXWindow> TXSession::WindowsOf(int64_t pid) const {
+    std::vector<TXWindow> windows;
+    XGrabServer(display);
+    CollectOfPid(display, DefaultRootWindow(display), pid, windows);
+    XUngrabServer(display);
+    XFlush(display);
+    return windows;
 }
 
 std::optional<TXWindow> TXSession::Refresh(const TXWindow& window) const {

@@ -54,6 +54,8 @@ public:
     std::optional<TXWindow> WaitForWindow(const QString& title, std::optional<QSize> size = {},
                                           int64_t pid = -1,
                                           std::chrono::milliseconds bound = 10s) const;
+    // Every viewable window of the process, at any depth (a tray icon sits inside the tray).
+    std::vector<TXWindow> WindowsOf(int64_t pid) const;
     // The window, read again (its place may have changed); nothing once it is unmapped.
     std::optional<TXWindow> Refresh(const TXWindow& window) const;
     // The window's class hint ("name", "class") and the program's desktop-file property.

@@ -4,6 +4,8 @@
 # display's name (display), the processes' ids (*.pid) and their logs.
 #   session.sh start STATE-DIR PROBE    exits 77 when the X programs are not installed
 #   session.sh stop STATE-DIR
+#   session.sh stop-tray STATE-DIR          ends the tray host (a test starts the program first)
+#   session.sh start-tray STATE-DIR PROBE   starts it again
 # PROBE is the tests' helper that waits for the window manager and the tray to take their
 # selections, so that the first test does not race them.
 set -uo pipefail
@@ -18,6 +20,27 @@ stop_one() {
     for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
     kill -9 "$pid" 2>/dev/null
 }
+
+start_tray() {
+    trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
+        --expand true --transparent false >>"$state/trayer.log" 2>&1 &
+    echo $! >"$state/trayer.pid"
+    if ! "$probe" wait-tray; then
+        echo "real X session: trayer did not start:" && cat "$state/trayer.log"
+        return 1
+    fi
+}
+
+if [ "$action" = stop-tray ] || [ "$action" = start-tray ]; then
+    export DISPLAY=$(cat "$state/display")
+    export HOME=$state/home XDG_CONFIG_HOME=$state/home/.config XDG_CACHE_HOME=$state/home/.cache
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$state/no-bus
+    stop_one trayer
+    [ "$action" = stop-tray ] && exit 0
+    probe=${3:?probe program}
+    start_tray
+    exit
+fi
 
 if [ "$action" = stop ]; then
     stop_one trayer
@@ -71,11 +94,8 @@ if ! "$probe" wait-wm; then
     "$0" stop "$state"
     exit 1
 fi
-trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
-    --expand true --transparent false >"$state/trayer.log" 2>&1 &
-echo $! >"$state/trayer.pid"
-if ! "$probe" wait-tray; then
-    echo "real X session: trayer did not start:" && cat "$state/trayer.log"
+: >"$state/trayer.log"
+if ! start_tray; then
     "$0" stop "$state"
     exit 1
 fi
