@@ -113,14 +113,11 @@ void TMacroWindow::BuildInsertSkins() {
             return edit;
         };
         insertFixedDelayEdit = makeEdit(INSERTED_DELAY_MS);
-        connect(insertFixedDelayEdit, &QLineEdit::textEdited, this, [this] {
-            OnNumberTyped(insertFixedDelayEdit, DELAY_MIN_MS, DELAY_MAX_MS);
-            insertHeader.SetFixedDelay(
-                static_cast<uint32_t>(NumberOr(insertFixedDelayEdit->text(), DELAY_MIN_MS)));
+        ConnectNumberField(insertFixedDelayEdit, DELAY_MIN_MS, DELAY_MAX_MS, [this](int value) {
+            insertHeader.SetFixedDelay(static_cast<uint32_t>(value));
         });
         insertDelayEdit = makeEdit(INSERTED_DELAY_MS);
-        connect(insertDelayEdit, &QLineEdit::textEdited, this,
-                [this] { OnNumberTyped(insertDelayEdit, DELAY_MIN_MS, DELAY_MAX_MS); });
+        ConnectNumberField(insertDelayEdit, DELAY_MIN_MS, DELAY_MAX_MS);
     }
     InitAssignmentEntry(insertHeader);
     insertFixedDelayEdit->setText(QString::number(insertHeader.FixedDelay()));

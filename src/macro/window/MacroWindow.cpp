@@ -247,13 +247,10 @@ void TMacroWindow::BuildControls() {
     connect(nameEdit, &QLineEdit::textEdited, this, &TMacroWindow::OnNameTyped);
     connect(nameEdit, &QLineEdit::returnPressed, this, &TMacroWindow::CommitName);
     repeatEdit = makeEdit(3, true);
-    connect(repeatEdit, &QLineEdit::textEdited, this,
-            [this] { OnNumberTyped(repeatEdit, REPEAT_MIN, REPEAT_MAX); });
+    ConnectNumberField(repeatEdit, REPEAT_MIN, REPEAT_MAX);
     fixedDelayEdit = makeEdit(NUMBER_DIGITS, true);
-    connect(fixedDelayEdit, &QLineEdit::textEdited, this, [this] {
-        OnNumberTyped(fixedDelayEdit, FIXED_DELAY_MIN, FIXED_DELAY_MAX);
-        working.SetFixedDelay(static_cast<uint32_t>(NumberOr(fixedDelayEdit->text(), 1)));
-    });
+    ConnectNumberField(fixedDelayEdit, FIXED_DELAY_MIN, FIXED_DELAY_MAX,
+                       [this](int value) { working.SetFixedDelay(static_cast<uint32_t>(value)); });
 
     eventView = new QListView(this);
     eventModel = new TEventListModel(eventView);
@@ -366,6 +363,7 @@ void TMacroWindow::OnElement(TSkinButton& button) {
     const QString& name = button.name;
     uint8_t flags = working.DelayFlags();
     if (name == E::OK) {
+        CorrectNumberFields();
         CloseDialog(ApplyToEntry(true) ? ASSIGN_OK : ASSIGN_CANCELLED);
     } else if (name == E::CANCEL || name == E::EXIT) {
         CloseDialog(ASSIGN_CANCELLED);
@@ -485,11 +483,36 @@ bool TMacroWindow::ApplyToEntry(bool final) {
     return applied;
 }
 
-void TMacroWindow::OnNumberTyped(QLineEdit* edit, int minimum, int maximum) {
-    const int typed = NumberOr(edit->text(), minimum - 1);
-    const int value = std::clamp(typed, minimum, maximum);
-    if (value != typed || edit->text() != QString::number(value)) {
-        edit->setText(QString::number(value));
+void TMacroWindow::ConnectNumberField(QLineEdit* edit, int minimum, int maximum,
+                                      std::function<void(int)> onValue) {
+    numberFields.push_back({edit, minimum, maximum, std::move(onValue)});
+    const size_t index = numberFields.size() - 1;
+    const auto valueOf = [this, index] {
+        const TNumberField& f = numberFields[index];
+        return std::clamp(NumberOr(f.edit->text(), f.minimum), f.minimum, f.maximum);
+    };
+    connect(edit, &QLineEdit::textEdited, this, [this, index, valueOf] {
+        if (numberFields[index].onValue) {
+            numberFields[index].onValue(valueOf());
+        }
+    });
+    connect(edit, &QLineEdit::editingFinished, this, [this, index, valueOf] {
+        const TNumberField& f = numberFields[index];
+        const int value = valueOf();
+        if (f.edit->text() != QString::number(value)) {
+            f.edit->setText(QString::number(value));
+        }
+        if (f.onValue) {
+            f.onValue(value);
+        }
+    });
+}
+
+void TMacroWindow::CorrectNumberFields() {
+    for (const TNumberField& f : numberFields) {
+        if (f.edit && f.edit->isVisible()) {
+            Q_EMIT f.edit->editingFinished();
+        }
     }
 }
 

@@ -11,7 +11,9 @@
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace kavix {
 
@@ -158,7 +160,11 @@ private:
     bool UpdateEventControls(bool enabled);
     void ShowSelectedName(const QString& name);
     void OnNameTyped();
-    void OnNumberTyped(QLineEdit* edit, int minimum, int maximum);
+    // A number field: what is typed is handed to onValue in range at once and left as typed;
+    // when editing ends (Enter, the focus gone, OK) the field shows the value in range.
+    void ConnectNumberField(QLineEdit* edit, int minimum, int maximum,
+                            std::function<void(int)> onValue = {});
+    void CorrectNumberFields();
     // The shortcut, fire button, fire key, macro select and smart-key dialogs.
     static bool IsSmallDialog(int mode);
     void BuildDialogControls();
@@ -207,6 +213,13 @@ private:
     QPointer<QLineEdit> keyEdit;
     QPointer<QLineEdit> speedEdit;
     QPointer<QLineEdit> timesEdit;
+    struct TNumberField {
+        QPointer<QLineEdit> edit;
+        int minimum = 0;
+        int maximum = 0;
+        std::function<void(int)> onValue;
+    };
+    std::vector<TNumberField> numberFields;
     QPointer<QLineEdit> smartKeyEdit;
     QPointer<QMenu> fireMenu;
     uint16_t keyWord = 0;
