@@ -76,6 +76,11 @@ void RealXTest::SetUp() {
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("openbox"));
+    // Qt's logging categories reach the driver, for a person who looks into a failure.
+    if (qEnvironmentVariableIsSet("QT_LOGGING_RULES")) {
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                           qEnvironmentVariable("QT_LOGGING_RULES"));
+    }
 }
 
 bool RealXTest::SetTray(bool running) {
