@@ -11,14 +11,28 @@
 set -uo pipefail
 action=${1:?start or stop} state=${2:?state folder}
 
-stop_one() {
-    local file=$state/$1.pid pid
-    [ -f "$file" ] || return 0
-    pid=$(cat "$file")
-    rm -f "$file"
-    kill "$pid" 2>/dev/null || return 0
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null
+# Ends the named processes: all are asked at once, then each is waited for (5 s at most).
+stop_all() {
+    local name file pids=()
+    for name in "$@"; do
+        file=$state/$name.pid
+        [ -f "$file" ] || continue
+        pids+=("$(cat "$file")")
+        rm -f "$file"
+    done
+    ((${#pids[@]})) || return 0
+    kill "${pids[@]}" 2>/dev/null
+    local pid alive
+    for _ in $(seq 50); do
+        alive=()
+        for pid in "${pids[@]}"; do
+            kill -0 "$pid" 2>/dev/null && alive+=("$pid")
+        done
+        ((${#alive[@]})) || return 0
+        sleep 0.1
+    done
+    kill -9 "${alive[@]}" 2>/dev/null
+    return 0
 }
 
 start_tray() {
@@ -35,7 +49,7 @@ if [ "$action" = stop-tray ] || [ "$action" = start-tray ]; then
     export DISPLAY=$(cat "$state/display")
     export HOME=$state/home XDG_CONFIG_HOME=$state/home/.config XDG_CACHE_HOME=$state/home/.cache
     export DBUS_SESSION_BUS_ADDRESS=unix:path=$state/no-bus
-    stop_one trayer
+    stop_all trayer
     [ "$action" = stop-tray ] && exit 0
     probe=${3:?probe program}
     start_tray
@@ -43,9 +57,7 @@ if [ "$action" = stop-tray ] || [ "$action" = start-tray ]; then
 fi
 
 if [ "$action" = stop ]; then
-    stop_one trayer
-    stop_one openbox
-    stop_one xvfb
+    stop_all trayer openbox xvfb
     rm -f "$state/display"
     exit 0
 fi
