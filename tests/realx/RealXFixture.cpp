@@ -152,6 +152,27 @@ void RealXTest::StartDriver(const QStringList& models, const QStringList& extra)
     // Openbox gives a new window the focus; the skin takes clicks in an active window only.
     ASSERT_TRUE(WaitUntil([&] { return x->FocusWindow() == mainWindow->id; }))
         << "the main window did not get the focus";
+    // The skin follows the pointer once Qt has taken the window as active, which now and then
+    // comes only with a click into the window (noted in the report of this bed): the pointer
+    // rests on OK until it lights up, with a click on the window's plain bottom edge between
+    // tries.
+    const TView mainView = MainView();
+    const QImage ok = GrabElement(mainView, QStringLiteral("Ok"));
+    bool ready = false;
+    for (int attempt = 0; attempt < 3 && !ready; ++attempt) {
+        int step = 0;
+        ready = WaitUntil(
+            [&] {
+                x->MoveTo(ElementPoint(mainView, QStringLiteral("Ok")) + QPoint(++step % 2, 0));
+                return GrabElement(mainView, QStringLiteral("Ok")) != ok;
+            },
+            2s);
+        if (!ready) {
+            x->Click(mainWindow->rect.bottomLeft() + QPoint(mainWindow->rect.width() / 2, -3));
+        }
+    }
+    ASSERT_TRUE(ready) << "the main window does not follow the pointer";
+    x->MoveTo(mainWindow->rect.bottomLeft() + QPoint(mainWindow->rect.width() / 2, -3));
 }
 
 int RealXTest::RunSecondCopy(const QStringList& arguments) {
