@@ -1,4 +1,4 @@
-#include "app/GameWatch.h"
+#include "app/games/GameWatch.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DriverCore.h"
+#include "app/core/DriverCore.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -10,9 +10,9 @@ namespace kavix {
 // Exit statuses of kavixctl.
 enum TCliStatus : int {
     CLI_OK = 0,
-    CLI_FAILED = 1,   // the command ran and something failed
-    CLI_USAGE = 2,    // the command line is wrong
-    CLI_BUSY = 3,     // the driver or another kavixctl works on the data folder
+    CLI_FAILED = 1, // the command ran and something failed
+    CLI_USAGE = 2,  // the command line is wrong
+    CLI_BUSY = 3,   // the driver or another kavixctl works on the data folder
 };
 
 // What a command gets: the running core with its devices bound, its own arguments, and where

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/SystemSettings.h"
+#include "util/SystemSettings.h"
 
 #include <QString>
 #include <memory>

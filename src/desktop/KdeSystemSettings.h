@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/SystemSettings.h"
 #include "util/IniFile.h"
+#include "util/SystemSettings.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "desktop/X11Input.h"
-#include "device/SystemSettings.h"
+#include "util/SystemSettings.h"
 
 #include <memory>
 

@@ -3,6 +3,7 @@
 #include "skin/Skin.h"
 #include "util/Application.h"
 #include "util/AtomicFile.h"
+#include "util/FileErrors.h"
 #include "util/IniFile.h"
 #include "util/Tick.h"
 
@@ -69,15 +70,46 @@ void TClassDevice::RunDeferredActions() {
 }
 
 QString TClassDevice::ModelIniPath() const {
-    return context.dataFolder + GetModelCode() + QStringLiteral("_config.ini");
+    return context.dataFolder + ModelIniName(GetModelCode());
 }
+
+namespace {
+
+// A model ini that was read and cannot be one: longer than any ini, holding bytes no text has,
+// or without the ids that find the device (an empty or truncated file) while its template has
+// them. A template without ids makes a demo-like class, whose ini gets FFFFFFFF written back.
+bool IsDamagedModelIni(const TIniFile& ini, const TIniFile& templateIni) {
+    switch (ini.ReadStatus()) {
+    case TReadStatus::TooLarge:
+        return true;
+    case TReadStatus::Ok:
+        break;
+    default:
+        return false;
+    }
+    const auto lacksIds = [](const TIniFile& file) {
+        return file.ReadString(kSettingSection, QStringLiteral("VID"), QString()).isEmpty() ||
+               file.ReadString(kSettingSection, QStringLiteral("PID"), QString()).isEmpty();
+    };
+    return ini.Content().contains('\0') || (lacksIds(ini) && !lacksIds(templateIni));
+}
+
+} // namespace
 
 void TClassDevice::LoadModelIni() {
     const QString iniPath = ModelIniPath();
-    CopyFileNoOverwrite(context.programFolder + GetModelCode() + QStringLiteral("_config-set.ini"),
-                        iniPath);
-    if (QFile::exists(iniPath)) {
-        TIniFile ini(iniPath);
+    const QString templatePath = context.programFolder + ModelTemplateName(GetModelCode());
+    CopyFileNoOverwrite(templatePath, iniPath);
+    TIniFile ini(iniPath);
+    // A damaged model ini is kept as its .corrupt copy and started again from the template;
+    // one that cannot be read is said and left as it is.
+    if (QFile::exists(templatePath) && IsDamagedModelIni(ini, TIniFile(templatePath)) &&
+        KeepCorruptCopy(iniPath)) {
+        CopyFileNoOverwrite(templatePath, iniPath);
+    } else if (ini.ReadStatus() == TReadStatus::Unreadable) {
+        ReportReadError(iniPath, ReadFileBounded(iniPath, kMaxIniFileBytes));
+    }
+    if (ini.ReadStatus() == TReadStatus::Ok) {
         vendorId = IniReadInt(ini, kSettingSection, QStringLiteral("VID"), -1, true);
         productId = IniReadInt(ini, kSettingSection, QStringLiteral("PID"), -1, true);
         int active = IniReadInt(ini, kSettingSection, QStringLiteral("ActiveProfile"), 0, false);
@@ -89,6 +121,10 @@ void TClassDevice::LoadModelIni() {
         startupProfile = active;
         userProfile = active;
         currentProfile = active;
+    } else if (ini.ReadStatus() != TReadStatus::Missing) {
+        // No ids to find the device by: the class shows as a demo.
+        vendorId = -1;
+        productId = -1;
     }
     ClearGamePaths();
 }
@@ -108,7 +144,7 @@ bool TClassDevice::MatchDevice(THidDevice*) {
 }
 
 void TClassDevice::Activate(bool) {
-    if (IsDemo() || IsPresent()) {
+    if (IsDemo() || IsPresent() || IsAccessDenied()) {
         SelectProfile(startupProfile);
     }
 }
@@ -227,8 +263,14 @@ int TClassDevice::UpdateBinding(bool deferAttach) {
         result = 1;
     }
     if (!IsDemo() && !IsPresent()) {
-        return result;
+        // A device that left and came back without access is told as the attach it now is.
+        const int access = UpdateDeniedAccess();
+        return access != 0 ? access : result;
     }
+    // A demo shows its stored profiles anyway: a device of its model that refuses access is
+    // only said.
+    const THidDevice* denied = IsPresent() ? nullptr : FindDeniedDevice();
+    deniedPath = denied != nullptr ? denied->Path() : QString();
 
     if (IsPresent()) {
         ++attachGeneration;
@@ -248,6 +290,38 @@ int TClassDevice::UpdateBinding(bool deferAttach) {
     }
     RunAttach();
     return 1;
+}
+
+int TClassDevice::UpdateDeniedAccess() {
+    const bool wasDenied = IsAccessDenied();
+    const THidDevice* denied = FindDeniedDevice();
+    deniedPath = denied != nullptr ? denied->Path() : QString();
+    if (IsAccessDenied() == wasDenied) {
+        return 0;
+    }
+    if (IsAccessDenied()) {
+        // Shown on the stored profiles, as a demo is: nothing reaches a device.
+        firmwareSupported = true;
+        RunAttach();
+        return 1;
+    }
+    ready = false;
+    ClearGamePaths();
+    OnDetached();
+    return -1;
+}
+
+THidDevice* TClassDevice::FindDeniedDevice() {
+    if (IsPresent() || context.controller == nullptr) {
+        return nullptr;
+    }
+    for (THidDevice* candidate : context.controller->Devices()) {
+        if (candidate->IsPluggedIn() && !candidate->IsCheckedOut() && candidate->IsAccessDenied() &&
+            MatchDevice(candidate)) {
+            return candidate;
+        }
+    }
+    return nullptr;
 }
 
 void TClassDevice::RunAttach() {
@@ -283,9 +357,14 @@ bool TClassDevice::IsPresent() const {
     return IsHidDevicePresent(device);
 }
 
+bool TClassDevice::NeedsFirmware() const {
+    return !IsPresent() && context.needsFirmware && context.needsFirmware(*this);
+}
+
 bool TClassDevice::IsAvailable(bool requireReady) const {
-    const bool updating = context.updatingDevice && context.updatingDevice() == this;
-    if (!(updating || IsDemo() || IsPresent())) {
+    const bool updating =
+        (context.updatingDevice && context.updatingDevice() == this) || NeedsFirmware();
+    if (!(updating || IsDemo() || IsPresent() || IsAccessDenied())) {
         return false;
     }
     if (updating || !requireReady) {

@@ -12,6 +12,18 @@ class TMacroStore;
 
 // What a device class needs from its surroundings: the HID controller it checks devices out
 // of, where the read-only program files are, and where it may write.
+// The names of a model's files: its model ini in the data folder (copied from the program
+// folder's template), its five profile files in config/.
+inline QString ModelIniName(const QString& modelCode) {
+    return modelCode + QStringLiteral("_config.ini");
+}
+inline QString ModelTemplateName(const QString& modelCode) {
+    return modelCode + QStringLiteral("_config-set.ini");
+}
+inline QString ProfileFileName(const QString& modelCode, int profile) {
+    return QStringLiteral("Default%1.").arg(profile + 1) + modelCode;
+}
+
 struct TDeviceContext {
     THidController* controller = nullptr;
     QString programFolder; // templates and other assets, with a trailing '/'
@@ -19,6 +31,9 @@ struct TDeviceContext {
     // The class whose firmware is being updated, or null; such a class stays listed while its
     // device is in the bootloader.
     std::function<const TClassDevice*()> updatingDevice;
+    // Whether the class's device is on the bus only as its bootloader or programming interface
+    // (an update was cut off): the class stays listed and offers the update.
+    std::function<bool(const TClassDevice&)> needsFirmware;
     // The desktop's pointer settings; null: each class keeps them in memory.
     TSystemSettings* systemSettings = nullptr;
     // The macro store shared by the macro windows; null: each class uses one of its own on the

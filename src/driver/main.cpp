@@ -1,15 +1,15 @@
 // kavix-driver: the tray program. It starts as a single instance, binds the devices and keeps
 // them configured until the user exits.
-#include "app/AppState.h"
-#include "app/DisplayProbe.h"
-#include "app/DriverArguments.h"
-#include "app/DriverShell.h"
-#include "app/ProgramLook.h"
-#include "app/StartupPrefetch.h"
-#include "app/UnixSignals.h"
-#include "app/XkbKeyNames.h"
+#include "app/core/AppState.h"
+#include "app/startup/DisplayProbe.h"
+#include "app/startup/DriverArguments.h"
+#include "app/startup/DriverShell.h"
+#include "app/startup/StartupPrefetch.h"
+#include "app/startup/XkbKeyNames.h"
+#include "app/window/ProgramLook.h"
 #include "skin/SkinPrefetch.h"
 #include "util/Application.h"
+#include "util/UnixSignals.h"
 #include "util/Utility.h"
 
 #include <QApplication>

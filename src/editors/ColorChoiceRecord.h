@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/ButtonRecords.h"
+#include "macro/ButtonRecords.h"
 
 #include <algorithm>
 #include <array>

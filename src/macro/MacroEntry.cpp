@@ -1,6 +1,6 @@
 #include "macro/MacroEntry.h"
 
-#include "device/FunctionCatalogue.h"
+#include "macro/FunctionCatalogue.h"
 
 namespace kavix {
 namespace {

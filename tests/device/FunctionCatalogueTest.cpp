@@ -1,4 +1,4 @@
-#include "device/FunctionCatalogue.h"
+#include "macro/FunctionCatalogue.h"
 
 #include "support/CaseNames.h"
 

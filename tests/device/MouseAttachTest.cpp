@@ -1,6 +1,6 @@
-#include "device/FunctionCatalogue.h"
 #include "device/LightingSettings.h"
 #include "device/mouse/MouseProtocol.h"
+#include "macro/FunctionCatalogue.h"
 #include "macro/MacroStore.h"
 #include "support/MouseFixture.h"
 

@@ -1,5 +1,5 @@
 #include "MousePagesFixture.h"
-#include "device/FunctionCatalogue.h"
+#include "macro/FunctionCatalogue.h"
 #include "skin/SkinPicture.h"
 
 #include <cstring>

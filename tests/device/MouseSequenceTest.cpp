@@ -1,9 +1,9 @@
 // What happens when things overlap: a preview across a profile change, the mouse's own buttons
 // during a preview or a write, a reply that arrives inside another report's handling, and a
 // second write asked for while one runs.
-#include "device/FunctionCatalogue.h"
 #include "device/LightingSettings.h"
 #include "device/mouse/MouseProtocol.h"
+#include "macro/FunctionCatalogue.h"
 #include "support/CaseNames.h"
 #include "support/FakePageServices.h"
 #include "support/MouseFixture.h"
@@ -82,6 +82,23 @@ TEST_F(MouseSequenceTest, EndOfPreviewKeepsWhatTheMouseButtonsChanged) {
     expected[DPI_LEVEL] = 1;
     expected[POLLING] = 2;
     EXPECT_EQ(SettingsOf(real->Profile(0)), expected);
+}
+
+TEST_F(MouseSequenceTest, AnUnplugDropsTheLightingPreviewsBackup) {
+    using namespace MouseSettings;
+    const TLightingSetting preview = BluePreview();
+    real->PreviewLighting(&preview, false, false);
+    // The mouse goes while the preview runs, so the preview's end passes it by; the one plugged
+    // next holds other lighting, which the host takes in.
+    Unplug(hid);
+    auto next = std::make_unique<TVirtualMouse>();
+    next->Settings()[BRIGHTNESS] = 2;
+    TVirtualMouse::SealSettings(next->Settings());
+    PlugMouse(std::move(next));
+    ASSERT_EQ(real->Profile(0).settingsImage[BRIGHTNESS], 2);
+    // A later synchronize page that ends puts back nothing of the earlier mouse's lighting.
+    real->PreviewLighting(nullptr, false, false);
+    EXPECT_EQ(real->Profile(0).settingsImage[BRIGHTNESS], 2);
 }
 
 struct TPressDuringWriteCase {

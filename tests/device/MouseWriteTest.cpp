@@ -1,6 +1,6 @@
-#include "device/FunctionCatalogue.h"
 #include "device/LightingSettings.h"
 #include "device/mouse/MouseProtocol.h"
+#include "macro/FunctionCatalogue.h"
 #include "support/CaseNames.h"
 #include "support/MouseFixture.h"
 #include "util/IniFile.h"

@@ -1,5 +1,5 @@
 // The keyboard's BUTTON page edits the G keys of the layer it highlights.
-#include "device/ButtonRecords.h"
+#include "macro/ButtonRecords.h"
 #include "realx/RealXFixture.h"
 
 #include <QFile>

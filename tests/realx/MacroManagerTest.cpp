@@ -1,6 +1,6 @@
 // The macro manager as a user works it in a real X session: opened from the keyboard's BUTTON
 // page, recording keys and clicks, and the results in the macro store.
-#include "device/ButtonRecords.h"
+#include "macro/ButtonRecords.h"
 #include "realx/RealXFixture.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 // What must hold after every step.
 #include "Soak.h"
-#include "app/LightingSettings.h"
+#include "device/LightingSettings.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
 #include "device/keyboard/KeyboardImages.h"
 #include "device/keyboard/KeyboardProfile.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/SystemSettings.h"
 #include "support/DeviceFixture.h"
+#include "util/SystemSettings.h"
 
 #include <algorithm>
 

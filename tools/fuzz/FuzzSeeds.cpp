@@ -3,7 +3,7 @@
 // that take a leading choice byte start with it (see each target).
 //   kavix-fuzz-seeds FOLDER
 
-#include "app/InstanceMessages.h"
+#include "app/core/InstanceMessages.h"
 #include "device/LightingSettings.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
 #include "device/keyboard/KeyboardImages.h"

@@ -3,7 +3,7 @@
 // same bytes, and the message is classified without a crash; a short rest decodes to nothing.
 
 #include "FuzzSupport.h"
-#include "app/InstanceMessages.h"
+#include "app/core/InstanceMessages.h"
 
 using namespace kavix;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/ButtonRecords.h"
 #include "device/keyboard/KeyboardProtocol.h"
+#include "macro/ButtonRecords.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // Reading the mouse at attach and taking valid memory into the start-up profile.
-#include "device/FunctionCatalogue.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
+#include "macro/FunctionCatalogue.h"
 #include "macro/MacroEntry.h"
 #include "macro/MacroStore.h"
 
@@ -15,6 +15,7 @@ constexpr uint8_t UNKNOWN_MEMORY = 0xFF;
 } // namespace
 
 void TClassDevicePV21HK5::OnAttached() {
+    DropLightingPreview();
     // A mouse whose memory cannot be taken over gets the profile it is meant to hold.
     if (ReadDevice() && !AdoptDevice()) {
         WriteDevice(false, false);

@@ -1,6 +1,6 @@
 #include "device/mouse/MouseImages.h"
 
-#include "device/FunctionCatalogue.h"
+#include "macro/FunctionCatalogue.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 // What the mouse shows without a write (the live settings report, lighting previews), profile
 // selection, and the desktop's pointer settings of a profile.
 #include "device/LightingSettings.h"
-#include "device/SystemSettings.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
+#include "util/SystemSettings.h"
 
 #include <cstring>
 
@@ -145,6 +145,13 @@ void TClassDevicePV21HK5::RestoreLightingBackup() {
     hasLightingBackup = false;
     if (lightingBackupProfile == currentProfile) {
         PagesChanged(PAGE_LIGHTING);
+    }
+}
+
+void TClassDevicePV21HK5::DropLightingPreview() {
+    shownPreview.reset();
+    if (hasLightingBackup) {
+        RestoreLightingBackup();
     }
 }
 

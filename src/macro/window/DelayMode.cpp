@@ -1,6 +1,6 @@
 #include "macro/window/DelayMode.h"
 
-#include "device/ButtonRecords.h"
+#include "macro/ButtonRecords.h"
 #include "macro/window/MacroWindowNames.h"
 #include "skin/Skin.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/ButtonRecords.h"
+#include "macro/ButtonRecords.h"
 #include "macro/MacroRecorder.h"
 #include "macro/window/EventListView.h"
 #include "macro/window/RecordingFilter.h"

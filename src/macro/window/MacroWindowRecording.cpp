@@ -1,6 +1,6 @@
 // Recording: starting and stopping, the key and mouse events the filter hands over, and where
 // the recorded events land in the list.
-#include "device/FunctionCatalogue.h"
+#include "macro/FunctionCatalogue.h"
 #include "macro/MacroStore.h"
 #include "macro/window/MacroWindow.h"
 #include "macro/window/MacroWindowHost.h"

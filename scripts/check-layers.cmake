@@ -1,0 +1,60 @@
+# Checks that no #include in src/ crosses the link graph: a file of a layer includes only
+# headers of its own layer and of the layers it links, directly or through them.
+#   cmake -DGRAPH=build/layers/graph.cmake -DSOURCE_DIR=src -P scripts/check-layers.cmake
+# GRAPH lists the layers (the libraries and the two programs) with their folders and links, as
+# the build wrote them.
+cmake_minimum_required(VERSION 3.25)
+if(NOT GRAPH OR NOT SOURCE_DIR)
+    message(FATAL_ERROR "usage: cmake -DGRAPH=... -DSOURCE_DIR=... -P check-layers.cmake")
+endif()
+set(layers)
+include(${GRAPH})
+
+# Which layer owns each folder.
+foreach(layer ${layers})
+    foreach(dir ${dirs_${layer}})
+        set(owner_${dir} ${layer})
+    endforeach()
+endforeach()
+
+# The layers a layer reaches: itself and everything it links, directly or not.
+function(reach layer out)
+    set(seen ${layer})
+    set(todo ${links_${layer}})
+    while(todo)
+        list(POP_FRONT todo next)
+        if(NOT next IN_LIST seen)
+            list(APPEND seen ${next})
+            list(APPEND todo ${links_${next}})
+        endif()
+    endwhile()
+    set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+set(crossings 0)
+foreach(layer ${layers})
+    reach(${layer} reached)
+    foreach(dir ${dirs_${layer}})
+        file(GLOB files ${SOURCE_DIR}/${dir}/*.cpp ${SOURCE_DIR}/${dir}/*.h ${SOURCE_DIR}/${dir}/*.in)
+        foreach(file ${files})
+            file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+            foreach(line ${lines})
+                string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+                get_filename_component(folder ${header} DIRECTORY)
+                if(NOT DEFINED owner_${folder})
+                    message(SEND_ERROR "${file}: includes ${header}, which is in no layer")
+                    math(EXPR crossings "${crossings} + 1")
+                elseif(NOT owner_${folder} IN_LIST reached)
+                    message(SEND_ERROR "${file}: ${layer} includes ${header} of "
+                                       "${owner_${folder}}, which it does not link")
+                    math(EXPR crossings "${crossings} + 1")
+                endif()
+            endforeach()
+        endforeach()
+    endforeach()
+endforeach()
+if(crossings GREATER 0)
+    message(FATAL_ERROR "${crossings} include(s) cross the layers")
+endif()
+list(LENGTH layers count)
+message(STATUS "No include crosses the layers (${count} layers)")

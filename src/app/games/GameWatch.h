@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/games/ProcessTable.h"
+
+#include <QHash>
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kavix {
+
+class TClassDevice;
+
+// One profile a started game switches to: the class's registry index and its profile 0-4.
+struct TProfileSwitch {
+    int index = -1;
+    int profile = -1;
+    bool operator==(const TProfileSwitch&) const = default;
+};
+
+// Every (class, profile) whose game path names one of the candidates, in registry order and
+// profile order; a later profile of one class wins when the switches run in order.
+std::vector<TProfileSwitch>
+MatchGameStart(const std::vector<std::unique_ptr<TClassDevice>>& classes,
+               const QStringList& candidates);
+
+// The game-profile switch's eyes. Two sources report programs starting: the process watcher,
+// which scans the process table every 500 ms for processes it has not seen, and, where the
+// desktop keeps a window list (X11 with an EWMH window manager), each new top-level window
+// with its process. A program start is looked at once, whichever source sees it first; a
+// process that runs another executable soon after it started (a fork, then exec) is looked at
+// again. While inactive (no device, a busy section) nothing is looked at, and what starts then
+// never switches.
+class TGameWatch : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int SCAN_INTERVAL_MS = 500;
+    // Scans during which a new process's executable is read again.
+    static constexpr int YOUNG_SCANS = 4;
+
+    struct TOptions {
+        QString processRoot = QStringLiteral("/proc");
+        QString programFolder; // programs from here are our own and never switch
+        int ownPid = 0;        // 0: this process
+        int intervalMs = SCAN_INTERVAL_MS;
+    };
+
+    TGameWatch(const std::vector<std::unique_ptr<TClassDevice>>& classes, const TOptions& options,
+               QObject* parent = nullptr);
+
+    // Activating takes the processes running now as known, so that only later starts switch.
+    void SetActive(bool active);
+    bool IsActive() const { return active; }
+
+    // One pass of the process watcher (the timer calls it).
+    void Scan();
+    // A window list reported a new top-level window of this process.
+    void OnWindowOpened(int pid);
+
+    // Receives every switch; the main window posts it as message 1136.
+    std::function<void(const TProfileSwitch&)> onSwitch;
+
+private:
+    void Baseline();
+    void LookAt(int pid);
+    bool IsOwn(int pid, const QString& executable) const;
+
+    const std::vector<std::unique_ptr<TClassDevice>>& classes;
+    TProcessTable table;
+    QString programFolder;
+    int ownPid = 0;
+    bool active = false;
+    QTimer timer;
+    std::vector<int> known; // ascending
+    // What each process was last looked at as (its candidates, joined), so that both sources
+    // and the repeated looks at a young process switch once per program start.
+    QHash<int, QString> lookedAt;
+    QHash<int, int> young; // pid -> scans left
+};
+
+} // namespace kavix

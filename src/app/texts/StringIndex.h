@@ -1,0 +1,31 @@
+#pragma once
+
+namespace kavix {
+
+// Rows of the string tables that the shell's windows show.
+constexpr int STR_LANGUAGE_NAME = 1;
+constexpr int STR_CONFIGURATION = 5;
+constexpr int STR_EXIT = 6;
+constexpr int STR_OK = 80;
+constexpr int STR_APPLY = 81;
+constexpr int STR_CANCEL = 82;
+constexpr int STR_GAME_PROFILE_MANAGEMENT = 125;
+constexpr int STR_RESET_TO_FACTORY = 129;
+constexpr int STR_WARNING = 173;
+constexpr int STR_ARE_YOU_SURE = 178;
+constexpr int STR_ALL_SETTINGS_LOST = 179;
+constexpr int STR_RESET = 199;
+constexpr int STR_SYNCHRONIZE = 223;
+constexpr int STR_FIRMWARE_REQUIRED = 224;
+// A device of the model is plugged in that this user may not open: the header's line (%1 the
+// node) and its hint (%1 the udev rule's file).
+constexpr int STR_NO_ACCESS = 272;
+constexpr int STR_NO_ACCESS_HINT = 273;
+constexpr int STR_NEEDS_FIRMWARE = 275;
+// A write that did not go through (OK and APPLY): a file not saved, the device not written, and
+// that the changes stay in the window.
+constexpr int STR_SAVE_FAILED = 280;
+constexpr int STR_DEVICE_WRITE_FAILED = 281;
+constexpr int STR_CHANGES_KEPT = 282;
+
+} // namespace kavix

@@ -1,0 +1,21 @@
+#include "app/texts/StringTables.h"
+
+namespace kavix {
+
+QString TStringTable::Row(int index) const {
+    if (index < 0 || index >= STRING_ROW_COUNT) {
+        return QString();
+    }
+    return QString::fromUtf16(rows[index]);
+}
+
+std::array<TStringTable, TABLE_COUNT> MakeStringTables() {
+    return {{
+        {TTableId::Eng, TableEngRows(), CHARSET_DEFAULT},
+        {TTableId::ChT, TableChTRows(), CHARSET_CHINESE_BIG5},
+        {TTableId::ChS, TableChSRows(), CHARSET_GB2312},
+        {TTableId::French, TableFrenchRows(), CHARSET_EAST_EUROPE},
+    }};
+}
+
+} // namespace kavix

@@ -1,0 +1,517 @@
+#include "app/window/MainWindow.h"
+
+#include "app/games/GameWatch.h"
+#include "app/games/ProfileSwitchEvent.h"
+#include "app/games/X11ClientList.h"
+#include "app/startup/StartupPrefetch.h"
+#include "app/texts/InstalledFonts.h"
+#include "app/texts/Languages.h"
+#include "app/texts/StringIndex.h"
+#include "app/texts/SystemLocale.h"
+#include "app/window/ButtonMenu.h"
+#include "app/window/HostServices.h"
+#include "app/window/MessageBox.h"
+#include "app/window/SyncPage.h"
+#include "app/window/TrayIcon.h"
+#include "app/window/WriteReport.h"
+#include "editors/ColorBar.h"
+#include "editors/ColorPanel.h"
+#include "skin/GuiUtility.h"
+#include "util/Application.h"
+#include "util/Utility.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
+#include <QToolTip>
+
+namespace kavix {
+namespace {
+
+// The program's name: the tray's hint and the window's title, which task switchers and docks
+// show. The running copy is found through its socket, not by this title.
+const QString kAppTitle = QStringLiteral("Kavix Gaming Driver");
+
+} // namespace
+
+TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), core(core), options(options) {
+    if (!options.locale) {
+        ownLocale = std::make_unique<TQtSystemLocale>();
+        this->options.locale = ownLocale.get();
+    }
+    if (!options.fonts) {
+        ownFonts = std::make_unique<TQtInstalledFonts>();
+        this->options.fonts = ownFonts.get();
+    }
+    languages = std::make_unique<TLanguages>(core.state.languageSetting, *this->options.locale,
+                                             *this->options.fonts);
+    languages->applyInterfaceFont = [this] {
+        ApplyInterfaceFont();
+    };
+    languages->applyTexts = [this] {
+        ApplyTexts();
+    };
+    languages->showMainPage = [this] {
+        ShowMainPage(-1);
+    };
+    host = std::make_unique<THostServices>(*this);
+    CreateGameWatch();
+    buttonMenu = std::make_unique<TButtonMenu>(*host, this);
+    messageBox = std::make_unique<TMessageBox>([this](int i) { return GetText(i); });
+    messageBox->hideFormControls = [this](QWidget* form) {
+        host->HideFormControls(form);
+    };
+    tray = new TTrayIcon(this);
+    tray->onConfig = [this] {
+        ShowMainWindow(true, false);
+    };
+    tray->onExit = [this] {
+        Exit();
+    };
+    image = new TSkinImage(this);
+    deviceMenu = new QMenu(this);
+    profileMenu = new QMenu(this);
+    languageMenu = new QMenu(this);
+    setWindowTitle(kAppTitle);
+    setObjectName(QStringLiteral("TForm1"));
+}
+
+TMainWindow::~TMainWindow() {
+    // The pages and skins go before the widgets they draw on.
+    syncPage.reset();
+    for (const auto& c : core.registry.Classes()) {
+        c->FreePages();
+    }
+    mainSkin.reset();
+}
+
+bool TMainWindow::Construct() {
+    host->ClearRegistries();
+    host->HideFormControls(this);
+    skinFolder = core.Folders().programFolder + QStringLiteral("skins/");
+
+    // The language menu enables the tables it offers; then the setting chooses one.
+    languageMenu->clear();
+    for (const TLanguageMenuItem& item : languages->BuildLanguageMenu()) {
+        QAction* a = languageMenu->addAction(item.caption);
+        a->setData(item.tag);
+    }
+    languages->ChooseLanguageTable();
+
+    const QString folder = core.Folders().programFolder;
+    // The unplugged icon is read when the tray first shows it.
+    unplugIcon.reset();
+    if (QFile::exists(folder + QLatin1String(ICON_FILE))) {
+        normalIcon = LoadIconFile(folder + QLatin1String(ICON_FILE));
+        QApplication::setWindowIcon(normalIcon);
+        setWindowIcon(normalIcon);
+    }
+
+    tray->SetHint(kAppTitle, true);
+    tray->SetVisible(false);
+    tray->SetConfigEnabled(false);
+    hide();
+
+    if (!BuildMainWindow()) {
+        return false;
+    }
+    SetDoubleBuffered(this, true);
+    if (mainSkin) {
+        resize(image->size());
+    }
+    QToolTip::showText(QPoint(), QString()); // no hint up yet
+    core.state.initDone = true;
+    return true;
+}
+
+void TMainWindow::RefreshTrayHint() {
+    QString hint = kAppTitle;
+    for (const auto& c : core.registry.Classes()) {
+        if (c->IsAccessDenied()) {
+            hint = GetText(c->GetNameStringIndex()) + QStringLiteral(": ") +
+                   GetText(STR_NO_ACCESS).arg(c->DeniedPath());
+            break;
+        }
+    }
+    tray->SetHint(hint, true);
+}
+
+void TMainWindow::FinishStartUp() {
+    if (IsTerminating() || !core.state.initDone) {
+        return;
+    }
+    ApplyTexts();
+    ApplyInterfaceFont();
+    tray->AttachMenu();
+    AttachWindowList();
+}
+
+bool TMainWindow::BuildMainWindow() {
+    syncPage.reset();
+    for (const auto& c : core.registry.Classes()) {
+        c->FreePages();
+    }
+    mainSkin.reset();
+    pageTabs.fill(nullptr);
+
+    mainSkin = LoadSkin(skinFolder, QStringLiteral("skin_main.ini"), this, image,
+                        [this](TSkin& s, TSkinButton& b) { OnMainElement(s, b); });
+    if (!mainSkin) {
+        return false;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect desk = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    mainSkin->PlaceWindow(desk.left(), desk.top(), desk.left() + desk.width(),
+                          desk.top() + desk.height(), true, MAIN_WINDOW_SHAPE_COLOR);
+
+    if (TSkinButton* pos = mainSkin->FindButton(QStringLiteral("Page Pos"))) {
+        pagePos = QPoint(pos->elementRect.left, pos->elementRect.top);
+        mainSkin->SetVisible(QStringLiteral("Page Pos"), false);
+        // The synchronize page is built when it is first opened (SyncPage()); its skin must
+        // be there from the start all the same.
+        if (!TSkin::CanLoad(skinFolder, QLatin1String(TSyncPage::SKIN_FILE))) {
+            return false;
+        }
+        for (const auto& c : core.registry.Classes()) {
+            QCoreApplication::processEvents();
+            c->pageServices = this;
+            if (!c->BuildPages(skinFolder, this, pagePos.x(), pagePos.y())) {
+                return false;
+            }
+        }
+    }
+
+    StyleElements();
+
+    profileMenu->clear();
+    if (mainSkin->FindButton(QStringLiteral("Profile Select"))) {
+        TClassDevice* first = core.registry.At(0);
+        for (int i = 0; i < PROFILE_COUNT; ++i) {
+            QString name;
+            if (first) {
+                if (const uint8_t* record = first->GetProfileRecord(i, nullptr)) {
+                    name = ProfileName(record);
+                }
+            }
+            profileMenu->addAction(DoubleAmpersands(name))->setData(i);
+        }
+    }
+    core.registry.currentDevice = 0;
+    return true;
+}
+
+void TMainWindow::StyleElements() {
+    TSkin& s = *mainSkin;
+    const TSkinColor white = SkinRgb(255, 255, 255);
+    const TSkinColor red = SkinRgb(253, 10, 10);
+    const TSkinColor silver = SkinRgb(192, 192, 192);
+    const uint8_t bold = fsBold;
+
+    for (const char* name : {"Ok", "Apply", "Cancel"}) {
+        s.SetCaptionStyle(QLatin1String(name), s.GetCaption(QLatin1String(name)), 0, 13, white,
+                          bold);
+    }
+    s.SetCaptionStyle(QStringLiteral("Language"), GetText(STR_LANGUAGE_NAME), 0, 10, bold, white,
+                      red, red);
+    const QStringList tabs = {"Page1", "Page2", "Page3", "Page4"};
+    for (int i = 0; i < 4; ++i) {
+        s.SetCaptionStyle(tabs[i], s.GetCaption(tabs[i]), 0, 13, white, bold);
+        pageTabs[static_cast<size_t>(i)] = s.FindButton(tabs[i]);
+    }
+    s.SetCheckGroup(tabs, 0);
+    for (const QString& tab : tabs) {
+        s.SetDrawHidden(tab, true);
+    }
+    s.SetVisible(tabs, false);
+    s.SetCaptionStyle(QStringLiteral("Profile Select"), QString(), 0, 13, white, bold);
+    for (const char* name : {"Profile Management", "Profile Management-1"}) {
+        s.SetCaptionStyle(QLatin1String(name), GetText(STR_GAME_PROFILE_MANAGEMENT), 0, 13, white,
+                          bold, true);
+    }
+    s.SetCaptionStyle(QStringLiteral("Device Caption1"), QString(), 0, 10, white, bold, true, true);
+    s.SetCaptionStyle(QStringLiteral("Device Caption"), QString(), 1, 12, white, bold, false, true);
+    s.SetCaptionStyle(QStringLiteral("Page Caption"), QString(), -1, 20, red, bold, false, true);
+    s.SetCaptionStyle(QStringLiteral("Device Select Popup"), QString(), 0, 10, bold, white, red,
+                      silver, true);
+    for (const char* name : {"SW/FW Version", "SW Version", "HW Version"}) {
+        s.SetCaptionStyle(QLatin1String(name), QString(), -1, 10, white, bold, false, true);
+    }
+    s.SetCaptionStyle(QStringLiteral("Update Tool"), s.GetCaption(QStringLiteral("Update Tool")), 0,
+                      7, white, bold);
+    s.SetCaptionStyle(QStringLiteral("RESET DEFAULT"), GetText(STR_RESET), 0, 9, bold, white, red,
+                      red);
+    s.SetCaptionStyle(QStringLiteral("RESET DEFAULT String"), GetText(STR_RESET_TO_FACTORY), 1, 8,
+                      white, bold, true, true);
+
+    const QStringList management = {"Profile Management", "Profile Management-1"};
+    s.SetVisible(management, false);
+    const QStringList groups = {"Macro Group1", "Macro Group2", "Macro Group3"};
+    s.SetCheckGroup(groups, 1);
+    s.SetVisible(groups, false);
+    s.SetVisible(QStringLiteral("Device Image"), false);
+}
+
+QString TMainWindow::GetText(int index) const {
+    return languages->GetText(index);
+}
+
+TClassDevice* TMainWindow::CurrentDevice() const {
+    return core.registry.At(core.registry.currentDevice);
+}
+
+// --- Commands ---
+
+void TMainWindow::OnMainElement(TSkin&, TSkinButton& button) {
+    // A busy window takes no clicks (its controls are disabled meanwhile).
+    if (host->BusyDepth() > 0) {
+        return;
+    }
+    const QString& name = button.name;
+    if (name == QLatin1String("Min")) {
+        showMinimized();
+    } else if (name == QLatin1String("Exit") || name == QLatin1String("Cancel")) {
+        close();
+    } else if (name == QLatin1String("Ok")) {
+        // What could not be applied stays in the window for another try.
+        if (ApplyAll()) {
+            close();
+        }
+    } else if (name == QLatin1String("Apply")) {
+        ApplyAll();
+    } else if (name == QLatin1String("Help") || name == QLatin1String("Web1")) {
+        OpenWebAddress();
+    } else if (name == QLatin1String("Page Pos")) {
+        // nothing
+    } else if (name == QLatin1String("Language")) {
+        ShowLanguageMenu();
+    } else if (name == QLatin1String("Prev Device Page")) {
+        SelectPreviousDevice();
+    } else if (name == QLatin1String("Next Device Page")) {
+        SelectNextDevice();
+    } else if (name == QLatin1String("Profile Select")) {
+        ShowProfileMenu();
+    } else if (name == QLatin1String("Profile Management") ||
+               name == QLatin1String("Profile Management-1")) {
+        OpenProfileManagerAt(button);
+    } else if (name == QLatin1String("Update Tool")) {
+        host->ShowUpdateWindow();
+    } else if (name == QLatin1String("Device Select Popup")) {
+        ShowDeviceList();
+    } else if (name == QLatin1String("RESET DEFAULT")) {
+        ResetDefault();
+    } else if (const int page = IndexOfName({"Page1", "Page2", "Page3", "Page4"}, name);
+               page >= 0) {
+        ShowMainPage(page);
+    } else if (const int group =
+                   IndexOfName({"Macro Group1", "Macro Group2", "Macro Group3"}, name);
+               group >= 0) {
+        if (TClassDevice* c = CurrentDevice()) {
+            c->SelectMacroGroup(group);
+        }
+    }
+}
+
+bool TMainWindow::ApplyAll() {
+    // While a write runs the window is disabled; a click that slipped through (or a caller
+    // outside the window) must not start another one inside its waits.
+    if (host->BusyDepth() > 0) {
+        return false;
+    }
+    const TWriteReport report(core.registry.Classes());
+    bool lightingSaved = true;
+    if (syncPage && syncPage->IsActive()) {
+        lightingSaved = syncPage->ApplyLighting();
+    }
+    for (const auto& c : core.registry.Classes()) {
+        c->ApplySettings(true);
+    }
+    for (const auto& c : core.registry.Classes()) {
+        c->SendKeepAlive();
+    }
+    QStringList failures;
+    if (!lightingSaved || report.FilesFailed()) {
+        failures << GetText(STR_SAVE_FAILED);
+    }
+    if (report.DeviceFailed()) {
+        failures << GetText(STR_DEVICE_WRITE_FAILED);
+    }
+    if (failures.isEmpty()) {
+        return true;
+    }
+    // Three lines fit the box only without blank lines between them.
+    const QString gap = failures.size() > 1 ? QStringLiteral("\n") : QStringLiteral("\n\n");
+    failures << GetText(STR_CHANGES_KEPT);
+    host->ShowMessageBox(QStringLiteral("skin_message.ini"), failures.join(gap),
+                         GetText(STR_WARNING));
+    return false;
+}
+
+void TMainWindow::OpenWebAddress() {
+    if (!core.state.webAddress.isEmpty()) {
+        host->ShellOpen(core.state.webAddress);
+    }
+}
+
+void TMainWindow::ResetDefault() {
+    const int answer = host->ShowMessageBox(QStringLiteral("skin_message.ini"),
+                                            GetText(STR_ARE_YOU_SURE) + QStringLiteral("\n\n") +
+                                                GetText(STR_ALL_SETTINGS_LOST),
+                                            GetText(STR_WARNING));
+    if (answer != MESSAGE_CONFIRMED) {
+        return;
+    }
+    if (syncPage && syncPage->IsActive()) {
+        syncPage->ResetLighting();
+    } else if (TClassDevice* c = CurrentDevice()) {
+        c->ResetProfile();
+    }
+}
+
+void TMainWindow::OpenProfileManagerAt(const TSkinButton& button) {
+    QRect rect = geometry();
+    rect.translate(button.elementRect.right, 0);
+    host->OpenProfileManager(0, rect);
+}
+
+void TMainWindow::ShowLanguageMenu() {
+    if (languageMenu->actions().size() > 1) {
+        host->ShowElementMenu(languageMenu, mainSkin.get(), QStringLiteral("Language"), false,
+                              [this](QAction*, int tag) {
+                                  languages->SetLanguage(tag, core.Folders().MainConfigPath());
+                              });
+    }
+    ResetAllMice();
+}
+
+void TMainWindow::ShowProfileMenu() {
+    host->ShowElementMenu(profileMenu, mainSkin.get(), QStringLiteral("Profile Select"), false,
+                          [this](QAction*, int tag) { ChooseProfile(tag, -1); });
+}
+
+void TMainWindow::ShowDeviceList() {
+    deviceMenu->clear();
+    for (int j = 0; j < core.registry.Count(); ++j) {
+        TClassDevice* c = core.registry.At(j);
+        if (!c->IsAvailable(true)) {
+            continue;
+        }
+        QString caption = GetText(c->GetNameStringIndex());
+        if (c->IsPresent()) {
+            caption = c->GetDisplayName();
+        } else if (c->NeedsFirmware()) {
+            caption += QStringLiteral(" (%1)").arg(GetText(STR_NEEDS_FIRMWARE));
+        }
+        if (caption.isEmpty()) {
+            caption = QStringLiteral("Device...%1").arg(j + 1);
+        }
+        deviceMenu->addAction(DoubleAmpersands(caption))->setData(j);
+    }
+    host->ShowElementMenu(deviceMenu, mainSkin.get(), QStringLiteral("Device Select Popup"), false,
+                          [this](QAction*, int tag) {
+                              if (!SelectDevice(tag, false, true)) {
+                                  SelectNextDevice();
+                              }
+                          });
+}
+
+void TMainWindow::ResetAllMice() {
+    if (mainSkin) {
+        mainSkin->ResetMouse();
+    }
+    if (syncPage && syncPage->Skin()) {
+        syncPage->Skin()->ResetMouse();
+    }
+    for (const auto& c : core.registry.Classes()) {
+        c->RefreshPages();
+    }
+}
+
+int TMainWindow::ShowElementMenu(TSkin& skin, const QString& element, const QStringList& items) {
+    QMenu menu(this);
+    for (int i = 0; i < items.size(); ++i) {
+        menu.addAction(DoubleAmpersands(items[i]))->setData(i);
+    }
+    int chosen = -1;
+    host->ShowElementMenu(&menu, &skin, element, false,
+                          [&chosen](QAction*, int tag) { chosen = tag; });
+    return chosen;
+}
+
+QLineEdit* TMainWindow::CreateNumberEdit(int maxLength) {
+    QLineEdit* edit = nullptr;
+    return host->CreateNumberEdit(edit, false, this, {}, maxLength) ? edit : nullptr;
+}
+
+bool TMainWindow::AddColorControls(TColorPanel* panel, TColorBar* bar, QLineEdit* red,
+                                   QLineEdit* green, QLineEdit* blue) {
+    return host->AddColorControlSet({panel, bar, red, green, blue});
+}
+
+bool TMainWindow::PlaceControlAtElement(TSkin& skin, const QString& element, QWidget* control,
+                                        int32_t fontColor, int32_t backgroundColor) {
+    return host->PlaceControlAtElement(&skin, element, control, false, fontColor, backgroundColor);
+}
+
+bool TMainWindow::PlaceControlAtElementSampled(TSkin& skin, const QString& element,
+                                               QWidget* control, int dx, int dy) {
+    return host->PlaceControlAtElementSampled(&skin, element, control, false, dx, dy);
+}
+
+void TMainWindow::OnSkinMoved() {
+    for (const auto& c : core.registry.Classes()) {
+        c->OnMainWindowMoved();
+    }
+}
+
+bool TMainWindow::event(QEvent* event) {
+    if (HandleSkinMovedEvent(event, *this)) {
+        return true;
+    }
+    if (event->type() == TProfileSwitchEvent::EventType()) {
+        const auto* message = static_cast<const TProfileSwitchEvent*>(event);
+        OnProfileSwitch(message->wParam, message->lParam);
+        return true;
+    }
+    if (event->type() == QEvent::WindowActivate && firmwareWarningDue) {
+        // The warning's box runs its own loop; it opens once the activation is handled.
+        QTimer::singleShot(0, this, [this] { WarnOfUnsupportedFirmware(); });
+    } else if (event->type() == QEvent::Hide) {
+        firmwareWarningDue = false; // the next show decides again
+    }
+    return QWidget::event(event);
+}
+
+void TMainWindow::Exit() {
+    if (onExit) {
+        onExit();
+        return;
+    }
+    core.state.exitMark = true;
+    close();
+}
+
+void TMainWindow::closeEvent(QCloseEvent* event) {
+    host->SetKeyboardHook(false);
+    host->SetMouseHook(false);
+    host->CloseWindows(false);
+    const bool exiting = core.state.exitMark;
+    if (!exiting) {
+        if (syncPage) {
+            syncPage->EndLightingPreview();
+        }
+        hide();
+        event->ignore();
+    } else {
+        event->accept();
+    }
+    for (const auto& c : core.registry.Classes()) {
+        c->OnMainWindowClose(exiting);
+    }
+}
+
+} // namespace kavix

@@ -1,0 +1,201 @@
+#pragma once
+
+#include "app/core/DriverCore.h"
+#include "app/games/ShellHook.h"
+#include "app/window/SyncPageHost.h"
+#include "device/PageServices.h"
+#include "skin/SkinWidget.h"
+
+#include <QIcon>
+#include <QPoint>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QMenu;
+
+namespace kavix {
+
+class TButtonMenu;
+class TGameWatch;
+class THostServices;
+class TInstalledFonts;
+class TLanguages;
+class TMessageBox;
+class TSyncPage;
+class TSystemLocale;
+class TTrayIcon;
+class TX11ClientList;
+
+// The main window: a borderless skinned window that shows one device at a time, with its
+// header, tabs, profile and command buttons from "skin_main.ini" and the device's pages in the
+// middle. It holds the tray icon, the language, profile and device menus, the message box and
+// the host services, and reacts to device changes.
+class TMainWindow : public QWidget, public TSkinOwner, public TSyncPageHost, public TPageServices {
+    Q_OBJECT
+public:
+    struct TOptions {
+        const TSystemLocale* locale = nullptr;  // null: the desktop's
+        const TInstalledFonts* fonts = nullptr; // null: the font system's
+        QString processRoot;                    // empty: /proc
+    };
+
+    TMainWindow(TDriverCore& core, const TOptions& options, QWidget* parent = nullptr);
+    ~TMainWindow() override;
+
+    // The window's construction: icons, language menu, tray, skin and pages. False when the
+    // main skin or a page could not be built.
+    bool Construct();
+    // Once every window exists: texts, interface font, tray menu. The shell enables the HID
+    // events after it.
+    void FinishStartUp();
+
+    // --- Device and page model ---
+    bool BuildMainWindow();
+    bool SelectDevice(int index, bool force, bool warn);
+    bool SelectNextDevice();
+    bool SelectPreviousDevice();
+    void ShowMainPage(int page) override;
+    void RefreshHeader();
+    // The tray's tool tip: the program, or which device this user may not open.
+    void RefreshTrayHint();
+    void RefreshPageTabs();
+    void RefreshProfileTexts();
+    void ChooseProfile(int profile, int index);
+    void HighlightMacroGroup(const TClassDevice* device, int group);
+    // requestedPage when set, else shownPage, of the current device.
+    int CurrentPage() const;
+    // The device's own pages plus the synchronize page, at most four.
+    static int TabCount(const TClassDevice& device);
+    TClassDevice* CurrentDevice() const;
+
+    // --- Tray and window behaviour ---
+    // mode: -1 decide from the devices, 0 hide, 1 show.
+    void UpdateTrayIcon(int mode);
+    void ShowMainWindow(bool show, bool refresh);
+    void SetShellHookActive(bool active, bool remember);
+    const TShellHookState& ShellHook() const { return shellHook; }
+    // The game-profile switch: the watch that posts message 1136, the guard the message must
+    // carry, and its handling.
+    TGameWatch& GameWatch() const { return *gameWatch; }
+    quintptr SwitchGuard() const { return reinterpret_cast<quintptr>(this); }
+    void OnProfileSwitch(uint32_t wParam, quintptr lParam);
+    // The tray's Exit: the shell's exit path when one is set, else the exit mark and close.
+    void Exit();
+    std::function<void()> onExit;
+
+    // The window half of a device change.
+    void OnDeviceChangeHandled(const TDeviceChangeResult& result);
+
+    // --- Languages ---
+    void ApplyTexts();
+    void ApplyInterfaceFont();
+    QString GetText(int index) const override;
+    QString InterfaceFontName() const { return fontName; }
+
+    // --- Commands ---
+    // Apply: lighting, every class's settings, keep-alives. A file that could not be saved or a
+    // device that did not take its write is said in the message box; false then, and the
+    // changes stay in the window.
+    bool ApplyAll();
+    void ResetDefault();
+    void OpenWebAddress();
+
+    // Resets the mouse state of the main skin, the synchronize page and every device page.
+    void ResetAllMice();
+
+    void OnSkinMoved() override;
+
+    // --- What the synchronize page asks of its window ---
+    QWidget* PageOwner() override { return this; }
+    TDriverCore& Core() override { return core; }
+    int ShowElementMenu(TSkin& skin, const QString& element, const QStringList& items) override;
+    QLineEdit* CreateNumberEdit(int maxLength) override;
+    bool AddColorControls(TColorPanel* panel, TColorBar* bar, QLineEdit* red, QLineEdit* green,
+                          QLineEdit* blue) override;
+    bool PlaceControlAtElement(TSkin& skin, const QString& element, QWidget* control,
+                               int32_t fontColor, int32_t backgroundColor) override;
+    // The window opens with the current page built; the pages behind it follow when shown.
+    bool BuildPagesWhenShown() const override { return true; }
+    bool MainWindowVisible() const override { return isVisible(); }
+    bool PlaceControlAtElementSampled(TSkin& skin, const QString& element, QWidget* control, int dx,
+                                      int dy) override;
+
+    // --- What the device pages ask of their window (the four above serve them too) ---
+    int ShowMessageBox(const QString& file, const QString& message, const QString& title,
+                       const QString& message2) override;
+    bool ChooseColor(uint32_t& color, int mode, uint8_t* extra) override;
+    bool ShowButtonMenu(TSkin& skin, const QString& element, int index) override;
+    bool OpenMacroManager(int index) override;
+    void BeginBusy() override;
+    void EndBusy() override;
+
+    const TDriverCore& Core() const { return core; }
+    // The synchronize page, built the first time it is wanted; null when its skin is missing.
+    TSyncPage* SyncPage();
+    TSkin* Skin() const { return mainSkin.get(); }
+    TSkinImage* Image() const { return image; }
+    TLanguages& Languages() const { return *languages; }
+    TTrayIcon& Tray() const { return *tray; }
+    THostServices& Host() const { return *host; }
+    TButtonMenu& ButtonMenu() const { return *buttonMenu; }
+    TMessageBox& MessageBox() const { return *messageBox; }
+    QString SkinFolder() const override { return skinFolder; }
+    QPoint PagePos() const override { return pagePos; }
+    QMenu* ProfileMenu() const { return profileMenu; }
+    QMenu* DeviceMenu() const { return deviceMenu; }
+    QMenu* LanguageMenu() const { return languageMenu; }
+    bool firmwareUpdateRunning = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void OnMainElement(TSkin& skin, TSkinButton& button);
+    void StyleElements();
+    void ShowDeviceList();
+    void ShowProfileMenu();
+    void ShowLanguageMenu();
+    void OpenProfileManagerAt(const TSkinButton& button);
+    void CreateGameWatch();
+    void AttachWindowList();
+    // The warning about a firmware outside the supported range, when one is due.
+    void WarnOfUnsupportedFirmware();
+
+    TDriverCore& core;
+    TOptions options;
+    std::unique_ptr<TSystemLocale> ownLocale;
+    std::unique_ptr<TInstalledFonts> ownFonts;
+    std::unique_ptr<TLanguages> languages;
+    std::unique_ptr<THostServices> host;
+    std::unique_ptr<TButtonMenu> buttonMenu;
+    std::unique_ptr<TMessageBox> messageBox;
+    TTrayIcon* tray = nullptr;
+    TSkinImage* image = nullptr;
+    std::unique_ptr<TSkin> mainSkin;
+    std::unique_ptr<TSyncPage> syncPage;
+    std::array<TSkinButton*, 4> pageTabs{};
+    QPoint pagePos;
+    QMenu* deviceMenu = nullptr;
+    QMenu* profileMenu = nullptr;
+    QMenu* languageMenu = nullptr;
+    QIcon normalIcon;
+    std::optional<QIcon> unplugIcon; // empty until first wanted
+    QString skinFolder;
+    QString fontName;
+    int fontCharset = 1;
+    TShellHookState shellHook;
+    std::unique_ptr<TGameWatch> gameWatch;
+    std::unique_ptr<TX11ClientList> clientList;
+    // SelectDevice asked for the firmware check; it runs once the window is active.
+    bool firmwareWarningDue = false;
+};
+
+// The profile name at the start of a profile record: up to 21 UTF-16 characters, ending at the
+// first zero.
+QString ProfileName(const uint8_t* record);
+
+} // namespace kavix

@@ -1,0 +1,128 @@
+#include "app/window/MessageBox.h"
+
+#include "skin/GuiUtility.h"
+#include "util/Application.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+namespace kavix {
+namespace {
+
+constexpr TSkinColor kWhite = SkinRgb(255, 255, 255);
+constexpr TSkinColor kRed = SkinRgb(253, 10, 10);
+
+// Confirming and refusing elements, in the order they are looked up.
+const QStringList kAnswerElements = {"BUTTON_OK1", "BUTTON_OK", "BUTTON_CANCEL", "BUTTON_EXIT",
+                                     "Ok",         "Cancle",    "Exit",          "Cancel"};
+bool Confirms(int index) {
+    return index == 0 || index == 1 || index == 4;
+}
+
+constexpr int kStrOk = 80;
+constexpr int kStrCancel = 82;
+constexpr int kStrWarning = 173;
+
+} // namespace
+
+TMessageBox::TMessageBox(std::function<QString(int)> getText, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), getText(std::move(getText)) {
+    setWindowModality(Qt::ApplicationModal);
+    image = new TSkinImage(this);
+    SetDoubleBuffered(this, true);
+}
+
+TMessageBox::~TMessageBox() {
+    skin.reset();
+}
+
+int TMessageBox::Show(const QString& folder, const QString& file, const QString& message,
+                      const QString& title, const QString& message2, const QRect& over) {
+    if (running) {
+        return MESSAGE_REFUSED; // one message at a time
+    }
+    if (hideFormControls) {
+        hideFormControls(this);
+    }
+    skin.reset();
+    skin =
+        LoadSkin(folder, file, this, image, [this](TSkin& s, TSkinButton& b) { OnElement(s, b); });
+    if (!skin) {
+        return MESSAGE_REFUSED;
+    }
+    skin->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true, kWhite);
+
+    const QString shownTitle = title.isEmpty() ? getText(kStrWarning) : title;
+    skin->SetCaptionStyle(QStringLiteral("Caption Title"), shownTitle, -1, 20, kRed, fsBold, false,
+                          true);
+    skin->SetCaptionStyle(QStringLiteral("Caption Message"), message, 0, 16, kWhite, fsBold, true,
+                          true);
+    skin->SetCaptionStyle(QStringLiteral("Caption Message1"), message2, 0, 16, kWhite, fsBold, true,
+                          true);
+    for (const char* name : {"BUTTON_OK1", "BUTTON_OK"}) {
+        skin->SetCaptionStyle(QLatin1String(name), getText(kStrOk), 0, 10, kWhite, fsBold);
+    }
+    skin->SetCaptionStyle(QStringLiteral("BUTTON_CANCEL"), getText(kStrCancel), 0, 10, kWhite,
+                          fsBold);
+    skin->RedrawAll();
+    skin->UpdateImage(true);
+
+    // The box's own loop runs until an answer or the end of the program.
+    result = MESSAGE_REFUSED;
+    running = true;
+    show();
+    BringToForeground(this);
+    while (running && !IsTerminating()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    running = false;
+    hide();
+    skin.reset();
+    return result;
+}
+
+void TMessageBox::OnElement(TSkin&, TSkinButton& button) {
+    const int index = IndexOfName(kAnswerElements, button.name);
+    if (index >= 0) {
+        End(Confirms(index) ? MESSAGE_CONFIRMED : MESSAGE_REFUSED);
+    }
+}
+
+void TMessageBox::End(int answer) {
+    result = answer;
+    if (running) {
+        running = false;
+        if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
+            dispatcher->wakeUp();
+        }
+    }
+}
+
+void TMessageBox::Dismiss() {
+    End(MESSAGE_REFUSED);
+}
+
+void TMessageBox::keyPressEvent(QKeyEvent* event) {
+    const TDialogKey key = DialogKeyOf(event);
+    if (key == TDialogKey::None || !running || !skin) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    bool confirm = false;
+    if (key == TDialogKey::Default) {
+        for (int i = 0; i < kAnswerElements.size() && !confirm; ++i) {
+            const TSkinButton* b = skin->FindButton(kAnswerElements[i]);
+            confirm = Confirms(i) && b != nullptr && b->visible && b->enabled;
+        }
+    }
+    End(confirm ? MESSAGE_CONFIRMED : MESSAGE_REFUSED);
+}
+
+void TMessageBox::closeEvent(QCloseEvent* event) {
+    event->ignore(); // the box hides itself once the answer is out
+    End(MESSAGE_REFUSED);
+}
+
+} // namespace kavix

@@ -1,0 +1,483 @@
+#include "app/core/DataFolderLock.h"
+#include "macro/MacroEntry.h"
+#include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace kavix::test {
+namespace {
+
+// kavixctl as a user runs it: the staged program, its output and its exit status.
+class KavixctlTest : public ::testing::Test {
+protected:
+    struct TRun {
+        int status = -1;
+        QString out;
+        QString err;
+    };
+
+    TRun Run(const QString& program, QStringList args, bool wait = true,
+             std::function<void()> childSetup = {}, const QStringList& wrapper = {}) {
+        QProcess p;
+        if (childSetup) {
+            p.setChildProcessModifier(childSetup);
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", runDir.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        const QString path = QStringLiteral(KAVIX_STAGE_DIR "/") + program;
+        if (wrapper.isEmpty()) {
+            p.start(path, args);
+        } else {
+            p.start(wrapper[0], wrapper.mid(1) + QStringList{path} + args);
+        }
+        TRun r;
+        if (!wait) {
+            return r;
+        }
+        EXPECT_TRUE(p.waitForFinished(30000)) << program.toStdString();
+        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
+    TRun Ctl(QStringList args) {
+        return Run("kavixctl", QStringList{"--data-dir", dataDir.path()} + args);
+    }
+
+    // kavixctl on a disk where no file can grow: every byte written fails (EFBIG), as on a full
+    // disk.
+    TRun CtlOnFullDisk(QStringList args) {
+        return Run("kavixctl", QStringList{"--data-dir", dataDir.path()} + args, true, [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit none{0, 0};
+            setrlimit(RLIMIT_FSIZE, &none);
+        });
+    }
+
+    // Every file below the data folder with its content.
+    QMap<QString, QByteArray> Files() const {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(dataDir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            files[it.filePath()] = file.open(QIODevice::ReadOnly) ? file.readAll() : "<unread>";
+        }
+        return files;
+    }
+
+    QTemporaryDir dataDir;
+    QTemporaryDir runDir;
+};
+
+TEST_F(KavixctlTest, DevicesListsEveryModelWithItsState) {
+    const TRun absent = Ctl({"devices"});
+    EXPECT_EQ(absent.status, 0) << absent.err.toStdString();
+    EXPECT_EQ(absent.out, "QK408RB\tabsent\t1209:4b51\t-\t-\n"
+                          "PV21HK5\tabsent\t1209:4b50\t-\t-\n");
+
+    const TRun mouse = Ctl({"--simulate=mouse", "devices"});
+    EXPECT_EQ(mouse.status, 0);
+    EXPECT_TRUE(
+        mouse.out.contains(QRegularExpression("PV21HK5\tpresent\t1209:4b50\t\\d+\\.\\d\\d\t")))
+        << mouse.out.toStdString();
+    EXPECT_TRUE(mouse.out.startsWith("QK408RB\tabsent"));
+}
+
+TEST_F(KavixctlTest, TraceShowsEveryTransferWithItsDirectionAndModel) {
+    const TRun r = Ctl({"--simulate=mouse", "--trace", "devices"});
+    ASSERT_EQ(r.status, 0);
+    const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    const QRegularExpression shape("^(out|in|feature) PV21HK5( [0-9a-f]{2})+$");
+    for (const QString& line : lines) {
+        EXPECT_TRUE(shape.match(line).hasMatch()) << line.toStdString();
+    }
+    const auto has = [&lines](const char* pattern) {
+        const QRegularExpression re{QLatin1String(pattern)};
+        return std::any_of(lines.begin(), lines.end(),
+                           [&re](const QString& line) { return re.match(line).hasMatch(); });
+    };
+    EXPECT_TRUE(has("^out PV21HK5 04 01 ")) << "the status command";
+    EXPECT_TRUE(has("^in PV21HK5 04 01 ")) << "its echo";
+    EXPECT_TRUE(has("^feature PV21HK5 3f( [0-9a-f]{2}){4}$")) << "the keep-alive";
+}
+
+TEST_F(KavixctlTest, EveryCommandLeavesTheMouseShowingItsMemory) {
+    // Attaching shows the profile live (marker 32 32); the mouse must not be left that way.
+    for (const QStringList& command :
+         {QStringList{"devices"}, QStringList{"profiles"}, QStringList{"activate", "2"}}) {
+        const TRun r = Ctl(QStringList{"--simulate=mouse", "--trace"} + command);
+        ASSERT_EQ(r.status, 0) << command.join(' ').toStdString() << r.err.toStdString();
+        QStringList live;
+        for (const QString& line : r.err.split('\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith("feature PV21HK5 20 ")) {
+                live.append(line);
+            }
+        }
+        ASSERT_FALSE(live.isEmpty()) << command.join(' ').toStdString();
+        EXPECT_TRUE(live.last().endsWith(" 00 00"))
+            << command.join(' ').toStdString() << ": " << live.last().toStdString();
+    }
+}
+
+TEST_F(KavixctlTest, KeyboardCommandsWorkAndLeaveNoPreviewRunning) {
+    // Selecting a profile shows it on the keyboard with the preview commands (0x21 … 0x22);
+    // whatever a command did, the keyboard is left with 0x23 after the last preview.
+    for (const QStringList& command :
+         {QStringList{"profiles"}, QStringList{"activate", "3"}, QStringList{"reset"}}) {
+        const TRun r = Ctl(QStringList{"--simulate=keyboard", "--trace"} + command +
+                           QStringList{"--model", "QK408RB"});
+        ASSERT_EQ(r.status, 0) << command.join(' ').toStdString() << r.err.toStdString();
+        qsizetype lastBegin = -1;
+        qsizetype lastLeave = -1;
+        const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].startsWith("out QK408RB 09 21 ")) {
+                lastBegin = i;
+            } else if (lines[i].startsWith("out QK408RB 09 23 ")) {
+                lastLeave = i;
+            }
+        }
+        EXPECT_GT(lastLeave, lastBegin) << command.join(' ').toStdString();
+    }
+    const TRun list = Ctl({"--simulate=keyboard", "profiles", "--model", "QK408RB"});
+    EXPECT_TRUE(list.out.contains(QRegularExpression("3\tPROFILE3\tcurrent,start-up")))
+        << list.out.toStdString();
+
+    const QString file = dataDir.path() + "/exported.QK408RB";
+    EXPECT_EQ(Ctl({"--simulate=keyboard", "export", "3", file, "--model", "QK408RB"}).status, 0);
+    EXPECT_EQ(QFileInfo(file).size(), 40640);
+    EXPECT_EQ(Ctl({"--simulate=keyboard", "import", "1", file, "--model", "QK408RB"}).status, 0);
+
+    const TRun devices = Ctl({"--simulate", "devices"});
+    EXPECT_TRUE(
+        devices.out.contains(QRegularExpression("QK408RB\tpresent\t1209:4b51\t\\d+\\.\\d\\d\t")))
+        << devices.out.toStdString();
+}
+
+TEST_F(KavixctlTest, CommandLineErrorsAreExplained) {
+    struct {
+        QStringList args;
+        int status;
+        const char* says;
+    } const cases[] = {
+        {{}, 2, "usage"},
+        {{"frobnicate"}, 2, "unknown command"},
+        {{"--simulate=toaster", "devices"}, 2, "unknown device"},
+        {{"--simulate", "profiles"}, 2, "--model"},
+        {{"--simulate", "activate", "9", "--model", "PV21HK5"}, 2, ""},
+        {{"--simulate=mouse", "export", "1"}, 2, ""},
+    };
+    for (const auto& c : cases) {
+        const TRun r = Ctl(c.args);
+        EXPECT_EQ(r.status, c.status)
+            << c.args.join(' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << r.err.toStdString();
+    }
+}
+
+TEST_F(KavixctlTest, ProfilesRoundTripThroughAFileAndOwnFilesAreRefused) {
+    const TRun list = Ctl({"--simulate=mouse", "profiles"});
+    ASSERT_EQ(list.status, 0) << list.err.toStdString();
+    EXPECT_TRUE(list.out.contains("PROFILE1"));
+    EXPECT_TRUE(list.out.contains("PROFILE5"));
+
+    const QString file = dataDir.path() + "/exported.PV21HK5";
+    EXPECT_EQ(Ctl({"--simulate=mouse", "export", "2", file}).status, 0);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(Ctl({"--simulate=mouse", "import", "3", file}).status, 0);
+
+    // A class's own profile file, reached by a relative path, is refused.
+    const QString own = dataDir.path() + "/config/../config/Default1.PV21HK5";
+    const TRun refused = Ctl({"--simulate=mouse", "import", "2", own});
+    EXPECT_NE(refused.status, 0);
+    EXPECT_FALSE(refused.err.isEmpty());
+
+    QFile bad(dataDir.path() + "/bad.PV21HK5");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a profile");
+    bad.close();
+    const TRun rejected = Ctl({"--simulate=mouse", "import", "1", bad.fileName()});
+    EXPECT_EQ(rejected.status, 1);
+    EXPECT_FALSE(rejected.err.isEmpty());
+}
+
+// A full disk: each command says what it could not save and fails, and every file keeps what it
+// held (nothing empty or torn replaces it, no new file is left).
+TEST_F(KavixctlTest, AFullDiskIsSaidAndEveryFileStaysWhole) {
+    ASSERT_EQ(Ctl({"--simulate=mouse", "activate", "2", "--model", "PV21HK5"}).status, 0);
+    const QMap<QString, QByteArray> before = Files();
+    ASSERT_TRUE(before.contains(dataDir.path() + "/PV21HK5_config.ini"));
+
+    const TRun activate =
+        CtlOnFullDisk({"--simulate=mouse", "activate", "3", "--model", "PV21HK5"});
+    EXPECT_EQ(activate.status, 1);
+    EXPECT_TRUE(activate.err.contains("PV21HK5_config.ini")) << activate.err.toStdString();
+    const QString exported = dataDir.path() + "/out.PV21HK5";
+    EXPECT_EQ(CtlOnFullDisk({"--simulate=mouse", "export", "2", exported}).status, 1);
+    EXPECT_EQ(Files(), before);
+
+    const TRun after = Ctl({"--simulate=mouse", "devices"});
+    EXPECT_EQ(after.status, 0) << after.err.toStdString();
+    EXPECT_TRUE(after.out.contains("PV21HK5\tpresent")) << after.out.toStdString();
+}
+
+// A write whose files cannot be saved is a failure that is said, also when the device took it,
+// and the files keep what they held.
+TEST_F(KavixctlTest, AWriteWhoseFilesCannotBeSavedFails) {
+    struct {
+        const char* model;
+        const char* command;
+        const char* readOnly; // the folder made read-only, in the data folder
+    } const cases[] = {
+        {"PV21HK5", "reset", "config"}, // the profile files
+        {"QK408RB", "reset", "config"},
+        {"PV21HK5", "activate", "."}, // the start-up profile in the model ini
+        {"QK408RB", "activate", "."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + c.command);
+        QTemporaryDir data;
+        const auto ctl = [&](const QStringList& args, bool bound = false) {
+            const QStringList all = QStringList{"--data-dir", data.path(), "--simulate"} + args +
+                                    QStringList{"--model", QLatin1String(c.model)};
+            const QStringList wrapper =
+                bound && geteuid() == 0
+                    ? QStringList{"setpriv",
+                                  "--bounding-set=-dac_override,-dac_read_search,-fowner"}
+                    : QStringList{};
+            return Run("kavixctl", all, true, {}, wrapper);
+        };
+        // Profile 1 differs from the factory one, so its reset must be saved.
+        const QString file = data.path() + "/exported";
+        ASSERT_EQ(ctl({"export", "2", file}).status, 0);
+        ASSERT_EQ(ctl({"import", "1", file}).status, 0);
+        QFile::remove(file);
+        const QStringList command = QString::fromLatin1(c.command) == "reset"
+                                        ? QStringList{"reset"}
+                                        : QStringList{"activate", "2"};
+        // What the read-only folder holds stays as it was.
+        const QString folder = QDir(data.path()).filePath(QLatin1String(c.readOnly));
+        QMap<QString, QByteArray> before;
+        for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+            QFile f(info.filePath());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            before[f.fileName()] = f.readAll();
+        }
+        ASSERT_FALSE(before.isEmpty());
+        const auto mode = QFile::permissions(folder);
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        const TRun r = ctl(command, true);
+        QFile::setPermissions(folder, mode);
+        EXPECT_EQ(r.status, 1) << r.out.toStdString();
+        EXPECT_TRUE(
+            r.err.contains(QStringLiteral("kavixctl: cannot save the %1 files in").arg(c.model)))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << "no success is reported: " << r.out.toStdString();
+        for (auto f = before.cbegin(); f != before.cend(); ++f) {
+            QFile now(f.key());
+            ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+            EXPECT_EQ(now.readAll(), f.value()) << f.key().toStdString();
+        }
+    }
+}
+
+TEST_F(KavixctlTest, ActivateNeedsADeviceThatAnswers) {
+    EXPECT_EQ(Ctl({"--simulate=mouse", "activate", "2"}).status, 0);
+    const TRun none = Ctl({"activate", "2", "--model", "PV21HK5"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_FALSE(none.err.isEmpty());
+}
+
+// Only a data folder that another process really works on is busy; one that cannot be made or
+// written is a failure that says where and why.
+TEST_F(KavixctlTest, ADataFolderThatCannotBeUsedIsNotTakenForBusy) {
+    const QString file = dataDir.path() + "/file";
+    QFile(file).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QDir().mkpath(dataDir.path() + "/used/.kavix.lock"));
+    TDataFolderLock held(dataDir.path() + "/held/");
+    ASSERT_EQ(held.TryLock(), TDataFolderLock::TLock::Locked);
+    struct {
+        QString data;
+        int status;
+        const char* says;
+    } const cases[] = {
+        {file + "/sub", 1, "Not a directory"},
+        {dataDir.path() + "/used", 1, "Is a directory"},
+        {dataDir.path() + "/held", 3, "another kavixctl is working on"},
+    };
+    for (const auto& c : cases) {
+        const TRun r = Run("kavixctl", {"--data-dir", c.data, "devices"});
+        EXPECT_EQ(r.status, c.status) << c.data.toStdString() << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.data)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << r.err.toStdString();
+    }
+}
+
+TEST_F(KavixctlTest, RefusesWhileTheDriverRuns) {
+    QProcess driver;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", runDir.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    driver.setProcessEnvironment(env);
+    // Nobody reads the driver's output; a full pipe would stall it.
+    driver.setStandardOutputFile(QProcess::nullDevice());
+    driver.setStandardErrorFile(runDir.path() + "/driver.log");
+    QTemporaryDir driverData;
+    driver.start(QStringLiteral(KAVIX_STAGE_DIR "/kavix-driver"),
+                 {"Hide", "--simulate=mouse", "--data-dir", driverData.path()});
+    ASSERT_TRUE(driver.waitForStarted());
+    // Wait until it listens.
+    const QString socket = runDir.path() + "/kavix-gaming-driver/instance.socket";
+    for (int i = 0; i < 100 && !QFile::exists(socket); ++i) {
+        QThread::msleep(50);
+    }
+    ASSERT_TRUE(QFile::exists(socket));
+
+    const TRun r = Ctl({"devices"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_TRUE(r.err.contains("Kavix Gaming Driver is running; close it first"));
+
+    // Destroy asks the running copy to close and waits for it.
+    const TRun destroy = Run("kavix-driver", {"Destroy", "--data-dir", driverData.path()});
+    EXPECT_EQ(destroy.status, 0);
+    EXPECT_TRUE(driver.waitForFinished(10000));
+    QFile log(runDir.path() + "/driver.log");
+    log.open(QIODevice::ReadOnly);
+    EXPECT_EQ(driver.exitStatus(), QProcess::NormalExit) << "it closed by itself, in order\n"
+                                                         << log.readAll().toStdString();
+    EXPECT_TRUE(QFile::exists(driverData.path() + "/main_config.ini"));
+}
+
+// A macro file of a macro with that name and one key press and release.
+QByteArray MacroFile(const std::u16string& name, uint16_t key = 0x0004) {
+    TButtonEntry entry;
+    InitAssignmentEntry(entry);
+    entry.SetName(name);
+    entry.block.SetEvents({key, static_cast<uint16_t>(0x4000 | key)});
+    return EncodeMacroFile(entry);
+}
+
+class KavixctlMacroTest : public KavixctlTest {
+protected:
+    QString Write(const QString& name, const QByteArray& bytes) {
+        const QString path = dataDir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    QByteArray StoreBytes() {
+        QFile f(dataDir.filePath("config/macro.qor"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(KavixctlMacroTest, AFullDiskExportsAndImportsNothing) {
+    ASSERT_EQ(Ctl({"macro-import", Write("in.macro", MacroFile(u"Macro"))}).status, 0);
+    const QMap<QString, QByteArray> before = Files();
+
+    const TRun exported = CtlOnFullDisk({"macro-export", "Macro", dataDir.filePath("out.macro")});
+    EXPECT_EQ(exported.status, 1);
+    EXPECT_TRUE(exported.err.contains("out.macro")) << exported.err.toStdString();
+    EXPECT_EQ(CtlOnFullDisk({"macro-import", dataDir.filePath("in.macro")}).status, 1);
+    EXPECT_EQ(Files(), before);
+}
+
+TEST_F(KavixctlMacroTest, ImportNamesEveryMacroApart) {
+    struct TStep {
+        std::u16string fileName;
+        const char* stored;
+    };
+    const TStep steps[] = {
+        {u"Macro", "Macro"},
+        {u"Macro", "Macro#1"},
+        {u"Macro", "Macro#2"},
+        {u"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO"},
+        {u"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLM#1"},
+    };
+    QString listing;
+    int number = 0;
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.stored);
+        const TRun r = Ctl({"macro-import", Write("in.macro", MacroFile(step.fileName))});
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        ++number;
+        EXPECT_EQ(r.out, QStringLiteral("imported as %1\t%2\n").arg(number).arg(step.stored));
+        listing += QStringLiteral("%1\t%2\t2\n").arg(number).arg(step.stored);
+    }
+    const TRun list = Ctl({"macros"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out, listing);
+}
+
+TEST_F(KavixctlMacroTest, ExportAndDeleteByName) {
+    ASSERT_EQ(Ctl({"macro-import", Write("a.macro", MacroFile(u"Jump", 0x002C))}).status, 0);
+    ASSERT_EQ(Ctl({"macro-import", Write("b.macro", MacroFile(u"Run", 0x0016))}).status, 0);
+
+    const QString out = dataDir.filePath("out.macro");
+    const TRun exported = Ctl({"macro-export", "Run", out});
+    EXPECT_EQ(exported.status, 0) << exported.err.toStdString();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    TButtonEntry read;
+    ASSERT_TRUE(DecodeMacroFile(f.readAll(), read));
+    EXPECT_EQ(read.Name(), u"Run");
+    EXPECT_EQ(read.block.Event(0), 0x0016);
+    EXPECT_EQ(Ctl({"macro-export", "Walk", out}).status, 1) << "no such macro";
+
+    EXPECT_EQ(Ctl({"macro-delete", "Jump"}).status, 0);
+    EXPECT_EQ(Ctl({"macros"}).out, "1\tRun\t2\n");
+    const QByteArray before = StoreBytes();
+    const TRun missing = Ctl({"macro-delete", "Jump"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains("Jump")) << missing.err.toStdString();
+    EXPECT_EQ(StoreBytes(), before);
+}
+
+TEST_F(KavixctlMacroTest, ADamagedMacroFileImportsNothing) {
+    ASSERT_EQ(Ctl({"macro-import", Write("a.macro", MacroFile(u"Keep"))}).status, 0);
+    const QByteArray before = StoreBytes();
+    ASSERT_EQ(before.size(), 29504);
+    QByteArray badSum = MacroFile(u"Bad");
+    badSum[40] = static_cast<char>(badSum[40] ^ 0x01);
+    const struct {
+        const char* label;
+        QByteArray bytes;
+    } cases[] = {
+        {"short", MacroFile(u"Bad").left(296)},
+        {"long", MacroFile(u"Bad") + QByteArray(1, 0)},
+        {"checksum", badSum},
+        {"empty", QByteArray()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const TRun r = Ctl({"macro-import", Write("bad.macro", c.bytes)});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.contains("not a macro file")) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(StoreBytes(), before) << "macro.qor byte for byte";
+    }
+    const TRun absent = Ctl({"macro-import", dataDir.filePath("absent.macro")});
+    EXPECT_EQ(absent.status, 1);
+    EXPECT_EQ(StoreBytes(), before);
+}
+
+} // namespace
+} // namespace kavix::test
