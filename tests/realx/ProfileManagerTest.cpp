@@ -47,7 +47,24 @@ TEST_F(RealXTest, ClosedFileDialogLeavesNoGhostOnTheMainWindow) {
     Shot(*dialog, QStringLiteral("dialog"));
     x->Tap(XK_Escape);
     ASSERT_TRUE(WaitUntil([&] { return !x->Refresh(*dialog).has_value(); }));
-    EXPECT_TRUE(WaitUntil([&] { return Outside(x->Grab(main), covered) == before; }, 3s))
+    // Where the dialog was, outside the manager, the main window shows what it showed before
+    // (an element under the pointer may light up meanwhile: a few pixels may differ).
+    const QRect where = dialog->rect.translated(-main.rect.topLeft())
+                            .intersected(main.rect.translated(-main.rect.topLeft()));
+    const auto ghostly = [&] {
+        const QImage now = Outside(x->Grab(main), covered);
+        int differ = 0, total = 0;
+        for (int y = where.top(); y <= where.bottom(); ++y) {
+            for (int x = where.left(); x <= where.right(); ++x) {
+                if (!covered.contains(x, y)) {
+                    ++total;
+                    differ += now.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+                }
+            }
+        }
+        return total == 0 || differ * 20 > total; // more than 5 % of the area
+    };
+    EXPECT_TRUE(WaitUntil([&] { return !ghostly(); }, 3s))
         << "the closed dialog is still drawn on the main window";
     Shot(main, QStringLiteral("after"));
     ClickElement(*manager, QStringLiteral("BUTTON_CANCEL"));
