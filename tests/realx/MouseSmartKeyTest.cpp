@@ -22,11 +22,15 @@ int MouseSetting(const QString& memoryFile, int offset) {
 TEST_F(RealXTest, SmartKeyFieldCorrectsWhenEditingEnds) {
     StartDriver({QStringLiteral("mouse")});
     const TView page = PageView(QStringLiteral("skin_PV21HK5_button.ini"));
+    // Into the field, until it shows the text caret; then empty it from both sides of the caret.
+    const QImage idle = GrabElement(page, QStringLiteral("Smart Key"));
     x->Click(ElementPoint(page, QStringLiteral("Smart Key")));
-    x->KeyDown(XK_Control_L);
-    x->Tap(XK_a);
-    x->KeyUp(XK_Control_L);
-    x->Tap(XK_BackSpace);
+    ASSERT_TRUE(WaitForChange(page, QStringLiteral("Smart Key"), idle))
+        << "the field took no focus";
+    for (int i = 0; i < 4; ++i) {
+        x->Tap(XK_BackSpace);
+        x->Tap(XK_Delete);
+    }
     x->Type(QStringLiteral("50"));
     x->Tap(XK_Return);
     const QImage typed = GrabElement(page, QStringLiteral("Smart Key"));
