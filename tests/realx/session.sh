@@ -46,7 +46,8 @@ start_tray() {
 }
 
 if [ "$action" = stop-tray ] || [ "$action" = start-tray ]; then
-    export DISPLAY=$(cat "$state/display")
+    DISPLAY=$(cat "$state/display")
+    export DISPLAY
     export HOME=$state/home XDG_CONFIG_HOME=$state/home/.config XDG_CACHE_HOME=$state/home/.cache
     export DBUS_SESSION_BUS_ADDRESS=unix:path=$state/no-bus
     stop_all trayer
@@ -91,7 +92,8 @@ if ! [ -s "$state/display.number" ]; then
     "$0" stop "$state"
     exit 1
 fi
-export DISPLAY=":$(tr -d '\n' <"$state/display.number")"
+DISPLAY=":$(tr -d '\n' <"$state/display.number")"
+export DISPLAY
 
 # The session's programs get a home of their own and no session bus.
 export HOME=$state/home XDG_CONFIG_HOME=$state/home/.config XDG_CACHE_HOME=$state/home/.cache
