@@ -30,7 +30,9 @@ int FindByName(TCliContext& context, TMacroStore& store, const QString& name) {
         index = store.FindMacroByName(UnescapedName(name));
     }
     if (index < 0 || name.isEmpty()) {
-        context.err << "kavixctl: no macro named " << EscapedName(name.toStdU16String()) << '\n';
+        context.err << "kavixctl: "
+                    << context.Message(STR_CLI_NO_MACRO).arg(EscapedName(name.toStdU16String()))
+                    << '\n';
         return -1;
     }
     return index;
@@ -80,7 +82,8 @@ int RunMacroImportCommand(TCliContext& context) {
         return CLI_FAILED;
     }
     if (!store.Save()) {
-        context.err << "kavixctl: cannot write " << store.FilePath() << '\n';
+        context.err << "kavixctl: " << context.Message(STR_CLI_CANNOT_WRITE).arg(store.FilePath())
+                    << '\n';
         return CLI_FAILED;
     }
     context.out << "imported as " << (index + 1) << '\t' << NameOf(store.Entry(index)) << '\n';
@@ -118,7 +121,8 @@ int RunMacroDeleteCommand(TCliContext& context) {
     }
     store.DeleteMacro(index);
     if (!store.Save()) {
-        context.err << "kavixctl: cannot write " << store.FilePath() << '\n';
+        context.err << "kavixctl: " << context.Message(STR_CLI_CANNOT_WRITE).arg(store.FilePath())
+                    << '\n';
         return CLI_FAILED;
     }
     return CLI_OK;
