@@ -22,5 +22,7 @@ constexpr int STR_FIRMWARE_REQUIRED = 224;
 constexpr int STR_NO_ACCESS = 272;
 constexpr int STR_NO_ACCESS_HINT = 273;
 constexpr int STR_NEEDS_FIRMWARE = 275;
+// The header's version while the device shown is being read.
+constexpr int STR_READING_DEVICE = 280;
 
 } // namespace kavix

@@ -80,6 +80,10 @@ TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* pa
 }
 
 TMainWindow::~TMainWindow() {
+    if (readBusy) {
+        readBusy = false;
+        host->EndBusy(); // gives the cursor back
+    }
     // The pages and skins go before the widgets they draw on.
     syncPage.reset();
     for (const auto& c : core.registry.Classes()) {

@@ -161,6 +161,12 @@ private:
     void AttachWindowList();
     // The warning about a firmware outside the supported range, when one is due.
     void WarnOfUnsupportedFirmware();
+    // A device that may be shown: one that is ready, or, while none is, one being read (the
+    // window opens on it busy).
+    bool IsSelectable(const TClassDevice& c) const;
+    // The window is busy (wait cursor, every control and the tray disabled) while the device
+    // shown is being read.
+    void UpdateReadBusy();
 
     TDriverCore& core;
     TOptions options;
@@ -189,6 +195,7 @@ private:
     std::unique_ptr<TX11ClientList> clientList;
     // SelectDevice asked for the firmware check; it runs once the window is active.
     bool firmwareWarningDue = false;
+    bool readBusy = false; // UpdateReadBusy holds a busy section
 };
 
 // The profile name at the start of a profile record: up to 21 UTF-16 characters, ending at the
