@@ -68,7 +68,7 @@ for _ in $(seq 100); do [ -S "$work/bus" ] && break; sleep 0.05; done
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/bus
 
 names=(ckb-next first later demo)
-declare -A map_ms hwm_kb
+declare -A map_ms hwm_kb repeated
 # One run of the named program; appends its figures unless it is the warm-up.
 run() {
     local name=$1 round=$2 cmd signal=15
@@ -78,12 +78,21 @@ run() {
     later) cmd=("$driver" --simulate=mouse,keyboard --data-dir "$work/later") ;;
     demo) cmd=("$driver" Demo --data-dir "$work/demo") ;;
     esac
-    local line
-    if ! line=$("$watch" -k "$signal" -- "${cmd[@]}" 2>"$work/err"); then
-        echo "$name failed:" >&2
-        cat "$work/err" >&2
-        exit 1
-    fi
+    local line attempt
+    # A run whose program ended before it was measured (ckb-next now and then loses its X
+    # connection under load) is run again, at most twice, and counted.
+    for attempt in 1 2 3; do
+        if line=$("$watch" -k "$signal" -- "${cmd[@]}" 2>"$work/err"); then
+            break
+        fi
+        if [ "$attempt" -eq 3 ]; then
+            echo "$name failed three times:" >&2
+            cat "$work/err" >&2
+            exit 1
+        fi
+        repeated[$name]=$((${repeated[$name]:-0} + 1))
+        [ "$name" = first ] && rm -rf "$work/first$round"
+    done
     if [ "$round" -gt 0 ]; then
         map_ms[$name]+="$(sed -n 's/.*map_ms=\([0-9.]*\).*/\1/p' <<<"$line") "
         hwm_kb[$name]+="$(sed -n 's/.*hwm_kb=\([0-9]*\).*/\1/p' <<<"$line") "
@@ -116,5 +125,5 @@ for name in "${names[@]}"; do
     printf '%-34s %6.1f ms %7.2f %6s MB %7.2f\n' "$label" "$ms" \
         "$(awk -v a="$ms" -v b="$ckb_ms" 'BEGIN {print a / b}')" "$mb" \
         "$(awk -v a="$mb" -v b="$ckb_mb" 'BEGIN {print a / b}')"
-    echo "    window: ${map_ms[$name]}ms"
+    echo "    window: ${map_ms[$name]}ms${repeated[$name]:+ (${repeated[$name]} runs repeated)}"
 done
