@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QMenu;
 
@@ -161,6 +162,9 @@ private:
     void AttachWindowList();
     // The warning about a firmware outside the supported range, when one is due.
     void WarnOfUnsupportedFirmware();
+    // Builds the pages of the device at index the first time it is shown; false when they could
+    // not be built (a skin that went away after the start).
+    bool BuildPagesOf(int index);
     // A device that may be shown: one that is ready, or, while none is, one being read (the
     // window opens on it busy).
     bool IsSelectable(const TClassDevice& c) const;
@@ -195,7 +199,8 @@ private:
     std::unique_ptr<TX11ClientList> clientList;
     // SelectDevice asked for the firmware check; it runs once the window is active.
     bool firmwareWarningDue = false;
-    bool readBusy = false; // UpdateReadBusy holds a busy section
+    bool readBusy = false;        // UpdateReadBusy holds a busy section
+    std::vector<bool> pagesBuilt; // by registry index
 };
 
 // The profile name at the start of a profile record: up to 21 UTF-16 characters, ending at the

@@ -87,6 +87,7 @@ bool TMainWindow::SelectDevice(int index, bool force, bool warn) {
     if (!c || !IsSelectable(*c)) {
         return false;
     }
+    BuildPagesOf(index);
     bool changed = false;
     if (force || index != core.registry.currentDevice) {
         core.registry.currentDevice = index;
