@@ -29,7 +29,10 @@ void PrefetchStartupSkins(const QString& programFolder) {
     AddWindowPictures(list, skins, mainSkin, MAIN_WINDOW_SHAPE_COLOR);
     AddWindowPictures(list, skins, page, MAIN_WINDOW_SHAPE_COLOR);
     AddDevicePictures(list, skins, {model});
-    AddWindowStatePictures(list, skins, page);
+    // The page's first draw takes its disabled and pressed (chosen) elements; Over waits for the
+    // pointer and Hide for an element to hide, and is read then. The main window's tabs are
+    // pasted into all four when it opens.
+    AddWindowStatePictures(list, skins, page, spDown | spDisable);
     AddWindowStatePictures(list, skins, mainSkin);
     PrefetchSkinPictures(list, PREFETCH_THREADS);
 }
