@@ -128,6 +128,26 @@ TEST_F(StartupOrderTest, ADeviceUnpluggedWhileItIsReadLeavesTheWindowIdle) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// Devices that come one after the other (the kernel's nodes appear one by one) leave the
+// window open on the first while both are read.
+TEST_F(StartupOrderTest, ASecondDeviceComingWhileTheFirstIsReadLeavesTheWindowOpen) {
+    Start({.simulate = {"keyboard"}, .enableEvents = false, .deferAttaches = true});
+    core->EnableEvents();
+    ASSERT_TRUE(window->isVisible());
+    ASSERT_TRUE(Keyboard()->IsBeingRead());
+    core->Emulated()->Plug(CreateVirtualMouse());
+    for (int i = 0; i < 50 && !Mouse()->IsPresent(); ++i) {
+        PumpMessagesOnce(1);
+    }
+    ASSERT_TRUE(Mouse()->IsPresent());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(Tray().visible);
+    FinishAttaches();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(core->registry.currentDevice, 0);
+    EXPECT_EQ(window->Host().BusyDepth(), 0);
+}
+
 TEST_F(StartupOrderTest, AFactoryKeyboardIsWrittenBackAfterTheWindowHasOpened) {
     Start({.simulate = {"keyboard", "mouse"}, .enableEvents = false, .deferAttaches = true});
     TVirtualKeyboard* keyboard = KeyboardModel();

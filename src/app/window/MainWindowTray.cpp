@@ -15,7 +15,11 @@ namespace kavix {
 void TMainWindow::UpdateTrayIcon(int mode) {
     bool show = mode == 1;
     if (mode < 0) {
+        // A device being read counts: the window is open on it, busy, until the read ends.
         show = core.registry.AnyReady();
+        for (const auto& c : core.registry.Classes()) {
+            show = show || c->IsBeingRead();
+        }
     }
     const bool haveNormal = !normalIcon.isNull();
     if (show) {
