@@ -1,6 +1,7 @@
 #include "desktop/PlasmaDeviceGroups.h"
 
 #include "util/AtomicFile.h"
+#include "util/FileRead.h"
 
 #include <QFile>
 #include <QList>
@@ -122,15 +123,14 @@ bool SetKeys(QList<TLine>& lines, qsizetype first, qsizetype& end,
 
 bool WritePlasmaPointerGroups(const QString& path,
                               const std::vector<std::pair<QByteArray, QByteArray>>& keys) {
-    QFile file(path);
-    if (!file.exists()) {
+    const TFileRead file = ReadFileBounded(path, kMaxIniFileBytes);
+    if (file.status == TReadStatus::Missing) {
         return true;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.IsOk()) {
         return false;
     }
-    const QByteArray data = file.readAll();
-    file.close();
+    const QByteArray& data = file.data;
     QList<TLine> lines = SplitLines(data);
     const QByteArray lineEnd =
         !lines.isEmpty() && lines.front().end == "\r\n" ? QByteArray("\r\n") : QByteArray("\n");

@@ -176,6 +176,7 @@ TEST_F(LanguagesTest, GetTextEdgeRows) {
         {271, QStringLiteral("Setup failed to start!")},
         {272, QStringLiteral("no permission for %1: plug the device in again, or install the "
                              "package's udev rule")},
+        {282, QStringLiteral("Your changes are kept; please try again.")},
         {STRING_ROW_COUNT, QString()},
         {INT_MAX, QString()},
     };

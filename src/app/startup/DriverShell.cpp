@@ -101,6 +101,7 @@ TDriverShell::TStartResult TDriverShell::Start() {
     // The window opens before any device is read, busy on the device it shows until that one
     // has been read; the devices are read from the event loop.
     coreOptions.deferAttaches = WindowsWanted();
+    fileErrors.Install();
     core = std::make_unique<TDriverCore>(coreOptions);
     core->state = InitialAppState(switches);
     core->onFirmwareUpdate = [this](bool running) {
@@ -176,6 +177,12 @@ bool TDriverShell::BuildWindows() {
     window->onExit = [this] {
         Exit();
     };
+    fileErrors.SetShow([this](const QString& message) {
+        if (window) {
+            window->ShowMessageBox(QStringLiteral("skin_message.ini"), message, QString(),
+                                   QString());
+        }
+    });
     core->onDeviceChangeHandled = [this](const TDeviceChangeResult& r) {
         OnDeviceChangeHandled(r);
     };
@@ -380,6 +387,7 @@ void TDriverShell::Shutdown() {
         core->state.hidEventsEnabled = false;
     }
     // The window goes first, and with it the skins and every class's pages.
+    fileErrors.SetShow({});
     window.reset();
     if (deleteSettings) {
         if (core) {

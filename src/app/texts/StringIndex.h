@@ -22,7 +22,12 @@ constexpr int STR_FIRMWARE_REQUIRED = 224;
 constexpr int STR_NO_ACCESS = 272;
 constexpr int STR_NO_ACCESS_HINT = 273;
 constexpr int STR_NEEDS_FIRMWARE = 275;
+// A write that did not go through (OK and APPLY): a file not saved, the device not written, and
+// that the changes stay in the window.
+constexpr int STR_SAVE_FAILED = 280;
+constexpr int STR_DEVICE_WRITE_FAILED = 281;
+constexpr int STR_CHANGES_KEPT = 282;
 // The header's version while the device shown is being read.
-constexpr int STR_READING_DEVICE = 280;
+constexpr int STR_READING_DEVICE = 283;
 
 } // namespace kavix

@@ -291,7 +291,10 @@ const char16_t* const ROWS[] = {
     u"(FW: %1, older than %2 installed)",         // 277
     u"(FW: %1, the version installed)",           // 278
     u"The outcome was recorded in %1.",           // 279
-    u"reading the device",                        // 280
+    u"The settings could not be saved!",          // 280
+    u"The device did not take the settings!",     // 281
+    u"Your changes are kept; please try again.",  // 282
+    u"reading the device",                        // 283
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

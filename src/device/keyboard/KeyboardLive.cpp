@@ -90,8 +90,14 @@ void TClassDeviceQK408RB::RereadDue() {
         rereadTimer->start();
         return;
     }
+    // A write that puts the start-up profile back ends the preview; the profile on screen is
+    // shown on the keyboard again.
+    const bool previewed = previewActive;
     ReadBack();
     RedrawAll();
+    if (previewed && !previewActive && currentProfile != startupProfile && WindowVisible()) {
+        Preview();
+    }
 }
 
 void TClassDeviceQK408RB::ApplyRepeatSettings(int profile, bool save) {
@@ -235,6 +241,13 @@ void TClassDeviceQK408RB::RestoreLightingBackup() {
     hasLightingBackup = false;
     if (lightingBackupProfile == currentProfile) {
         PagesChanged(PAGE_LIGHTING);
+    }
+}
+
+void TClassDeviceQK408RB::DropLightingPreview() {
+    shownPreview.reset();
+    if (hasLightingBackup) {
+        RestoreLightingBackup();
     }
 }
 

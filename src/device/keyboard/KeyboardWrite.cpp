@@ -117,8 +117,7 @@ bool TClassDeviceQK408RB::WriteDevice(bool makeStartup, bool force) {
         pageServices->EndBusy();
     }
     writing = false;
-    lastWriteOk = ok;
-    return ok;
+    return NoteDeviceWrite(ok);
 }
 
 void TClassDeviceQK408RB::ApplySettings(bool byUser) {

@@ -148,6 +148,13 @@ void TClassDevicePV21HK5::RestoreLightingBackup() {
     }
 }
 
+void TClassDevicePV21HK5::DropLightingPreview() {
+    shownPreview.reset();
+    if (hasLightingBackup) {
+        RestoreLightingBackup();
+    }
+}
+
 void TClassDevicePV21HK5::ApplyPointerSettings(int profile) {
     if (profile < 0 || profile >= PROFILE_COUNT) {
         return;

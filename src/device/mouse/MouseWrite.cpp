@@ -46,7 +46,7 @@ bool TClassDevicePV21HK5::WriteDevice(bool makeStartup, bool force) {
     SaveProfiles(-1);
     // The mouse holds the start-up profile; without makeStartup that is the one it gets back,
     // not whatever profile is being previewed.
-    lastWriteOk = WriteImages(startupProfile, force);
+    NoteDeviceWrite(WriteImages(startupProfile, force));
     if (pageServices != nullptr) {
         pageServices->EndBusy();
     }
