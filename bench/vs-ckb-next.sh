@@ -23,7 +23,10 @@ build=$(realpath "${1:-build}")
 runs=${2:-7}
 driver=$build/stage/kavix-driver
 watch=$build/bench/kavix-map-watch
-[ -x "$driver" ] && [ -x "$watch" ] || { echo "build $driver and $watch first" >&2; exit 1; }
+if [ ! -x "$driver" ] || [ ! -x "$watch" ]; then
+    echo "build $driver and $watch first" >&2
+    exit 1
+fi
 for tool in ckb-next Xvfb dbus-daemon; do
     if ! command -v "$tool" >/dev/null; then
         echo "skipped: $tool is not installed (scripts/setup.sh --bench installs it)"
@@ -58,7 +61,8 @@ Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$wor
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
+DISPLAY=:$(head -n1 "$work/display")
+export DISPLAY
 
 # A private session bus: without one, ckb-next autolaunches a bus whose processes outlive it.
 dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" 2>"$work/bus.log" &
@@ -74,8 +78,8 @@ run() {
     local name=$1 round=$2 cmd signal=15
     case $name in
     ckb-next) cmd=(ckb-next) signal=9 ;;
-    first) cmd=("$driver" --simulate=mouse,keyboard --data-dir "$work/first$round") ;;
-    later) cmd=("$driver" --simulate=mouse,keyboard --data-dir "$work/later") ;;
+    first) cmd=("$driver" "--simulate=mouse,keyboard" --data-dir "$work/first$round") ;;
+    later) cmd=("$driver" "--simulate=mouse,keyboard" --data-dir "$work/later") ;;
     demo) cmd=("$driver" Demo --data-dir "$work/demo") ;;
     esac
     local line attempt
@@ -98,7 +102,12 @@ run() {
         hwm_kb[$name]+="$(sed -n 's/.*hwm_kb=\([0-9]*\).*/\1/p' <<<"$line") "
     fi
 }
-median() { printf '%s\n' $1 | sort -g | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
+# The median of a space-separated list.
+median() {
+    local values
+    read -ra values <<<"$1"
+    printf '%s\n' "${values[@]}" | sort -g | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'
+}
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 for round in $(seq 0 "$runs"); do
