@@ -104,12 +104,12 @@ struct TFlashBench {
     std::unique_ptr<TFirmwareTransfer> transfer;
 };
 
-// A whole update at 1 ms per report. The bound is the number of packets sent (calibration and
-// fillers included) times the round trip of one report; the target is at most 1.15 times the
-// bound. The round trip is measured in the same run, just before and just after the transfer
-// (their mean), so the ratio counts neither the machine's timer and wake-up delays nor a load
-// that changed since the benchmark began against the transfer.
-// False, with the benchmark skipped, when the update failed.
+// A whole update at 1 ms per report. The bound is the number of packets sent that wait for a
+// reply (calibration included, fillers not) times the round trip of one report; the target is at
+// most 1.15 times the bound. The round trip is measured in the same run, just before and just after
+// the transfer (their mean), so the ratio counts neither the machine's timer and wake-up delays nor
+// a load that changed since the benchmark began against the transfer. False, with the benchmark
+// skipped, when the update failed.
 template <typename TRun> bool TimeTransfer(benchmark::State& state, TFlashBench& bench, TRun run) {
     const double before = bench.RoundTripSeconds();
     const auto start = std::chrono::steady_clock::now();
@@ -122,9 +122,12 @@ template <typename TRun> bool TimeTransfer(benchmark::State& state, TFlashBench&
     const double after = bench.RoundTripSeconds();
     const double roundTrip = (before + after) / 2;
     state.SetIterationTime(took);
-    const double bound = bench.transfer->PacketsSent() * roundTrip;
+    // Fillers are written without a reply to wait for: no round trip each.
+    const int answered = bench.transfer->PacketsSent() - bench.transfer->FillersSent();
+    const double bound = answered * roundTrip;
     state.counters["packets"] = bench.transfer->PacketsSent();
     state.counters["fillers"] = bench.transfer->FillerCount();
+    state.counters["fillers_sent"] = bench.transfer->FillersSent();
     state.counters["round_trip_ms"] = roundTrip * 1000;
     state.counters["round_trip_after_ms"] = after * 1000;
     state.counters["bound_ms"] = bound * 1000;
