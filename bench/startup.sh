@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up of kavix-driver with an emulated mouse and keyboard: time until the main window is shown
 # (it opens before the devices are read, busy on the first), time until every device has been read
-# and its page is ready, and the peak resident memory of start-up (until then). The
+# and its page is ready (a first start includes the keyboard's repair write), and the peak
+# resident memory of start-up (until then). The
 # first start (a fresh data folder each run: the settings files are made) is checked against the
 # targets, under 300 ms and under 80 MB; later starts (one data folder that already holds them)
 # are reported beside it. The window is shown on the offscreen platform; --screenshot makes the
@@ -34,7 +35,7 @@ measure() {
         exit 1
     }
     shown+=("$(sed -n 's/^window shown \([0-9]*\) ms.*/\1/p' "$work/err$n")")
-    ready+=("$(sed -n 's/^every device read \([0-9]*\) ms.*/\1/p' "$work/err$n")")
+    ready+=("$(sed -n 's/^every device read and repaired \([0-9]*\) ms.*/\1/p' "$work/err$n")")
     rss+=("$(sed -n 's/^start-up peak resident memory \([0-9]*\) kB.*/\1/p' "$work/err$n")")
     whole+=("$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/err$n")")
 }

@@ -234,7 +234,9 @@ void TDriverShell::TakeScreenshots() {
     // follow open every tab, which start-up does not.
     const long readAfter = ProcessAgeMs();
     if (readAfter >= 0) {
-        std::fprintf(stderr, "every device read %ld ms after the process started\n", readAfter);
+        // The repair writes that reads asked for count: the window is busy for them too.
+        std::fprintf(stderr, "every device read and repaired %ld ms after the process started\n",
+                     readAfter);
     }
     const long startupPeak = PeakResidentKb();
     if (startupPeak >= 0) {
