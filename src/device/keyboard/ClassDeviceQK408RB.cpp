@@ -195,10 +195,8 @@ void TClassDeviceQK408RB::ParseStatus(const uint8_t* data) {
     if (currentProfile != startupProfile && !(previewActive && WindowVisible())) {
         return;
     }
-    TKeyboardProfileRecord& record = Profile(currentProfile);
-    std::memcpy(record.settingsImage, reported, KeyboardSettings::SIZE);
-    SealKeyboardSettings(record.settingsImage);
-    record.Seal();
+    // A value the pages do not offer is not taken: the profile's file could not hold it.
+    TakeKeyboardSettings(Profile(currentProfile), reported);
     if (currentProfile == startupProfile) {
         const bool mirrorKnown = IsKeyboardSettingsValid(mirror.settings);
         std::memcpy(mirror.settings, reported, KeyboardSettings::SIZE);
