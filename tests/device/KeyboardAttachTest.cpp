@@ -193,7 +193,8 @@ TEST_F(KeyboardAttachTest, OutOfRangeSettingsKeepTheProfilesValuesAndGoBackToThe
         {"layer", MACRO_LAYER, 7}, {"polling", POLLING, 4},       {"colour cycle", RGB, 2},
         {"speed", SPEED, 3},
     };
-    const uint8_t* factory = FactoryKeyboardImage().settings;
+    const TKeyboardDeviceImage factoryImage = FactoryKeyboardImage();
+    const uint8_t* factory = factoryImage.settings;
     // A colour the owner set on the keyboard, different in every case: the valid bytes are
     // taken.
     uint8_t owned = 0x10;

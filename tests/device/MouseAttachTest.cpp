@@ -262,7 +262,8 @@ struct TOutOfRangeCase {
 
 TEST_F(MouseFixture, OutOfRangeSettingsKeepTheProfilesValuesAndGoBackToTheMouse) {
     using namespace MouseSettings;
-    const uint8_t* factory = FactoryDeviceImage().settings;
+    const TMouseDeviceImage factoryImage = FactoryDeviceImage();
+    const uint8_t* factory = factoryImage.settings;
     const int level2 = LEVELS + 2 * LEVEL_SIZE;
     const int level5 = LEVELS + 5 * LEVEL_SIZE;
     const TOutOfRangeCase cases[] = {
