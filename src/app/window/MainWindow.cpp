@@ -32,8 +32,9 @@
 namespace kavix {
 namespace {
 
+// The program's name: the tray's hint and the window's title, which task switchers and docks
+// show. The running copy is found through its socket, not by this title.
 const QString kAppTitle = QStringLiteral("Kavix Gaming Driver");
-const QString kRunningCaption = QStringLiteral("Kavix Gaming Driver Semaphore");
 
 } // namespace
 
@@ -76,11 +77,15 @@ TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* pa
     deviceMenu = new QMenu(this);
     profileMenu = new QMenu(this);
     languageMenu = new QMenu(this);
-    setWindowTitle(kRunningCaption);
+    setWindowTitle(kAppTitle);
     setObjectName(QStringLiteral("TForm1"));
+    core.onFileReplaced = [this] {
+        SayReplacedFilesWhenShown();
+    };
 }
 
 TMainWindow::~TMainWindow() {
+    core.onFileReplaced = nullptr;
     // The pages and skins go before the widgets they draw on.
     syncPage.reset();
     for (const auto& c : core.registry.Classes()) {
@@ -481,6 +486,9 @@ bool TMainWindow::event(QEvent* event) {
         QTimer::singleShot(0, this, [this] { WarnOfUnsupportedFirmware(); });
     } else if (event->type() == QEvent::Hide) {
         firmwareWarningDue = false; // the next show decides again
+    }
+    if (event->type() == QEvent::Show) {
+        SayReplacedFilesWhenShown(); // what was replaced while the window was closed
     }
     return QWidget::event(event);
 }
