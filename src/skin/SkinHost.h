@@ -47,6 +47,14 @@ public:
     virtual void ShowBalloon(QPoint anchor, bool pointDown, const QString& text) = 0;
     virtual void CancelBalloon() = 0;
     virtual bool BalloonShowing() const = 0;
+
+    // Marks the element the keyboard moved the focus to (a rectangle of the work image); an
+    // empty rectangle takes the mark away.
+    virtual void SetFocusRing(const QRect& rect) { (void)rect; }
+    // Tells assistive technology that the keyboard focus went to an element, or that an
+    // element's value changed (indices into the skin's elements).
+    virtual void AnnounceFocus(int element) { (void)element; }
+    virtual void AnnounceValue(int element) { (void)element; }
 };
 
 // The "window moved" notification a skin posts to its owner while the user drags it. The code
