@@ -298,6 +298,15 @@ private:
     mutable std::vector<QAccessible::Id> children_;
 };
 
+TSkinAnnouncementHook g_announcementHook = nullptr;
+
+void Announce(QAccessibleEvent& event) {
+    if (g_announcementHook != nullptr) {
+        g_announcementHook(&event);
+    }
+    QAccessible::updateAccessibility(&event);
+}
+
 QAccessibleInterface* SkinAccessibleFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("kavix::TSkinImage") && object && object->isWidgetType()) {
         return new TSkinImageAccessible(static_cast<TSkinImage*>(object));
@@ -315,13 +324,17 @@ void InstallSkinAccessibility() {
     (void)installed;
 }
 
+void SetSkinAnnouncementHook(TSkinAnnouncementHook hook) {
+    g_announcementHook = hook;
+}
+
 void AnnounceSkinElementFocus(QWidget* image, int element) {
     if (image == nullptr || element < 0) {
         return;
     }
     QAccessibleEvent event(image, QAccessible::Focus);
     event.setChild(element);
-    QAccessible::updateAccessibility(&event);
+    Announce(event);
 }
 
 void AnnounceSkinElementValue(QWidget* image, int element) {
@@ -333,7 +346,7 @@ void AnnounceSkinElementValue(QWidget* image, int element) {
     const QVariant value = b->kind == TSkinButtonKind::bkSpin ? b->spinValue : b->trackPosition;
     QAccessibleValueChangeEvent event(image, value);
     event.setChild(element);
-    QAccessible::updateAccessibility(&event);
+    Announce(event);
 }
 
 } // namespace kavix

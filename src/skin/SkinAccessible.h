@@ -1,5 +1,6 @@
 #pragma once
 
+class QAccessibleEvent;
 class QWidget;
 
 namespace kavix {
@@ -14,5 +15,10 @@ void InstallSkinAccessibility();
 // that an element's value changed.
 void AnnounceSkinElementFocus(QWidget* image, int element);
 void AnnounceSkinElementValue(QWidget* image, int element);
+
+// Sees every announcement before Qt does (Qt drops them while no screen reader listens, as on
+// the offscreen platform); for tests. Null: none.
+using TSkinAnnouncementHook = void (*)(QAccessibleEvent* event);
+void SetSkinAnnouncementHook(TSkinAnnouncementHook hook);
 
 } // namespace kavix
