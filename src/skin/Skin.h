@@ -134,6 +134,9 @@ public:
     // Moves a track bar or spin box to a value as the user would (drawn, announced, callback);
     // false for other kinds.
     bool SetElementValue(TSkinButton& button, int32_t value);
+    // True while the element callback runs for a key (Space or Enter): a menu it opens then
+    // starts with its first entry selected.
+    bool ActivatedByKey() const { return keyActivation_; }
     // The index of an element in Elements(), or -1.
     int IndexOf(const TSkinButton* button) const;
 
@@ -176,6 +179,7 @@ private:
     QStringList focusNames_;
     TSkinButton* focused_ = nullptr;
     QString cancelName_;
+    bool keyActivation_ = false;
     mutable std::vector<signed char> hasLook_; // per element: -1 not known yet
 };
 

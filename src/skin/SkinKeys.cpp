@@ -286,7 +286,10 @@ bool TSkin::HandleKey(int key, int modifiers) {
         return false;
     }
     if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
-        return ActivateElement(*button);
+        keyActivation_ = true;
+        const bool used = ActivateElement(*button);
+        keyActivation_ = false;
+        return used;
     }
     return StepByKey(*button, key);
 }

@@ -66,6 +66,27 @@ QColor ToQColor(TSkinColor c) {
     return QColor(SkinRed(c), SkinGreen(c), SkinBlue(c));
 }
 
+// A menu opened from the keyboard starts on its first item, so the arrows and Enter work at
+// once. Qt clears the current item as the menu opens, so it is set once the menu is up.
+void SelectFirstItemOnOpen(QMenu* menu) {
+    QAction* first = nullptr;
+    for (QAction* a : menu->actions()) {
+        if (!a->isSeparator() && a->isEnabled() && a->isVisible()) {
+            first = a;
+            break;
+        }
+    }
+    if (first == nullptr) {
+        return;
+    }
+    menu->setActiveAction(first);
+    QTimer::singleShot(0, menu, [menu, first] {
+        if (menu->isVisible() && menu->actions().contains(first)) {
+            menu->setActiveAction(first);
+        }
+    });
+}
+
 void MakeBareEdit(QLineEdit* edit, bool readOnly, int maxLength) {
     edit->hide();
     edit->setFrame(false);
@@ -243,6 +264,9 @@ void THostServices::ShowMenuAtElement(QMenu* menu, TSkin* skin, const QString& e
     menu->setMinimumWidth(width);
     const QPoint at = ElementMenuPoint(skin, element, beside);
     skin->ResetMouse();
+    if (skin->ActivatedByKey()) {
+        SelectFirstItemOnOpen(menu);
+    }
     if (platform.execMenu) {
         QAction* chosen = platform.execMenu(menu, at);
         if (chosen && chosen->isEnabled()) {

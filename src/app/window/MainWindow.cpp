@@ -76,8 +76,11 @@ TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* pa
     deviceMenu = new QMenu(this);
     profileMenu = new QMenu(this);
     languageMenu = new QMenu(this);
+    // The caption other copies find the window by; screen readers say the program's name.
     setWindowTitle(kRunningCaption);
+    setAccessibleName(kAppTitle);
     setObjectName(QStringLiteral("TForm1"));
+    CreateShortcuts();
 }
 
 TMainWindow::~TMainWindow() {
