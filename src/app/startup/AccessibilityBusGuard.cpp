@@ -14,11 +14,6 @@ const QString kAccessiblePath = QStringLiteral("/org/a11y/atspi/accessible");
 const QString kRootName = QStringLiteral("root");
 const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 
-// Until the bridge is there the guard looks every so often; once it is in front it looks
-// rarely, in case the bridge registered anew (the screen reader was turned off and on).
-constexpr int kWaitingInterval = 100;
-constexpr int kGuardingInterval = 2000;
-
 QAccessibleInterface* InterfaceAt(const QString& path) {
     if (!path.startsWith(kAccessiblePath + u'/')) {
         return nullptr;
@@ -37,13 +32,20 @@ QAccessibleInterface* InterfaceAt(const QString& path) {
 
 TAccessibilityBusGuard::TAccessibilityBusGuard(QString connection, QObject* parent)
     : QDBusVirtualObject(parent), connection_(std::move(connection)) {
-    watch_.setInterval(kWaitingInterval);
-    connect(&watch_, &QTimer::timeout, this, [this] {
-        if (TryInstall()) {
-            watch_.setInterval(kGuardingInterval);
-        }
-    });
-    watch_.start();
+    QAccessible::installActivationObserver(this);
+    accessibilityActiveChanged(true); // in case the bridge is up already
+}
+
+TAccessibilityBusGuard::~TAccessibilityBusGuard() {
+    QAccessible::removeActivationObserver(this);
+}
+
+void TAccessibilityBusGuard::accessibilityActiveChanged(bool active) {
+    if (active) {
+        // The bridge registers its objects as soon as this returns.
+        QMetaObject::invokeMethod(
+            this, [this] { TryInstall(); }, Qt::QueuedConnection);
+    }
 }
 
 bool TAccessibilityBusGuard::Installed() const {

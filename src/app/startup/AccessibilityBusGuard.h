@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QAccessible>
 #include <QDBusVirtualObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QVariantMap>
 
 namespace kavix {
@@ -14,11 +14,16 @@ namespace kavix {
 // bridge's place on the accessibility bus once the bridge has registered its objects: it
 // answers GetAll itself from Qt's accessibility interfaces, refuses Properties calls without
 // their arguments, and hands everything else to the bridge.
-class TAccessibilityBusGuard final : public QDBusVirtualObject {
+//
+// Qt turns accessibility on (which the guard observes) just before the bridge registers, so
+// the guard's turn, queued then, comes before any call can reach the bridge.
+class TAccessibilityBusGuard final : public QDBusVirtualObject,
+                                     public QAccessible::ActivationObserver {
     Q_OBJECT
 public:
     // connection: the name of Qt's connection to the accessibility bus.
     explicit TAccessibilityBusGuard(QString connection, QObject* parent = nullptr);
+    ~TAccessibilityBusGuard() override;
 
     // Puts the guard in front of the bridge's objects when they are registered and the guard
     // is not there yet; true when it is in front now.
@@ -27,6 +32,7 @@ public:
 
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
+    void accessibilityActiveChanged(bool active) override;
 
     // What GetAll answers for an object of the bridge's and an interface.
     static QVariantMap Properties(const QString& path, const QString& interface, bool* known);
@@ -34,7 +40,6 @@ public:
 private:
     QString connection_;
     QPointer<QDBusVirtualObject> bridge_;
-    QTimer watch_;
 };
 
 // Starts the guard for the driver's own accessibility bus connection (after QApplication).
