@@ -55,6 +55,10 @@ public:
     // element's value changed (indices into the skin's elements).
     virtual void AnnounceFocus(int element) { (void)element; }
     virtual void AnnounceValue(int element) { (void)element; }
+
+    // The window's title, which task switchers and docks show: a skin's "Caption Title" text.
+    // Only a top-level owner takes it.
+    virtual void SetTitle(const QString& title) { (void)title; }
 };
 
 // The "window moved" notification a skin posts to its owner while the user drags it. The code

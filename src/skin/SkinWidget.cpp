@@ -38,6 +38,7 @@ public:
         if (image_) {
             image_->onMouse = nullptr;
             image_->SetSkin(nullptr);
+            image_->onPress = nullptr;
             image_->DetachPicture();
             if (ownImage_) {
                 delete image_.data();
@@ -62,6 +63,11 @@ public:
         }
     }
     QRect OwnerGeometry() const override { return owner_ ? owner_->geometry() : QRect(); }
+    void SetTitle(const QString& title) override {
+        if (owner_ && owner_->isWindow()) {
+            owner_->setWindowTitle(title);
+        }
+    }
     void SetOwnerGeometry(const QRect& bounds) override {
         if (owner_) {
             owner_->setGeometry(bounds);
@@ -259,6 +265,11 @@ void TSkinImage::mousePressEvent(QMouseEvent* event) {
         keyboardFocus_ = false; // the mouse took over: no ring until a key moves the focus
         update();
     }
+    if (onPress && event->button() == Qt::LeftButton) {
+        const QPoint p = event->position().toPoint();
+        onPress(p.x(), p.y(), window()->isActiveWindow());
+        return;
+    }
     Forward(event);
 }
 void TSkinImage::mouseMoveEvent(QMouseEvent* event) {
@@ -297,6 +308,9 @@ std::unique_ptr<TSkin> LoadSkin(const QString& folder, const QString& file, QWid
     control->SetSkin(target);
     control->onMouse = [target](int x, int y, bool down, bool active) {
         target->MouseUpdate(x, y, down, active);
+    };
+    control->onPress = [target](int x, int y, bool active) {
+        target->MousePressed(x, y, active);
     };
     control->show();
     return skin;

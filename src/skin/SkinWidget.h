@@ -35,6 +35,8 @@ public:
     // Whether the focus ring is drawn now: the control has the focus, which the keyboard
     // gave it, and an element is focused.
     bool FocusRingShown() const;
+    // Receives (x, y, window active) for a press of the primary button.
+    std::function<void(int, int, bool)> onPress;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

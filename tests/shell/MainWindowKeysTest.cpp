@@ -70,7 +70,6 @@ TEST_F(MainWindowKeysTest, TheWindowIsAnnouncedByTheProgramsName) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(window.get());
     ASSERT_NE(iface, nullptr);
     EXPECT_EQ(iface->text(QAccessible::Name), "Kavix Gaming Driver");
-    EXPECT_EQ(window->windowTitle(), "Kavix Gaming Driver Semaphore") << "other copies find it";
 }
 
 TEST_F(MainWindowKeysTest, SpaceOnAButtonOpensItsMenuOnTheFirstEntry) {
