@@ -112,7 +112,7 @@ public:
             return s;
         }
         s.disabled = !b->enabled;
-        s.invisible = !b->visible;
+        s.invisible = !b->visible || image_->IsCovered();
         const TSkin* skin = image_->Skin();
         const TSkinButton* focused = skin->FocusedElement();
         s.focusable = b->visible && b->enabled && role() != QAccessible::StaticText &&
@@ -290,6 +290,9 @@ public:
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.focusable = false; // the elements take the focus
+        if (Image()->IsCovered()) {
+            s.invisible = true;
+        }
         return s;
     }
 

@@ -169,6 +169,24 @@ bool TSkinImage::FocusRingShown() const {
     return skin_ != nullptr && keyboardFocus_ && hasFocus() && skin_->FocusedElement() != nullptr;
 }
 
+bool TSkinImage::IsCovered() const {
+    const QWidget* parent = parentWidget();
+    if (parent == nullptr) {
+        return false;
+    }
+    // Children are kept bottom to top.
+    const QObjectList& siblings = parent->children();
+    const qsizetype own = siblings.indexOf(const_cast<TSkinImage*>(this));
+    for (qsizetype i = own + 1; i >= 1 && i < siblings.size(); ++i) {
+        const auto* above = qobject_cast<const QWidget*>(siblings[i]);
+        if (above != nullptr && above->isVisible() && !above->isWindow() &&
+            above->geometry().contains(geometry())) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void TSkinImage::keyPressEvent(QKeyEvent* event) {
     if (skin_ && skin_->HandleKey(event->key(), static_cast<int>(event->modifiers()))) {
         keyboardFocus_ = true;
@@ -189,7 +207,7 @@ void TSkinImage::focusInEvent(QFocusEvent* event) {
     } // a window that comes back keeps the focus as it was
     if (skin_ && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) {
         const bool forward = reason == Qt::TabFocusReason;
-        if (!skin_->FocusEdge(forward)) {
+        if (IsCovered() || !skin_->FocusEdge(forward)) {
             // Nothing here takes the focus: hand it on to the window's next control.
             QWidget::focusNextPrevChild(forward);
             return;

@@ -35,6 +35,9 @@ public:
     // Whether the focus ring is drawn now: the control has the focus, which the keyboard
     // gave it, and an element is focused.
     bool FocusRingShown() const;
+    // Whether a sibling shown above it covers the whole control (a page behind the shown
+    // one): such a control takes no focus and counts as hidden.
+    bool IsCovered() const;
     // Receives (x, y, window active) for a press of the primary button.
     std::function<void(int, int, bool)> onPress;
 

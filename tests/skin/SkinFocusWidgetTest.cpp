@@ -221,5 +221,33 @@ TEST_F(SkinFocusWidget, FocusAndValueChangesAreAnnounced) {
     EXPECT_EQ(announced.back().target, Child("Track"));
 }
 
+TEST_F(SkinFocusWidget, APageCoveredByAnotherTakesNoFocusAndIsHidden) {
+    // A second skin of the same size over the first, as the shown page lies over the others.
+    std::vector<QString> topClicks;
+    auto top = LoadSkin(folder.Path(), "keys.ini", &window, nullptr,
+                        [&topClicks](TSkin&, TSkinButton& b) { topClicks.push_back(b.name); });
+    ASSERT_TRUE(top);
+    test::PrepareKeyboardSkin(*top);
+    top->BringToFront();
+    QApplication::processEvents();
+    ASSERT_TRUE(image->IsCovered());
+
+    size_t stops = 0;
+    for (Key(Qt::Key_Tab); !edit->hasFocus() && stops < 50; Key(Qt::Key_Tab)) {
+        EXPECT_FALSE(image->hasFocus()) << "the covered page took the focus";
+        ++stops;
+    }
+    EXPECT_EQ(stops, test::kKeyboardSkinOrder.size());
+    EXPECT_TRUE(Child("Name")->state().invisible);
+
+    // Brought to the front again, it is the one Tab visits.
+    skin->BringToFront();
+    QApplication::processEvents();
+    EXPECT_FALSE(image->IsCovered());
+    EXPECT_FALSE(Child("Name")->state().invisible);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Focused(), "Name");
+}
+
 } // namespace
 } // namespace kavix
