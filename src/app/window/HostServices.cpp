@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QUrl>
@@ -67,24 +68,14 @@ QColor ToQColor(TSkinColor c) {
 }
 
 // A menu opened from the keyboard starts on its first item, so the arrows and Enter work at
-// once. Qt clears the current item as the menu opens, so it is set once the menu is up.
-void SelectFirstItemOnOpen(QMenu* menu) {
-    QAction* first = nullptr;
+// once.
+QAction* FirstSelectableItem(QMenu* menu) {
     for (QAction* a : menu->actions()) {
         if (!a->isSeparator() && a->isEnabled() && a->isVisible()) {
-            first = a;
-            break;
+            return a;
         }
     }
-    if (first == nullptr) {
-        return;
-    }
-    menu->setActiveAction(first);
-    QTimer::singleShot(0, menu, [menu, first] {
-        if (menu->isVisible() && menu->actions().contains(first)) {
-            menu->setActiveAction(first);
-        }
-    });
+    return nullptr;
 }
 
 void MakeBareEdit(QLineEdit* edit, bool readOnly, int maxLength) {
@@ -250,8 +241,8 @@ QPoint THostServices::ElementMenuPoint(TSkin* skin, const QString& element, bool
     return skin->Host().OwnerGeometry().topLeft() + skin->Host().ImagePos() + local;
 }
 
-void THostServices::ShowMenuAtElement(QMenu* menu, TSkin* skin, const QString& element,
-                                      bool beside) {
+void THostServices::ShowMenuAtElement(QMenu* menu, TSkin* skin, const QString& element, bool beside,
+                                      QAction* current) {
     if (!menu || !skin || !skin->FindButton(element)) {
         return;
     }
@@ -259,13 +250,23 @@ void THostServices::ShowMenuAtElement(QMenu* menu, TSkin* skin, const QString& e
     const int width = std::max(0, b->elementRect.Width() - kMenuWidthAllowance);
     // Top-level items are at least as wide as the element and 19 pixels high; items of
     // sub-menus keep the standard size.
-    menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: %1px; max-height: %1px; }")
+    // A menu taller than the screen scrolls rather than covering it.
+    menu->setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; } "
+                                       "QMenu::item { min-height: %1px; max-height: %1px; }")
                             .arg(kMenuItemHeight - 4));
     menu->setMinimumWidth(width);
     const QPoint at = ElementMenuPoint(skin, element, beside);
     skin->ResetMouse();
-    if (skin->ActivatedByKey()) {
-        SelectFirstItemOnOpen(menu);
+    if (current == nullptr && skin->ActivatedByKey()) {
+        current = FirstSelectableItem(menu); // opened from the keyboard
+    }
+    if (current != nullptr) {
+        // The menu's loop runs this once the menu is up; making the item active scrolls it in.
+        QTimer::singleShot(0, menu, [menu, item = QPointer<QAction>(current)] {
+            if (item && menu->isVisible() && menu->actions().contains(item.data())) {
+                menu->setActiveAction(item);
+            }
+        });
     }
     if (platform.execMenu) {
         QAction* chosen = platform.execMenu(menu, at);
