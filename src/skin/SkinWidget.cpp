@@ -25,6 +25,32 @@ constexpr int kBalloonShownFor = 7 * 24 * 60 * 60 * 1000;
 // The ring's width in pixels, drawn inside the element's rectangle.
 constexpr int kFocusRingWidth = 2;
 
+// Whether the user's last input was a key rather than a mouse button: Qt gives a window that
+// becomes active the focus as a Tab would, and only a real key may show the ring then.
+bool g_lastInputWasKey = false;
+
+class TInputWatch final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress) {
+            g_lastInputWasKey = true;
+        } else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            g_lastInputWasKey = false;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void WatchInput() {
+    static QPointer<TInputWatch> watch;
+    if (watch.isNull() && QCoreApplication::instance() != nullptr) {
+        watch = new TInputWatch(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(watch);
+    }
+}
+
 QColor& FocusRingColor() {
     static QColor color(253, 10, 10);
     return color;
@@ -163,6 +189,7 @@ TSkinImage::TSkinImage(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setFocusPolicy(Qt::TabFocus);
     InstallSkinAccessibility();
+    WatchInput();
 }
 
 bool TSkinImage::FocusRingShown() const {
@@ -201,7 +228,7 @@ void TSkinImage::focusInEvent(QFocusEvent* event) {
     const Qt::FocusReason reason = event->reason();
     if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
         reason == Qt::ShortcutFocusReason) {
-        keyboardFocus_ = true;
+        keyboardFocus_ = g_lastInputWasKey;
     } else if (reason == Qt::MouseFocusReason) {
         keyboardFocus_ = false;
     } // a window that comes back keeps the focus as it was

@@ -143,6 +143,29 @@ TEST_F(SkinFocusWidget, TheRingShowsOnlyWhileTheKeyboardHoldsTheFocus) {
     EXPECT_NE(Shown(200, 45), kRing);
 }
 
+TEST_F(SkinFocusWidget, AWindowThatOpensShowsNoRing) {
+    // A window whose only control is a skin: Qt gives it the focus as the window opens, as a
+    // Tab would, but no key moved it.
+    Press(edit, QPoint(5, 5));
+    QWidget other;
+    other.resize(400, 300);
+    auto only = LoadSkin(folder.Path(), "keys.ini", &other, nullptr, {});
+    ASSERT_TRUE(only);
+    test::PrepareKeyboardSkin(*only);
+    only->RedrawAll();
+    auto* shown = other.findChild<TSkinImage*>();
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(other.isActiveWindow());
+    shown->clearFocus();
+    shown->setFocus(Qt::TabFocusReason); // what the activation does on X11
+    ASSERT_TRUE(shown->hasFocus());
+    EXPECT_FALSE(shown->FocusRingShown());
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(shown->FocusRingShown());
+}
+
 TEST_F(SkinFocusWidget, ElementsAreAccessibleObjectsWithRoleNameStateAndValue) {
     QAccessibleInterface* parent = QAccessible::queryAccessibleInterface(image);
     ASSERT_NE(parent, nullptr);
