@@ -253,7 +253,8 @@ void TSkinImage::focusOutEvent(QFocusEvent* event) {
 
 bool TSkinImage::focusNextPrevChild(bool next) {
     if (skin_ && skin_->MoveFocus(next)) {
-        keyboardFocus_ = true;
+        // Qt also moves the focus on when a window becomes active, without a key.
+        keyboardFocus_ = g_lastInputWasKey;
         update();
         return true;
     }

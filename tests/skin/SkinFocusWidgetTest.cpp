@@ -162,6 +162,12 @@ TEST_F(SkinFocusWidget, AWindowThatOpensShowsNoRing) {
     shown->setFocus(Qt::TabFocusReason); // what the activation does on X11
     ASSERT_TRUE(shown->hasFocus());
     EXPECT_FALSE(shown->FocusRingShown());
+    // Qt then moves the focus on once more, still without a key.
+    struct TOpen : TSkinImage {
+        using TSkinImage::focusNextPrevChild;
+    };
+    static_cast<TOpen*>(shown)->focusNextPrevChild(true);
+    EXPECT_FALSE(shown->FocusRingShown());
     Key(Qt::Key_Tab);
     EXPECT_TRUE(shown->FocusRingShown());
 }
