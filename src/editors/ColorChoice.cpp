@@ -5,6 +5,7 @@
 #include "editors/ColorPanel.h"
 #include "skin/GuiUtility.h"
 #include "skin/Skin.h"
+#include "skin/SkinTheme.h"
 #include "skin/SkinWidget.h"
 #include "util/Application.h"
 
@@ -23,8 +24,8 @@ constexpr int STR_OK = 80;
 constexpr int STR_CANCEL = 82;
 constexpr int STR_COLOR_SELECTION = 202;
 
-constexpr TSkinColor WHITE = SkinRgb(255, 255, 255);
-constexpr TSkinColor RED = SkinRgb(253, 10, 10);
+constexpr TSkinColor WHITE = theme::kWhite;
+constexpr TSkinColor RED = theme::kAccent;
 constexpr uint32_t COLOR_MASK = 0xFFFFFF;
 constexpr int CHANNEL_MAX = 255;
 constexpr int CHANNEL_DIGITS = 3;

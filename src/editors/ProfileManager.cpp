@@ -2,6 +2,7 @@
 
 #include "editors/ProfileManagerHost.h"
 #include "skin/Skin.h"
+#include "skin/SkinTheme.h"
 #include "skin/SkinWidget.h"
 #include "util/Application.h"
 
@@ -26,8 +27,8 @@ constexpr int STR_PROFILE_PATH = 195;
 constexpr int STR_PROFILE_ITEM = 196;
 constexpr int STR_MACRO_PROFILES = 198;
 
-constexpr TSkinColor WHITE = SkinRgb(255, 255, 255);
-constexpr TSkinColor RED = SkinRgb(253, 10, 10);
+constexpr TSkinColor WHITE = theme::kWhite;
+constexpr TSkinColor RED = theme::kAccent;
 
 const QString NAME_EDIT = QStringLiteral("Profile name");
 const QString PATH_EDIT = QStringLiteral("Gaming path to executeable");

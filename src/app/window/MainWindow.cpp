@@ -17,6 +17,7 @@
 #include "editors/ColorBar.h"
 #include "editors/ColorPanel.h"
 #include "skin/GuiUtility.h"
+#include "skin/SkinTheme.h"
 #include "util/Application.h"
 #include "util/Utility.h"
 
@@ -206,9 +207,9 @@ bool TMainWindow::BuildMainWindow() {
 
 void TMainWindow::StyleElements() {
     TSkin& s = *mainSkin;
-    const TSkinColor white = SkinRgb(255, 255, 255);
-    const TSkinColor red = SkinRgb(253, 10, 10);
-    const TSkinColor silver = SkinRgb(192, 192, 192);
+    const TSkinColor white = theme::kWhite;
+    const TSkinColor red = theme::kAccent;
+    const TSkinColor silver = theme::kSilver;
     const uint8_t bold = fsBold;
 
     for (const char* name : {"Ok", "Apply", "Cancel"}) {

@@ -1,6 +1,7 @@
 #include "app/window/MessageBox.h"
 
 #include "skin/GuiUtility.h"
+#include "skin/SkinTheme.h"
 #include "util/Application.h"
 
 #include <QAbstractEventDispatcher>
@@ -10,8 +11,8 @@
 namespace kavix {
 namespace {
 
-constexpr TSkinColor kWhite = SkinRgb(255, 255, 255);
-constexpr TSkinColor kRed = SkinRgb(253, 10, 10);
+using theme::kAccent;
+using theme::kWhite;
 
 // Confirming and refusing elements, in the order they are looked up.
 const QStringList kAnswerElements = {"BUTTON_OK1", "BUTTON_OK", "BUTTON_CANCEL", "BUTTON_EXIT",
@@ -54,8 +55,8 @@ int TMessageBox::Show(const QString& folder, const QString& file, const QString&
     skin->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true, kWhite);
 
     const QString shownTitle = title.isEmpty() ? getText(kStrWarning) : title;
-    skin->SetCaptionStyle(QStringLiteral("Caption Title"), shownTitle, -1, 20, kRed, fsBold, false,
-                          true);
+    skin->SetCaptionStyle(QStringLiteral("Caption Title"), shownTitle, -1, 20, kAccent, fsBold,
+                          false, true);
     skin->SetCaptionStyle(QStringLiteral("Caption Message"), message, 0, 16, kWhite, fsBold, true,
                           true);
     skin->SetCaptionStyle(QStringLiteral("Caption Message1"), message2, 0, 16, kWhite, fsBold, true,

@@ -6,6 +6,7 @@
 #include "editors/ColorPanel.h"
 #include "skin/GuiUtility.h"
 #include "skin/Skin.h"
+#include "skin/SkinTheme.h"
 #include "skin/SkinWidget.h"
 
 #include <QLineEdit>
@@ -29,10 +30,10 @@ constexpr int STR_SPEED = 215;
 // Names of the effects 0-2: full lightened, breathing cycle, blink.
 constexpr int EFFECT_NAMES[3] = {101, 102, 105};
 
-constexpr TSkinColor WHITE = SkinRgb(255, 255, 255);
-constexpr TSkinColor RED = SkinRgb(253, 10, 10);
-constexpr TSkinColor SILVER = SkinRgb(192, 192, 192);
-constexpr TSkinColor GREY = SkinRgb(128, 128, 128);
+constexpr TSkinColor WHITE = theme::kWhite;
+constexpr TSkinColor RED = theme::kAccent;
+constexpr TSkinColor SILVER = theme::kSilver;
+constexpr TSkinColor GREY = theme::kGrey;
 
 const QString EFFECT_SELECT = QStringLiteral("Light Effect Select");
 const QString SPEED_BAR = QStringLiteral("Light Speed TrackBar");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/SkinTheme.h"
 #include "skin/SkinTypes.h"
 
 #include <QString>
@@ -84,10 +85,10 @@ constexpr char REPEAT_TEST[] = "REPEAT TEST";
 
 // Colours of the page captions (the program's theme).
 namespace KeyboardPageColor {
-constexpr TSkinColor WHITE = SkinRgb(255, 255, 255);
-constexpr TSkinColor SILVER = SkinRgb(192, 192, 192);
-constexpr TSkinColor GREY = SkinRgb(128, 128, 128);
-constexpr TSkinColor ACCENT = SkinRgb(253, 10, 10);
+constexpr TSkinColor WHITE = theme::kWhite;
+constexpr TSkinColor SILVER = theme::kSilver;
+constexpr TSkinColor GREY = theme::kGrey;
+constexpr TSkinColor ACCENT = theme::kAccent;
 constexpr TSkinColor FIELD = SkinRgb(24, 24, 28);
 } // namespace KeyboardPageColor
 

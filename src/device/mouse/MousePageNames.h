@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/SkinTheme.h"
 #include "skin/SkinTypes.h"
 
 #include <QString>
@@ -74,10 +75,10 @@ constexpr std::array<int, 3> EFFECT_NAMES = {BREATHING, BLINK, FULL_LIGHTENED};
 
 // Colours of the page captions (the program's theme).
 namespace MousePageColor {
-constexpr TSkinColor WHITE = SkinRgb(255, 255, 255);
-constexpr TSkinColor SILVER = SkinRgb(192, 192, 192);
-constexpr TSkinColor GREY = SkinRgb(128, 128, 128);
-constexpr TSkinColor ACCENT = SkinRgb(253, 10, 10);
+constexpr TSkinColor WHITE = theme::kWhite;
+constexpr TSkinColor SILVER = theme::kSilver;
+constexpr TSkinColor GREY = theme::kGrey;
+constexpr TSkinColor ACCENT = theme::kAccent;
 } // namespace MousePageColor
 
 // The message box skin of the pages' questions and warnings.

@@ -7,6 +7,7 @@
 #include "macro/window/MacroWindowNames.h"
 #include "skin/Skin.h"
 #include "skin/SkinCaption.h"
+#include "skin/SkinTheme.h"
 #include "skin/SkinWidget.h"
 
 #include <QFontMetrics>
@@ -24,8 +25,8 @@ namespace T = MacroText;
 const QString INSERT_SKIN = QStringLiteral("skin_macro_insert.ini");
 const QString INSERT_DELAY_SKIN = QStringLiteral("skin_macro_insert_delay.ini");
 const QString DELAY_EDIT_PICTURE = QStringLiteral("Macro_DelayEdit.bmp");
-constexpr TSkinColor WHITE = SkinRgb(255, 255, 255);
-constexpr TSkinColor DISABLED_GREY = SkinRgb(128, 128, 128);
+constexpr TSkinColor WHITE = theme::kWhite;
+constexpr TSkinColor DISABLED_GREY = theme::kGrey;
 constexpr int TEXT_SIZE = 9;
 constexpr int BUTTON_TEXT_SIZE = 8;
 constexpr int EDIT_GAP = 8; // between the fixed-delay caption's text and its edit

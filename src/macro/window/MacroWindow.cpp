@@ -8,6 +8,7 @@
 #include "macro/window/MacroWindowHost.h"
 #include "macro/window/MacroWindowNames.h"
 #include "skin/Skin.h"
+#include "skin/SkinTheme.h"
 #include "skin/SkinWidget.h"
 #include "util/Application.h"
 
@@ -23,9 +24,9 @@ namespace {
 namespace E = MacroElement;
 namespace T = MacroText;
 
-constexpr TSkinColor WHITE = SkinRgb(255, 255, 255);
-constexpr TSkinColor TITLE_RED = SkinRgb(253, 10, 10);
-constexpr TSkinColor DISABLED_GREY = SkinRgb(128, 128, 128);
+constexpr TSkinColor WHITE = theme::kWhite;
+constexpr TSkinColor TITLE_RED = theme::kAccent;
+constexpr TSkinColor DISABLED_GREY = theme::kGrey;
 constexpr int TITLE_SIZE = 20;
 constexpr int TEXT_SIZE = 9;
 constexpr int BUTTON_TEXT_SIZE = 8;

@@ -7,6 +7,7 @@
 #include "macro/window/MacroWindowHost.h"
 #include "macro/window/MacroWindowNames.h"
 #include "skin/Skin.h"
+#include "skin/SkinTheme.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -21,8 +22,8 @@ namespace {
 namespace D = DialogElement;
 namespace T = MacroText;
 
-constexpr TSkinColor WHITE = SkinRgb(255, 255, 255);
-constexpr TSkinColor DISABLED_GREY = SkinRgb(128, 128, 128);
+constexpr TSkinColor WHITE = theme::kWhite;
+constexpr TSkinColor DISABLED_GREY = theme::kGrey;
 constexpr int TEXT_SIZE = 9;
 constexpr int BUTTON_TEXT_SIZE = 8;
 constexpr int NUMBER_DIGITS = 3;

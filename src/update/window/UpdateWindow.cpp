@@ -2,6 +2,7 @@
 
 #include "device/ClassDevice.h"
 #include "skin/Skin.h"
+#include "skin/SkinTheme.h"
 #include "util/Application.h"
 
 #include <QAbstractEventDispatcher>
@@ -13,10 +14,10 @@
 namespace kavix {
 namespace {
 
-constexpr TSkinColor kWhite = SkinRgb(255, 255, 255);
-constexpr TSkinColor kAccent = SkinRgb(253, 10, 10); // 0x0A0AFD
-constexpr TSkinColor kRed = SkinRgb(255, 0, 0);      // 0x0000FF
-constexpr TSkinColor kGrey = SkinRgb(128, 128, 128);
+using theme::kAccent;
+using theme::kWhite;
+constexpr TSkinColor kRed = SkinRgb(255, 0, 0); // 0x0000FF
+using theme::kGrey;
 constexpr int BLINK_MS = 500;
 
 constexpr int TEXT_CANCEL = 82;
