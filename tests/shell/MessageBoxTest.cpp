@@ -1,8 +1,8 @@
 #include "ShellFixture.h"
-#include "app/texts/StringIndex.h"
 #include "app/texts/StringTables.h"
 #include "device/mouse/MousePageNames.h"
 #include "skin/SkinCaption.h"
+#include "skin/StringIndex.h"
 #include "util/Utility.h"
 
 #include <QFontMetrics>

@@ -6,7 +6,6 @@
 #include "app/startup/StartupPrefetch.h"
 #include "app/texts/InstalledFonts.h"
 #include "app/texts/Languages.h"
-#include "app/texts/StringIndex.h"
 #include "app/texts/SystemLocale.h"
 #include "app/window/ButtonMenu.h"
 #include "app/window/HostServices.h"
@@ -18,6 +17,7 @@
 #include "editors/ColorPanel.h"
 #include "skin/GuiUtility.h"
 #include "skin/SkinTheme.h"
+#include "skin/StringIndex.h"
 #include "util/Application.h"
 #include "util/Utility.h"
 

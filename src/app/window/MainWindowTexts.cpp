@@ -1,12 +1,12 @@
 // The current language's texts and font on the main window and the tray.
 #include "app/texts/Languages.h"
-#include "app/texts/StringIndex.h"
 #include "app/window/ButtonMenu.h"
 #include "app/window/MainWindow.h"
 #include "app/window/SyncPage.h"
 #include "app/window/TrayIcon.h"
 #include "editors/ColorBar.h"
 #include "editors/ColorPanel.h"
+#include "skin/StringIndex.h"
 #include "util/Application.h"
 #include "util/Utility.h"
 
