@@ -1,5 +1,6 @@
 #include "app/texts/StringTables.h"
 #include "cli/CliContext.h"
+#include "skin/StringIndex.h"
 #include "update/FirmwareCheck.h"
 #include "update/UpdateRecord.h"
 #include "util/UnixSignals.h"
@@ -13,7 +14,6 @@
 namespace kavix {
 namespace {
 
-constexpr int TEXT_FIRMWARE_FILE_ERROR = 253;
 constexpr int BAR_WIDTH = 40;
 
 QString Text(int index) {
@@ -147,7 +147,7 @@ int RunFlashCommand(TCliContext& context) {
     TFirmwareImage image;
     const std::optional<uint16_t> version = CheckFirmwareFile(*device, file, image);
     if (!version) {
-        context.err << Text(TEXT_FIRMWARE_FILE_ERROR) << '\n';
+        context.err << Text(STR_FIRMWARE_FILE_ERROR) << '\n';
         return CLI_FAILED;
     }
     const int32_t before = device->IsPresent() ? device->firmwareVersion : -1;

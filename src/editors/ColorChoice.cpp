@@ -7,6 +7,7 @@
 #include "skin/Skin.h"
 #include "skin/SkinTheme.h"
 #include "skin/SkinWidget.h"
+#include "skin/StringIndex.h"
 #include "util/Application.h"
 
 #include <QAbstractEventDispatcher>
@@ -20,9 +21,6 @@ namespace kavix {
 namespace {
 
 // Rows of the string tables the window shows.
-constexpr int STR_OK = 80;
-constexpr int STR_CANCEL = 82;
-constexpr int STR_COLOR_SELECTION = 202;
 
 constexpr TSkinColor WHITE = theme::kWhite;
 constexpr TSkinColor RED = theme::kAccent;

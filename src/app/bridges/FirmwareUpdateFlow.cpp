@@ -6,6 +6,7 @@
 #include "app/window/MainWindow.h"
 #include "device/ClassDevice.h"
 #include "skin/GuiUtility.h"
+#include "skin/StringIndex.h"
 #include "update/FirmwareCheck.h"
 #include "update/UpdateRecord.h"
 #include "util/Utility.h"
@@ -17,7 +18,6 @@
 namespace kavix {
 namespace {
 
-constexpr int TEXT_FIRMWARE_FILE_ERROR = 253;
 const QString kMessageSkin = QStringLiteral("skin_message.ini");
 
 // The transfer's progress, shown through the progress services on their target.
@@ -71,7 +71,7 @@ int THostServices::UpdateFirmware(TClassDevice* device, QLineEdit* fileEdit,
     }
     const QString caption = GetText(device->GetNameStringIndex());
     if (result == 1) {
-        ShowMessageBox(kMessageSkin, GetText(TEXT_FIRMWARE_FILE_ERROR), caption);
+        ShowMessageBox(kMessageSkin, GetText(STR_FIRMWARE_FILE_ERROR), caption);
     } else if (result == 0) {
         const int32_t before = device->IsPresent() ? device->firmwareVersion : -1;
         const auto text = [this](int index) {

@@ -2,6 +2,7 @@
 
 #include "skin/GuiUtility.h"
 #include "skin/SkinTheme.h"
+#include "skin/StringIndex.h"
 #include "util/Application.h"
 
 #include <QAbstractEventDispatcher>
@@ -20,10 +21,6 @@ const QStringList kAnswerElements = {"BUTTON_OK1", "BUTTON_OK", "BUTTON_CANCEL",
 bool Confirms(int index) {
     return index == 0 || index == 1 || index == 4;
 }
-
-constexpr int kStrOk = 80;
-constexpr int kStrCancel = 82;
-constexpr int kStrWarning = 173;
 
 } // namespace
 
@@ -54,7 +51,7 @@ int TMessageBox::Show(const QString& folder, const QString& file, const QString&
     }
     skin->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true, kWhite);
 
-    const QString shownTitle = title.isEmpty() ? getText(kStrWarning) : title;
+    const QString shownTitle = title.isEmpty() ? getText(STR_WARNING) : title;
     skin->SetCaptionStyle(QStringLiteral("Caption Title"), shownTitle, -1, 20, kAccent, fsBold,
                           false, true);
     skin->SetCaptionStyle(QStringLiteral("Caption Message"), message, 0, 16, kWhite, fsBold, true,
@@ -62,9 +59,9 @@ int TMessageBox::Show(const QString& folder, const QString& file, const QString&
     skin->SetCaptionStyle(QStringLiteral("Caption Message1"), message2, 0, 16, kWhite, fsBold, true,
                           true);
     for (const char* name : {"BUTTON_OK1", "BUTTON_OK"}) {
-        skin->SetCaptionStyle(QLatin1String(name), getText(kStrOk), 0, 10, kWhite, fsBold);
+        skin->SetCaptionStyle(QLatin1String(name), getText(STR_OK), 0, 10, kWhite, fsBold);
     }
-    skin->SetCaptionStyle(QStringLiteral("BUTTON_CANCEL"), getText(kStrCancel), 0, 10, kWhite,
+    skin->SetCaptionStyle(QStringLiteral("BUTTON_CANCEL"), getText(STR_CANCEL), 0, 10, kWhite,
                           fsBold);
     skin->RedrawAll();
     skin->UpdateImage(true);

@@ -8,6 +8,7 @@
 #include "skin/Skin.h"
 #include "skin/SkinTheme.h"
 #include "skin/SkinWidget.h"
+#include "skin/StringIndex.h"
 
 #include <QLineEdit>
 #include <algorithm>
@@ -17,16 +18,6 @@ namespace kavix {
 namespace {
 
 // Rows of the string tables the page shows.
-constexpr int STR_LIGHTING_EFFECT = 89;
-constexpr int STR_SLOW = 109;
-constexpr int STR_FAST = 111;
-constexpr int STR_BRIGHT = 115;
-constexpr int STR_OFF = 116;
-constexpr int STR_LED_SETTING = 146;
-constexpr int STR_RGB = 147;
-constexpr int STR_SINGLE_LED_SETTING = 148;
-constexpr int STR_BRIGHTNESS = 201;
-constexpr int STR_SPEED = 215;
 // Names of the effects 0-2: full lightened, breathing cycle, blink.
 constexpr int EFFECT_NAMES[3] = {101, 102, 105};
 
@@ -72,7 +63,7 @@ constexpr TTextElement TEXT_ELEMENTS[] = {
     {"Light Bright Bright Caption", STR_BRIGHT, 1, 12, SILVER},
     {"Led Setup Caption", STR_LED_SETTING, -1, 16, WHITE},
     {"Led RGB Mode Caption", STR_RGB, -1, 12, SILVER},
-    {"Led Single Mode Caption", STR_SINGLE_LED_SETTING, -1, 12, SILVER},
+    {"Led Single Mode Caption", STR_SINGLE_LED, -1, 12, SILVER},
 };
 
 constexpr TSkinColor ChannelOf(TSkinColor color, int channel) {

@@ -2,6 +2,7 @@
 
 #include "skin/SkinTheme.h"
 #include "skin/SkinTypes.h"
+#include "skin/StringIndex.h"
 
 #include <QString>
 #include <array>
@@ -42,35 +43,8 @@ constexpr char IMAGE_SUFFIX[] = ".bmp";
 
 // String-table rows of the pages.
 namespace MouseText {
-constexpr int SMART_KEY = 4;
-constexpr int MACRO_MANAGER = 92;
-constexpr int PRECISION = 97;
-constexpr int FULL_PAGE = 99;
-constexpr int FULL_LIGHTENED = 101;
-constexpr int BREATHING = 102;
-constexpr int BLINK = 105;
-constexpr int SLOW = 109;
-constexpr int FAST = 111;
-constexpr int BRIGHT = 115;
-constexpr int OFF = 116;
-constexpr int GO = 128;
-constexpr int RESET_TO_FACTORY = 129;
-constexpr int LOW = 136;
-constexpr int HIGH = 137;
-constexpr int LED_SETTING = 146;
-constexpr int RGB = 147;
-constexpr int SINGLE_LED = 148;
-constexpr int LOGO = 149;
-constexpr int SCROLL = 150;
-constexpr int WARNING = 173;
-constexpr int NEED_LEFT_CLICK = 174; // "AT LEAST ONE BUTTON MUST BE \"CLICK\"."
-constexpr int ARE_YOU_SURE = 178;
-constexpr int SETTINGS_LOST = 179;
-constexpr int EFFECT = 200;
-constexpr int BRIGHTNESS = 201;
-constexpr int SPEED = 215;
 // The effect menu and caption: the names of effects 0 (breathing), 1 (blink), 2 (steady).
-constexpr std::array<int, 3> EFFECT_NAMES = {BREATHING, BLINK, FULL_LIGHTENED};
+constexpr std::array<int, 3> EFFECT_NAMES = {STR_BREATHING, STR_BLINK, STR_FULL_LIGHTENED};
 } // namespace MouseText
 
 // Colours of the page captions (the program's theme).

@@ -6,6 +6,7 @@
 #include "macro/window/MacroWindowHost.h"
 #include "macro/window/MacroWindowNames.h"
 #include "skin/Skin.h"
+#include "skin/StringIndex.h"
 #include "util/AtomicFile.h"
 #include "util/FileErrors.h"
 #include "util/FileRead.h"
@@ -20,7 +21,6 @@ namespace kavix {
 namespace {
 
 namespace E = MacroElement;
-namespace T = MacroText;
 
 // The name edit's text colour while it holds the name of another stored macro.
 const QString TAKEN_NAME_STYLE = QStringLiteral("color: #FF00FF;");
@@ -136,7 +136,7 @@ void TMacroWindow::NewMacro() {
 
 void TMacroWindow::DeleteSelectedMacro() {
     if (!store.IsValidIndex(selectedMacro) ||
-        host.ShowMessageBox(host.GetText(T::CONFIRM_DELETE)) != 1) {
+        host.ShowMessageBox(host.GetText(STR_CONFIRM_DELETE)) != 1) {
         return;
     }
     store.DeleteMacro(selectedMacro);
@@ -240,7 +240,7 @@ void TMacroWindow::ImportMacroFile() {
         return;
     }
     if (!file.IsOk() || !DecodeMacroFile(file.data, read)) {
-        host.ShowMessageBox(host.GetText(T::FILE_FORMAT_ERROR)); // and nothing is imported
+        host.ShowMessageBox(host.GetText(STR_FILE_FORMAT_ERROR)); // and nothing is imported
         return;
     }
     const int index = store.ImportMacro(read, working);
