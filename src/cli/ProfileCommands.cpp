@@ -171,7 +171,7 @@ int RunImportCommand(TCliContext& context) {
         return CLI_FAILED;
     }
     if (!QFileInfo::exists(path)) {
-        context.err << "kavixctl: " << path << " does not exist\n";
+        context.err << "kavixctl: " << context.Message(STR_CLI_NO_FILE).arg(path) << '\n';
         return CLI_FAILED;
     }
     if (!target.device->ExchangeProfileFile(true, profile, path)) {

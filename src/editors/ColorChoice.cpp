@@ -21,6 +21,7 @@ namespace kavix {
 namespace {
 
 // Rows of the string tables the window shows.
+constexpr TSkinColor SILVER = theme::kSilver;
 
 constexpr TSkinColor WHITE = theme::kWhite;
 constexpr TSkinColor RED = theme::kAccent;
@@ -37,6 +38,9 @@ const QString CUSTOM_LIST = QStringLiteral("custom color");
 const QString CURRENT_SWATCH = QStringLiteral("current color");
 const QString APPEND_TO_USER = QStringLiteral("AppendToUser");
 const QString HEX_TEXT = QStringLiteral("rgb_edit");
+const QString STANDARD_CAPTION = QStringLiteral("Caption Standard Colors");
+const QString USER_CAPTION = QStringLiteral("Caption User Colors");
+const QString STORE_HINT = QStringLiteral("Caption Store Hint");
 const QString COLOR_PANEL = QStringLiteral("color_select");
 const QString COLOR_BAR = QStringLiteral("color_select_bar");
 constexpr int PALETTE_COLUMNS = 8;
@@ -230,6 +234,13 @@ void TColorChoice::Style() {
                           true);
     skin->SetCaptionStyle(OK_BUTTON, host.GetText(STR_OK), 0, 10, WHITE, fsBold);
     skin->SetCaptionStyle(CANCEL_BUTTON, host.GetText(STR_CANCEL), 0, 10, WHITE, fsBold);
+    skin->SetCaptionStyle(STANDARD_CAPTION, host.GetText(STR_STANDARD_COLORS), -1, 10, SILVER,
+                          fsBold, false, true);
+    skin->SetCaptionStyle(USER_CAPTION, host.GetText(STR_USER_COLORS), -1, 10, SILVER, fsBold,
+                          false, true);
+    skin->SetCaptionStyle(STORE_HINT, host.GetText(STR_STORE_HINT), -1, 7, SILVER, fsBold, true,
+                          true);
+    skin->SetCaptionStyle(APPEND_TO_USER, host.GetText(STR_ADD_TO_USER), 0, 9, WHITE, fsBold);
     for (int channel = 0; channel < 3; ++channel) {
         skin->SetCaptionStyle(CaptionName(channel), QString(), 0, 9, WHITE, fsBold, false, true);
         skin->MakeTrackBar(QLatin1String(CHANNEL_BARS[static_cast<size_t>(channel)]), 0,

@@ -48,6 +48,7 @@ constexpr int STR_LOGO = 149;
 constexpr int STR_SCROLL = 150;
 constexpr int STR_EXPORT = 151;
 constexpr int STR_IMPORT = 152;
+constexpr int STR_MACRO = 153;
 constexpr int STR_MACRO_NAME = 154;
 constexpr int STR_DELAY = 157;
 constexpr int STR_RECORDED_DELAY = 158;
@@ -124,5 +125,27 @@ constexpr int STR_NEEDS_FIRMWARE = 275;
 constexpr int STR_SAVE_FAILED = 280;
 constexpr int STR_DEVICE_WRITE_FAILED = 281;
 constexpr int STR_CHANGES_KEPT = 282;
+// kavixctl's failures (%1 and %2 as each row says).
+constexpr int STR_CLI_DRIVER_RUNNING = 283;
+constexpr int STR_CLI_FOLDER_IN_USE = 284; // %1 the data folder
+constexpr int STR_CLI_UNKNOWN_COMMAND = 285;
+constexpr int STR_CLI_UNKNOWN_MODEL = 286;
+constexpr int STR_CLI_NO_DEVICE = 287;
+constexpr int STR_CLI_CANNOT_WRITE = 288;  // %1 the file
+constexpr int STR_CLI_NO_MACRO = 289;      // %1 the macro's name
+constexpr int STR_CLI_NO_FILE = 290;       // %1 the file
+constexpr int STR_CLI_PROFILE_RANGE = 291; // %1 the last profile, %2 the number given
+// Captions that were drawn into the pictures before.
+constexpr int STR_LAYER_1 = 292;
+constexpr int STR_LAYER_2 = 293;
+constexpr int STR_DPI_LEVEL = 294;
+constexpr int STR_DPI_STEP = 295;
+constexpr int STR_FIRMWARE_UPDATE = 296;
+constexpr int STR_COLOR = 297;
+constexpr int STR_LEVEL_ON = 298;
+constexpr int STR_STANDARD_COLORS = 299;
+constexpr int STR_USER_COLORS = 300;
+constexpr int STR_ADD_TO_USER = 301;
+constexpr int STR_STORE_HINT = 302;
 
 } // namespace kavix

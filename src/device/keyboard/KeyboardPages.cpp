@@ -23,6 +23,7 @@ struct TCaptionRow {
 };
 constexpr TCaptionRow CAPTIONS[] = {
     {MACRO_MANAGER, STR_MACRO_MANAGER},
+    {"Macro Caption", STR_MACRO},
     {RESET_STRING, STR_RESET_TO_FACTORY},
     {RESET, STR_GO},
     {EFFECT_STR, STR_EFFECT},
@@ -58,6 +59,7 @@ struct TCaptionLook {
 constexpr TCaptionLook LOOKS[] = {
     // BUTTON
     {MACRO_MANAGER, 11, 0, WHITE, ACCENT, WHITE, false, false},
+    {"Macro Caption", 8, 0, SILVER, SILVER, SILVER, false, true},
     {RESET_STRING, 8, 1, WHITE, WHITE, WHITE, true, true},
     {RESET, 10, 0, WHITE, ACCENT, ACCENT, false, false},
     {"BtnM1", 12, 0, WHITE, ACCENT, ACCENT, false, false},

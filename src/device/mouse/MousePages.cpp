@@ -40,6 +40,12 @@ constexpr TCaptionRow CAPTIONS[] = {
     {"High Caption", STR_HIGH},
     {"Enhance Point Precision Caption", STR_PRECISION},
     {"Scroll 1 Page Caption", STR_FULL_PAGE},
+    {"Layer1 Caption", STR_LAYER_1},
+    {"Layer2 Caption", STR_LAYER_2},
+    {"Dpi Level Caption", STR_DPI_LEVEL},
+    {"Dpi On Caption", STR_LEVEL_ON},
+    {"Dpi Color Caption", STR_COLOR},
+    {"Dpi Step Caption", STR_DPI_STEP},
 };
 
 } // namespace
