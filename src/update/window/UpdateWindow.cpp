@@ -152,7 +152,7 @@ void TUpdateWindow::ShowLocalPage() {
     s.SetTextColor(kHint, kRed, true);
     blinkTimer->start();
     edit->clear();
-    host.PlaceEdit(localPage.get(), kFileName, edit);
+    host.PlaceControlAtElement(*localPage, kFileName, edit);
     edit->raise();
     s.UpdateImage(true);
 }
