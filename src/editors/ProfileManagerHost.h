@@ -15,7 +15,7 @@ struct TProfileListRecord;
 // What the profile manager needs of the shell.
 class TProfileManagerHost : public TWindowHost {
 public:
-    // Stops and starts the main window's drawing while the window is up.
+    // Stops and starts the main window's drawing while the window is built and shown.
     virtual void SetMainDrawing(bool on) = 0;
     // Writes the names and paths into the profile records and selects the selected profile.
     virtual void ApplyProfiles(const TProfileListRecord& record) = 0;

@@ -33,8 +33,9 @@
 namespace kavix {
 namespace {
 
+// The program's name: the tray's hint and the window's title, which task switchers and docks
+// show. The running copy is found through its socket, not by this title.
 const QString kAppTitle = QStringLiteral("Kavix Gaming Driver");
-const QString kRunningCaption = QStringLiteral("Kavix Gaming Driver Semaphore");
 
 } // namespace
 
@@ -77,7 +78,7 @@ TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* pa
     deviceMenu = new QMenu(this);
     profileMenu = new QMenu(this);
     languageMenu = new QMenu(this);
-    setWindowTitle(kRunningCaption);
+    setWindowTitle(kAppTitle);
     setObjectName(QStringLiteral("TForm1"));
 }
 
