@@ -2,7 +2,7 @@
 
 #include "app/core/DriverCore.h"
 #include "app/texts/StringTables.h"
-#include "skin/StringIndex.h"
+#include "util/StringIndex.h"
 
 #include <QStringList>
 #include <QTextStream>

@@ -1,8 +1,8 @@
 #include "app/texts/StringTables.h"
 #include "cli/CliContext.h"
-#include "skin/StringIndex.h"
 #include "update/FirmwareCheck.h"
 #include "update/UpdateRecord.h"
+#include "util/StringIndex.h"
 #include "util/UnixSignals.h"
 #include "util/Utility.h"
 

@@ -4,8 +4,8 @@
 #include "skin/Skin.h"
 #include "skin/SkinTheme.h"
 #include "skin/SkinWidget.h"
-#include "skin/StringIndex.h"
 #include "util/Application.h"
+#include "util/StringIndex.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 #include "app/texts/StringTables.h"
 #include "device/mouse/MousePageNames.h"
 #include "skin/SkinCaption.h"
-#include "skin/StringIndex.h"
+#include "util/StringIndex.h"
 #include "util/Utility.h"
 
 #include <QFontMetrics>

@@ -6,9 +6,9 @@
 #include "app/window/MainWindow.h"
 #include "device/ClassDevice.h"
 #include "skin/GuiUtility.h"
-#include "skin/StringIndex.h"
 #include "update/FirmwareCheck.h"
 #include "update/UpdateRecord.h"
+#include "util/StringIndex.h"
 #include "util/Utility.h"
 
 #include <QDateTime>

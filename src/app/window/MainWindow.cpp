@@ -17,8 +17,8 @@
 #include "editors/ColorPanel.h"
 #include "skin/GuiUtility.h"
 #include "skin/SkinTheme.h"
-#include "skin/StringIndex.h"
 #include "util/Application.h"
+#include "util/StringIndex.h"
 #include "util/Utility.h"
 
 #include <QApplication>

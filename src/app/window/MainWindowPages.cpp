@@ -8,7 +8,7 @@
 #include "editors/ColorBar.h"
 #include "editors/ColorPanel.h"
 #include "skin/SkinPicture.h"
-#include "skin/StringIndex.h"
+#include "util/StringIndex.h"
 #include "util/Utility.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "app/window/TrayIcon.h"
 #include "editors/ColorBar.h"
 #include "editors/ColorPanel.h"
-#include "skin/StringIndex.h"
 #include "util/Application.h"
+#include "util/StringIndex.h"
 #include "util/Utility.h"
 
 namespace kavix {

@@ -2,8 +2,8 @@
 
 #include "skin/GuiUtility.h"
 #include "skin/SkinTheme.h"
-#include "skin/StringIndex.h"
 #include "util/Application.h"
+#include "util/StringIndex.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCloseEvent>

@@ -8,7 +8,7 @@
 #include "skin/Skin.h"
 #include "skin/SkinTheme.h"
 #include "skin/SkinWidget.h"
-#include "skin/StringIndex.h"
+#include "util/StringIndex.h"
 
 #include <QLineEdit>
 #include <algorithm>

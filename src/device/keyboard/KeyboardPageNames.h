@@ -2,7 +2,7 @@
 
 #include "skin/SkinTheme.h"
 #include "skin/SkinTypes.h"
-#include "skin/StringIndex.h"
+#include "util/StringIndex.h"
 
 #include <QString>
 #include <array>

@@ -6,7 +6,7 @@
 #include "device/keyboard/ClassDeviceQK408RB.h"
 #include "skin/Skin.h"
 #include "skin/SkinWidget.h"
-#include "skin/StringIndex.h"
+#include "util/StringIndex.h"
 
 #include <algorithm>
 

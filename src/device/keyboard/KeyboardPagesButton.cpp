@@ -5,7 +5,7 @@
 #include "device/keyboard/KeyboardPages.h"
 #include "macro/DescribeAssignment.h"
 #include "skin/Skin.h"
-#include "skin/StringIndex.h"
+#include "util/StringIndex.h"
 
 namespace kavix {
 namespace {

@@ -3,7 +3,7 @@
 #include "device/keyboard/ClassDeviceQK408RB.h"
 #include "device/keyboard/KeyboardPages.h"
 #include "skin/Skin.h"
-#include "skin/StringIndex.h"
+#include "util/StringIndex.h"
 
 #include <algorithm>
 

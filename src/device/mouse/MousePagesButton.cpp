@@ -7,7 +7,7 @@
 #include "macro/DescribeAssignment.h"
 #include "macro/FunctionCatalogue.h"
 #include "skin/Skin.h"
-#include "skin/StringIndex.h"
+#include "util/StringIndex.h"
 
 namespace kavix {
 namespace {

@@ -10,7 +10,7 @@
 #include "skin/SkinCaption.h"
 #include "skin/SkinTheme.h"
 #include "skin/SkinWidget.h"
-#include "skin/StringIndex.h"
+#include "util/StringIndex.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>

@@ -8,7 +8,7 @@
 #include "macro/window/MacroWindowNames.h"
 #include "skin/Skin.h"
 #include "skin/SkinTheme.h"
-#include "skin/StringIndex.h"
+#include "util/StringIndex.h"
 
 #include <QApplication>
 #include <QLineEdit>

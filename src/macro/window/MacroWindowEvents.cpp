@@ -4,7 +4,7 @@
 #include "macro/window/MacroWindowHost.h"
 #include "macro/window/MacroWindowNames.h"
 #include "skin/Skin.h"
-#include "skin/StringIndex.h"
+#include "util/StringIndex.h"
 
 #include <QLineEdit>
 #include <QMenu>

@@ -6,10 +6,10 @@
 #include "macro/window/MacroWindowHost.h"
 #include "macro/window/MacroWindowNames.h"
 #include "skin/Skin.h"
-#include "skin/StringIndex.h"
 #include "util/AtomicFile.h"
 #include "util/FileErrors.h"
 #include "util/FileRead.h"
+#include "util/StringIndex.h"
 
 #include <QFile>
 #include <QKeyEvent>

@@ -7,7 +7,7 @@
 #include "macro/window/MacroWindowNames.h"
 #include "skin/Skin.h"
 #include "skin/SkinWidget.h"
-#include "skin/StringIndex.h"
+#include "util/StringIndex.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -3,8 +3,8 @@
 #include "device/ClassDevice.h"
 #include "skin/Skin.h"
 #include "skin/SkinTheme.h"
-#include "skin/StringIndex.h"
 #include "util/Application.h"
+#include "util/StringIndex.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCloseEvent>
