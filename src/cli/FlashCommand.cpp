@@ -176,7 +176,7 @@ int RunFlashCommand(TCliContext& context) {
     const QString log = UpdateLogPath(context.core.Folders().dataFolder);
     const bool logged = AppendUpdateLog(log, outcome);
     if (!ok) {
-        context.err << (logged ? context.Message(UpdateText::LOG_MENTION).arg(log)
+        context.err << (logged ? context.Message(STR_UPDATE_LOG_MENTION).arg(log)
                                : QStringLiteral("kavixctl flash: the outcome could not be "
                                                 "recorded in %1")
                                      .arg(log))

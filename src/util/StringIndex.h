@@ -115,11 +115,17 @@ constexpr int STR_UPDATE = 249;
 constexpr int STR_DOWNLOAD = 250;
 constexpr int STR_KEEP_ONLINE = 251;
 constexpr int STR_FIRMWARE_FILE_ERROR = 253;
+constexpr int STR_UPDATE_CONFIRM = 254; // "Are you sure to update the firmware?"
 // A device of the model is plugged in that this user may not open: the header's line (%1 the
 // node) and its hint (%1 the udev rule's file).
 constexpr int STR_NO_ACCESS = 272;
 constexpr int STR_NO_ACCESS_HINT = 273;
 constexpr int STR_NEEDS_FIRMWARE = 275;
+// The firmware confirmation's version line and the outcome's mention of the update log.
+constexpr int STR_UPDATE_INSTALLED = 276;   // "(FW: %1, installed: %2)"
+constexpr int STR_UPDATE_OLDER = 277;       // "(FW: %1, older than %2 installed)"
+constexpr int STR_UPDATE_SAME = 278;        // "(FW: %1, the version installed)"
+constexpr int STR_UPDATE_LOG_MENTION = 279; // "The outcome was recorded in %1."
 // A write that did not go through (OK and APPLY): a file not saved, the device not written, and
 // that the changes stay in the window.
 constexpr int STR_SAVE_FAILED = 280;

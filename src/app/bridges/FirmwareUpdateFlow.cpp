@@ -104,7 +104,7 @@ int THostServices::UpdateFirmware(TClassDevice* device, QLineEdit* fileEdit,
                 }
                 ShowMessageBox(kMessageSkin,
                                GetText(status) + QLatin1Char('\n') +
-                                   GetText(UpdateText::LOG_MENTION).arg(shown),
+                                   GetText(STR_UPDATE_LOG_MENTION).arg(shown),
                                caption);
             }
         }
