@@ -23,7 +23,7 @@ namespace {
 constexpr std::array<int, TSyncPage::KIND_COUNT> DEVICE_NAMES = {84,  83,  85,  303,
                                                                  304, 305, 306, 307};
 // Names of the effects 0-2: full lightened, breathing cycle, blink.
-constexpr int EFFECT_NAMES[3] = {101, 102, 105};
+constexpr int EFFECT_NAMES[3] = {STR_FULL_LIGHTENED, STR_BREATHING, STR_BLINK};
 
 constexpr TSkinColor WHITE = theme::kWhite;
 constexpr TSkinColor RED = theme::kAccent;
