@@ -153,5 +153,11 @@ constexpr int STR_STANDARD_COLORS = 299;
 constexpr int STR_USER_COLORS = 300;
 constexpr int STR_ADD_TO_USER = 301;
 constexpr int STR_STORE_HINT = 302;
+// A damaged file was kept aside and replaced, the kept copy's name in the box's second line: the
+// macro store and a profile (%1 its number, %2 the model's name).
+constexpr int STR_MACRO_STORE_REPLACED = 308;
+constexpr int STR_PROFILE_REPLACED = 309;
+// The header's version while the device shown is being read.
+constexpr int STR_READING_DEVICE = 310;
 
 } // namespace kavix

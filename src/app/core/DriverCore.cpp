@@ -83,6 +83,15 @@ TDriverCore::TDriverCore(const TOptions& options, QObject* parent)
     context.programFolder = options.folders.programFolder;
     context.dataFolder = options.folders.dataFolder;
     context.macroStore = &macroStore;
+    // Damaged files that were kept aside and replaced wait here until someone says them.
+    const TReplacedFileNotice noteReplaced = [this](const TReplacedFile& replaced) {
+        replacedFiles.push_back(replaced);
+        if (onFileReplaced) {
+            onFileReplaced();
+        }
+    };
+    macroStore.onReplaced = noteReplaced;
+    context.onFileReplaced = noteReplaced;
     systemSettings = options.desktopSettings ? CreateDesktopSettings()
                                              : std::make_unique<TMemorySystemSettings>();
     context.systemSettings = systemSettings.get();
@@ -180,17 +189,16 @@ TDeviceChangeResult TDriverCore::HandleDeviceChange() {
     result.handled = true;
     result.presentBefore = registry.AnyPresent();
 
-    // With deferred attaches, only the first device bound now is read now.
-    bool readNow = false;
+    // With deferred attaches no device is read here: the window takes the devices in as being
+    // read, and their reads run from the event loop.
     for (int i = 0; i < registry.Count(); ++i) {
         TClassDevice* c = registry.At(i);
-        const int change = c->UpdateBinding(options.deferAttaches && readNow);
+        const int change = c->UpdateBinding(options.deferAttaches);
         if (change == 1) {
             result.attached = true;
             if (result.firstNew < 0 && c->IsPresent() && !c->AttachPending()) {
                 result.firstNew = i;
             }
-            readNow = readNow || (c->IsPresent() && !c->AttachPending());
         } else if (change == -1) {
             result.detached = true;
         }

@@ -55,6 +55,14 @@ bool TClassDeviceQK408RB::BuildPages(const QString& skinFolder, QWidget* owner, 
     return true;
 }
 
+QStringList TClassDeviceQK408RB::PageSkinFiles() const {
+    QStringList files;
+    for (const char* file : KeyboardPage::FILES) {
+        files << QLatin1String(file);
+    }
+    return files;
+}
+
 void TClassDeviceQK408RB::SetPageFont(const QString& name, int charset) {
     TClassDevice::SetPageFont(name, charset);
     if (pageSet) {

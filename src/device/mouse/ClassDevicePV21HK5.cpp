@@ -45,6 +45,17 @@ bool TClassDevicePV21HK5::BuildPages(const QString& skinFolder, QWidget* owner, 
     return true;
 }
 
+QStringList TClassDevicePV21HK5::PageSkinFiles() const {
+    QStringList files;
+    for (const char* file : MousePage::FILES) {
+        files << QLatin1String(file);
+    }
+    for (const char* file : MousePage::TAB_FILES) {
+        files << QLatin1String(file);
+    }
+    return files;
+}
+
 void TClassDevicePV21HK5::SetPageFont(const QString& name, int charset) {
     TClassDevice::SetPageFont(name, charset);
     if (pageSet) {
