@@ -7,8 +7,7 @@ namespace kavix {
 
 // The main window's answers to what every window asks, under a window's own host interface:
 // the shell implements the window host once (TMainWindow) and each bridge hands it on.
-template <class THost>
-class TShellWindowHost : public THost {
+template <class THost> class TShellWindowHost : public THost {
 public:
     explicit TShellWindowHost(TMainWindow& main) : window(static_cast<TPageServices&>(main)) {}
 
