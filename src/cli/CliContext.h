@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/core/DriverCore.h"
-#include "app/texts/StringIndex.h"
 #include "app/texts/StringTables.h"
+#include "util/StringIndex.h"
 
 #include <QStringList>
 #include <QTextStream>

@@ -2,6 +2,7 @@
 #include "cli/CliContext.h"
 #include "update/FirmwareCheck.h"
 #include "update/UpdateRecord.h"
+#include "util/StringIndex.h"
 #include "util/UnixSignals.h"
 #include "util/Utility.h"
 
@@ -13,7 +14,6 @@
 namespace kavix {
 namespace {
 
-constexpr int TEXT_FIRMWARE_FILE_ERROR = 253;
 constexpr int BAR_WIDTH = 40;
 
 QString Text(int index) {
@@ -148,7 +148,7 @@ int RunFlashCommand(TCliContext& context) {
     TFirmwareImage image;
     const std::optional<uint16_t> version = CheckFirmwareFile(*device, file, image);
     if (!version) {
-        context.err << context.Message(TEXT_FIRMWARE_FILE_ERROR) << '\n';
+        context.err << context.Message(STR_FIRMWARE_FILE_ERROR) << '\n';
         return CLI_FAILED;
     }
     const int32_t before = device->IsPresent() ? device->firmwareVersion : -1;
@@ -176,7 +176,7 @@ int RunFlashCommand(TCliContext& context) {
     const QString log = UpdateLogPath(context.core.Folders().dataFolder);
     const bool logged = AppendUpdateLog(log, outcome);
     if (!ok) {
-        context.err << (logged ? context.Message(UpdateText::LOG_MENTION).arg(log)
+        context.err << (logged ? context.Message(STR_UPDATE_LOG_MENTION).arg(log)
                                : QStringLiteral("kavixctl flash: the outcome could not be "
                                                 "recorded in %1")
                                      .arg(log))

@@ -5,8 +5,10 @@
 #include "editors/ColorPanel.h"
 #include "skin/GuiUtility.h"
 #include "skin/Skin.h"
+#include "skin/SkinTheme.h"
 #include "skin/SkinWidget.h"
 #include "util/Application.h"
+#include "util/StringIndex.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCloseEvent>
@@ -20,17 +22,10 @@ namespace kavix {
 namespace {
 
 // Rows of the string tables the window shows.
-constexpr int STR_OK = 80;
-constexpr int STR_CANCEL = 82;
-constexpr int STR_COLOR_SELECTION = 202;
-constexpr int STR_STANDARD_COLORS = 299;
-constexpr int STR_USER_COLORS = 300;
-constexpr int STR_ADD_TO_USER = 301;
-constexpr int STR_STORE_HINT = 302;
-constexpr TSkinColor SILVER = SkinRgb(192, 192, 192);
+constexpr TSkinColor SILVER = theme::kSilver;
 
-constexpr TSkinColor WHITE = SkinRgb(255, 255, 255);
-constexpr TSkinColor RED = SkinRgb(253, 10, 10);
+constexpr TSkinColor WHITE = theme::kWhite;
+constexpr TSkinColor RED = theme::kAccent;
 constexpr uint32_t COLOR_MASK = 0xFFFFFF;
 constexpr int CHANNEL_MAX = 255;
 constexpr int CHANNEL_DIGITS = 3;

@@ -2,8 +2,10 @@
 
 #include "editors/ProfileManagerHost.h"
 #include "skin/Skin.h"
+#include "skin/SkinTheme.h"
 #include "skin/SkinWidget.h"
 #include "util/Application.h"
+#include "util/StringIndex.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,20 +16,8 @@
 namespace kavix {
 namespace {
 
-constexpr int STR_OK = 80;
-constexpr int STR_APPLY = 81;
-constexpr int STR_CANCEL = 82;
-constexpr int STR_PROFILE = 86;
-constexpr int STR_LOAD = 192;
-constexpr int STR_SAVE = 191;
-constexpr int STR_PROFILE_LIST = 193;
-constexpr int STR_PROFILE_NAME = 194;
-constexpr int STR_PROFILE_PATH = 195;
-constexpr int STR_PROFILE_ITEM = 196;
-constexpr int STR_MACRO_PROFILES = 198;
-
-constexpr TSkinColor WHITE = SkinRgb(255, 255, 255);
-constexpr TSkinColor RED = SkinRgb(253, 10, 10);
+constexpr TSkinColor WHITE = theme::kWhite;
+constexpr TSkinColor RED = theme::kAccent;
 
 const QString NAME_EDIT = QStringLiteral("Profile name");
 const QString PATH_EDIT = QStringLiteral("Gaming path to executeable");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skin/WindowHost.h"
+
 #include <QRect>
 #include <QString>
 
@@ -11,15 +13,8 @@ class TSkin;
 struct TProfileListRecord;
 
 // What the profile manager needs of the shell.
-class TProfileManagerHost {
+class TProfileManagerHost : public TWindowHost {
 public:
-    virtual ~TProfileManagerHost() = default;
-
-    virtual QString SkinFolder() const = 0;
-    virtual QRect MainWindowRect() const = 0;
-    virtual QString GetText(int index) const = 0;
-    // Puts an edit over the element, in its font and colours; false when there is none.
-    virtual bool PlaceControlAtElement(TSkin& skin, const QString& element, QWidget* control) = 0;
     // Stops and starts the main window's drawing while the window is built and shown.
     virtual void SetMainDrawing(bool on) = 0;
     // Writes the names and paths into the profile records and selects the selected profile.

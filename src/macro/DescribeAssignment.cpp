@@ -2,14 +2,14 @@
 
 #include "macro/KeyNames.h"
 #include "macro/NameText.h"
+#include "util/StringIndex.h"
 
 #include <QStringList>
 
 namespace kavix {
 namespace {
 
-constexpr int MODIFIER_TEXTS[ShortcutFlag::MODIFIERS] = {AssignText::CTRL, AssignText::SHIFT,
-                                                         AssignText::ALT, AssignText::WIN};
+constexpr int MODIFIER_TEXTS[ShortcutFlag::MODIFIERS] = {STR_CTRL, STR_SHIFT, STR_ALT, STR_WIN};
 constexpr int SHORTCUT_KEY_EVENT = 4;
 
 QString ShortcutCaption(const TButtonEntry& entry, const TGetText& getText) {
@@ -76,7 +76,7 @@ QString DescribeAssignment(int mode, const TButtonEntry& entry, const TGetText& 
     case AssignMode::SHORTCUT:
         return ShortcutCaption(entry, getText);
     case AssignMode::FIRE_BUTTON:
-        return getText(AssignText::LB_CLICK + FireButtonIndex(entry));
+        return getText(STR_LB_CLICK + FireButtonIndex(entry));
     case AssignMode::FIRE_KEY:
         return FireKeyCaption(entry);
     case AssignMode::MACRO_MANAGER:

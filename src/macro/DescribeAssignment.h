@@ -18,15 +18,6 @@ constexpr int SMART_KEY = 5;
 constexpr int NONE = -1;
 } // namespace AssignMode
 
-// String-table rows the assignment captions are made of.
-namespace AssignText {
-constexpr int SHIFT = 56;
-constexpr int CTRL = 181;
-constexpr int ALT = 183;
-constexpr int WIN = 184;
-constexpr int LB_CLICK = 216; // then RB Click, MB Click
-} // namespace AssignText
-
 // Shortcut flags kept in the name bytes of a single-key entry.
 namespace ShortcutFlag {
 constexpr int NONE = 0;           // no modifier keys

@@ -1,6 +1,7 @@
 #include "update/UpdateRecord.h"
 
 #include "util/AtomicFile.h"
+#include "util/StringIndex.h"
 #include "util/Utility.h"
 
 #include <QDir>
@@ -22,13 +23,13 @@ QString Version(int32_t version) {
 
 QString ConfirmationText(const std::function<QString(int)>& text, uint16_t fileVersion,
                          int32_t installedVersion) {
-    const QString question = text(UpdateText::CONFIRM) + QStringLiteral("\n\n");
+    const QString question = text(STR_UPDATE_CONFIRM) + QStringLiteral("\n\n");
     if (installedVersion < 0 || installedVersion > 0xFFFF) {
         return question + QStringLiteral("(FW: %1)").arg(FormatVersion(fileVersion));
     }
-    const int row = fileVersion < installedVersion    ? UpdateText::OLDER
-                    : fileVersion == installedVersion ? UpdateText::SAME
-                                                      : UpdateText::INSTALLED;
+    const int row = fileVersion < installedVersion    ? STR_UPDATE_OLDER
+                    : fileVersion == installedVersion ? STR_UPDATE_SAME
+                                                      : STR_UPDATE_INSTALLED;
     return question + text(row).arg(FormatVersion(fileVersion), Version(installedVersion));
 }
 

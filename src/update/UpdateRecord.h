@@ -7,15 +7,6 @@
 
 namespace kavix {
 
-// String-table rows of the confirmation and of the outcome's mention.
-namespace UpdateText {
-constexpr int CONFIRM = 254;     // "Are you sure to update the firmware?"
-constexpr int INSTALLED = 276;   // "(FW: %1, installed: %2)"
-constexpr int OLDER = 277;       // "(FW: %1, older than %2 installed)"
-constexpr int SAME = 278;        // "(FW: %1, the version installed)"
-constexpr int LOG_MENTION = 279; // "The outcome was recorded in %1."
-} // namespace UpdateText
-
 // The confirmation: the question and the file's version, with the version the device runs when
 // it reports one, and saying when the file is older or the same (a downgrade or a reinstall
 // stays possible). Three lines, as the message box holds them. text gives a string-table row.

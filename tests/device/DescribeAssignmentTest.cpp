@@ -1,5 +1,7 @@
 #include "macro/DescribeAssignment.h"
 
+#include "util/StringIndex.h"
+
 #include <QHash>
 #include <gtest/gtest.h>
 
@@ -8,12 +10,9 @@ namespace {
 
 QString EnglishText(int index) {
     static const QHash<int, QString> texts = {
-        {AssignText::SHIFT, QStringLiteral("SHIFT")},
-        {AssignText::CTRL, QStringLiteral("CTRL")},
-        {AssignText::ALT, QStringLiteral("ALT")},
-        {AssignText::WIN, QStringLiteral("WIN")},
-        {216, QStringLiteral("LB Click")},
-        {217, QStringLiteral("RB Click")},
+        {STR_SHIFT, QStringLiteral("SHIFT")}, {STR_CTRL, QStringLiteral("CTRL")},
+        {STR_ALT, QStringLiteral("ALT")},     {STR_WIN, QStringLiteral("WIN")},
+        {216, QStringLiteral("LB Click")},    {217, QStringLiteral("RB Click")},
         {218, QStringLiteral("MB Click")},
     };
     return texts.value(index, QStringLiteral("#%1").arg(index));

@@ -397,7 +397,11 @@ public:
     QString SkinFolder() const override { return QStringLiteral(KAVIX_STAGE_DIR "/skins/"); }
     QRect MainWindowRect() const override { return {0, 0, 800, 600}; }
     QString GetText(int) const override { return {}; }
-    bool PlaceControlAtElement(TSkin&, const QString&, QWidget*) override { return true; }
+    bool PlaceControlAtElement(TSkin&, const QString&, QWidget*, int32_t, int32_t) override {
+        return true;
+    }
+    int ShowElementMenu(TSkin&, const QString&, const QStringList&) override { return -1; }
+    QLineEdit* CreateNumberEdit(int) override { return nullptr; }
     bool PlaceControlAtElementSampled(TSkin&, const QString&, QWidget*) override { return true; }
 };
 

@@ -1,8 +1,8 @@
 #include "ShellFixture.h"
-#include "app/texts/StringIndex.h"
 #include "app/texts/StringTables.h"
 #include "device/mouse/MousePageNames.h"
 #include "skin/SkinCaption.h"
+#include "util/StringIndex.h"
 #include "util/Utility.h"
 
 #include <QFontMetrics>
@@ -72,7 +72,6 @@ TEST_F(MessageBoxTest, MissingSkinAnswersRefusedWithoutShowing) {
 // firmware warning under either device's name with the widest version range. Each caption of
 // the box must fit its element: a wrapped one in lines, a single line without an ellipsis.
 TEST_F(MessageBoxTest, EveryMessageFitsItsElementInEveryLanguage) {
-    using namespace MouseText;
     const QString firmware = ": " + FormatVersion(0xFFFF) + " - " + FormatVersion(0xFFFF);
     const struct {
         const char* what;
@@ -83,13 +82,13 @@ TEST_F(MessageBoxTest, EveryMessageFitsItsElementInEveryLanguage) {
          [](const TStringTable& t) {
              return t.Row(STR_ARE_YOU_SURE) + "\n\n" + t.Row(STR_ALL_SETTINGS_LOST);
          }},
-        {"mouse page reset", WARNING,
+        {"mouse page reset", STR_WARNING,
          [](const TStringTable& t) {
-             return t.Row(ARE_YOU_SURE) + "\n\n" + t.Row(SETTINGS_LOST);
+             return t.Row(STR_ARE_YOU_SURE) + "\n\n" + t.Row(STR_ALL_SETTINGS_LOST);
          }},
         {"one click", -1,
          [](const TStringTable& t) {
-             return t.Row(NEED_LEFT_CLICK);
+             return t.Row(STR_NEED_LEFT_CLICK);
          }},
         {"keyboard firmware", 126,
          [&](const TStringTable& t) {

@@ -206,7 +206,8 @@ public:
     QString SkinFolder() const override { return QStringLiteral(KAVIX_STAGE_DIR "/skins/"); }
     QRect MainWindowRect() const override { return QRect(0, 0, 1000, 700); }
     QString GetText(int index) const override { return table.Row(index); }
-    bool PlaceControlAtElement(TSkin& skin, const QString& element, QWidget* control) override {
+    bool PlaceControlAtElement(TSkin& skin, const QString& element, QWidget* control, int32_t,
+                               int32_t) override {
         const TSkinButton* b = skin.FindButton(element);
         if (b == nullptr) {
             return false;
@@ -216,6 +217,8 @@ public:
         control->show();
         return true;
     }
+    int ShowElementMenu(TSkin&, const QString&, const QStringList&) override { return -1; }
+    QLineEdit* CreateNumberEdit(int) override { return nullptr; }
     void SetMainDrawing(bool) override {}
     void ApplyProfiles(const TProfileListRecord&) override {}
     void RefreshProfiles(TProfileListRecord&) override {}

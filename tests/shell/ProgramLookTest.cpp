@@ -3,7 +3,7 @@
 #include "app/window/ProgramLook.h"
 
 #include "ShellFixture.h"
-#include "app/window/SkinTheme.h"
+#include "skin/SkinTheme.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -57,6 +57,7 @@ public:
     QWidget* PageOwner() override { return &form; }
     QString SkinFolder() const override { return QStringLiteral(KAVIX_STAGE_DIR "/skins/"); }
     QPoint PagePos() const override { return {286, 144}; }
+    QRect MainWindowRect() const override { return form.geometry(); }
     TDriverCore& Core() override { return core; }
     QString GetText(int index) const override {
         return QString::fromUtf16(TableEngRows()[static_cast<size_t>(index)]);

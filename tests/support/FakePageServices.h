@@ -37,6 +37,8 @@ public:
     static QString Row(int index) { return QStringLiteral("#%1").arg(index); }
 
     QString GetText(int index) const override { return Row(index); }
+    QString SkinFolder() const override { return {}; }
+    QRect MainWindowRect() const override { return form.geometry(); }
 
     // Unanswered boxes answer 2, as a box without its skin does.
     int ShowMessageBox(const QString& file, const QString& message, const QString& title,

@@ -1,6 +1,7 @@
 #include "update/UpdateRecord.h"
 
 #include "support/CaseNames.h"
+#include "util/StringIndex.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,13 +12,13 @@ namespace {
 
 QString Row(int index) {
     switch (index) {
-    case UpdateText::CONFIRM:
+    case STR_UPDATE_CONFIRM:
         return QStringLiteral("Sure?");
-    case UpdateText::INSTALLED:
+    case STR_UPDATE_INSTALLED:
         return QStringLiteral("(%1, installed %2)");
-    case UpdateText::OLDER:
+    case STR_UPDATE_OLDER:
         return QStringLiteral("(%1, older than %2)");
-    case UpdateText::SAME:
+    case STR_UPDATE_SAME:
         return QStringLiteral("(%1, installed)");
     default:
         return QStringLiteral("?");

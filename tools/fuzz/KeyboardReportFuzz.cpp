@@ -27,6 +27,8 @@ namespace {
 class TShownWindow : public TPageServices {
 public:
     QString GetText(int) const override { return {}; }
+    QString SkinFolder() const override { return {}; }
+    QRect MainWindowRect() const override { return {}; }
     int ShowMessageBox(const QString&, const QString&, const QString&, const QString&) override {
         return 2;
     }

@@ -1,5 +1,6 @@
 #include "app/bridges/ColorChoiceShell.h"
 
+#include "app/bridges/ShellWindowHost.h"
 #include "app/core/DriverCore.h"
 #include "app/window/HostServices.h"
 #include "app/window/MainWindow.h"
@@ -10,18 +11,11 @@ namespace kavix {
 namespace {
 
 // The colour choice window's view of the shell's services.
-class TShellColorChoiceHost : public TColorChoiceHost {
+class TShellColorChoiceHost : public TShellWindowHost<TColorChoiceHost> {
 public:
-    explicit TShellColorChoiceHost(THostServices& services) : services(services) {}
+    TShellColorChoiceHost(THostServices& services, TMainWindow& main)
+        : TShellWindowHost(main), services(services) {}
 
-    QString SkinFolder() const override { return services.GetSkinFolder(); }
-    QRect MainWindowRect() const override { return services.GetMainWindowRect(); }
-    QString GetText(int index) const override { return services.GetText(index); }
-    bool PlaceControlAtElement(TSkin& skin, const QString& element, QWidget* control) override {
-        return services.PlaceControlAtElement(&skin, element, control, false,
-                                              THostServices::ELEMENT_COLOR,
-                                              THostServices::ELEMENT_COLOR);
-    }
     bool PlaceControlAtElementSampled(TSkin& skin, const QString& element,
                                       QWidget* control) override {
         return services.PlaceControlAtElementSampled(&skin, element, control, false, 0, 0);
@@ -37,7 +31,7 @@ bool RunColorChoice(THostServices& services, TMainWindow& main, uint32_t& color,
                     uint8_t* option) {
     TColorChoiceRecord record = TColorChoiceRecord::Make(color, mode, option);
     const TColorChoiceRecord asked = record;
-    TShellColorChoiceHost host(services);
+    TShellColorChoiceHost host(services, main);
     TColorChoice window(host, &main);
     const QString file =
         main.Core().DeviceContext().ConfigFolder() + QLatin1String(CUSTOM_COLORS_FILE_NAME);

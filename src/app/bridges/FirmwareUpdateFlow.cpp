@@ -8,6 +8,7 @@
 #include "skin/GuiUtility.h"
 #include "update/FirmwareCheck.h"
 #include "update/UpdateRecord.h"
+#include "util/StringIndex.h"
 #include "util/Utility.h"
 
 #include <QDateTime>
@@ -17,7 +18,6 @@
 namespace kavix {
 namespace {
 
-constexpr int TEXT_FIRMWARE_FILE_ERROR = 253;
 const QString kMessageSkin = QStringLiteral("skin_message.ini");
 
 // The transfer's progress, shown through the progress services on their target.
@@ -71,7 +71,7 @@ int THostServices::UpdateFirmware(TClassDevice* device, QLineEdit* fileEdit,
     }
     const QString caption = GetText(device->GetNameStringIndex());
     if (result == 1) {
-        ShowMessageBox(kMessageSkin, GetText(TEXT_FIRMWARE_FILE_ERROR), caption);
+        ShowMessageBox(kMessageSkin, GetText(STR_FIRMWARE_FILE_ERROR), caption);
     } else if (result == 0) {
         const int32_t before = device->IsPresent() ? device->firmwareVersion : -1;
         const auto text = [this](int index) {
@@ -104,7 +104,7 @@ int THostServices::UpdateFirmware(TClassDevice* device, QLineEdit* fileEdit,
                 }
                 ShowMessageBox(kMessageSkin,
                                GetText(status) + QLatin1Char('\n') +
-                                   GetText(UpdateText::LOG_MENTION).arg(shown),
+                                   GetText(STR_UPDATE_LOG_MENTION).arg(shown),
                                caption);
             }
         }

@@ -1,5 +1,6 @@
 #include "app/bridges/MacroWindowShell.h"
 
+#include "app/bridges/ShellWindowHost.h"
 #include "app/window/FileDialogs.h"
 #include "app/window/HostServices.h"
 #include "app/window/MainWindow.h"
@@ -29,19 +30,18 @@ void MarkInProgramLook(QWidget* control) {
 }
 
 // The macro window's view of the shell's services.
-class TShellMacroWindowHost : public TMacroWindowHost {
+class TShellMacroWindowHost : public TShellWindowHost<TMacroWindowHost> {
 public:
     TShellMacroWindowHost(THostServices& services, TMainWindow& main)
-        : services(services), main(main) {}
+        : TShellWindowHost(main), services(services), main(main) {}
 
-    QString SkinFolder() const override { return services.GetSkinFolder(); }
-    QRect MainWindowRect() const override { return services.GetMainWindowRect(); }
-    QString GetText(int index) const override { return services.GetText(index); }
     TMacroStore& Store() override { return main.Core().MacroStore(); }
-    bool PlaceControlAtElement(TSkin& skin, const QString& element, QWidget* control) override {
-        const bool placed = services.PlaceControlAtElement(&skin, element, control, false,
-                                                           THostServices::ELEMENT_COLOR,
-                                                           THostServices::ELEMENT_COLOR);
+    // The macro window's controls take the program's look as well.
+    bool PlaceControlAtElement(TSkin& skin, const QString& element, QWidget* control,
+                               int32_t fontColor = ELEMENT_COLOR,
+                               int32_t backgroundColor = ELEMENT_COLOR) override {
+        const bool placed = TShellWindowHost::PlaceControlAtElement(skin, element, control,
+                                                                    fontColor, backgroundColor);
         if (placed) {
             MarkInProgramLook(control);
         }

@@ -1,5 +1,6 @@
 #include "app/bridges/ProfileManagerShell.h"
 
+#include "app/bridges/ShellWindowHost.h"
 #include "app/window/FileDialogs.h"
 #include "app/window/HostServices.h"
 #include "app/window/MainWindow.h"
@@ -18,19 +19,11 @@ namespace {
 const QString kProgramFilter = QStringLiteral("Programs (*);;Windows programs (*.exe *.EXE)");
 
 // The profile manager's view of the shell's services.
-class TShellProfileManagerHost : public TProfileManagerHost {
+class TShellProfileManagerHost : public TShellWindowHost<TProfileManagerHost> {
 public:
     TShellProfileManagerHost(THostServices& services, TMainWindow& main)
-        : services(services), main(main) {}
+        : TShellWindowHost(main), services(services), main(main) {}
 
-    QString SkinFolder() const override { return services.GetSkinFolder(); }
-    QRect MainWindowRect() const override { return services.GetMainWindowRect(); }
-    QString GetText(int index) const override { return services.GetText(index); }
-    bool PlaceControlAtElement(TSkin& skin, const QString& element, QWidget* control) override {
-        return services.PlaceControlAtElement(&skin, element, control, false,
-                                              THostServices::ELEMENT_COLOR,
-                                              THostServices::ELEMENT_COLOR);
-    }
     void SetMainDrawing(bool on) override { main.setUpdatesEnabled(on); }
     void ApplyProfiles(const TProfileListRecord& record) override {
         WriteProfileList(main, record);

@@ -8,7 +8,7 @@
 namespace kavix {
 
 TUpdateWindowShell::TUpdateWindowShell(THostServices& host, TMainWindow& main)
-    : host(host), main(main) {}
+    : TShellWindowHost(main), host(host), main(main) {}
 
 TUpdateWindowShell::~TUpdateWindowShell() = default;
 
@@ -32,18 +32,6 @@ void TUpdateWindowShell::Close() {
     }
 }
 
-QString TUpdateWindowShell::GetText(int index) const {
-    return host.GetText(index);
-}
-
-QString TUpdateWindowShell::SkinFolder() const {
-    return host.GetSkinFolder();
-}
-
-QRect TUpdateWindowShell::MainWindowRect() const {
-    return host.GetMainWindowRect();
-}
-
 TClassDevice* TUpdateWindowShell::CurrentDevice() const {
     return host.GetCurrentDevice();
 }
@@ -56,11 +44,6 @@ int TUpdateWindowShell::UpdateFirmware(TClassDevice* device, QLineEdit* fileEdit
 
 void TUpdateWindowShell::SetShellHookActive(bool active) {
     host.SetShellHookActive(active, false);
-}
-
-void TUpdateWindowShell::PlaceEdit(TSkin* skin, const QString& element, QLineEdit* edit) {
-    host.PlaceControlAtElement(skin, element, edit, false, THostServices::ELEMENT_COLOR,
-                               THostServices::ELEMENT_COLOR);
 }
 
 } // namespace kavix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/bridges/ShellWindowHost.h"
 #include "update/window/UpdateWindow.h"
 
 #include <memory>
@@ -10,7 +11,7 @@ class THostServices;
 class TMainWindow;
 
 // Makes the update window on first use and answers its questions from the shell.
-class TUpdateWindowShell : public TUpdateWindowHost {
+class TUpdateWindowShell : public TShellWindowHost<TUpdateWindowHost> {
 public:
     TUpdateWindowShell(THostServices& host, TMainWindow& main);
     ~TUpdateWindowShell() override;
@@ -22,14 +23,10 @@ public:
     void Close();
     TUpdateWindow* Existing() const { return window.get(); }
 
-    QString GetText(int index) const override;
-    QString SkinFolder() const override;
-    QRect MainWindowRect() const override;
     TClassDevice* CurrentDevice() const override;
     int UpdateFirmware(TClassDevice* device, QLineEdit* fileEdit, const QString& stateElement,
                        const QString& progressElement, TSkin* skin) override;
     void SetShellHookActive(bool active) override;
-    void PlaceEdit(TSkin* skin, const QString& element, QLineEdit* edit) override;
 
 private:
     THostServices& host;

@@ -124,15 +124,6 @@ int THostServices::GetDeviceCount() const {
 TClassDevice* THostServices::GetCurrentDevice() const {
     return main.CurrentDevice();
 }
-bool THostServices::IsDemoMode() const {
-    return main.Core().state.demoMode;
-}
-bool THostServices::IsFirmwareUpdateRunning() const {
-    return main.firmwareUpdateRunning;
-}
-TClassDevice* THostServices::GetFirmwareUpdateDevice() const {
-    return firmwareUpdateDevice;
-}
 QString THostServices::GetSkinFolder() const {
     return main.SkinFolder();
 }
@@ -223,12 +214,6 @@ bool THostServices::CreatePopupMenu(QMenu*& menu, QWidget* owner) {
     menu = new QMenu(OwnerOr(owner));
     menus.emplace_back(menu);
     return true;
-}
-
-void THostServices::AddMenuItem(QMenu* menu, const QString& caption, int tag) {
-    if (menu) {
-        menu->addAction(caption)->setData(tag);
-    }
 }
 
 QPoint THostServices::ElementMenuPoint(TSkin* skin, const QString& element, bool beside) const {

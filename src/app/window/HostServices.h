@@ -77,9 +77,6 @@ public:
     TClassDevice* GetDevice(int index) const;
     int GetDeviceCount() const;
     TClassDevice* GetCurrentDevice() const;
-    bool IsDemoMode() const;
-    bool IsFirmwareUpdateRunning() const;
-    TClassDevice* GetFirmwareUpdateDevice() const;
     QString GetSkinFolder() const;
     QRect GetMainWindowRect() const;
     QString GetInterfaceFontName() const;
@@ -112,7 +109,6 @@ public:
 
     // --- Controls for pages; the owner is the main window when none is given ---
     bool CreatePopupMenu(QMenu*& menu, QWidget* owner = nullptr);
-    void AddMenuItem(QMenu* menu, const QString& caption, int tag);
     // Opens the menu under the element (beside it when `beside`); a chosen leaf item calls the
     // handler with its tag.
     void ShowElementMenu(QMenu* menu, TSkin* skin, const QString& element, bool beside,

@@ -6,7 +6,6 @@
 #include "app/startup/StartupPrefetch.h"
 #include "app/texts/InstalledFonts.h"
 #include "app/texts/Languages.h"
-#include "app/texts/StringIndex.h"
 #include "app/texts/SystemLocale.h"
 #include "app/window/ButtonMenu.h"
 #include "app/window/HostServices.h"
@@ -17,7 +16,9 @@
 #include "editors/ColorBar.h"
 #include "editors/ColorPanel.h"
 #include "skin/GuiUtility.h"
+#include "skin/SkinTheme.h"
 #include "util/Application.h"
+#include "util/StringIndex.h"
 #include "util/Utility.h"
 
 #include <QApplication>
@@ -220,9 +221,9 @@ bool TMainWindow::BuildMainWindow() {
 
 void TMainWindow::StyleElements() {
     TSkin& s = *mainSkin;
-    const TSkinColor white = SkinRgb(255, 255, 255);
-    const TSkinColor red = SkinRgb(253, 10, 10);
-    const TSkinColor silver = SkinRgb(192, 192, 192);
+    const TSkinColor white = theme::kWhite;
+    const TSkinColor red = theme::kAccent;
+    const TSkinColor silver = theme::kSilver;
     const uint8_t bold = fsBold;
 
     for (const char* name : {"Ok", "Apply", "Cancel"}) {

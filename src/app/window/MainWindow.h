@@ -144,6 +144,7 @@ public:
     TButtonMenu& ButtonMenu() const { return *buttonMenu; }
     TMessageBox& MessageBox() const { return *messageBox; }
     QString SkinFolder() const override { return skinFolder; }
+    QRect MainWindowRect() const override { return geometry(); }
     QPoint PagePos() const override { return pagePos; }
     QMenu* ProfileMenu() const { return profileMenu; }
     QMenu* DeviceMenu() const { return deviceMenu; }

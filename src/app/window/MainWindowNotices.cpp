@@ -1,10 +1,10 @@
 // Damaged files the program replaced: each is said once, in a message box, when the window is
 // open (at once, or the next time it opens).
-#include "app/texts/StringIndex.h"
 #include "app/window/HostServices.h"
 #include "app/window/MainWindow.h"
 #include "app/window/MessageBox.h"
 #include "util/Application.h"
+#include "util/StringIndex.h"
 
 #include <QFileInfo>
 #include <QTimer>

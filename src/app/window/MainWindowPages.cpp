@@ -1,7 +1,6 @@
 // The main window's device and page model: which device is current, its header, tabs,
 // profiles and pages.
 #include "app/core/DeviceAccess.h"
-#include "app/texts/StringIndex.h"
 #include "app/window/HostServices.h"
 #include "app/window/MainWindow.h"
 #include "app/window/MessageBox.h"
@@ -9,6 +8,7 @@
 #include "editors/ColorBar.h"
 #include "editors/ColorPanel.h"
 #include "skin/SkinPicture.h"
+#include "util/StringIndex.h"
 #include "util/Utility.h"
 
 #include <QApplication>

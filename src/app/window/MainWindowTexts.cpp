@@ -1,6 +1,5 @@
 // The current language's texts and font on the main window and the tray.
 #include "app/texts/Languages.h"
-#include "app/texts/StringIndex.h"
 #include "app/window/ButtonMenu.h"
 #include "app/window/MainWindow.h"
 #include "app/window/SyncPage.h"
@@ -8,6 +7,7 @@
 #include "editors/ColorBar.h"
 #include "editors/ColorPanel.h"
 #include "util/Application.h"
+#include "util/StringIndex.h"
 #include "util/Utility.h"
 
 namespace kavix {

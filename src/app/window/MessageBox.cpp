@@ -1,7 +1,9 @@
 #include "app/window/MessageBox.h"
 
 #include "skin/GuiUtility.h"
+#include "skin/SkinTheme.h"
 #include "util/Application.h"
+#include "util/StringIndex.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCloseEvent>
@@ -11,8 +13,8 @@
 namespace kavix {
 namespace {
 
-constexpr TSkinColor kWhite = SkinRgb(255, 255, 255);
-constexpr TSkinColor kRed = SkinRgb(253, 10, 10);
+using theme::kAccent;
+using theme::kWhite;
 
 // Confirming and refusing elements, in the order they are looked up.
 const QStringList kAnswerElements = {"BUTTON_OK1", "BUTTON_OK", "BUTTON_CANCEL", "BUTTON_EXIT",
@@ -20,10 +22,6 @@ const QStringList kAnswerElements = {"BUTTON_OK1", "BUTTON_OK", "BUTTON_CANCEL",
 bool Confirms(int index) {
     return index == 0 || index == 1 || index == 4;
 }
-
-constexpr int kStrOk = 80;
-constexpr int kStrCancel = 82;
-constexpr int kStrWarning = 173;
 
 } // namespace
 
@@ -54,17 +52,17 @@ int TMessageBox::Show(const QString& folder, const QString& file, const QString&
     }
     skin->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true, kWhite);
 
-    const QString shownTitle = title.isEmpty() ? getText(kStrWarning) : title;
-    skin->SetCaptionStyle(QStringLiteral("Caption Title"), shownTitle, -1, 20, kRed, fsBold, false,
-                          true);
+    const QString shownTitle = title.isEmpty() ? getText(STR_WARNING) : title;
+    skin->SetCaptionStyle(QStringLiteral("Caption Title"), shownTitle, -1, 20, kAccent, fsBold,
+                          false, true);
     skin->SetCaptionStyle(QStringLiteral("Caption Message"), message, 0, 16, kWhite, fsBold, true,
                           true);
     skin->SetCaptionStyle(QStringLiteral("Caption Message1"), message2, 0, 16, kWhite, fsBold, true,
                           true);
     for (const char* name : {"BUTTON_OK1", "BUTTON_OK"}) {
-        skin->SetCaptionStyle(QLatin1String(name), getText(kStrOk), 0, 10, kWhite, fsBold);
+        skin->SetCaptionStyle(QLatin1String(name), getText(STR_OK), 0, 10, kWhite, fsBold);
     }
-    skin->SetCaptionStyle(QStringLiteral("BUTTON_CANCEL"), getText(kStrCancel), 0, 10, kWhite,
+    skin->SetCaptionStyle(QStringLiteral("BUTTON_CANCEL"), getText(STR_CANCEL), 0, 10, kWhite,
                           fsBold);
     skin->RedrawAll();
     skin->UpdateImage(true);

@@ -1,7 +1,7 @@
 #include "app/window/ProgramLook.h"
 
-#include "app/window/SkinTheme.h"
 #include "skin/SkinCaption.h"
+#include "skin/SkinTheme.h"
 #include "skin/SkinWidget.h"
 
 #include <QApplication>

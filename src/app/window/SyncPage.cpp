@@ -6,7 +6,9 @@
 #include "editors/ColorPanel.h"
 #include "skin/GuiUtility.h"
 #include "skin/Skin.h"
+#include "skin/SkinTheme.h"
 #include "skin/SkinWidget.h"
+#include "util/StringIndex.h"
 
 #include <QLineEdit>
 #include <algorithm>
@@ -16,27 +18,17 @@ namespace kavix {
 namespace {
 
 // Rows of the string tables the page shows.
-constexpr int STR_LIGHTING_EFFECT = 89;
-constexpr int STR_SLOW = 109;
-constexpr int STR_FAST = 111;
-constexpr int STR_BRIGHT = 115;
-constexpr int STR_OFF = 116;
-constexpr int STR_LED_SETTING = 146;
-constexpr int STR_RGB = 147;
-constexpr int STR_SINGLE_LED_SETTING = 148;
-constexpr int STR_BRIGHTNESS = 201;
-constexpr int STR_SPEED = 215;
 // The device tiles' names, in the order of DEVICE_ICONS; the first three are the device kinds'
 // rows, shown in capitals.
 constexpr std::array<int, TSyncPage::KIND_COUNT> DEVICE_NAMES = {84,  83,  85,  303,
                                                                  304, 305, 306, 307};
 // Names of the effects 0-2: full lightened, breathing cycle, blink.
-constexpr int EFFECT_NAMES[3] = {101, 102, 105};
+constexpr int EFFECT_NAMES[3] = {STR_FULL_LIGHTENED, STR_BREATHING, STR_BLINK};
 
-constexpr TSkinColor WHITE = SkinRgb(255, 255, 255);
-constexpr TSkinColor RED = SkinRgb(253, 10, 10);
-constexpr TSkinColor SILVER = SkinRgb(192, 192, 192);
-constexpr TSkinColor GREY = SkinRgb(128, 128, 128);
+constexpr TSkinColor WHITE = theme::kWhite;
+constexpr TSkinColor RED = theme::kAccent;
+constexpr TSkinColor SILVER = theme::kSilver;
+constexpr TSkinColor GREY = theme::kGrey;
 
 const QString EFFECT_SELECT = QStringLiteral("Light Effect Select");
 const QString SPEED_BAR = QStringLiteral("Light Speed TrackBar");
@@ -75,7 +67,7 @@ constexpr TTextElement TEXT_ELEMENTS[] = {
     {"Light Bright Bright Caption", STR_BRIGHT, 1, 12, SILVER},
     {"Led Setup Caption", STR_LED_SETTING, -1, 16, WHITE},
     {"Led RGB Mode Caption", STR_RGB, -1, 12, SILVER},
-    {"Led Single Mode Caption", STR_SINGLE_LED_SETTING, -1, 12, SILVER},
+    {"Led Single Mode Caption", STR_SINGLE_LED, -1, 12, SILVER},
 };
 
 constexpr TSkinColor ChannelOf(TSkinColor color, int channel) {

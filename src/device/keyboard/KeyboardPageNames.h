@@ -1,6 +1,8 @@
 #pragma once
 
+#include "skin/SkinTheme.h"
 #include "skin/SkinTypes.h"
+#include "util/StringIndex.h"
 
 #include <QString>
 #include <array>
@@ -18,32 +20,8 @@ constexpr std::array<const char*, COUNT> FILES = {
 } // namespace KeyboardPage
 
 namespace KeyboardText {
-constexpr int MACRO = 153;
-constexpr int MACRO_MANAGER = 92;
-constexpr int POLLING_RATE = 93;
-constexpr int FULL_LIGHTENED = 101;
-constexpr int BREATHING = 102;
-constexpr int BLINK = 105;
-constexpr int SLOW = 109;
-constexpr int FAST = 111;
-constexpr int BRIGHT = 115;
-constexpr int OFF = 116;
-constexpr int GO = 128;
-constexpr int RESET_TO_FACTORY = 129;
-constexpr int REPEAT_DELAY = 132;
-constexpr int REPEAT_RATE = 133;
-constexpr int REPEAT_TEST = 134;
-constexpr int REPEAT_TEST_SCRIPT = 135;
-constexpr int LOW = 136;
-constexpr int HIGH = 137;
-constexpr int WARNING = 173;
-constexpr int ARE_YOU_SURE = 178;
-constexpr int SETTINGS_LOST = 179;
-constexpr int EFFECT = 200;
-constexpr int BRIGHTNESS = 201;
-constexpr int SPEED = 215;
 // The effect menu and caption: the names of effects 0 (breathing), 1 (blink), 2 (steady).
-constexpr std::array<int, 3> EFFECT_NAMES = {BREATHING, BLINK, FULL_LIGHTENED};
+constexpr std::array<int, 3> EFFECT_NAMES = {STR_BREATHING, STR_BLINK, STR_FULL_LIGHTENED};
 } // namespace KeyboardText
 
 // Element names the keyboard pages look up.
@@ -85,10 +63,10 @@ constexpr char REPEAT_TEST[] = "REPEAT TEST";
 
 // Colours of the page captions (the program's theme).
 namespace KeyboardPageColor {
-constexpr TSkinColor WHITE = SkinRgb(255, 255, 255);
-constexpr TSkinColor SILVER = SkinRgb(192, 192, 192);
-constexpr TSkinColor GREY = SkinRgb(128, 128, 128);
-constexpr TSkinColor ACCENT = SkinRgb(253, 10, 10);
+constexpr TSkinColor WHITE = theme::kWhite;
+constexpr TSkinColor SILVER = theme::kSilver;
+constexpr TSkinColor GREY = theme::kGrey;
+constexpr TSkinColor ACCENT = theme::kAccent;
 constexpr TSkinColor FIELD = SkinRgb(24, 24, 28);
 } // namespace KeyboardPageColor
 

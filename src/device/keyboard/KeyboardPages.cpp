@@ -6,6 +6,7 @@
 #include "device/keyboard/ClassDeviceQK408RB.h"
 #include "skin/Skin.h"
 #include "skin/SkinWidget.h"
+#include "util/StringIndex.h"
 
 #include <algorithm>
 
@@ -21,26 +22,26 @@ struct TCaptionRow {
     int row;
 };
 constexpr TCaptionRow CAPTIONS[] = {
-    {MACRO_MANAGER, KeyboardText::MACRO_MANAGER},
-    {"Macro Caption", KeyboardText::MACRO},
-    {RESET_STRING, KeyboardText::RESET_TO_FACTORY},
-    {RESET, KeyboardText::GO},
-    {EFFECT_STR, KeyboardText::EFFECT},
-    {"QK408RB lighting EFFECT BREATH", KeyboardText::BREATHING},
-    {"QK408RB lighting EFFECT BLINK", KeyboardText::BLINK},
-    {"QK408RB lighting EFFECT FULL", KeyboardText::FULL_LIGHTENED},
-    {SPEED_CAPTION, KeyboardText::SPEED},
-    {SPEED_SLOW, KeyboardText::SLOW},
-    {SPEED_FAST, KeyboardText::FAST},
-    {BRIGHTNESS_CAPTION, KeyboardText::BRIGHTNESS},
-    {BRIGHTNESS_OFF, KeyboardText::OFF},
-    {BRIGHTNESS_BRIGHT, KeyboardText::BRIGHT},
-    {"POLLING RATE str", KeyboardText::POLLING_RATE},
-    {"REPEAT RATE str", KeyboardText::REPEAT_RATE},
-    {"REPEAT RATE Low str", KeyboardText::LOW},
-    {"REPEAT RATE High str", KeyboardText::HIGH},
-    {"REPEAT TEST str", KeyboardText::REPEAT_TEST},
-    {"REPEAT TEST script str", KeyboardText::REPEAT_TEST_SCRIPT},
+    {MACRO_MANAGER, STR_MACRO_MANAGER},
+    {"Macro Caption", STR_MACRO},
+    {RESET_STRING, STR_RESET_TO_FACTORY},
+    {RESET, STR_GO},
+    {EFFECT_STR, STR_EFFECT},
+    {"QK408RB lighting EFFECT BREATH", STR_BREATHING},
+    {"QK408RB lighting EFFECT BLINK", STR_BLINK},
+    {"QK408RB lighting EFFECT FULL", STR_FULL_LIGHTENED},
+    {SPEED_CAPTION, STR_SPEED},
+    {SPEED_SLOW, STR_SLOW},
+    {SPEED_FAST, STR_FAST},
+    {BRIGHTNESS_CAPTION, STR_BRIGHTNESS},
+    {BRIGHTNESS_OFF, STR_OFF},
+    {BRIGHTNESS_BRIGHT, STR_BRIGHT},
+    {"POLLING RATE str", STR_POLLING_RATE},
+    {"REPEAT RATE str", STR_REPEAT_RATE},
+    {"REPEAT RATE Low str", STR_LOW},
+    {"REPEAT RATE High str", STR_HIGH},
+    {"REPEAT TEST str", STR_REPEAT_TEST},
+    {"REPEAT TEST script str", STR_REPEAT_TEST_SCRIPT},
 };
 
 // A caption's look; texts that only label something are disabled, so that the pointer passes

@@ -5,6 +5,7 @@
 #include "device/keyboard/KeyboardPages.h"
 #include "macro/DescribeAssignment.h"
 #include "skin/Skin.h"
+#include "util/StringIndex.h"
 
 namespace kavix {
 namespace {
@@ -87,10 +88,10 @@ void TKeyboardPages::OnReset() {
     if (services == nullptr) {
         return;
     }
-    const QString question = Text(KeyboardText::ARE_YOU_SURE) + QStringLiteral("\n\n") +
-                             Text(KeyboardText::SETTINGS_LOST);
-    if (services->ShowMessageBox(QLatin1String(KEYBOARD_MESSAGE_SKIN), question,
-                                 Text(KeyboardText::WARNING), QString()) == 1) {
+    const QString question =
+        Text(STR_ARE_YOU_SURE) + QStringLiteral("\n\n") + Text(STR_ALL_SETTINGS_LOST);
+    if (services->ShowMessageBox(QLatin1String(KEYBOARD_MESSAGE_SKIN), question, Text(STR_WARNING),
+                                 QString()) == 1) {
         keyboard.ResetProfile(); // redraws the pages
     }
 }

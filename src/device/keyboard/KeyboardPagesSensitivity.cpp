@@ -3,6 +3,7 @@
 #include "device/keyboard/ClassDeviceQK408RB.h"
 #include "device/keyboard/KeyboardPages.h"
 #include "skin/Skin.h"
+#include "util/StringIndex.h"
 
 #include <algorithm>
 
@@ -36,10 +37,9 @@ void TKeyboardPages::StyleSensitivityPage() {
 void TKeyboardPages::RedrawRepeatDelayCaption() {
     if (TSkin* page = Page(KeyboardPage::SENSITIVITY)) {
         const int delay = std::clamp<int>(Record().RepeatDelay(), 0, KeyboardRepeat::DELAY_MAX);
-        page->SetCaption(
-            QLatin1String(REPEAT_DELAY_STR),
-            Text(KeyboardText::REPEAT_DELAY) +
-                QStringLiteral(" %1 ms").arg(KeyboardRepeat::DELAY_STEP_MS * (delay + 1)));
+        page->SetCaption(QLatin1String(REPEAT_DELAY_STR),
+                         Text(STR_REPEAT_DELAY) + QStringLiteral(" %1 ms").arg(
+                                                      KeyboardRepeat::DELAY_STEP_MS * (delay + 1)));
     }
 }
 

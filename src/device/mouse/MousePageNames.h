@@ -1,6 +1,8 @@
 #pragma once
 
+#include "skin/SkinTheme.h"
 #include "skin/SkinTypes.h"
+#include "util/StringIndex.h"
 
 #include <QString>
 #include <array>
@@ -41,49 +43,16 @@ constexpr char IMAGE_SUFFIX[] = ".bmp";
 
 // String-table rows of the pages.
 namespace MouseText {
-constexpr int SMART_KEY = 4;
-constexpr int MACRO_MANAGER = 92;
-constexpr int PRECISION = 97;
-constexpr int FULL_PAGE = 99;
-constexpr int FULL_LIGHTENED = 101;
-constexpr int BREATHING = 102;
-constexpr int BLINK = 105;
-constexpr int SLOW = 109;
-constexpr int FAST = 111;
-constexpr int BRIGHT = 115;
-constexpr int OFF = 116;
-constexpr int GO = 128;
-constexpr int RESET_TO_FACTORY = 129;
-constexpr int LOW = 136;
-constexpr int HIGH = 137;
-constexpr int LED_SETTING = 146;
-constexpr int RGB = 147;
-constexpr int SINGLE_LED = 148;
-constexpr int LOGO = 149;
-constexpr int SCROLL = 150;
-constexpr int WARNING = 173;
-constexpr int NEED_LEFT_CLICK = 174; // "AT LEAST ONE BUTTON MUST BE \"CLICK\"."
-constexpr int ARE_YOU_SURE = 178;
-constexpr int SETTINGS_LOST = 179;
-constexpr int EFFECT = 200;
-constexpr int BRIGHTNESS = 201;
-constexpr int SPEED = 215;
-constexpr int LAYER_1 = 292;
-constexpr int LAYER_2 = 293;
-constexpr int DPI_LEVEL = 294;
-constexpr int DPI_STEP = 295;
-constexpr int COLOR = 297;
-constexpr int LEVEL_ON = 298;
 // The effect menu and caption: the names of effects 0 (breathing), 1 (blink), 2 (steady).
-constexpr std::array<int, 3> EFFECT_NAMES = {BREATHING, BLINK, FULL_LIGHTENED};
+constexpr std::array<int, 3> EFFECT_NAMES = {STR_BREATHING, STR_BLINK, STR_FULL_LIGHTENED};
 } // namespace MouseText
 
 // Colours of the page captions (the program's theme).
 namespace MousePageColor {
-constexpr TSkinColor WHITE = SkinRgb(255, 255, 255);
-constexpr TSkinColor SILVER = SkinRgb(192, 192, 192);
-constexpr TSkinColor GREY = SkinRgb(128, 128, 128);
-constexpr TSkinColor ACCENT = SkinRgb(253, 10, 10);
+constexpr TSkinColor WHITE = theme::kWhite;
+constexpr TSkinColor SILVER = theme::kSilver;
+constexpr TSkinColor GREY = theme::kGrey;
+constexpr TSkinColor ACCENT = theme::kAccent;
 } // namespace MousePageColor
 
 // The message box skin of the pages' questions and warnings.

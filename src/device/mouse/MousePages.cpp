@@ -6,6 +6,7 @@
 #include "device/mouse/ClassDevicePV21HK5.h"
 #include "skin/Skin.h"
 #include "skin/SkinWidget.h"
+#include "util/StringIndex.h"
 
 #include <algorithm>
 
@@ -18,33 +19,33 @@ struct TCaptionRow {
     int row;
 };
 constexpr TCaptionRow CAPTIONS[] = {
-    {"Macro Manager", MouseText::MACRO_MANAGER},
-    {"RESET DEFAULT String", MouseText::RESET_TO_FACTORY},
-    {"RESET DEFAULT", MouseText::GO},
-    {"Smart Key Caption", MouseText::SMART_KEY},
-    {"Light Effect Caption", MouseText::EFFECT},
-    {"Light Speed Caption", MouseText::SPEED},
-    {"Light Speed Fast Caption", MouseText::FAST},
-    {"Light Speed Slow Caption", MouseText::SLOW},
-    {"Light Brightness Caption", MouseText::BRIGHTNESS},
-    {"Light Dim Caption", MouseText::OFF},
-    {"Light Bright Caption", MouseText::BRIGHT},
-    {"Led Setup Caption", MouseText::LED_SETTING},
-    {"Led Single Mode Caption", MouseText::SINGLE_LED},
-    {"Led RGB Mode Caption", MouseText::RGB},
-    {"Led Logo Color Caption", MouseText::LOGO},
-    {"Led Scroll Color Caption", MouseText::SCROLL},
-    {"Reset Single Led Setup", MouseText::GO},
-    {"Low Caption", MouseText::LOW},
-    {"High Caption", MouseText::HIGH},
-    {"Enhance Point Precision Caption", MouseText::PRECISION},
-    {"Scroll 1 Page Caption", MouseText::FULL_PAGE},
-    {"Layer1 Caption", MouseText::LAYER_1},
-    {"Layer2 Caption", MouseText::LAYER_2},
-    {"Dpi Level Caption", MouseText::DPI_LEVEL},
-    {"Dpi On Caption", MouseText::LEVEL_ON},
-    {"Dpi Color Caption", MouseText::COLOR},
-    {"Dpi Step Caption", MouseText::DPI_STEP},
+    {"Macro Manager", STR_MACRO_MANAGER},
+    {"RESET DEFAULT String", STR_RESET_TO_FACTORY},
+    {"RESET DEFAULT", STR_GO},
+    {"Smart Key Caption", STR_SMART_KEY},
+    {"Light Effect Caption", STR_EFFECT},
+    {"Light Speed Caption", STR_SPEED},
+    {"Light Speed Fast Caption", STR_FAST},
+    {"Light Speed Slow Caption", STR_SLOW},
+    {"Light Brightness Caption", STR_BRIGHTNESS},
+    {"Light Dim Caption", STR_OFF},
+    {"Light Bright Caption", STR_BRIGHT},
+    {"Led Setup Caption", STR_LED_SETTING},
+    {"Led Single Mode Caption", STR_SINGLE_LED},
+    {"Led RGB Mode Caption", STR_RGB},
+    {"Led Logo Color Caption", STR_LOGO},
+    {"Led Scroll Color Caption", STR_SCROLL},
+    {"Reset Single Led Setup", STR_GO},
+    {"Low Caption", STR_LOW},
+    {"High Caption", STR_HIGH},
+    {"Enhance Point Precision Caption", STR_PRECISION},
+    {"Scroll 1 Page Caption", STR_FULL_PAGE},
+    {"Layer1 Caption", STR_LAYER_1},
+    {"Layer2 Caption", STR_LAYER_2},
+    {"Dpi Level Caption", STR_DPI_LEVEL},
+    {"Dpi On Caption", STR_LEVEL_ON},
+    {"Dpi Color Caption", STR_COLOR},
+    {"Dpi Step Caption", STR_DPI_STEP},
 };
 
 } // namespace

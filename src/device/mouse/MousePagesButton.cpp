@@ -7,6 +7,7 @@
 #include "macro/DescribeAssignment.h"
 #include "macro/FunctionCatalogue.h"
 #include "skin/Skin.h"
+#include "util/StringIndex.h"
 
 namespace kavix {
 namespace {
@@ -174,8 +175,8 @@ void TMousePages::OnButtonClick(TSkin& skin, int entry) {
         return;
     }
     if (!MenuAllowed(entry)) {
-        services->ShowMessageBox(QLatin1String(MOUSE_MESSAGE_SKIN),
-                                 Text(MouseText::NEED_LEFT_CLICK), QString(), QString());
+        services->ShowMessageBox(QLatin1String(MOUSE_MESSAGE_SKIN), Text(STR_NEED_LEFT_CLICK),
+                                 QString(), QString());
         return;
     }
     if (services->ShowButtonMenu(skin, ButtonName(entry), entry)) {
@@ -190,9 +191,9 @@ void TMousePages::OnReset() {
         return;
     }
     const QString question =
-        Text(MouseText::ARE_YOU_SURE) + QStringLiteral("\n\n") + Text(MouseText::SETTINGS_LOST);
-    if (services->ShowMessageBox(QLatin1String(MOUSE_MESSAGE_SKIN), question,
-                                 Text(MouseText::WARNING), QString()) == 1) {
+        Text(STR_ARE_YOU_SURE) + QStringLiteral("\n\n") + Text(STR_ALL_SETTINGS_LOST);
+    if (services->ShowMessageBox(QLatin1String(MOUSE_MESSAGE_SKIN), question, Text(STR_WARNING),
+                                 QString()) == 1) {
         mouse.ResetProfile(); // redraws the pages
     }
 }

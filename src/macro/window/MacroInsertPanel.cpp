@@ -8,7 +8,9 @@
 #include "macro/window/MacroWindowNames.h"
 #include "skin/Skin.h"
 #include "skin/SkinCaption.h"
+#include "skin/SkinTheme.h"
 #include "skin/SkinWidget.h"
+#include "util/StringIndex.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -20,13 +22,12 @@ namespace kavix {
 namespace {
 
 namespace E = MacroElement;
-namespace T = MacroText;
 
 const QString INSERT_SKIN = QStringLiteral("skin_macro_insert.ini");
 const QString INSERT_DELAY_SKIN = QStringLiteral("skin_macro_insert_delay.ini");
 const QString DELAY_EDIT_PICTURE = QStringLiteral("Macro_DelayEdit.bmp");
-constexpr TSkinColor WHITE = SkinRgb(255, 255, 255);
-constexpr TSkinColor DISABLED_GREY = SkinRgb(128, 128, 128);
+constexpr TSkinColor WHITE = theme::kWhite;
+constexpr TSkinColor DISABLED_GREY = theme::kGrey;
 constexpr int TEXT_SIZE = 9;
 constexpr int BUTTON_TEXT_SIZE = 8;
 constexpr int EDIT_GAP = 8; // between the fixed-delay caption's text and its edit
@@ -34,8 +35,8 @@ constexpr int INSERTED_DELAY_MS = 20;
 constexpr int DELAY_MIN_MS = 1, DELAY_MAX_MS = 1000;
 constexpr int NUMBER_DIGITS = 4;
 constexpr int GROUP_DELAY = 1;
-constexpr int MODE_TEXTS[] = {T::RECORD_BEFORE, T::RECORD_AFTER, T::INSERT_DELAY_BEFORE,
-                              T::INSERT_DELAY_BEFORE + 1};
+constexpr int MODE_TEXTS[] = {STR_RECORD_BEFORE, STR_RECORD_AFTER, STR_INSERT_DELAY_BEFORE,
+                              STR_INSERT_DELAY_BEFORE + 1};
 
 int NumberOr(const QString& text, int fallback) {
     bool ok = false;
@@ -147,13 +148,13 @@ void TMacroWindow::BuildInsertSkins() {
         s.fonts[fsDisabledState] = {size, bold, DISABLED_GREY};
         insertSkin->SetCaptionStyle(name, s);
     };
-    style(E::OK, T::SAVE, 0, BUTTON_TEXT_SIZE, fsBold);
-    style(E::CANCEL, T::CANCEL, 0, BUTTON_TEXT_SIZE, fsBold);
-    style(E::RECORD, T::START_RECORDING, 0, BUTTON_TEXT_SIZE, fsBold);
+    style(E::OK, STR_SAVE, 0, BUTTON_TEXT_SIZE, fsBold);
+    style(E::CANCEL, STR_CANCEL, 0, BUTTON_TEXT_SIZE, fsBold);
+    style(E::RECORD, STR_START_RECORDING, 0, BUTTON_TEXT_SIZE, fsBold);
     style(E::INSERT_MODE_SELECT, MODE_TEXTS[insertMode], -1, TEXT_SIZE, 0);
-    style(E::DELAY_ON_CAPTION, T::RECORDED_DELAY, -1, TEXT_SIZE, 0);
-    style(E::DELAY_OFF_CAPTION, T::IGNORE_DELAY, -1, TEXT_SIZE, 0);
-    style(E::DELAY_FIXED_CAPTION, T::FIXED_DELAY, -1, TEXT_SIZE, 0);
+    style(E::DELAY_ON_CAPTION, STR_RECORDED_DELAY, -1, TEXT_SIZE, 0);
+    style(E::DELAY_OFF_CAPTION, STR_IGNORE_DELAY, -1, TEXT_SIZE, 0);
+    style(E::DELAY_FIXED_CAPTION, STR_FIXED_DELAY, -1, TEXT_SIZE, 0);
     insertSkin->SetCheckGroup({E::DELAY_ON, E::DELAY_OFF, E::DELAY_FIXED}, GROUP_DELAY);
     insertSkin->SetCheckGroup(E::RECORD, -1);
     insertSkin->SetCheckGroup(E::DELAY_ON_OFF, -1);
@@ -175,7 +176,7 @@ void TMacroWindow::BuildInsertSkins() {
         } else {
             insertDelayImage->hide();
             TSkinCaptionStyle s;
-            s.caption = host.GetText(T::INSERT_DELAY);
+            s.caption = host.GetText(STR_INSERT_DELAY);
             s.fonts[fsNormalState] = s.fonts[fsHoverState] = s.fonts[fsPressedState] =
                 s.fonts[fsDisabledState] = {TEXT_SIZE, 0, WHITE};
             insertDelaySkin->SetCaptionStyle(E::DELAY_FIXED_CAPTION, s);
@@ -202,7 +203,7 @@ void TMacroWindow::ShowInsertPanel(int panel) {
         insertPanel = 0;
         recorder.insertMode = false;
         SetRecording(false, recorder.recording);
-        skin->SetCaption(E::INSERT_OPTION_CAPTION, host.GetText(T::PLAYBACK_OPTION));
+        skin->SetCaption(E::INSERT_OPTION_CAPTION, host.GetText(STR_PLAYBACK_OPTION));
         skin->SetDown(E::ITEM_INSERT, false);
         if (insertImage) {
             insertImage->hide();
@@ -217,7 +218,7 @@ void TMacroWindow::ShowInsertPanel(int panel) {
     insertPanel = panel;
     skin->SetEnabled(E::RECORD, false);
     UpdateEnabled();
-    skin->SetCaption(E::INSERT_OPTION_CAPTION, host.GetText(T::INSERT));
+    skin->SetCaption(E::INSERT_OPTION_CAPTION, host.GetText(STR_INSERT));
     skin->SetDown(E::ITEM_INSERT, true);
     insertSkin->SetCaption(E::INSERT_MODE_SELECT, host.GetText(MODE_TEXTS[insertMode]));
     insertImage->show();
@@ -244,7 +245,7 @@ void TMacroWindow::UpdateInsertControls() {
     insertDelayEdit->setEnabled(true);
     insertSkin->SetDown(E::RECORD, recordingHere);
     insertSkin->SetCaption(E::RECORD,
-                           host.GetText(recordingHere ? T::STOP_RECORDING : T::START_RECORDING));
+                           host.GetText(recordingHere ? STR_STOP_RECORDING : STR_START_RECORDING));
     insertSkin->SetEnabled(E::RECORD, recordingHere || Events().Count() < TEventList::CAPACITY);
     insertSkin->SetEnabled({E::INSERT_MODE_SELECT, E::DELAY_ON_OFF, E::DELAY_ON, E::DELAY_OFF,
                             E::DELAY_FIXED, E::DELAY_ON_CAPTION, E::DELAY_OFF_CAPTION,

@@ -10,8 +10,10 @@
 #include "macro/window/MacroWindowHost.h"
 #include "macro/window/MacroWindowNames.h"
 #include "skin/Skin.h"
+#include "skin/SkinTheme.h"
 #include "skin/SkinWidget.h"
 #include "util/Application.h"
+#include "util/StringIndex.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -23,11 +25,10 @@ namespace kavix {
 namespace {
 
 namespace E = MacroElement;
-namespace T = MacroText;
 
-constexpr TSkinColor WHITE = SkinRgb(255, 255, 255);
-constexpr TSkinColor TITLE_RED = SkinRgb(253, 10, 10);
-constexpr TSkinColor DISABLED_GREY = SkinRgb(128, 128, 128);
+constexpr TSkinColor WHITE = theme::kWhite;
+constexpr TSkinColor TITLE_RED = theme::kAccent;
+constexpr TSkinColor DISABLED_GREY = theme::kGrey;
 constexpr int TITLE_SIZE = 20;
 constexpr int TEXT_SIZE = 9;
 constexpr int BUTTON_TEXT_SIZE = 8;
@@ -38,8 +39,8 @@ constexpr int NUMBER_DIGITS = 4;
 constexpr int GROUP_DELAY = 1, GROUP_RECORD = 2, GROUP_REPEAT = 3;
 
 // The title of each dialog mode.
-constexpr int MODE_TITLES[] = {T::TITLE_SHORTCUT, T::TITLE_FIRE_BUTTON,  T::TITLE_FIRE_KEY,
-                               T::TITLE,          T::TITLE_SELECT_MACRO, T::TITLE_SMART_KEY};
+constexpr int MODE_TITLES[] = {STR_SINGLE_KEY,     STR_MOUSE_CLICK,    STR_KEYBOARD_KEYS,
+                               STR_MACRO_SETTINGS, STR_SELECT_A_MACRO, STR_SMART_KEY};
 
 int NumberOr(const QString& text, int fallback) {
     bool ok = false;
@@ -321,41 +322,42 @@ void TMacroWindow::ApplyTexts() {
     auto text = [this, styled](const QString& name, int row, int align = -1) {
         styled(name, host.GetText(row), align, TEXT_SIZE, 0, false);
     };
-    const int title =
-        mode >= 0 && mode < static_cast<int>(std::size(MODE_TITLES)) ? MODE_TITLES[mode] : T::TITLE;
+    const int title = mode >= 0 && mode < static_cast<int>(std::size(MODE_TITLES))
+                          ? MODE_TITLES[mode]
+                          : STR_MACRO_SETTINGS;
     skin->SetCaptionStyle(E::TITLE, host.GetText(title), -1, TITLE_SIZE, TITLE_RED, fsBold);
-    button(E::OK, T::OK);
-    button(E::CANCEL, T::CANCEL);
-    button(E::NEW, T::NEW);
-    button(E::DELETE, T::DELETE);
-    text(E::SELECT_CAPTION, T::SELECT_MACRO);
-    text(E::NAME_CAPTION, T::MACRO_NAME);
-    button(E::RECORD, T::START_RECORDING);
-    text(E::DELAY_ON_CAPTION, T::RECORDED_DELAY);
-    text(E::DELAY_OFF_CAPTION, T::IGNORE_DELAY);
-    text(E::DELAY_FIXED_CAPTION, T::FIXED_DELAY);
-    text(E::DELAY_TIME_CAPTION, T::DELAY);
+    button(E::OK, STR_OK);
+    button(E::CANCEL, STR_CANCEL);
+    button(E::NEW, STR_NEW);
+    button(E::DELETE, STR_DELETE);
+    text(E::SELECT_CAPTION, STR_SELECT_MACRO);
+    text(E::NAME_CAPTION, STR_MACRO_NAME);
+    button(E::RECORD, STR_START_RECORDING);
+    text(E::DELAY_ON_CAPTION, STR_RECORDED_DELAY);
+    text(E::DELAY_OFF_CAPTION, STR_IGNORE_DELAY);
+    text(E::DELAY_FIXED_CAPTION, STR_FIXED_DELAY);
+    text(E::DELAY_TIME_CAPTION, STR_DELAY);
     skin->SetCaption(E::MS_CAPTION, QStringLiteral("ms"));
-    text(E::RECORD_MODE_CAPTION, T::RECORDING_MODE);
-    text(E::RECORD_BEFORE_CAPTION, T::RECORD_BEFORE);
-    text(E::RECORD_AFTER_CAPTION, T::RECORD_AFTER);
-    text(E::TIMES_CAPTION, T::REPEAT_MACRO);
+    text(E::RECORD_MODE_CAPTION, STR_RECORDING_MODE);
+    text(E::RECORD_BEFORE_CAPTION, STR_RECORD_BEFORE);
+    text(E::RECORD_AFTER_CAPTION, STR_RECORD_AFTER);
+    text(E::TIMES_CAPTION, STR_REPEAT_MACRO);
     // The repeat modes' texts are long: they break into two lines.
     for (const auto& [name, row] :
-         {std::pair{E::LOOP_UNTIL_PRESS_CAPTION, T::REPEAT_UNTIL_PRESS},
-          std::pair{E::LOOP_UNTIL_RELEASE_CAPTION, T::REPEAT_UNTIL_RELEASE}}) {
+         {std::pair{E::LOOP_UNTIL_PRESS_CAPTION, STR_REPEAT_UNTIL_PRESS},
+          std::pair{E::LOOP_UNTIL_RELEASE_CAPTION, STR_REPEAT_UNTIL_RELEASE}}) {
         styled(name, host.GetText(row), -1, BUTTON_TEXT_SIZE, 0, true);
     }
-    text(E::INSERT_OPTION_CAPTION, T::PLAYBACK_OPTION);
-    text(E::HEAD_NO, T::COLUMN_NO, 0);
-    text(E::HEAD_DEVICE, T::COLUMN_NO + 1, 0);
-    text(E::HEAD_ACTION, T::COLUMN_NO + 2, 0);
-    text(E::HEAD_KEY, T::COLUMN_NO + 3);
-    button(E::INSERT_DELAY, T::INSERT_DELAY);
-    button(E::ITEM_DELETE, T::DELETE_SELECTED);
-    button(E::ITEM_DELETE_ALL, T::DELETE_ALL);
-    button(E::IMPORT, T::IMPORT);
-    button(E::EXPORT, T::EXPORT);
+    text(E::INSERT_OPTION_CAPTION, STR_PLAYBACK_OPTION);
+    text(E::HEAD_NO, STR_COLUMN_NO, 0);
+    text(E::HEAD_DEVICE, STR_COLUMN_NO + 1, 0);
+    text(E::HEAD_ACTION, STR_COLUMN_NO + 2, 0);
+    text(E::HEAD_KEY, STR_COLUMN_NO + 3);
+    button(E::INSERT_DELAY, STR_INSERT_DELAY);
+    button(E::ITEM_DELETE, STR_DELETE_SELECTED);
+    button(E::ITEM_DELETE_ALL, STR_DELETE_ALL);
+    button(E::IMPORT, STR_IMPORT);
+    button(E::EXPORT, STR_EXPORT);
     ApplyDialogTexts();
 }
 

@@ -7,6 +7,8 @@
 #include "macro/window/MacroWindowHost.h"
 #include "macro/window/MacroWindowNames.h"
 #include "skin/Skin.h"
+#include "skin/SkinTheme.h"
+#include "util/StringIndex.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -19,10 +21,9 @@ namespace kavix {
 namespace {
 
 namespace D = DialogElement;
-namespace T = MacroText;
 
-constexpr TSkinColor WHITE = SkinRgb(255, 255, 255);
-constexpr TSkinColor DISABLED_GREY = SkinRgb(128, 128, 128);
+constexpr TSkinColor WHITE = theme::kWhite;
+constexpr TSkinColor DISABLED_GREY = theme::kGrey;
 constexpr int TEXT_SIZE = 9;
 constexpr int BUTTON_TEXT_SIZE = 8;
 constexpr int NUMBER_DIGITS = 3;
@@ -41,10 +42,10 @@ struct TModifier {
 };
 const std::array<TModifier, ShortcutFlag::MODIFIERS>& Modifiers() {
     static const std::array<TModifier, ShortcutFlag::MODIFIERS> modifiers = {{
-        {D::CTRL, D::CTRL_CAPTION, T::CTRL, 0x0100},
-        {D::SHIFT, D::SHIFT_CAPTION, T::SHIFT, 0x0200},
-        {D::ALT, D::ALT_CAPTION, T::ALT, 0x0400},
-        {D::WIN, D::WIN_CAPTION, T::WIN, 0x0800},
+        {D::CTRL, D::CTRL_CAPTION, STR_CTRL, 0x0100},
+        {D::SHIFT, D::SHIFT_CAPTION, STR_SHIFT, 0x0200},
+        {D::ALT, D::ALT_CAPTION, STR_ALT, 0x0400},
+        {D::WIN, D::WIN_CAPTION, STR_WIN, 0x0800},
     }};
     return modifiers;
 }
@@ -152,26 +153,26 @@ void TMacroWindow::ApplyDialogTexts() {
     auto longText = [this, styled](const QString& name, int row) {
         styled(name, host.GetText(row), -1, BUTTON_TEXT_SIZE, 0, true);
     };
-    text(D::NONE_CAPTION, T::NONE);
+    text(D::NONE_CAPTION, STR_NONE);
     for (const TModifier& m : Modifiers()) {
         text(m.caption, m.text);
     }
-    text(D::SINGLE_KEY_CAPTION, T::SINGLE_KEY);
-    text(D::SPEED_CAPTION, T::SPEED);
+    text(D::SINGLE_KEY_CAPTION, STR_SINGLE_KEY_HINT);
+    text(D::SPEED_CAPTION, STR_SPEED);
     styled(D::SPEED_UNIT, QStringLiteral("ms"), -1, TEXT_SIZE, 0, false);
-    text(D::TIMES_CAPTION, T::TIMES);
-    styled(D::FIRE, host.GetText(T::LB_CLICK + fireIndex), 0, TEXT_SIZE, fsBold, false);
+    text(D::TIMES_CAPTION, STR_TIMES);
+    styled(D::FIRE, host.GetText(STR_LB_CLICK + fireIndex), 0, TEXT_SIZE, fsBold, false);
     if (mode == AssignMode::MACRO_SELECT) {
-        longText(MacroElement::SELECT_CAPTION, T::PLEASE_SELECT_MACRO);
+        longText(MacroElement::SELECT_CAPTION, STR_PLEASE_SELECT_MACRO);
     }
     styled(D::MACRO_SELECT, QString(), -1, TEXT_SIZE, fsBold, false);
-    longText(D::REPEAT_TIMES_CAPTION, T::REPEAT_SPECIFIED);
-    longText(D::REPEAT_ALWAYS_CAPTION, T::REPEAT_SPECIFIED + 1);
-    longText(D::REPEAT_BREAK_CAPTION, T::REPEAT_SPECIFIED + 2);
+    longText(D::REPEAT_TIMES_CAPTION, STR_REPEAT_SPECIFIED);
+    longText(D::REPEAT_ALWAYS_CAPTION, STR_REPEAT_SPECIFIED + 1);
+    longText(D::REPEAT_BREAK_CAPTION, STR_REPEAT_SPECIFIED + 2);
     styled(D::SMART_KEY_STRING1, QString(), -1, TEXT_SIZE, 0, false);
     styled(D::SMART_KEY_STRING2, QStringLiteral("(1-255 ms)"), -1, TEXT_SIZE, 0, false);
     for (QAction* item : fireMenu->actions()) {
-        item->setText(host.GetText(T::LB_CLICK + item->data().toInt()));
+        item->setText(host.GetText(STR_LB_CLICK + item->data().toInt()));
     }
 }
 
@@ -243,7 +244,7 @@ void TMacroWindow::ShowModifiers() {
 void TMacroWindow::ShowFireButton(int index) {
     fireIndex = index >= 0 && index < FIRE_BUTTONS ? index : 0;
     if (skin) {
-        skin->SetCaption(D::FIRE, host.GetText(T::LB_CLICK + fireIndex));
+        skin->SetCaption(D::FIRE, host.GetText(STR_LB_CLICK + fireIndex));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "macro/window/MacroWindowHost.h"
 #include "macro/window/MacroWindowNames.h"
 #include "skin/Skin.h"
+#include "util/StringIndex.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -13,7 +14,6 @@ namespace kavix {
 namespace {
 
 namespace E = MacroElement;
-namespace T = MacroText;
 
 constexpr int INSERTED_DELAY_MS = 20;
 constexpr int TYPED_DELAY_FALLBACK_MS = 10;
@@ -108,27 +108,27 @@ void TMacroWindow::BuildEventMenu() {
         });
         return item;
     };
-    add(eventMenu, "StartRecordBefore", T::RECORD_BEFORE, [this] { StartRecordingAt(false); });
-    add(eventMenu, "StartRecordAfter", T::RECORD_AFTER, [this] { StartRecordingAt(true); });
-    add(eventMenu, "InsertDelay", T::INSERT_DELAY, [this] { InsertDelayAtCaret(); });
-    QMenu* mouse = eventMenu->addMenu(host.GetText(T::INSERT_MOUSE_EVENT));
+    add(eventMenu, "StartRecordBefore", STR_RECORD_BEFORE, [this] { StartRecordingAt(false); });
+    add(eventMenu, "StartRecordAfter", STR_RECORD_AFTER, [this] { StartRecordingAt(true); });
+    add(eventMenu, "InsertDelay", STR_INSERT_DELAY, [this] { InsertDelayAtCaret(); });
+    QMenu* mouse = eventMenu->addMenu(host.GetText(STR_INSERT_MOUSE_EVENT));
     mouse->menuAction()->setObjectName(QStringLiteral("InsertMouseEvent"));
     for (int b = 0; b < 5; ++b) {
-        QMenu* button = mouse->addMenu(host.GetText(T::MOUSE_LEFT + b));
+        QMenu* button = mouse->addMenu(host.GetText(STR_MOUSE_LEFT + b));
         button->menuAction()->setObjectName(QLatin1String(MOUSE_BUTTON_ITEMS[b]));
         for (int a = 0; a < 3; ++a) {
             const QString name =
                 QLatin1String(MOUSE_BUTTON_ITEMS[b]) + QLatin1String(MOUSE_ACTION_ITEMS[a]);
-            add(button, name.toLatin1().constData(), T::DOWN + a,
+            add(button, name.toLatin1().constData(), STR_DOWN + a,
                 [this, bit = MOUSE_BUTTON_BITS[b], a] { InsertMouseEvent(bit, a); });
         }
     }
-    add(eventMenu, "EditDelay", T::EDIT_DELAY, [this] {
+    add(eventMenu, "EditDelay", STR_EDIT_DELAY, [this] {
         if (Caret() >= 0) {
             OpenDelayEditor(Caret());
         }
     });
-    add(eventMenu, "Delete", T::DELETE_EVENT, [this] { DeleteSelectedEvents(); });
+    add(eventMenu, "Delete", STR_DELETE_EVENT, [this] { DeleteSelectedEvents(); });
 }
 
 void TMacroWindow::ShowEventMenu(QPoint global) {
@@ -206,7 +206,7 @@ void TMacroWindow::MoveSelectedEvents(int d) {
 }
 
 void TMacroWindow::DeleteAllEvents() {
-    if (Events().IsEmpty() || host.ShowMessageBox(host.GetText(T::CONFIRM_DELETE_CONTENT)) != 1) {
+    if (Events().IsEmpty() || host.ShowMessageBox(host.GetText(STR_CONFIRM_DELETE_CONTENT)) != 1) {
         return;
     }
     eventModel->Reset(TEventList());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skin/WindowHost.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -14,19 +16,10 @@ class TMacroStore;
 class TSkin;
 
 // What the macro window needs of the shell.
-class TMacroWindowHost {
+class TMacroWindowHost : public TWindowHost {
 public:
-    virtual ~TMacroWindowHost() = default;
-
-    // The folder of the skin files, ending with a separator.
-    virtual QString SkinFolder() const = 0;
-    // The main window's bounds on the screen: the window opens centred on them.
-    virtual QRect MainWindowRect() const = 0;
-    virtual QString GetText(int index) const = 0;
     // The one macro store of the data folder.
     virtual TMacroStore& Store() = 0;
-    // Puts the control over the element's caption rectangle in the element's font and colours.
-    virtual bool PlaceControlAtElement(TSkin& skin, const QString& element, QWidget* control) = 0;
     // The skinned message box with OK and Cancel; 1 for OK.
     virtual int ShowMessageBox(const QString& message) = 0;
     // Opens a menu below the element, or at a point on the screen; a chosen item triggers its

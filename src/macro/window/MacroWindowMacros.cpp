@@ -10,6 +10,7 @@
 #include "util/AtomicFile.h"
 #include "util/FileErrors.h"
 #include "util/FileRead.h"
+#include "util/StringIndex.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -21,7 +22,6 @@ namespace kavix {
 namespace {
 
 namespace E = MacroElement;
-namespace T = MacroText;
 
 // The name edit's text colour while it holds the name of another stored macro.
 const QString TAKEN_NAME_STYLE = QStringLiteral("color: #FF00FF;");
@@ -140,7 +140,7 @@ void TMacroWindow::NewMacro() {
 
 void TMacroWindow::DeleteSelectedMacro() {
     if (!store.IsValidIndex(selectedMacro) ||
-        host.ShowMessageBox(host.GetText(T::CONFIRM_DELETE)) != 1) {
+        host.ShowMessageBox(host.GetText(STR_CONFIRM_DELETE)) != 1) {
         return;
     }
     store.DeleteMacro(selectedMacro);
@@ -250,7 +250,7 @@ void TMacroWindow::ImportMacroFile() {
         return;
     }
     if (!file.IsOk() || !DecodeMacroFile(file.data, read)) {
-        host.ShowMessageBox(host.GetText(T::FILE_FORMAT_ERROR)); // and nothing is imported
+        host.ShowMessageBox(host.GetText(STR_FILE_FORMAT_ERROR)); // and nothing is imported
         return;
     }
     const int index = store.ImportMacro(read, working);

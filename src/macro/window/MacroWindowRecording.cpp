@@ -7,6 +7,7 @@
 #include "macro/window/MacroWindowNames.h"
 #include "skin/Skin.h"
 #include "skin/SkinWidget.h"
+#include "util/StringIndex.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -15,14 +16,13 @@ namespace kavix {
 namespace {
 
 namespace E = MacroElement;
-namespace T = MacroText;
 
 } // namespace
 
 void TMacroWindow::ToggleRecording() {
     recorder.insertMode = false;
     if (!recorder.recording && !store.IsValidIndex(selectedMacro)) {
-        host.ShowMessageBox(host.GetText(T::SELECT_FIRST));
+        host.ShowMessageBox(host.GetText(STR_SELECT_FIRST));
         SetRecording(false, false);
         if (skin) {
             skin->ResetMouse();
@@ -54,7 +54,7 @@ void TMacroWindow::SetRecording(bool on, bool full) {
     recorder.recording = on;
     if (skin && !recorder.insertMode) {
         skin->SetDown(E::RECORD, on);
-        skin->SetCaption(E::RECORD, host.GetText(on ? T::STOP_RECORDING : T::START_RECORDING));
+        skin->SetCaption(E::RECORD, host.GetText(on ? STR_STOP_RECORDING : STR_START_RECORDING));
         if (!full) {
             skin->SetEnabled(E::RECORD, on || store.IsValidIndex(selectedMacro));
         }

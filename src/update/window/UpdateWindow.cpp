@@ -2,7 +2,9 @@
 
 #include "device/ClassDevice.h"
 #include "skin/Skin.h"
+#include "skin/SkinTheme.h"
 #include "util/Application.h"
+#include "util/StringIndex.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCloseEvent>
@@ -13,21 +15,11 @@
 namespace kavix {
 namespace {
 
-constexpr TSkinColor kWhite = SkinRgb(255, 255, 255);
-constexpr TSkinColor kAccent = SkinRgb(253, 10, 10); // 0x0A0AFD
-constexpr TSkinColor kRed = SkinRgb(255, 0, 0);      // 0x0000FF
-constexpr TSkinColor kGrey = SkinRgb(128, 128, 128);
+using theme::kAccent;
+using theme::kWhite;
+constexpr TSkinColor kRed = SkinRgb(255, 0, 0); // 0x0000FF
+using theme::kGrey;
 constexpr int BLINK_MS = 500;
-
-constexpr int TEXT_CANCEL = 82;
-constexpr int TEXT_UPDATE_TITLE = 90;
-constexpr int TEXT_BROWSE = 130;
-constexpr int TEXT_PATH = 131;
-constexpr int TEXT_CLOSE = 246;
-constexpr int TEXT_ONLINE_UPDATE = 248;
-constexpr int TEXT_UPDATE = 249;
-constexpr int TEXT_DOWNLOAD = 250;
-constexpr int TEXT_KEEP_ONLINE = 251;
 
 const QString kTitle = QStringLiteral("Caption Title");
 const QString kHint = QStringLiteral("Caption Hint");
@@ -119,12 +111,12 @@ bool TUpdateWindow::ShowModal() {
 
 void TUpdateWindow::StyleListPage() {
     TSkin& s = *listPage;
-    s.SetCaptionStyle(kTitle, host.GetText(TEXT_ONLINE_UPDATE), -1, 20, kAccent, fsBold);
-    s.SetCaptionStyle(QStringLiteral("Cancel"), host.GetText(TEXT_CANCEL), 0, 13, kWhite, fsBold);
+    s.SetCaptionStyle(kTitle, host.GetText(STR_ONLINE_UPDATE), -1, 20, kAccent, fsBold);
+    s.SetCaptionStyle(QStringLiteral("Cancel"), host.GetText(STR_CANCEL), 0, 13, kWhite, fsBold);
     s.SetCaptionStyle(QStringLiteral("Update"),
-                      Style(host.GetText(TEXT_UPDATE), 0, 13, kWhite, kWhite, kWhite, kGrey));
+                      Style(host.GetText(STR_UPDATE), 0, 13, kWhite, kWhite, kWhite, kGrey));
     s.SetCaptionStyle(QStringLiteral("Download"),
-                      Style(host.GetText(TEXT_DOWNLOAD), 0, 13, kWhite, kWhite, kWhite, kGrey));
+                      Style(host.GetText(STR_DOWNLOAD), 0, 13, kWhite, kWhite, kWhite, kGrey));
     s.SetCheckGroup(kDeviceRows, -1);
     s.SetVisible(kDeviceRows, false);
     // No online update is offered.
@@ -133,26 +125,25 @@ void TUpdateWindow::StyleListPage() {
 
 void TUpdateWindow::StyleLocalPage() {
     TSkin& s = *localPage;
-    s.SetCaptionStyle(kTitle, host.GetText(TEXT_UPDATE_TITLE), -1, 20, kAccent, fsBold);
-    s.SetCaptionStyle(QStringLiteral("Caption Path"), host.GetText(TEXT_PATH), -1, 16, kWhite,
+    s.SetCaptionStyle(kTitle, host.GetText(STR_UPDATE_TITLE), -1, 20, kAccent, fsBold);
+    s.SetCaptionStyle(QStringLiteral("Caption Path"), host.GetText(STR_PATH), -1, 16, kWhite,
                       fsBold);
     s.SetCaptionStyle(kBrowse,
-                      Style(host.GetText(TEXT_BROWSE), 0, 9, kWhite, kAccent, kAccent, kGrey));
-    s.SetCaptionStyle(kClose,
-                      Style(host.GetText(TEXT_CLOSE), 0, 13, kWhite, kWhite, kWhite, kGrey));
+                      Style(host.GetText(STR_BROWSE), 0, 9, kWhite, kAccent, kAccent, kGrey));
+    s.SetCaptionStyle(kClose, Style(host.GetText(STR_CLOSE), 0, 13, kWhite, kWhite, kWhite, kGrey));
     s.SetCaptionStyle(kFileName, QString(), -1, 9, kWhite, fsBold);
     s.MakeProgress(kProgress, 0, 100, 0, 0, false, false);
     s.SetEnabled(kProgress, false);
     s.SetCaptionStyle(kState, QString(), -1, 16, kWhite, fsBold);
     s.SetCaptionStyle(QStringLiteral("Caption Download FileName"), QString(), 0, 13, kAccent,
                       fsBold);
-    s.SetCaptionStyle(kHint, host.GetText(TEXT_KEEP_ONLINE), 0, 18, kRed, fsBold, true);
+    s.SetCaptionStyle(kHint, host.GetText(STR_KEEP_ONLINE), 0, 18, kRed, fsBold, true);
     s.SetDrawHidden(kHint, true);
 }
 
 void TUpdateWindow::ShowLocalPage() {
     TSkin& s = *localPage;
-    s.SetCaption(kTitle, host.GetText(TEXT_UPDATE_TITLE));
+    s.SetCaption(kTitle, host.GetText(STR_UPDATE_TITLE));
     s.SetCaption(QStringLiteral("Caption Download FileName"), QString());
     s.SetEnabled(QStringList{kClose, kBrowse}, true);
     image2->raise();
@@ -161,7 +152,7 @@ void TUpdateWindow::ShowLocalPage() {
     s.SetTextColor(kHint, kRed, true);
     blinkTimer->start();
     edit->clear();
-    host.PlaceEdit(localPage.get(), kFileName, edit);
+    host.PlaceControlAtElement(*localPage, kFileName, edit);
     edit->raise();
     s.UpdateImage(true);
 }

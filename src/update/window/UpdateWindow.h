@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skin/SkinWidget.h"
+#include "skin/WindowHost.h"
 
 #include <QRect>
 #include <QString>
@@ -15,12 +16,8 @@ namespace kavix {
 class TClassDevice;
 
 // What the update window asks of the shell.
-class TUpdateWindowHost {
+class TUpdateWindowHost : public TWindowHost {
 public:
-    virtual ~TUpdateWindowHost() = default;
-    virtual QString GetText(int index) const = 0;
-    virtual QString SkinFolder() const = 0;
-    virtual QRect MainWindowRect() const = 0;
     // The class the main window shows.
     virtual TClassDevice* CurrentDevice() const = 0;
     // The firmware update flow, showing its status texts and progress in the given skin.
@@ -28,8 +25,6 @@ public:
                                const QString& stateElement, const QString& progressElement,
                                TSkin* skin) = 0;
     virtual void SetShellHookActive(bool active) = 0;
-    // Places the edit over the element's text rectangle in the element's font and colours.
-    virtual void PlaceEdit(TSkin* skin, const QString& element, QLineEdit* edit) = 0;
 };
 
 // The modal update window: a list page ("skin_update_hint.ini") that offers no download, and
