@@ -10,7 +10,7 @@ packages=(
     libxcb1-dev libx11-dev libxi-dev libxkbcommon-dev libxkbcommon-x11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     umockdev libumockdev-dev
-    fonts-liberation2 xvfb xauth desktop-file-utils
+    fonts-liberation2 xvfb xauth desktop-file-utils lintian appstream
     clang libclang-rt-14-dev
 )
 
