@@ -74,6 +74,9 @@ public:
     void UpdateTrayIcon(int mode);
     void ShowMainWindow(bool show, bool refresh);
     void SetShellHookActive(bool active, bool remember);
+    // While paused (the game profile editor is open) no game switches, whatever busy sections
+    // end meanwhile.
+    void PauseGameSwitching(bool on);
     const TShellHookState& ShellHook() const { return shellHook; }
     // The game-profile switch: the watch that posts message 1136, the guard the message must
     // carry, and its handling.

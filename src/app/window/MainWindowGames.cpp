@@ -1,5 +1,5 @@
 // The game-profile switch: a game starting switches every device that has its path in a
-// profile to that profile.
+// profile to that profile, and its end switches the device back to the user's profile.
 #include "app/games/GameWatch.h"
 #include "app/games/ProfileSwitchEvent.h"
 #include "app/games/X11ClientList.h"
@@ -17,7 +17,7 @@ void TMainWindow::CreateGameWatch() {
     watchOptions.programFolder = core.Folders().programFolder;
     gameWatch = std::make_unique<TGameWatch>(core.registry.Classes(), watchOptions);
     // Posted, so that the device traffic of the switch runs after the watch has returned.
-    gameWatch->onSwitch = [this](const TProfileSwitch& s) {
+    gameWatch->onSwitch = [this](const TProfileSwitch& s, const QString&) {
         const auto wParam = static_cast<uint32_t>(s.index * 256 + s.profile);
         QCoreApplication::postEvent(this, new TProfileSwitchEvent(wParam, SwitchGuard()));
     };
@@ -37,6 +37,11 @@ void TMainWindow::AttachWindowList() {
 
 void TMainWindow::SetShellHookActive(bool active, bool remember) {
     shellHook.Set(active, remember);
+    gameWatch->SetActive(shellHook.active);
+}
+
+void TMainWindow::PauseGameSwitching(bool on) {
+    shellHook.Pause(on);
     gameWatch->SetActive(shellHook.active);
 }
 
