@@ -174,7 +174,8 @@ TEST_F(LanguagesTest, GetTextEdgeRows) {
         {174, QStringLiteral("AT LEAST ONE BUTTON MUST BE \"CLICK\".")},
         {220, QString()},
         {271, QStringLiteral("Setup failed to start!")},
-        {272, QString()},
+        {272, QStringLiteral("%1 for %2")},
+        {273, QString()},
         {INT_MAX, QString()},
     };
     for (const auto& [index, text] : cases) {

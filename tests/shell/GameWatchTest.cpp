@@ -4,6 +4,7 @@
 #include "app/games/GamePaths.h"
 #include "app/games/ProcessTable.h"
 #include "app/games/ProfileSwitchEvent.h"
+#include "app/window/TrayIcon.h"
 
 #include <QDir>
 #include <QFile>
@@ -518,12 +519,18 @@ TEST_F(GameSwitchWindowTest, AGameStartSwitchesTheMouseThroughTheGuardedMessage)
     Pump();
     EXPECT_EQ(Mouse()->currentProfile, 3);
     EXPECT_EQ(Mouse()->userProfile, user) << "a game switch keeps the user's profile";
+    const QString profile3 = ProfileName(Mouse()->GetProfileRecord(3, nullptr));
+    EXPECT_EQ(notices, QStringList{"Kavix Gaming Driver: " + profile3 + " for run"});
+    EXPECT_EQ(window->Tray().State().hint, "Kavix Gaming Driver\n" + profile3 + " for run");
 
     // The game's end switches back to the user's profile.
     processes.End(91);
     window->GameWatch().Scan();
     Pump();
     EXPECT_EQ(Mouse()->currentProfile, user);
+    EXPECT_EQ(notices.size(), 1) << "a switch back pops nothing up";
+    EXPECT_EQ(window->Tray().State().hint,
+              "Kavix Gaming Driver\n" + ProfileName(Mouse()->GetProfileRecord(user, nullptr)));
 }
 
 } // namespace

@@ -17,5 +17,6 @@ constexpr int STR_ALL_SETTINGS_LOST = 179;
 constexpr int STR_RESET = 199;
 constexpr int STR_SYNCHRONIZE = 223;
 constexpr int STR_FIRMWARE_REQUIRED = 224;
+constexpr int STR_PROFILE_FOR_GAME = 272; // "%1 for %2": profile name, game
 
 } // namespace kavix

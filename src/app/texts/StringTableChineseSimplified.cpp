@@ -277,6 +277,7 @@ const char16_t* const ROWS[] = {
     u"启动安装程序…",                                                // 269
     u"安装程序已启动。",                                             // 270
     u"安装程序启动失败！",                                           // 271
+    u"%1 用于 %2", // 272: a game switch, "PROFILE3 for game.exe"
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

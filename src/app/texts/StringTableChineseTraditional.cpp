@@ -277,6 +277,7 @@ const char16_t* const ROWS[] = {
     u"啟動安裝程式…",                                                // 269
     u"安裝程式已啟動。",                                             // 270
     u"安裝程式啟動失敗！",                                           // 271
+    u"%1 用於 %2", // 272: a game switch, "PROFILE3 for game.exe"
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

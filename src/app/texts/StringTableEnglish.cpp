@@ -278,6 +278,7 @@ const char16_t* const ROWS[] = {
     u"Start the installer…",                                      // 269
     u"Setup starts up.",                                          // 270
     u"Setup failed to start!",                                    // 271
+    u"%1 for %2", // 272: a game switch, "PROFILE3 for game.exe"
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

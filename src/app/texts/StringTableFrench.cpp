@@ -278,6 +278,7 @@ const char16_t* const ROWS[] = {
     u"Démarrage du programme d'installation…",                                      // 269
     u"Le programme d'installation démarre.",                                        // 270
     u"Échec du démarrage du programme d'installation !",                            // 271
+    u"%1 pour %2", // 272: a game switch, "PROFILE3 for game.exe"
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

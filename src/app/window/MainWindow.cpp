@@ -29,9 +29,10 @@
 #include <QToolTip>
 
 namespace kavix {
+const QString kAppTitle = QStringLiteral("Kavix Gaming Driver");
+
 namespace {
 
-const QString kAppTitle = QStringLiteral("Kavix Gaming Driver");
 const QString kRunningCaption = QStringLiteral("Kavix Gaming Driver Semaphore");
 
 } // namespace

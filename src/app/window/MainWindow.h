@@ -6,6 +6,7 @@
 #include "device/PageServices.h"
 #include "skin/SkinWidget.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QPoint>
 #include <QWidget>
@@ -159,6 +160,8 @@ private:
     void ShowLanguageMenu();
     void OpenProfileManagerAt(const TSkinButton& button);
     void CreateGameWatch();
+    // The tray's tool tip and a desktop notification tell the switch.
+    void ShowProfileSwitch(int index, int profile);
     void AttachWindowList();
     // The warning about a firmware outside the supported range, when one is due.
     void WarnOfUnsupportedFirmware();
@@ -187,6 +190,7 @@ private:
     int fontCharset = 1;
     TShellHookState shellHook;
     std::unique_ptr<TGameWatch> gameWatch;
+    QHash<int, QString> switchGames; // registry index -> the game of its last switch
     std::unique_ptr<TX11ClientList> clientList;
     // SelectDevice asked for the firmware check; it runs once the window is active.
     bool firmwareWarningDue = false;
@@ -195,5 +199,8 @@ private:
 // The profile name at the start of a profile record: up to 21 UTF-16 characters, ending at the
 // first zero.
 QString ProfileName(const uint8_t* record);
+
+// The program's title: the tray's tool tip and the notifications' summary.
+extern const QString kAppTitle;
 
 } // namespace kavix
