@@ -118,6 +118,24 @@ void ReportBound(benchmark::State& state, const TFirmwareTransfer& transfer, dou
     state.counters["ratio"] = bound > 0 ? seconds / bound : 0;
 }
 
+// The checks a transfer makes before it touches the device (version range, every byte outside
+// the method's region), on a 64 KiB image that fails only at its last byte, so the whole image
+// is looked at and nothing is sent; the target is under 5 ms.
+void BM_ChecksBeforeTransfer(benchmark::State& state) {
+    TFlashBench bench(1);
+    TFirmwareImage image = test::PatternImage(0xC000, 0xF7FF, 3);
+    image.bytes[0xFFFF] = 0x00;
+    image.ComputeSum();
+    for (auto _ : state) {
+        if (bench.transfer->FlashThroughIsp(*bench.mouse, image, 0x0110, nullptr) ||
+            bench.transfer->PacketsSent() != 0) {
+            state.SkipWithError("the image was not refused before sending");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ChecksBeforeTransfer)->Unit(benchmark::kMillisecond);
+
 void BM_FlashMouseThroughIsp(benchmark::State& state) {
     TFlashBench bench(1);
     const double roundTrip = bench.RoundTripSeconds();
@@ -128,7 +146,7 @@ void BM_FlashMouseThroughIsp(benchmark::State& state) {
         image.bytes[TVirtualMouse::VERSION_ADDRESS + 1] = static_cast<uint8_t>(version >> 8);
         image.ComputeSum();
         const auto start = std::chrono::steady_clock::now();
-        if (!bench.transfer->FlashThroughIsp(*bench.mouse, image, nullptr)) {
+        if (!bench.transfer->FlashThroughIsp(*bench.mouse, image, version, nullptr)) {
             state.SkipWithError("the update failed");
             break;
         }
@@ -149,7 +167,7 @@ void BM_FlashKeyboardThroughBootloader(benchmark::State& state) {
         TFirmwareImage image = test::PatternImage(0x8000, 0xEFFF, static_cast<uint8_t>(version));
         test::PutBootloaderHeader(image, QByteArrayLiteral("Quelt ( 0x3938, 0x1149)"), version);
         const auto start = std::chrono::steady_clock::now();
-        if (!bench.transfer->FlashThroughBootloader(*bench.keyboard, image, nullptr)) {
+        if (!bench.transfer->FlashThroughBootloader(*bench.keyboard, image, version, nullptr)) {
             state.SkipWithError("the update failed");
             break;
         }

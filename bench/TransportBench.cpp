@@ -63,8 +63,8 @@ void HandleReplies(benchmark::State& state, bool route) {
     for (auto _ : state) {
         THidDevice* target = device;
         if (route) {
-            const int index = router.CollectionOf(report, sizeof report);
-            target = index >= 0 ? collections[index] : nullptr;
+            const auto indices = router.CollectionsOf(report, sizeof report);
+            target = indices.empty() ? nullptr : collections[indices.front()];
         }
         benchmark::DoNotOptimize(mouse.HandleInputReport(target, report[0], report + 1, 63));
     }

@@ -17,8 +17,9 @@ int RunFlashCommand(TCliContext& context);
 const std::vector<TCliCommand>& CliCommands() {
     static const std::vector<TCliCommand> commands = {
         {"devices", "devices",
-         "list the supported models: state (present, demo, no access or absent), "
-         "vendor:product, firmware version and product name (for no access: the node's path)",
+         "list the supported models: state (present, needs firmware, demo, no access or "
+         "absent), vendor:product, firmware version and product name (for needs firmware and "
+         "no access: the node's path)",
          RunDevicesCommand},
         {"profiles", "profiles [--model CODE]",
          "list the five profiles; the current and the start-up profile are marked",

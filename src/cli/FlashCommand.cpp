@@ -1,8 +1,11 @@
 #include "app/texts/StringTables.h"
 #include "cli/CliContext.h"
 #include "update/FirmwareCheck.h"
+#include "update/UpdateRecord.h"
+#include "util/UnixSignals.h"
 #include "util/Utility.h"
 
+#include <QDateTime>
 #include <QTextStream>
 #include <cstdio>
 #include <unistd.h>
@@ -11,7 +14,6 @@ namespace kavix {
 namespace {
 
 constexpr int TEXT_FIRMWARE_FILE_ERROR = 253;
-constexpr int TEXT_CONFIRM_UPDATE = 254;
 constexpr int BAR_WIDTH = 40;
 
 QString Text(int index) {
@@ -77,8 +79,8 @@ private:
     int shownPercent = -1;
 };
 
-bool AskConfirmation(TCliContext& context, uint16_t version) {
-    context.out << Text(TEXT_CONFIRM_UPDATE) << "\n\n(FW: " << FormatVersion(version) << ") [y/N] ";
+bool AskConfirmation(TCliContext& context, uint16_t version, int32_t installed) {
+    context.out << ConfirmationText(&Text, version, installed) << " [y/N] ";
     context.out.flush();
     QTextStream in(stdin);
     const QString answer = in.readLine().trimmed().toLower();
@@ -121,8 +123,10 @@ int RunFlashCommand(TCliContext& context) {
             return CLI_USAGE;
         }
     } else {
+        // A device on the bus only as its bootloader or programming interface counts as
+        // connected: the update is what it needs.
         for (const auto& c : registry.Classes()) {
-            if (c->IsPresent()) {
+            if (c->IsPresent() || c->NeedsFirmware()) {
                 if (device != nullptr) {
                     context.err << "kavixctl: more than one device is connected; choose one "
                                    "with --model\n";
@@ -146,12 +150,37 @@ int RunFlashCommand(TCliContext& context) {
         context.err << Text(TEXT_FIRMWARE_FILE_ERROR) << '\n';
         return CLI_FAILED;
     }
-    if (!yes && !AskConfirmation(context, *version)) {
+    const int32_t before = device->IsPresent() ? device->firmwareVersion : -1;
+    if (!yes && !AskConfirmation(context, *version, before)) {
         context.err << "kavixctl flash: not confirmed; nothing was written\n";
         return CLI_FAILED;
     }
+    // From here on a close request waits: ending mid-update could leave the device unusable.
+    int interrupts = 0;
+    TUnixSignals closeRequests([&](int) {
+        context.err << (++interrupts == 1
+                            ? "kavixctl flash: the update goes on to its end; stopping it now "
+                              "could leave the device unusable\n"
+                            : "kavixctl flash: the update cannot be stopped safely; it ends by "
+                              "itself\n");
+        context.err.flush();
+    });
     TTerminalProgress progress(context.out, isatty(STDOUT_FILENO) == 1);
-    const bool ok = RunFirmwareTransfer(context.core.Firmware(), *device, image, &progress);
+    TFirmwareTransfer& transfer = context.core.Firmware();
+    const bool ok = RunFirmwareTransfer(transfer, *device, image, *version, &progress);
+    const TUpdateOutcome outcome{QDateTime::currentDateTimeUtc(), device->GetModelCode(), before,
+                                 device->IsPresent() ? device->firmwareVersion : -1,
+                                 transfer.LastStatus() > 0 ? Text(transfer.LastStatus())
+                                                           : QString()};
+    const QString log = UpdateLogPath(context.core.Folders().dataFolder);
+    const bool logged = AppendUpdateLog(log, outcome);
+    if (!ok) {
+        context.err << (logged ? Text(UpdateText::LOG_MENTION).arg(log)
+                               : QStringLiteral("kavixctl flash: the outcome could not be "
+                                                "recorded in %1")
+                                     .arg(log))
+                    << '\n';
+    }
     return ok ? CLI_OK : CLI_FAILED;
 }
 

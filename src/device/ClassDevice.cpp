@@ -108,7 +108,7 @@ bool TClassDevice::MatchDevice(THidDevice*) {
 }
 
 void TClassDevice::Activate(bool) {
-    if (IsDemo() || IsPresent()) {
+    if (IsDemo() || IsPresent() || IsAccessDenied()) {
         SelectProfile(startupProfile);
     }
 }
@@ -227,8 +227,14 @@ int TClassDevice::UpdateBinding(bool deferAttach) {
         result = 1;
     }
     if (!IsDemo() && !IsPresent()) {
-        return result;
+        // A device that left and came back without access is told as the attach it now is.
+        const int access = UpdateDeniedAccess();
+        return access != 0 ? access : result;
     }
+    // A demo shows its stored profiles anyway: a device of its model that refuses access is
+    // only said.
+    const THidDevice* denied = IsPresent() ? nullptr : FindDeniedDevice();
+    deniedPath = denied != nullptr ? denied->Path() : QString();
 
     if (IsPresent()) {
         ++attachGeneration;
@@ -248,6 +254,38 @@ int TClassDevice::UpdateBinding(bool deferAttach) {
     }
     RunAttach();
     return 1;
+}
+
+int TClassDevice::UpdateDeniedAccess() {
+    const bool wasDenied = IsAccessDenied();
+    const THidDevice* denied = FindDeniedDevice();
+    deniedPath = denied != nullptr ? denied->Path() : QString();
+    if (IsAccessDenied() == wasDenied) {
+        return 0;
+    }
+    if (IsAccessDenied()) {
+        // Shown on the stored profiles, as a demo is: nothing reaches a device.
+        firmwareSupported = true;
+        RunAttach();
+        return 1;
+    }
+    ready = false;
+    ClearGamePaths();
+    OnDetached();
+    return -1;
+}
+
+THidDevice* TClassDevice::FindDeniedDevice() {
+    if (IsPresent() || context.controller == nullptr) {
+        return nullptr;
+    }
+    for (THidDevice* candidate : context.controller->Devices()) {
+        if (candidate->IsPluggedIn() && !candidate->IsCheckedOut() && candidate->IsAccessDenied() &&
+            MatchDevice(candidate)) {
+            return candidate;
+        }
+    }
+    return nullptr;
 }
 
 void TClassDevice::RunAttach() {
@@ -283,9 +321,14 @@ bool TClassDevice::IsPresent() const {
     return IsHidDevicePresent(device);
 }
 
+bool TClassDevice::NeedsFirmware() const {
+    return !IsPresent() && context.needsFirmware && context.needsFirmware(*this);
+}
+
 bool TClassDevice::IsAvailable(bool requireReady) const {
-    const bool updating = context.updatingDevice && context.updatingDevice() == this;
-    if (!(updating || IsDemo() || IsPresent())) {
+    const bool updating =
+        (context.updatingDevice && context.updatingDevice() == this) || NeedsFirmware();
+    if (!(updating || IsDemo() || IsPresent() || IsAccessDenied())) {
         return false;
     }
     if (updating || !requireReady) {

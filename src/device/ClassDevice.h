@@ -125,7 +125,20 @@ public:
     bool IsPresent() const;
     bool IsDemo() const { return demo || vendorId < 0 || productId < 0; }
     void SetDemo(bool on) { demo = on; }
+    // The class's device is plugged in but this user may not open it (no udev rule grants
+    // access, or the rule names other ids). Until that is mended, or the device leaves, the
+    // class shows as a virtual device on its stored profiles (a demo does anyway), so the window
+    // can say why.
+    bool IsAccessDenied() const { return !deniedPath.isEmpty(); }
+    // The node of that device, such as "/dev/hidraw3"; empty when none is denied.
+    const QString& DeniedPath() const { return deniedPath; }
+    // The plugged-in device of this model that refuses access, the one the class would bind
+    // otherwise; null when the class is bound or no such device is plugged in.
+    THidDevice* FindDeniedDevice();
     bool IsAvailable(bool requireReady) const;
+    // On the bus only as its bootloader or programming interface: it takes a firmware update and
+    // nothing else.
+    bool NeedsFirmware() const;
     QString GetDisplayName() const;
     int GetPageLabel(int i) const;
     int GetPageCaption(int i) const;
@@ -194,10 +207,15 @@ protected:
 
     TDeviceContext context;
     THidDevice* device = nullptr;
+    QString deniedPath;
 
 private:
     // The attach's last step: game paths, OnAttached, keep-alive.
     void RunAttach();
+    // For a class without its device: follows whether a device of the model refuses access,
+    // attaching or detaching the virtual device that stands for it; 1, -1 or 0 as
+    // UpdateBinding answers.
+    int UpdateDeniedAccess();
     void RunDeferredActions();
 
     bool attachPending = false;

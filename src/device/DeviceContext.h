@@ -19,6 +19,9 @@ struct TDeviceContext {
     // The class whose firmware is being updated, or null; such a class stays listed while its
     // device is in the bootloader.
     std::function<const TClassDevice*()> updatingDevice;
+    // Whether the class's device is on the bus only as its bootloader or programming interface
+    // (an update was cut off): the class stays listed and offers the update.
+    std::function<bool(const TClassDevice&)> needsFirmware;
     // The desktop's pointer settings; null: each class keeps them in memory.
     TSystemSettings* systemSettings = nullptr;
     // The macro store shared by the macro windows; null: each class uses one of its own on the

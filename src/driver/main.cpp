@@ -5,11 +5,11 @@
 #include "app/startup/DriverArguments.h"
 #include "app/startup/DriverShell.h"
 #include "app/startup/StartupPrefetch.h"
-#include "app/startup/UnixSignals.h"
 #include "app/startup/XkbKeyNames.h"
 #include "app/window/ProgramLook.h"
 #include "skin/SkinPrefetch.h"
 #include "util/Application.h"
+#include "util/UnixSignals.h"
 #include "util/Utility.h"
 
 #include <QApplication>

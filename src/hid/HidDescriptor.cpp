@@ -106,24 +106,25 @@ class TDescriptorParser {
 public:
     std::optional<THidReportDescriptor> Run(const uint8_t* data, size_t size) {
         size_t pos = 0;
-        while (pos < size) {
+        // A truncated item ends the reading: what came before it stands, the top-level
+        // collection it cuts off does not.
+        bool truncated = false;
+        while (pos < size && !truncated) {
             const uint8_t prefix = data[pos];
             if (prefix == kLongItemPrefix) {
                 // Long items carry no meaning for us: step over them whole.
-                if (size - pos < 3) {
-                    return std::nullopt;
+                if (size - pos < 3 || size - pos - 3 < data[pos + 1]) {
+                    truncated = true;
+                    break;
                 }
-                const size_t dataSize = data[pos + 1];
-                if (size - pos - 3 < dataSize) {
-                    return std::nullopt;
-                }
-                pos += 3 + dataSize;
+                pos += 3 + size_t{data[pos + 1]};
                 continue;
             }
             const size_t sizeCode = prefix & 0x03;
             const size_t dataSize = sizeCode == 3 ? 4 : sizeCode;
             if (size - pos - 1 < dataSize) {
-                return std::nullopt;
+                truncated = true;
+                break;
             }
             uint32_t value = 0;
             for (size_t i = 0; i < dataSize; ++i) {
@@ -148,14 +149,23 @@ public:
                 break; // reserved items are skipped
             }
             if (!ok) {
-                return std::nullopt;
+                // Outside every collection there is no telling what the fault spoils; inside
+                // one it spoils that top-level collection alone, whose remaining items are
+                // still followed for the nesting and the global state they leave behind.
+                if (depth == 0) {
+                    return std::nullopt;
+                }
+                badTopLevel = true;
             }
         }
-        if (depth != 0) {
+        if (truncated && depth == 0) {
             return std::nullopt;
         }
-        Finish();
-        return result;
+        if (depth != 0) {
+            badTopLevel = true; // left open, or cut off
+            EndTopLevel();
+        }
+        return Finish();
     }
 
 private:
@@ -172,9 +182,8 @@ private:
             ok = DataItem(THidReportType::Feature, value);
             break;
         case MainTag::kCollection:
-            if (depth >= kMaxCollectionDepth) {
-                return false;
-            }
+            // Counted even when too deep, so that its End Collection balances it.
+            ok = depth < kMaxCollectionDepth;
             if (depth == 0) {
                 // Every top-level application collection is a device of its own; what lies in
                 // another kind of top-level collection belongs to none.
@@ -191,7 +200,7 @@ private:
             }
             --depth;
             if (depth == 0) {
-                current = -1;
+                EndTopLevel();
             }
             break;
         default:
@@ -201,12 +210,31 @@ private:
         return ok;
     }
 
+    // The top-level collection just ended, or was left open at the end: a faulty one is
+    // refused.
+    void EndTopLevel() {
+        if (badTopLevel) {
+            faulted = true;
+            // A faulty collection of another kind spoils the fields outside the application
+            // collections.
+            const int spoilt = current >= 0 ? current : loose;
+            if (spoilt >= 0) {
+                refused[spoilt] = true;
+            }
+        }
+        badTopLevel = false;
+        current = -1;
+    }
+
     bool DataItem(THidReportType type, uint32_t flags) {
+        if (badTopLevel) {
+            return true; // the collection is refused: its fields count nowhere
+        }
         const int t = static_cast<int>(type);
-        unnumberedData = unnumberedData || global.reportId == 0;
-        if (unnumberedData && result.numberedReports) {
+        if (global.reportId == 0 && result.numberedReports) {
             return false; // a report without an id among numbered ones
         }
+        unnumberedData = unnumberedData || global.reportId == 0;
         const uint64_t bits = uint64_t{global.reportSize} * global.reportCount;
         uint64_t& total = reportBits[t][global.reportId];
         total += bits;
@@ -254,14 +282,11 @@ private:
             global.reportCount = value;
             break;
         case GlobalTag::kReportId:
-            if (value == 0 || value > 0xFF) {
-                return false;
+            if (value == 0 || value > 0xFF || unnumberedData) {
+                return false; // reports came without an id before this one
             }
             global.reportId = static_cast<uint8_t>(value);
             result.numberedReports = true;
-            if (unnumberedData) {
-                return false; // reports came without an id before this one
-            }
             break;
         case GlobalTag::kPush:
             if (stack.size() >= kMaxGlobalStackDepth) {
@@ -305,6 +330,7 @@ private:
         collection.caps.usage = usage;
         result.collections.push_back(std::move(collection));
         tallies.emplace_back();
+        refused.push_back(false);
         return static_cast<int>(result.collections.size()) - 1;
     }
 
@@ -327,32 +353,51 @@ private:
     }
 
     // Each report type's length is the collection's longest report of that type, plus the id
-    // byte when reports are numbered; a type the collection never mentions has length 0.
-    void Finish() {
+    // byte when reports are numbered; a type the collection never mentions has length 0. The
+    // refused collections leave; nothing when every collection was refused.
+    std::optional<THidReportDescriptor> Finish() {
+        const uint64_t idByte = result.numberedReports ? 1 : 0;
         for (size_t c = 0; c < result.collections.size(); ++c) {
             THidDescriptorInfo& collection = result.collections[c];
             collection.numberedReports = result.numberedReports;
             uint64_t longest[3] = {};
             bool present[3] = {};
+            std::vector<std::pair<uint8_t, uint16_t>> inputs; // id, length
             for (const TReportTally& tally : tallies[c]) {
                 const int t = static_cast<int>(tally.type);
                 present[t] = true;
                 longest[t] = std::max(longest[t], (tally.bits + 7) / 8);
                 if (tally.type == THidReportType::Input) {
-                    collection.inputReportIds.push_back(tally.reportId);
+                    inputs.emplace_back(tally.reportId,
+                                        static_cast<uint16_t>((tally.bits + 7) / 8 + idByte));
                 }
             }
-            std::sort(collection.inputReportIds.begin(), collection.inputReportIds.end());
+            std::sort(inputs.begin(), inputs.end());
+            for (const auto& [id, length] : inputs) {
+                collection.inputReportIds.push_back(id);
+                collection.inputReportLengths.push_back(length);
+            }
             uint16_t* lengths[3] = {&collection.caps.inputReportByteLength,
                                     &collection.caps.outputReportByteLength,
                                     &collection.caps.featureReportByteLength};
             for (int t = 0; t < 3; ++t) {
-                *lengths[t] =
-                    present[t]
-                        ? static_cast<uint16_t>(longest[t] + (result.numberedReports ? 1 : 0))
-                        : 0;
+                *lengths[t] = present[t] ? static_cast<uint16_t>(longest[t] + idByte) : 0;
             }
         }
+        if (!faulted) {
+            return std::move(result);
+        }
+        std::vector<THidDescriptorInfo> kept;
+        for (size_t c = 0; c < result.collections.size(); ++c) {
+            if (!refused[c]) {
+                kept.push_back(std::move(result.collections[c]));
+            }
+        }
+        if (kept.empty()) {
+            return std::nullopt;
+        }
+        result.collections = std::move(kept);
+        return std::move(result);
     }
 
     THidReportDescriptor result;
@@ -360,8 +405,11 @@ private:
     TLocalState local;
     std::vector<TGlobalState> stack;
     int depth = 0;
-    int current = -1; // the application collection being read; -1 outside one
-    int loose = -1;   // the entry for fields outside every application collection
+    int current = -1;            // the application collection being read; -1 outside one
+    bool badTopLevel = false;    // the top-level collection being read has a fault
+    bool faulted = false;        // some top-level collection had one
+    std::vector<bool> refused;   // per collection
+    int loose = -1;              // the entry for fields outside every application collection
     bool unnumberedData = false; // a data item came before any report id
     // Whole-interface bits per report, which bound every report's length.
     std::array<std::array<uint64_t, 256>, 3> reportBits{};

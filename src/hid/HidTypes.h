@@ -44,6 +44,9 @@ struct THidDescriptorInfo {
     // Every input report id the collection declares, data or padding alike, in ascending order
     // (0 alone when the descriptor does not number its reports).
     std::vector<uint8_t> inputReportIds;
+    // The length of each of those input reports in this collection, id byte included when
+    // reports are numbered.
+    std::vector<uint16_t> inputReportLengths;
 };
 
 // A whole report descriptor: one entry per top-level application collection, in the order of

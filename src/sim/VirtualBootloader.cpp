@@ -140,8 +140,11 @@ void TVirtualBootloader::Answer(uint8_t command, uint8_t status, uint16_t addres
 }
 
 void TVirtualBootloader::OnOutputReport(const uint8_t* p, size_t size) {
-    if (size < PACKET || p[0] != REPORT_ID) {
+    if (size < PACKET || p[0] != REPORT_ID || hangAfter == 0) {
         return;
+    }
+    if (hangAfter > 0) {
+        --hangAfter;
     }
     ++packetsTaken;
     const uint8_t command = p[1];

@@ -42,6 +42,8 @@ public:
     // Runs before a read-and-compare is answered (a test changes the flash there).
     std::function<void(uint16_t address)> onRead;
     int packetsTaken = 0;
+    // Takes this many more packets, then hangs: it answers and does nothing more (-1: never).
+    int hangAfter = -1;
 
 private:
     void Answer(uint8_t command, uint8_t status, uint16_t address, const uint8_t* data,

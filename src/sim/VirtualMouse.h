@@ -44,6 +44,9 @@ public:
     QString ProductName() const override;
     void OnOutputReport(const uint8_t* report, size_t size) override;
     bool InProgrammingInterface() const { return ispMode; }
+    // Test hook: the programming interface takes this many more packets, then hangs and takes
+    // nothing more (-1: never).
+    int ispHangAfter = -1;
     const TVirtualFirmware& Firmware() const { return firmware; }
 
     // The settings shown live (48 bytes), while a live report is in force.

@@ -78,8 +78,11 @@ void TVirtualMouse::OnOutputReport(const uint8_t* report, size_t size) {
 }
 
 void TVirtualMouse::OnIspReport(const uint8_t* report, size_t size) {
-    if (size < ISP_REPORT || report[0] != 0) {
+    if (size < ISP_REPORT || report[0] != 0 || ispHangAfter == 0) {
         return;
+    }
+    if (ispHangAfter > 0) {
+        --ispHangAfter;
     }
     const uint8_t command = report[1];
     const uint16_t address = static_cast<uint16_t>(report[2] | report[3] << 8);

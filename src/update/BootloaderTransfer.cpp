@@ -219,13 +219,11 @@ bool TFirmwareTransfer::TState::RestartBootloader() {
 }
 
 bool TFirmwareTransfer::FlashThroughBootloader(TClassDevice& device, const TFirmwareImage& image,
-                                               TTransferProgress* progress) {
-    s->updateDevice = &device;
-    s->progress = progress;
-    s->replyTimeoutMs = replyTimeoutMs;
-    s->restartWaitMs = restartWaitMs;
-    s->lastStatus = 0;
-    s->packets = 0;
+                                               uint16_t version, TTransferProgress* progress) {
+    if (!Begin(device, image, version, progress)) {
+        return false;
+    }
+    const TUpdateScope scope(*this);
     s->controller.CheckIn(s->bootloader);
     s->bootloader = s->controller.CheckOutByCallback(
         [this](THidDevice* candidate) { return MatchBootloader(candidate); });
@@ -261,7 +259,14 @@ bool TFirmwareTransfer::FlashThroughBootloader(TClassDevice& device, const TFirm
         if (ok) {
             s->Show(FirmwareStatus::REBOOTING);
             ok = s->RestartBootloader();
-            s->Show(ok ? FirmwareStatus::SUCCEEDED : FirmwareStatus::RESTART_FAILED);
+            if (!ok) {
+                s->Show(FirmwareStatus::RESTART_FAILED);
+            } else if (!s->RunsVersion(version)) {
+                ok = false;
+                s->Show(FirmwareStatus::WRONG_VERSION);
+            } else {
+                s->Show(FirmwareStatus::SUCCEEDED);
+            }
         }
     }
     s->controller.CheckIn(s->bootloader);

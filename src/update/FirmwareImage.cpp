@@ -2,8 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <bitset>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kavix {
 namespace {
@@ -12,6 +18,15 @@ constexpr size_t MAX_LINE_CHARS = 255;
 // Count, address high, address low, record type, checksum.
 constexpr size_t RECORD_OVERHEAD = 5;
 constexpr uint8_t RECORD_DATA = 0;
+constexpr uint8_t RECORD_SEGMENT = 2; // base = value × 16
+constexpr uint8_t RECORD_LINEAR = 4;  // base = value × 65536
+constexpr size_t BASE_RECORD_SIZE = 2;
+
+// What the lines read so far set: the extended base address and the bytes written.
+struct TReadState {
+    uint32_t base = 0;
+    std::bitset<TFirmwareImage::SIZE> written;
+};
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') {
@@ -29,7 +44,8 @@ int HexDigit(char c) {
 // One line without its line feed and carriage returns: ':' then pairs of hex digits forming a
 // record whose bytes add up to 0. Data records are copied into the image. Returns whether the
 // line was a data record, or nothing when the line refuses the file.
-std::optional<bool> ReadRecord(const char* line, size_t length, TFirmwareImage& image) {
+std::optional<bool> ReadRecord(const char* line, size_t length, TFirmwareImage& image,
+                               TReadState& state) {
     if (length == 0 || length > MAX_LINE_CHARS || line[0] != ':') {
         return std::nullopt;
     }
@@ -57,17 +73,72 @@ std::optional<bool> ReadRecord(const char* line, size_t length, TFirmwareImage& 
     if (count + RECORD_OVERHEAD != size) {
         return std::nullopt;
     }
-    if (record[3] != RECORD_DATA) {
-        // End of file, segment and linear addresses, start addresses: only 16-bit addresses
-        // exist, and lines after an end-of-file record still count.
+    const uint8_t type = record[3];
+    if (type == RECORD_SEGMENT || type == RECORD_LINEAR) {
+        // The base moves the data records after it; the image holds only the first 64 KiB, so
+        // data a base puts beyond them refuses the file rather than landing somewhere else.
+        if (count != BASE_RECORD_SIZE) {
+            return std::nullopt;
+        }
+        const uint32_t value = static_cast<uint32_t>(record[4]) << 8 | record[5];
+        state.base = type == RECORD_SEGMENT ? value << 4 : value << 16;
         return false;
     }
-    const size_t address = static_cast<size_t>(record[1]) << 8 | record[2];
+    if (type != RECORD_DATA) {
+        // End of file and start addresses; lines after an end-of-file record still count.
+        return false;
+    }
+    const size_t address = state.base + (static_cast<size_t>(record[1]) << 8 | record[2]);
     if (address + count > TFirmwareImage::SIZE) {
         return std::nullopt;
     }
+    // A byte given twice leaves it open which of the two the file means.
+    for (size_t i = 0; i < count; ++i) {
+        if (state.written[address + i]) {
+            return std::nullopt;
+        }
+        state.written.set(address + i);
+    }
     std::memcpy(image.bytes.data() + address, record + 4, count);
+    if (count > 0) {
+        image.firstData = std::min<uint32_t>(image.firstData, static_cast<uint32_t>(address));
+        image.lastData =
+            std::max<uint32_t>(image.lastData, static_cast<uint32_t>(address + count - 1));
+    }
     return true;
+}
+
+// Reads a regular file of at most MAX_FIRMWARE_FILE_SIZE bytes. Opening does not block, so a
+// FIFO under a firmware name cannot hold the caller; anything but a regular file (a FIFO, a
+// device such as /dev/zero, also behind a link) is refused once opened, and the bound applies
+// to what is read, not to the size the file claims.
+bool ReadRegularFile(const QString& path, QByteArray& text) {
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    text.clear();
+    char buffer[64 * 1024];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        if (text.size() + n > MAX_FIRMWARE_FILE_SIZE) {
+            ok = false;
+            break;
+        }
+        text.append(buffer, n);
+    }
+    ::close(fd);
+    return ok;
 }
 
 } // namespace
@@ -75,6 +146,12 @@ std::optional<bool> ReadRecord(const char* line, size_t length, TFirmwareImage& 
 void TFirmwareImage::Clear() {
     bytes.fill(0xFF);
     sum = 0;
+    firstData = SIZE;
+    lastData = 0;
+}
+
+bool TFirmwareImage::DataWithin(uint32_t first, uint32_t last) const {
+    return firstData > lastData || (first <= firstData && lastData <= last);
 }
 
 void TFirmwareImage::ComputeSum() {
@@ -91,11 +168,12 @@ bool ReadFirmwareText(const QByteArray& text, TFirmwareImage& image) {
     size_t length = 0;
     bool tooLong = false;
     bool anyData = false;
+    auto state = std::make_unique<TReadState>();
     const auto endLine = [&]() -> bool {
         if (tooLong) {
             return false;
         }
-        const std::optional<bool> data = ReadRecord(line, length, image);
+        const std::optional<bool> data = ReadRecord(line, length, image, *state);
         if (!data) {
             return false;
         }
@@ -135,17 +213,8 @@ bool ReadFirmwareFile(const QString& path, TFirmwareImage& image) {
     if (ext != QLatin1String("hex") && ext != QLatin1String("HEX")) {
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    // A firmware file is a few hundred kilobytes; anything far bigger is not one.
-    constexpr qint64 MAX_FILE_SIZE = 16 * 1024 * 1024;
-    if (file.size() > MAX_FILE_SIZE) {
-        return false;
-    }
-    const QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    QByteArray text;
+    if (!ReadRegularFile(path, text)) {
         return false;
     }
     return ReadFirmwareText(text, image);

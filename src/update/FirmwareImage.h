@@ -15,14 +15,22 @@ struct TFirmwareImage {
     static constexpr size_t SIZE = 0x10000;
     std::array<uint8_t, SIZE> bytes{};
     uint16_t sum = 0;
+    // The lowest and highest address a data record of the file wrote; first > last when the
+    // image did not come from a file.
+    uint32_t firstData = SIZE;
+    uint32_t lastData = 0;
 
     void Clear();
     void ComputeSum();
+    // True when every byte the file wrote lies in [first, last].
+    bool DataWithin(uint32_t first, uint32_t last) const;
 };
 
-// Reads an Intel HEX firmware file into the image. Only paths ending in "hex" or "HEX" are
-// opened. Any malformed line refuses the whole file; after a refusal the image must not be
-// flashed.
+// Reads an Intel HEX firmware file into the image. Only regular files whose paths end in "hex"
+// or "HEX" are read, at most MAX_FIRMWARE_FILE_SIZE bytes. Any malformed line refuses the whole
+// file; so do records that overlap and data that an extended address (types 02 and 04) puts
+// beyond 64 KiB. After a refusal the image must not be flashed.
+constexpr qint64 MAX_FIRMWARE_FILE_SIZE = 16 * 1024 * 1024;
 bool ReadFirmwareFile(const QString& path, TFirmwareImage& image);
 // The same, on a file's content.
 bool ReadFirmwareText(const QByteArray& text, TFirmwareImage& image);

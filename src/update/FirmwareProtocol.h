@@ -16,7 +16,13 @@ constexpr int VERIFY_FAILED = 260;  // "Data validation failed!"
 constexpr int REBOOTING = 261;      // "Device reboot…"
 constexpr int RESTART_FAILED = 262; // "Device restart failed, please manually insert the device!"
 constexpr int SUCCEEDED = 263;      // "Firmware update is successful."
+constexpr int FILE_ERROR = 253;     // "Firmware file error!"
+constexpr int WRONG_VERSION = 274;  // "The device does not run the new firmware!"
 } // namespace FirmwareStatus
+
+// The transfer methods a model names.
+constexpr int FIRMWARE_METHOD_BOOTLOADER = 1;
+constexpr int FIRMWARE_METHOD_ISP = 2;
 
 // The keyboard's bootloader interface: 64-byte reports with id 5 both ways.
 namespace Bootloader {
@@ -100,7 +106,25 @@ constexpr uint8_t TARGET_HIGH_OFFSET = 0x40;
 constexpr uint32_t FLASH_FIRST = 0xC000;
 constexpr uint32_t FLASH_END = 0xF800; // one past the last byte
 constexpr uint32_t PAGE = 0x200;
+// Consecutive packets without reply after which the interface counts as gone.
+constexpr int MISSED_REPLIES_LIMIT = 3;
 } // namespace Isp
+
+// The addresses a method writes, first and last included.
+struct TFirmwareRegion {
+    uint32_t first;
+    uint32_t last;
+};
+// The region of a method; empty (first > last) for an unknown method.
+constexpr TFirmwareRegion FirmwareRegion(int method) {
+    if (method == FIRMWARE_METHOD_BOOTLOADER) {
+        return {Bootloader::FLASH_START, Bootloader::FLASH_START + Bootloader::FLASH_SIZE - 1};
+    }
+    if (method == FIRMWARE_METHOD_ISP) {
+        return {Isp::FLASH_FIRST, Isp::FLASH_END - 1};
+    }
+    return {1, 0};
+}
 
 // Fixed values of the devices' controllers that the host must send. PLACEHOLDERS: the values
 // below are stand-ins, to be replaced by the real devices' values before flashing hardware.

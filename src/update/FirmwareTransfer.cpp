@@ -108,21 +108,93 @@ void TFirmwareTransfer::OnReport(THidDevice* device, uint8_t reportId, const uin
 }
 
 bool TFirmwareTransfer::MatchBootloader(THidDevice* candidate) const {
-    const TClassDevice* owner = s->updateDevice;
-    if (candidate == nullptr || owner == nullptr || !owner->IsPresent() ||
-        !candidate->IsPluggedIn()) {
+    return s->updateDevice != nullptr && IsBootloaderOf(*s->updateDevice, candidate);
+}
+
+bool TFirmwareTransfer::IsBootloaderOf(const TClassDevice& owner, THidDevice* candidate) {
+    if (candidate == nullptr || !candidate->IsPluggedIn() ||
+        owner.GetFirmwareUpdateMethod() != FIRMWARE_METHOD_BOOTLOADER) {
         return false;
     }
-    const THidDevice* own = owner->Device();
     const THidCaps& caps = candidate->GetCaps();
-    return candidate->Attributes().vendorId == own->Attributes().vendorId &&
-           candidate->Attributes().productId == own->Attributes().productId &&
-           caps.usagePage == Bootloader::USAGE_PAGE && caps.usage == Bootloader::USAGE &&
-           caps.inputReportByteLength == Bootloader::REPORT_LENGTH &&
-           caps.outputReportByteLength == Bootloader::REPORT_LENGTH &&
-           candidate->PnpBusNumber() == own->PnpBusNumber() &&
-           HasInputReportId(candidate, Bootloader::REPORT_ID) &&
-           HasOutputReportId(candidate, Bootloader::REPORT_ID);
+    if (caps.usagePage != Bootloader::USAGE_PAGE || caps.usage != Bootloader::USAGE ||
+        caps.inputReportByteLength != Bootloader::REPORT_LENGTH ||
+        caps.outputReportByteLength != Bootloader::REPORT_LENGTH ||
+        !HasInputReportId(candidate, Bootloader::REPORT_ID) ||
+        !HasOutputReportId(candidate, Bootloader::REPORT_ID)) {
+        return false;
+    }
+    const THidAttributes& ids = candidate->Attributes();
+    if (owner.IsPresent()) {
+        const THidDevice* own = owner.Device();
+        return ids.vendorId == own->Attributes().vendorId &&
+               ids.productId == own->Attributes().productId &&
+               candidate->PnpBusNumber() == own->PnpBusNumber();
+    }
+    // A keyboard whose update was cut off comes back as its bootloader alone.
+    return owner.vendorId >= 0 && owner.productId >= 0 && ids.vendorId == owner.vendorId &&
+           ids.productId == owner.productId;
+}
+
+THidDevice* FindDeviceNeedingFirmware(THidController& controller, const TClassDevice& model) {
+    if (model.IsPresent() || !model.CanUpdateFirmware()) {
+        return nullptr;
+    }
+    for (THidDevice* candidate : controller.Devices()) {
+        switch (model.GetFirmwareUpdateMethod()) {
+        case FIRMWARE_METHOD_BOOTLOADER:
+            if (TFirmwareTransfer::IsBootloaderOf(model, candidate)) {
+                return candidate;
+            }
+            break;
+        case FIRMWARE_METHOD_ISP:
+            if (TFirmwareTransfer::MatchIspInterface(candidate)) {
+                return candidate;
+            }
+            break;
+        default:
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+bool TFirmwareTransfer::Begin(TClassDevice& device, const TFirmwareImage& image, uint16_t version,
+                              TTransferProgress* progress) {
+    s->updateDevice = &device;
+    s->progress = progress;
+    s->replyTimeoutMs = replyTimeoutMs;
+    s->restartWaitMs = restartWaitMs;
+    s->lastStatus = 0;
+    s->packets = 0;
+    s->missedReplies = 0;
+    if (s->Accepts(image, version)) {
+        return true;
+    }
+    s->Show(FirmwareStatus::FILE_ERROR);
+    s->progress = nullptr;
+    s->updateDevice = nullptr;
+    return false;
+}
+
+bool TFirmwareTransfer::TState::Accepts(const TFirmwareImage& image, uint16_t version) const {
+    const TFirmwareRegion region = FirmwareRegion(updateDevice->GetFirmwareUpdateMethod());
+    if (region.first > region.last || version < updateDevice->GetMinFirmwareVersion() ||
+        version > updateDevice->GetMaxFirmwareVersion()) {
+        return false;
+    }
+    // A byte outside the region is never written, so the device could never run or verify
+    // the image as the file gives it.
+    for (uint32_t a = 0; a < TFirmwareImage::SIZE; ++a) {
+        if ((a < region.first || a > region.last) && image.bytes[a] != 0xFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TFirmwareTransfer::TState::RunsVersion(uint16_t version) const {
+    return updateDevice->IsPresent() && updateDevice->firmwareVersion == version;
 }
 
 bool TFirmwareTransfer::MatchIspInterface(THidDevice* candidate) {

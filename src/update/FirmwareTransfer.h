@@ -3,6 +3,7 @@
 #include "update/FirmwareImage.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace kavix {
@@ -23,6 +24,11 @@ public:
     virtual void ToMaximum() = 0;
 };
 
+// A device of the model that is on the bus only as its bootloader or programming interface (an
+// update was cut off, or its image is broken): it takes a firmware update and nothing else.
+// Null when the model's device is present or no such interface is plugged in.
+THidDevice* FindDeviceNeedingFirmware(THidController& controller, const TClassDevice& model);
+
 // Writes an accepted firmware image into a device: through the keyboard's bootloader interface
 // or through the mouse controller's programming interface. One transfer at a time, on the UI
 // thread; every wait pumps the event loop and is bounded. The shell hands it every device
@@ -35,10 +41,13 @@ public:
     TFirmwareTransfer& operator=(const TFirmwareTransfer&) = delete;
 
     // The class whose device is updated; the bootloader match and the restart waits refer to it.
-    // Progress may be null.
-    bool FlashThroughBootloader(TClassDevice& device, const TFirmwareImage& image,
+    // The device may be present or left in its bootloader or programming interface alone. An
+    // image with bytes outside the region the method writes, or of a version outside the
+    // model's range, is refused before anything is sent ("Firmware file error!"). Success only
+    // when the device came back reporting the version; progress may be null.
+    bool FlashThroughBootloader(TClassDevice& device, const TFirmwareImage& image, uint16_t version,
                                 TTransferProgress* progress);
-    bool FlashThroughIsp(TClassDevice& device, const TFirmwareImage& image,
+    bool FlashThroughIsp(TClassDevice& device, const TFirmwareImage& image, uint16_t version,
                          TTransferProgress* progress);
 
     void OnDeviceChange();
@@ -46,6 +55,9 @@ public:
 
     bool MatchBootloader(THidDevice* candidate) const;
     static bool MatchIspInterface(THidDevice* candidate);
+    // The keyboard's bootloader interface of the model: beside its present device (same ids and
+    // bus), or alone, with the model's ids, when the model's device is not there.
+    static bool IsBootloaderOf(const TClassDevice& owner, THidDevice* candidate);
 
     // The class whose device a transfer is writing, or null.
     TClassDevice* UpdatingDevice() const;
@@ -55,12 +67,24 @@ public:
     int FillerCount() const;
     int PacketsSent() const;
 
+    // Called when a transfer is about to touch the device and once it has ended, either way:
+    // in between, the shell holds off shutdown and sleep and answers close requests only
+    // afterwards, since ending the program mid-update could leave the device unusable.
+    std::function<void()> onUpdateStarted;
+    std::function<void()> onUpdateEnded;
+    bool Running() const { return UpdatingDevice() != nullptr; }
+
     // Bounds of the waits, in milliseconds.
     uint32_t replyTimeoutMs = 3000;
     uint32_t ispAppearMs = 10000;
     uint32_t restartWaitMs = 30000;
 
 private:
+    // Takes the device and the progress for a transfer, or refuses the image before anything is
+    // sent ("Firmware file error!").
+    bool Begin(TClassDevice& device, const TFirmwareImage& image, uint16_t version,
+               TTransferProgress* progress);
+
     struct TState;
     std::unique_ptr<TState> s;
 };

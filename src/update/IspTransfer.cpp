@@ -41,11 +41,15 @@ bool TFirmwareTransfer::TState::SendIsp(uint8_t command, uint16_t address, const
     size_t written = 0;
     ++packets;
     if (!isp->WriteFile(packet, sizeof(packet), written) || written != sizeof(packet)) {
+        ++missedReplies;
         return false;
     }
-    return WaitUntil(replyTimeoutMs,
-                     [&] { return ispReplied || isp == nullptr || !IsHidDevicePresent(isp); }) &&
-           ispReplied;
+    const bool replied =
+        WaitUntil(replyTimeoutMs,
+                  [&] { return ispReplied || isp == nullptr || !IsHidDevicePresent(isp); }) &&
+        ispReplied;
+    missedReplies = replied ? 0 : missedReplies + 1;
+    return replied;
 }
 
 bool TFirmwareTransfer::TState::WriteRegister(uint16_t reg, uint16_t value) {
@@ -61,8 +65,10 @@ uint16_t TargetValue(uint32_t address) {
 }
 } // namespace
 
-void TFirmwareTransfer::TState::IspErase() {
-    for (uint32_t page = FLASH_FIRST; page < FLASH_END; page += PAGE) {
+// A single missing reply is no error (the controller may drop one), but an interface that has
+// stopped answering ends the step instead of sending the rest into the void, 3 s a packet.
+bool TFirmwareTransfer::TState::IspErase() {
+    for (uint32_t page = FLASH_FIRST; page < FLASH_END && IspAnswering(); page += PAGE) {
         WriteRegister(REG_PROTECTION, DeviceSecrets::ISP_WRITE_ENABLE);
         WriteRegister(REG_OPERATION, OP_PAGE_ERASE);
         WriteRegister(REG_TARGET, TargetValue(page));
@@ -72,12 +78,13 @@ void TFirmwareTransfer::TState::IspErase() {
             Advance(PROGRESS_STEP);
         }
     }
+    return IspAnswering();
 }
 
-void TFirmwareTransfer::TState::IspProgram() {
+bool TFirmwareTransfer::TState::IspProgram() {
     WriteRegister(REG_PROTECTION, DeviceSecrets::ISP_WRITE_ENABLE);
     WriteRegister(REG_OPERATION, OP_PROGRAM);
-    for (uint32_t at = FLASH_FIRST; at < FLASH_END; at += UNIT) {
+    for (uint32_t at = FLASH_FIRST; at < FLASH_END && IspAnswering(); at += UNIT) {
         WriteRegister(REG_TARGET, TargetValue(at));
         SendIsp(CMD_WRITE_REGISTER, REG_DATA, source.data() + at, UNIT);
         if ((at + UNIT - FLASH_FIRST) % PROGRESS_STEP == 0) {
@@ -85,6 +92,7 @@ void TFirmwareTransfer::TState::IspProgram() {
         }
     }
     WriteRegister(REG_PROTECTION, 0x0000);
+    return IspAnswering();
 }
 
 bool TFirmwareTransfer::TState::IspVerify() {
@@ -118,13 +126,11 @@ bool TFirmwareTransfer::TState::IspRestart() {
 }
 
 bool TFirmwareTransfer::FlashThroughIsp(TClassDevice& device, const TFirmwareImage& image,
-                                        TTransferProgress* progress) {
-    s->updateDevice = &device;
-    s->progress = progress;
-    s->replyTimeoutMs = replyTimeoutMs;
-    s->restartWaitMs = restartWaitMs;
-    s->lastStatus = 0;
-    s->packets = 0;
+                                        uint16_t version, TTransferProgress* progress) {
+    if (!Begin(device, image, version, progress)) {
+        return false;
+    }
+    const TUpdateScope scope(*this);
     std::copy(image.bytes.begin(), image.bytes.end(), s->source.begin());
     s->Show(FirmwareStatus::INITIALISING);
     s->controller.CheckIn(s->isp);
@@ -149,17 +155,26 @@ bool TFirmwareTransfer::FlashThroughIsp(TClassDevice& device, const TFirmwareIma
     } else {
         s->Show(FirmwareStatus::WRITING);
         s->SetRange(0, static_cast<int>(2 * (Isp::FLASH_END - Isp::FLASH_FIRST)), 0);
-        s->IspErase();
-        s->IspProgram();
-        s->ToMaximum();
-        s->Show(FirmwareStatus::VERIFYING);
-        if (!s->IspVerify()) {
-            s->Show(FirmwareStatus::VERIFY_FAILED);
-            s->IspRestart();
+        if (!s->IspErase() || !s->IspProgram()) {
+            // The device stays in its programming interface, where a later update finds it.
+            s->Show(FirmwareStatus::WRITE_FAILED);
         } else {
-            s->Show(FirmwareStatus::REBOOTING);
-            ok = s->IspRestart();
-            s->Show(ok ? FirmwareStatus::SUCCEEDED : FirmwareStatus::RESTART_FAILED);
+            s->ToMaximum();
+            s->Show(FirmwareStatus::VERIFYING);
+            if (!s->IspVerify()) {
+                s->Show(FirmwareStatus::VERIFY_FAILED);
+                s->IspRestart();
+            } else {
+                s->Show(FirmwareStatus::REBOOTING);
+                if (!s->IspRestart()) {
+                    s->Show(FirmwareStatus::RESTART_FAILED);
+                } else if (!s->RunsVersion(version)) {
+                    s->Show(FirmwareStatus::WRONG_VERSION);
+                } else {
+                    ok = true;
+                    s->Show(FirmwareStatus::SUCCEEDED);
+                }
+            }
         }
     }
     s->controller.CheckIn(s->isp);

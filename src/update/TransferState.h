@@ -8,6 +8,26 @@
 
 namespace kavix {
 
+// Announces a transfer to the shell for as long as it lives.
+class TUpdateScope {
+public:
+    explicit TUpdateScope(const TFirmwareTransfer& transfer) : transfer(transfer) {
+        if (transfer.onUpdateStarted) {
+            transfer.onUpdateStarted();
+        }
+    }
+    ~TUpdateScope() {
+        if (transfer.onUpdateEnded) {
+            transfer.onUpdateEnded();
+        }
+    }
+    TUpdateScope(const TUpdateScope&) = delete;
+    TUpdateScope& operator=(const TUpdateScope&) = delete;
+
+private:
+    const TFirmwareTransfer& transfer;
+};
+
 // The shared state of one transfer, and the waits both methods use.
 struct TFirmwareTransfer::TState {
     explicit TState(THidController& c) : controller(c) {}
@@ -44,6 +64,11 @@ struct TFirmwareTransfer::TState {
     // Pumps events until done answers true, the program terminates or the time passes; true
     // when done answered true.
     static bool WaitUntil(uint32_t limitMs, const std::function<bool()>& done);
+    // Whether the image and its version are ones the update device's method can write and
+    // verify and its model supports: checked before anything is sent.
+    bool Accepts(const TFirmwareImage& image, uint16_t version) const;
+    // Whether the update device is back and reports the version.
+    bool RunsVersion(uint16_t version) const;
 
     // Bootloader (BootloaderTransfer.cpp).
     int SendBootloader(uint8_t command, uint16_t address, const uint8_t* data, uint8_t length);
@@ -57,8 +82,12 @@ struct TFirmwareTransfer::TState {
     // Programming interface (IspTransfer.cpp).
     bool SendIsp(uint8_t command, uint16_t address, const uint8_t* data, uint8_t count);
     bool WriteRegister(uint16_t reg, uint16_t value);
-    void IspErase();
-    void IspProgram();
+    // Both false when the interface stopped answering: a few packets in a row without reply.
+    bool IspErase();
+    bool IspProgram();
+    bool IspAnswering() const { return missedReplies < Isp::MISSED_REPLIES_LIMIT; }
+    // Packets in a row that went without reply.
+    int missedReplies = 0;
     bool IspVerify();
     bool IspRestart();
 };

@@ -60,5 +60,22 @@ TEST_F(DeviceAccessTest, PluggedDeviceThatCannotBeOpenedIsNamedOnceWithTheFix) {
     EXPECT_EQ(FindDeniedDevice(mouse, c.Controller()), nullptr);
 }
 
+// The kernel's devices the program looks at: the models' ids as their inis name them, and the
+// interfaces their firmware updates go through, which no ini names.
+TEST_F(DeviceAccessTest, OwnDevicesAreTheModelsAndTheirFirmwareInterfaces) {
+    WriteAll(DataFile(QStringLiteral("PV21HK5_config.ini")),
+             "[Setting]\r\nVID=1234\r\nPID=5678\r\nActiveProfile=0\r\n");
+    QStringList failure;
+    TDriverCore& c = MakeCore();
+    ASSERT_TRUE(c.LoadConfiguration(failure));
+
+    EXPECT_TRUE(c.IsOwnDeviceId(0x1234, 0x5678)) << "the mouse, as its ini names it";
+    EXPECT_FALSE(c.IsOwnDeviceId(0x1209, 0x4B50)) << "the mouse's template ids, not in use";
+    EXPECT_TRUE(c.IsOwnDeviceId(0x1209, 0x4B51)) << "the keyboard, and its bootloader";
+    EXPECT_TRUE(c.IsOwnDeviceId(0x062A, 0x32AB)) << "the mouse's programming interface";
+    EXPECT_FALSE(c.IsOwnDeviceId(0x1050, 0x0407)) << "a security key";
+    EXPECT_FALSE(c.IsOwnDeviceId(0x1234, 0x4B51)) << "one id alone";
+}
+
 } // namespace
 } // namespace kavix::test

@@ -1,5 +1,6 @@
 #include "sim/VirtualMouse.h"
 #include "support/HexWriter.h"
+#include "util/Utility.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -89,6 +90,21 @@ protected:
         return all;
     }
 
+    // Leaves the model's emulated firmware half written, as an update cut off leaves it: the
+    // device then starts as its bootloader or programming interface alone.
+    void BreakStoredFirmware(const QString& model, uint16_t version) {
+        QDir().mkpath(dataDir.filePath("simulated"));
+        QByteArray file("KVFW");
+        file += static_cast<char>(version & 0xFF);
+        file += static_cast<char>(version >> 8);
+        file += '\0'; // not whole
+        file += '\0';
+        file += QByteArray(0x10000, '\xFF');
+        QFile f(dataDir.filePath("simulated/" + model + ".firmware"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
+
     QTemporaryDir dataDir;
     QTemporaryDir runDir;
     QTemporaryDir files;
@@ -139,9 +155,48 @@ TEST_F(KavixctlFlashTest, AsksBeforeWriting) {
          {TCase{"n\n", 1, "\t1.02\t"}, TCase{"", 1, "\t1.02\t"}, TCase{"y\n", 0, "\t1.09\t"}}) {
         const TRun flash = Ctl({"flash", MouseFile(0x0109)}, c.answer);
         EXPECT_EQ(flash.status, c.status) << c.answer.toStdString();
-        EXPECT_TRUE(flash.out.startsWith("Are you sure to update the firmware?\n\n(FW: 1.09)"))
+        EXPECT_TRUE(flash.out.startsWith(
+            "Are you sure to update the firmware?\n\n(FW: 1.09, installed: 1.02) [y/N] "))
             << flash.out.toStdString();
         EXPECT_TRUE(DeviceLine().contains(c.version)) << c.answer.toStdString();
+    }
+}
+
+// A device whose update was cut off is listed as needing firmware, with its node, and takes
+// the update, with and without naming its model.
+TEST_F(KavixctlFlashTest, DeviceLeftWithoutFirmwareIsListedAndFlashed) {
+    struct TCase {
+        const char* simulate;
+        const char* model;
+        uint16_t version;
+        bool nameModel;
+    };
+    for (const TCase& c :
+         {TCase{"keyboard", "QK408RB", 0x0041, true}, TCase{"keyboard", "QK408RB", 0x0042, false},
+          TCase{"mouse", "PV21HK5", 0x0143, true}, TCase{"mouse", "PV21HK5", 0x0144, false}}) {
+        const QString simulate = QLatin1String(c.simulate);
+        const QString model = QLatin1String(c.model);
+        BreakStoredFirmware(model, 0x0001);
+        const QString before = DeviceLine(model, simulate);
+        EXPECT_TRUE(before.contains("\tneeds firmware\t")) << before.toStdString();
+        // The node of its bootloader or programming interface stands in for the product name.
+        EXPECT_TRUE(before.section('\t', 4).startsWith(QStringLiteral("emulated:")))
+            << before.toStdString();
+        const QString file = c.simulate == QLatin1String("keyboard") ? KeyboardFile(c.version)
+                                                                     : MouseFile(c.version);
+        QStringList args{"flash", file, "--yes"};
+        if (c.nameModel) {
+            args << "--model" << model;
+        }
+        const TRun flash = Ctl(args, QByteArray(), simulate);
+        EXPECT_EQ(flash.status, 0)
+            << c.model << ' ' << flash.err.toStdString() << flash.out.toStdString();
+        EXPECT_TRUE(flash.out.endsWith("Firmware update is successful.\n"))
+            << flash.out.toStdString();
+        const QString after = DeviceLine(model, simulate);
+        EXPECT_TRUE(after.contains("\tpresent\t")) << after.toStdString();
+        EXPECT_TRUE(after.contains(QStringLiteral("\t%1\t").arg(FormatVersion(c.version))))
+            << after.toStdString();
     }
 }
 

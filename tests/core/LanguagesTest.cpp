@@ -174,8 +174,10 @@ TEST_F(LanguagesTest, GetTextEdgeRows) {
         {174, QStringLiteral("AT LEAST ONE BUTTON MUST BE \"CLICK\".")},
         {220, QString()},
         {271, QStringLiteral("Setup failed to start!")},
-        {272, QStringLiteral("%1 for %2")},
-        {273, QString()},
+        {272, QStringLiteral("no permission for %1: plug the device in again, or install the "
+                             "package's udev rule")},
+        {280, QStringLiteral("%1 for %2")},
+        {STRING_ROW_COUNT, QString()},
         {INT_MAX, QString()},
     };
     for (const auto& [index, text] : cases) {

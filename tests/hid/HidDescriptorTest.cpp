@@ -447,5 +447,66 @@ INSTANTIATE_TEST_SUITE_P(
                         0x91, 0x02, 0xC0}}),
     TCaseName());
 
+// ---- A faulty collection beside good ones ------------------------------------------------
+
+// A vendor collection around the body, beside the mouse model's own collection.
+TBytes VendorCollection(const TBytes& body) {
+    return Concat({{0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01}, body, {0xC0}});
+}
+
+TBytes TooDeepBody() {
+    TBytes body;
+    for (int i = 0; i < 64; ++i) {
+        body.insert(body.end(), {0xA1, 0x00});
+    }
+    body.insert(body.end(), 64, 0xC0);
+    return body;
+}
+
+struct TFaultyNeighbourCase {
+    const char* name;
+    TBytes before; // ahead of the mouse's collection
+    TBytes after;  // behind it
+};
+void PrintTo(const TFaultyNeighbourCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FaultyCollection : public ::testing::TestWithParam<TFaultyNeighbourCase> {};
+
+TEST_P(FaultyCollection, IsRefusedAloneAndTheOthersKept) {
+    const TFaultyNeighbourCase& c = GetParam();
+    const auto plain = ParseSingle(kMouse);
+    ASSERT_TRUE(plain.has_value());
+    const auto parsed = Parse(Concat({c.before, kMouse, c.after}));
+    ASSERT_TRUE(parsed.has_value());
+    ASSERT_EQ(parsed->collections.size(), 1u);
+    const THidDescriptorInfo& kept = parsed->collections[0];
+    EXPECT_EQ(kept.caps.usagePage, plain->caps.usagePage);
+    EXPECT_EQ(kept.caps.inputReportByteLength, plain->caps.inputReportByteLength);
+    EXPECT_EQ(kept.caps.outputReportByteLength, plain->caps.outputReportByteLength);
+    EXPECT_EQ(kept.caps.featureReportByteLength, plain->caps.featureReportByteLength);
+    EXPECT_EQ(kept.inputReportIds, plain->inputReportIds);
+    for (int t = 0; t < 3; ++t) {
+        EXPECT_EQ(kept.valueCaps[t].size(), plain->valueCaps[t].size()) << "type " << t;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FaultyCollection,
+    ::testing::Values(
+        TFaultyNeighbourCase{"ReportIdZeroAhead", VendorCollection({0x85, 0x00}), {}},
+        TFaultyNeighbourCase{"PopWithoutPushAhead", VendorCollection({0xB4}), {}},
+        TFaultyNeighbourCase{"PushOverflowAhead", VendorCollection(TBytes(17, 0xA4)), {}},
+        TFaultyNeighbourCase{"NestedTooDeepAhead",
+                             VendorCollection(Concat({{0xA1, 0x00}, TooDeepBody(), {0xC0}})),
+                             {}},
+        TFaultyNeighbourCase{"FieldLongerThanAnyReportBehind",
+                             {},
+                             VendorCollection({0x76, 0xFF, 0xFF, 0x96, 0xFF, 0xFF, 0x81, 0x02})},
+        TFaultyNeighbourCase{"LeftOpenBehind", {}, {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01}},
+        TFaultyNeighbourCase{"CutOffBehind", {}, {0x09, 0x01, 0xA1, 0x01, 0x75, 0x08, 0x95}}),
+    TCaseName());
+
 } // namespace
 } // namespace kavix

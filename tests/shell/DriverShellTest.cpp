@@ -1,11 +1,23 @@
 #include "app/startup/DriverShell.h"
 
+#include "app/bridges/UpdateWindowShell.h"
+#include "app/window/HostServices.h"
+#include "app/window/MainWindow.h"
+#include "app/window/MessageBox.h"
+#include "app/window/TrayIcon.h"
 #include "core/CoreFixture.h"
+#include "desktop/SleepInhibitor.h"
+#include "shell/ShellFixture.h"
+#include "sim/VirtualMouse.h"
 #include "support/DeviceFixture.h"
+#include "support/HexWriter.h"
+#include "update/window/UpdateWindow.h"
+#include "util/UnixSignals.h"
 
 #include <QDirIterator>
 #include <QLocalSocket>
 #include <QTimer>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
@@ -172,6 +184,98 @@ TEST_F(DriverShellTest, CloseAndDeleteRequestFromAPeerEndsTheCopyAndCleansUp) {
     EXPECT_TRUE(shell->State().exitMark);
     shell->Shutdown();
     EXPECT_EQ(Listing(dataDir.path()), QStringList()) << "nothing left, the lock file neither";
+}
+
+// A close request from a peer (kavix-driver Destroy), SIGTERM and the tray's Exit during an
+// update started from the update window: the update runs to its end, and the requests are
+// answered afterwards. Meanwhile the shell holds off sleep and shutdown, disables the tray's
+// Exit and leaves the marker that tells a Destroy copy to wait.
+TEST_F(DriverShellTest, CloseRequestsDuringAFirmwareUpdateWaitForItsEnd) {
+    QFile::link(QStringLiteral(KAVIX_STAGE_DIR "/skins"), ProgramFile("skins"));
+    ClearTermination();
+    TDriverShell::TOptions options;
+    options.arguments = {"--data-dir", dataDir.path(), "--simulate=mouse"};
+    options.programFolder = programDir.path();
+    options.instanceFolder = RunFolder();
+    options.useHidraw = false;
+    options.windows = true;
+    auto shell = std::make_unique<TDriverShell>(options);
+    ASSERT_EQ(shell->Start(), TDriverShell::TStartResult::Running);
+    TDriverCore& core = *shell->Core();
+    TMainWindow& window = *shell->Window();
+    auto inhibitor = std::make_shared<TMemorySleepInhibitor>();
+    core.SetSleepInhibitor(inhibitor);
+    TUnixSignals signalsSeen([&shell](int) { shell->Exit(); }); // as the driver's main has it
+
+    TFirmwareImage image = PatternImage(0xC000, 0xF7FF, 0x31);
+    image.bytes[TVirtualMouse::VERSION_ADDRESS] = 0x31;
+    image.bytes[TVirtualMouse::VERSION_ADDRESS + 1] = 0x01;
+    image.ComputeSum();
+    const QString file =
+        runDir.filePath(FirmwareFileName(QStringLiteral("PV21HK5"), 0x0131, image.sum));
+    WriteAll(file, HexText(image, 0xC000, 0xF7FF));
+    window.Host().platform.getOpenFileName = [&](QWidget*, const TFileDialogRequest&) {
+        return file;
+    };
+    // The confirmation is answered once it is up.
+    std::function<void()> confirm = [&] {
+        TMessageBox& box = window.MessageBox();
+        if (box.Running() && box.Skin()) {
+            ClickElement(*box.Skin(), "BUTTON_OK");
+        } else {
+            QTimer::singleShot(10, confirm);
+        }
+    };
+    QTimer::singleShot(10, confirm);
+
+    struct TDuring {
+        bool terminating = true;
+        bool marker = false;
+        bool held = false;
+        bool trayExit = true;
+    } during;
+    int writes = 0;
+    core.Controller().OnTrace = [&](THidDevice*, char direction, const uint8_t*, size_t) {
+        if (direction != 'o' || ++writes != 300) {
+            return;
+        }
+        const TInstanceMessage close{InstanceMessage::CLOSE_REQUEST, InstanceMessage::CLOSE_CODE,
+                                     InstanceMessage::GUARD};
+        EXPECT_TRUE(ContactRunningCopy(RunFolder(), &close).found);
+        ::raise(SIGTERM);
+        window.Tray().ChooseExit();
+        QTimer::singleShot(50, [&] {
+            during = {IsTerminating(), QFile::exists(RunFolder() + "/firmware-update"),
+                      inhibitor->held, window.Tray().State().exitEnabled};
+        });
+    };
+    QString state;
+    QTimer::singleShot(0, &window, [&] {
+        TUpdateWindow* w = window.Host().UpdateWindow().Existing();
+        ASSERT_TRUE(w && w->Running());
+        ClickElement(*w->LocalPage(), "Borwse");
+        state = w->LocalPage()->GetCaption("Caption State");
+        w->CloseWindow();
+    });
+    ClickElement(*window.Skin(), "Update Tool");
+    core.Controller().OnTrace = nullptr;
+
+    EXPECT_EQ(state, "Firmware update is successful.");
+    EXPECT_EQ(core.registry.FindModel(QStringLiteral("PV21HK5"))->firmwareVersion, 0x0131);
+    EXPECT_FALSE(during.terminating);
+    EXPECT_TRUE(during.marker);
+    EXPECT_TRUE(during.held);
+    EXPECT_FALSE(during.trayExit);
+    EXPECT_EQ(inhibitor->acquired, 1);
+    EXPECT_FALSE(inhibitor->held);
+    EXPECT_FALSE(QFile::exists(RunFolder() + "/firmware-update"));
+    EXPECT_TRUE(window.Tray().State().exitEnabled);
+    // The requests are answered now.
+    for (int i = 0; i < 50 && !IsTerminating(); ++i) {
+        Pump();
+    }
+    EXPECT_TRUE(IsTerminating());
+    shell->Shutdown();
 }
 
 TEST_F(DriverShellTest, ADataFolderInUseStopsTheStart) {

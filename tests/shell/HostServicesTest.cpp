@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "app/texts/StringTables.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -153,7 +154,7 @@ TEST_F(HostServicesTest, ServicesOfLaterWindowsAnswerAsCancelled) {
 
 TEST_F(HostServicesTest, TextsAndRegistryQuestions) {
     EXPECT_EQ(Host().GetText(-1), "<?\?\?>");
-    EXPECT_EQ(Host().GetText(272), "");
+    EXPECT_EQ(Host().GetText(STRING_ROW_COUNT), "") << "past the last row";
     EXPECT_EQ(Host().GetText(174), "AT LEAST ONE BUTTON MUST BE \"CLICK\".");
     EXPECT_EQ(Host().GetDeviceCount(), 2);
     EXPECT_EQ(Host().GetDevice(2), nullptr);

@@ -50,6 +50,34 @@ TEST_F(MainWindowTest, KeyboardThenMouseKeepsTheKeyboardShown) {
     EXPECT_TRUE(Enabled("Device Select Popup"));
 }
 
+// A keyboard whose update was cut off comes back as its bootloader alone: the window opens for
+// it, lists it as needing firmware, says so in the header and offers the update.
+TEST_F(MainWindowTest, KeyboardLeftWithoutFirmwareIsListedAndOffersTheUpdate) {
+    QDir().mkpath(DataFile("simulated"));
+    QByteArray stored("KVFW\x15\x00\x00\x00", 8); // version 0.15, image not whole
+    stored += QByteArray(0x10000, '\xFF');
+    WriteAll(DataFile("simulated/QK408RB.firmware"), stored);
+    Start({.simulate = {"keyboard", "mouse"}});
+    ASSERT_FALSE(Keyboard()->IsPresent());
+    ASSERT_TRUE(Keyboard()->NeedsFirmware());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(Tray().visible);
+    ASSERT_TRUE(window->SelectDevice(0, false, false));
+    EXPECT_EQ(Caption("HW Version"), "FW: needs firmware");
+    EXPECT_TRUE(Enabled("Update Tool"));
+    menuPicks = {-1};
+    ClickElement(Main(), "Device Select Popup");
+    ASSERT_FALSE(shownMenus.empty());
+    const QList<QAction*> items = shownMenus.back()->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), "GAMING KEYBOARD (needs firmware)");
+
+    // With the bootloader gone too, the keyboard is no longer listed.
+    Unplug("QK408RB");
+    EXPECT_FALSE(Keyboard()->NeedsFirmware());
+    EXPECT_FALSE(Keyboard()->IsAvailable(false));
+}
+
 TEST_F(MainWindowTest, UnplugTheShownDeviceWhileTheOtherStays) {
     Start({.simulate = {"keyboard", "mouse"}});
     ASSERT_EQ(core->registry.currentDevice, 0);
@@ -102,6 +130,70 @@ TEST_F(MainWindowTest, DemoWithoutHardwareShowsVirtualDevice) {
     EXPECT_TRUE(Enabled("Next Device Page"));
 }
 
+// A mouse plugged in that this user may not open: the window opens on it, as a virtual device
+// on its stored profiles, and says why and what mends it; the tray says it too.
+TEST_F(MainWindowTest, ADeviceThisUserMayNotOpenIsShownWithTheReason) {
+    TEmulatedHidDevice* mouse = nullptr;
+    Start({.simulate = {"mouse"}, .beforeWindow = [&] {
+               mouse = core->Emulated()->Find(QStringLiteral("PV21HK5"));
+               mouse->DenyAccess(true);
+           }});
+    ASSERT_NE(mouse, nullptr);
+    const QString line = "no permission for " + mouse->Path() +
+                         ": plug the device in again, or install the package's udev rule";
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(core->registry.currentDevice, 1);
+    EXPECT_FALSE(Mouse()->IsPresent());
+    EXPECT_EQ(Caption("Device Caption"), "GAMING MOUSE");
+    EXPECT_EQ(Caption("SW/FW Version"), line);
+    const TSkinButton* version = Main().FindButton("SW/FW Version");
+    ASSERT_NE(version, nullptr);
+    EXPECT_TRUE(version->showHint);
+    EXPECT_TRUE(version->hint.contains("70-kavix-gaming-driver.rules"));
+    EXPECT_FALSE(Enabled("Update Tool"));
+    EXPECT_TRUE(Tray().visible);
+    EXPECT_TRUE(Tray().showHint);
+    EXPECT_EQ(Tray().hint, "GAMING MOUSE: " + line);
+
+    // Access granted (a rule reload): the mouse itself is shown, and nothing is said any more.
+    mouse->DenyAccess(false);
+    core->HandleDeviceChange();
+    Pump();
+    EXPECT_TRUE(Mouse()->IsPresent());
+    EXPECT_TRUE(Caption("SW/FW Version").endsWith("   FW: 1.02   Version 1.0"));
+    EXPECT_FALSE(version->showHint);
+    EXPECT_EQ(Tray().hint, "Kavix Gaming Driver");
+
+    // Plugged in again without access and then unplugged: the virtual device goes with it.
+    Unplug("PV21HK5");
+    core->Emulated()->Plug(CreateVirtualMouse())->DenyAccess(true);
+    Pump();
+    ASSERT_TRUE(Mouse()->IsAccessDenied());
+    EXPECT_TRUE(Tray().visible);
+    Unplug("PV21HK5");
+    EXPECT_FALSE(Mouse()->IsAccessDenied());
+    EXPECT_FALSE(Mouse()->IsAvailable(false));
+    EXPECT_FALSE(Tray().visible);
+    EXPECT_EQ(Tray().hint, "Kavix Gaming Driver");
+}
+
+TEST_F(MainWindowTest, ADemoStillSaysThatAPluggedDeviceCannotBeOpened) {
+    TEmulatedHidDevice* mouse = nullptr;
+    Start({.simulate = {"mouse"}, .demo = true, .beforeWindow = [&] {
+               mouse = core->Emulated()->Find(QStringLiteral("PV21HK5"));
+               mouse->DenyAccess(true);
+           }});
+    ASSERT_NE(mouse, nullptr);
+    ASSERT_EQ(core->registry.currentDevice, 0);
+    EXPECT_TRUE(Caption("SW/FW Version").endsWith("Demo 1.0")) << "the keyboard is only a demo";
+    ClickElement(Main(), "Next Device Page");
+    ASSERT_EQ(core->registry.currentDevice, 1);
+    EXPECT_EQ(Caption("SW/FW Version"), "no permission for " + mouse->Path() +
+                                            ": plug the device in again, or install the "
+                                            "package's udev rule");
+    EXPECT_TRUE(Tray().hint.startsWith("GAMING MOUSE: no permission for "));
+}
+
 TEST_F(MainWindowTest, NextAndPreviousWrapAround) {
     Start({.demo = true});
     ASSERT_EQ(core->registry.currentDevice, 0);
@@ -131,7 +223,7 @@ TEST_F(MainWindowTest, DeviceListOffersAvailableDevicesAndFallsBackWhenOneVanish
     // The keyboard leaves while the list is open; choosing it moves on to the next device.
     window->Host().platform.execMenu = [this](QMenu* menu, QPoint) -> QAction* {
         QAction* keyboard = menu->actions()[0];
-        core->Emulated()->Unplug(core->Emulated()->Find("QK408RB"));
+        UnplugQuietly("QK408RB");
         Pump();
         return keyboard;
     };

@@ -128,9 +128,17 @@ protected:
         });
     }
 
+    // Unplugs the device with every interface it has (the keyboard's bootloader too).
     void Unplug(const char* model) {
-        core->Emulated()->Unplug(core->Emulated()->Find(model));
+        UnplugQuietly(model);
         Pump();
+    }
+    void UnplugQuietly(const char* model) {
+        core->Emulated()->Unplug(core->Emulated()->Find(model));
+        if (TEmulatedHidDevice* rest =
+                core->Emulated()->Find(QLatin1String(model) + "-bootloader")) {
+            core->Emulated()->Unplug(rest);
+        }
     }
 
     TEnglishDesktop locale;

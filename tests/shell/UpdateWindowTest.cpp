@@ -121,7 +121,8 @@ TEST_F(UpdateWindowTest, BrowseUpdatesTheMouseAndTheHeaderShowsTheNewVersion) {
         EXPECT_TRUE(w.FileEdit()->isVisible());
         shownPath = w.FileEdit()->text();
     });
-    EXPECT_EQ(boxMessages.value(0), "Are you sure to update the firmware?\n\n(FW: 1.07)");
+    EXPECT_EQ(boxMessages.value(0),
+              "Are you sure to update the firmware?\n\n(FW: 1.07, installed: 1.02)");
     EXPECT_EQ(state, "Firmware update is successful.");
     EXPECT_GT(progressMax, 0);
     EXPECT_EQ(progress, progressMax);

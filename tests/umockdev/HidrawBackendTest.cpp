@@ -77,17 +77,29 @@ TFakeHidDevice FakeMouseWithPointer() {
     return fake;
 }
 
-// Runs a test as an ordinary user when the tests run as root, who may open any file.
+// Runs a test as an ordinary user when the tests run as root, who may open any file. The real
+// user changes too, since that is whom a permission check asks about; root stays the saved user,
+// to come back to.
 class TUnprivileged {
 public:
     explicit TUnprivileged(THidrawTestbed& bed) {
         if (::geteuid() == 0) {
             bed.OpenToOtherUsers();
-            dropped = ::seteuid(kNobody) == 0;
+            dropped = ::setresuid(kNobody, kNobody, 0) == 0;
         }
     }
     ~TUnprivileged() {
-        if (dropped && ::seteuid(0) != 0) {
+        if (dropped && ::setresuid(0, 0, 0) != 0) {
+            std::abort();
+        }
+    }
+    // Does what the ordinary user may not, such as changing the node's permissions.
+    void AsRoot(const std::function<void()>& action) {
+        if (dropped && ::setresuid(0, 0, 0) != 0) {
+            std::abort();
+        }
+        action();
+        if (dropped && ::setresuid(kNobody, kNobody, 0) != 0) {
             std::abort();
         }
     }
@@ -236,10 +248,10 @@ TEST_F(HidrawBackend, EnumerationReportsIdentityCapsAndReportIds) {
     EXPECT_EQ(keyboard->PnpDevicePath(), "1-7");
 }
 
-// Where the identity comes from when a source is missing.
+// Where the identity comes from: udev alone, never the node.
 struct TIdentityCase {
     const char* name;
-    bool answersRawInfo;
+    bool withHidId;
     std::string usbProduct;
     std::string kernelName;
     uint16_t expectedProductId;
@@ -251,15 +263,15 @@ void PrintTo(const TIdentityCase& c, std::ostream* os) {
 
 class HidrawIdentity : public HidrawBackend, public ::testing::WithParamInterface<TIdentityCase> {};
 
-TEST_P(HidrawIdentity, ComesFromTheBestSourcePresent) {
+TEST_P(HidrawIdentity, ComesFromUdev) {
     const TIdentityCase& c = GetParam();
     TFakeHidDevice fake = FakeMouse();
-    fake.productId = kMouseProduct;
+    fake.productId = kMouseProduct;        // what the node and the USB device answer
     fake.hidId = "0003:00003A2B:00007777"; // differs, so the source shows
-    fake.answersRawInfo = c.answersRawInfo;
+    fake.withHidId = c.withHidId;
     fake.usbProduct = c.usbProduct;
     fake.kernelName = c.kernelName;
-    bed.Add(fake);
+    TFakeHidrawNode& node = bed.Add(fake);
     StartController();
 
     ASSERT_EQ(controller->Devices().size(), 1u);
@@ -267,17 +279,55 @@ TEST_P(HidrawIdentity, ComesFromTheBestSourcePresent) {
     EXPECT_EQ(device->Attributes().vendorId, kVendor);
     EXPECT_EQ(device->Attributes().productId, c.expectedProductId);
     EXPECT_EQ(device->GetProductName(), c.expectedName);
+    EXPECT_EQ(node.Openings(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, HidrawIdentity,
-                         ::testing::Values(TIdentityCase{"NodeAndUsbDevice", true, "Mouse",
-                                                         "Kavix Mouse", kMouseProduct, "Mouse"},
-                                           TIdentityCase{"UeventWhenTheNodeDoesNotSay", false,
-                                                         "Mouse", "", 0x7777, "Mouse"},
+                         ::testing::Values(TIdentityCase{"HidIdAndUsbProduct", true, "Mouse",
+                                                         "Kavix Mouse", 0x7777, "Mouse"},
+                                           TIdentityCase{"UsbIdsWithoutHidId", false, "Mouse", "",
+                                                         kMouseProduct, "Mouse"},
                                            TIdentityCase{"KernelNameWithoutUsbProduct", true, "",
-                                                         "Kavix Mouse", kMouseProduct,
-                                                         "Kavix Mouse"}),
+                                                         "Kavix Mouse", 0x7777, "Kavix Mouse"}),
                          TCaseName());
+
+// A machine holds many HID devices that are not ours (security keys, other users' devices,
+// autosuspended ones): they are neither opened nor listed, and ours are opened only by a
+// check-out.
+TEST_F(HidrawBackend, OnlyOurIdsAreLookedAtAndNothingIsOpenedBeforeACheckOut) {
+    TFakeHidrawNode& mouse = bed.Add(FakeMouse());
+    TFakeHidDevice key = FakeKeyboard();
+    key.vendorId = 0x1050;
+    key.productId = 0x0407;
+    key.portPath = "9";
+    TFakeHidrawNode& foreign = bed.Add(key);
+    TFakeHidDevice broken = key; // not ours, so its descriptor is never read
+    broken.portPath = "10";
+    broken.descriptor = {0x05, 0x01, 0xA1};
+    TFakeHidrawNode& foreignBroken = bed.Add(broken);
+    THidrawBackend::TOptions options = WithMonitor();
+    options.accept = [](uint16_t vendorId, uint16_t productId) {
+        return vendorId == kVendor && productId == kMouseProduct;
+    };
+    StartController(options);
+
+    ASSERT_EQ(controller->Devices().size(), 1u);
+    EXPECT_EQ(controller->Devices().front()->Attributes().productId, kMouseProduct);
+    // Announced, changed and rescanned, they stay alone.
+    bed.SendAdd(foreign);
+    bed.SendChange(foreignBroken);
+    controller->Enumerate();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller->Devices().size(), 1u);
+
+    // umockdev reports an opening from its own thread, a little later: once the check-out's
+    // shows, any earlier one would have.
+    ASSERT_NE(CheckOut(kMouseProduct), nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return mouse.Openings() > 0; }));
+    EXPECT_EQ(mouse.Openings(), 1);
+    EXPECT_EQ(foreign.Openings(), 0);
+    EXPECT_EQ(foreignBroken.Openings(), 0);
+}
 
 TEST_F(HidrawBackend, NodesWithBadDescriptorsAreSkipped) {
     bed.Add(FakeMouse());
@@ -370,6 +420,36 @@ TEST_F(HidrawBackend, CollectionsShareTheNodeWhileAnyIsCheckedOut) {
 
     controller->CheckIn(vendor);
     EXPECT_EQ(node.OpenCount(), 0);
+}
+
+// One node: the pointer (report 1, 4 data bytes), a vendor collection the reader refuses (a pop
+// without a push), a consumer collection that declares report 1 of the same length, and the
+// mouse model's vendor collection.
+TEST_F(HidrawBackend, AFaultyCollectionLeavesTheOthersAndASharedReportReachesEach) {
+    TFakeHidDevice fake = FakeMouseWithPointer();
+    const TBytes faulty = {0x06, 0x01, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x02,
+                           0xB4, 0x75, 0x08, 0x95, 0x04, 0x81, 0x02, 0xC0};
+    const TBytes consumer = {0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x01, 0x75,
+                             0x08, 0x95, 0x04, 0x09, 0xE9, 0x81, 0x02, 0xC0};
+    const auto vendorStart = fake.descriptor.end() - sizeof kMouseReportDescriptor;
+    fake.descriptor.insert(vendorStart, consumer.begin(), consumer.end());
+    fake.descriptor.insert(fake.descriptor.begin() + 48, faulty.begin(), faulty.end());
+    TFakeHidrawNode& node = bed.Add(fake);
+    StartController();
+
+    ASSERT_EQ(controller->Devices().size(), 3u);
+    EXPECT_EQ(FindCollection(0xFF01), nullptr);
+    ASSERT_NE(FindCollection(0xFF32), nullptr);
+    THidDevice* pointer = CheckOutCollection(0x01);
+    THidDevice* media = CheckOutCollection(0x0C);
+    ASSERT_NE(pointer, nullptr);
+    ASSERT_NE(media, nullptr);
+
+    node.QueueInputReport({0x01, 0x11, 0x22, 0x33, 0x44});
+    ASSERT_TRUE(WaitUntil([&] { return received.size() >= 2; }));
+    EXPECT_EQ(received[0].device, pointer);
+    EXPECT_EQ(received[1].device, media);
+    EXPECT_EQ(received[1].data, (TBytes{0x11, 0x22, 0x33, 0x44}));
 }
 
 TEST_F(HidrawBackend, MovementFloodOnAnotherCollectionLeavesRepliesWhole) {
@@ -486,6 +566,60 @@ TEST_F(HidrawBackend, AddEventForAKnownNodeMakesNoSecondDevice) {
     EXPECT_EQ(controller->Devices().size(), 2u);
 }
 
+// The seat's access rules may come after the node (log-in, "udevadm trigger", a user switch)
+// or go while it stays: udev says so with a change event.
+TEST_F(HidrawBackend, ChangeEventAttachesANodeThatBecameUsableAndDetachesOneThatDidNot) {
+    TFakeHidrawNode& node = bed.Add(FakeMouse());
+    bed.DenyAccess(node);
+    TUnprivileged user(bed);
+    StartController();
+    ASSERT_EQ(controller->Devices().size(), 1u);
+    EXPECT_TRUE(controller->Devices().front()->IsAccessDenied());
+    EXPECT_EQ(CheckOut(kMouseProduct), nullptr);
+
+    // A change that changes nothing makes no new device.
+    bed.SendChange(node);
+    EXPECT_FALSE(WaitUntil([&] { return changes > 1; }, 300));
+
+    user.AsRoot([&] { bed.DenyAccess(node, false); });
+    bed.SendChange(node);
+    ASSERT_TRUE(WaitForChange());
+    ASSERT_EQ(controller->Devices().size(), 1u);
+    EXPECT_FALSE(controller->Devices().front()->IsAccessDenied());
+    THidDevice* mouse = CheckOut(kMouseProduct);
+    ASSERT_NE(mouse, nullptr);
+
+    // Rights taken away: the class's device leaves, and what stays is a node without access.
+    user.AsRoot([&] { bed.DenyAccess(node); });
+    bed.SendChange(node);
+    ASSERT_TRUE(WaitForChange());
+    EXPECT_FALSE(mouse->IsPluggedIn());
+    EXPECT_EQ(node.OpenCount(), 0);
+    controller->CheckIn(mouse);
+    ASSERT_EQ(controller->Devices().size(), 1u);
+    EXPECT_TRUE(controller->Devices().front()->IsAccessDenied());
+}
+
+// Without udev there are no change events: the rescan looks again at a node it keeps as "no
+// access".
+TEST_F(HidrawBackend, WithoutUdevTheRescanRechecksANodeWithoutAccess) {
+    TFakeHidrawNode& node = bed.Add(FakeMouse());
+    bed.DenyAccess(node);
+    TUnprivileged user(bed);
+    THidrawBackend::TOptions options;
+    options.watch = THidrawBackend::TWatch::Rescan;
+    options.rescanIntervalMs = 20;
+    StartController(options);
+    ASSERT_EQ(controller->Devices().size(), 1u);
+    EXPECT_TRUE(controller->Devices().front()->IsAccessDenied());
+
+    user.AsRoot([&] { bed.DenyAccess(node, false); });
+    ASSERT_TRUE(WaitForChange());
+    ASSERT_EQ(controller->Devices().size(), 1u);
+    EXPECT_FALSE(controller->Devices().front()->IsAccessDenied());
+    EXPECT_NE(CheckOut(kMouseProduct), nullptr);
+}
+
 TEST_F(HidrawBackend, WithoutUdevTimedRescansFindPlugAndUnplug) {
     THidrawBackend::TOptions options;
     options.watch = THidrawBackend::TWatch::Rescan;
@@ -518,8 +652,7 @@ TEST_F(HidrawBackend, RescanFindsChangesThatCameWithoutEvents) {
 TEST_F(HidrawBackend, NodeIsOpenOnlyWhileCheckedOut) {
     TFakeHidrawNode& node = bed.Add(FakeMouse());
     StartController();
-    // Enumeration opens the node briefly to ask for its ids, then lets go.
-    EXPECT_EQ(node.OpenCount(), 0);
+    EXPECT_EQ(node.Openings(), 0) << "enumeration asks udev, not the node";
 
     THidDevice* mouse = CheckOut(kMouseProduct);
     ASSERT_NE(mouse, nullptr);

@@ -61,6 +61,11 @@ TFakeHidrawNode::TFakeHidrawNode(const TFakeHidDevice& fake, std::string devNode
     g_signal_connect(handler, "handle-ioctl", G_CALLBACK(&TFakeHidrawNode::OnIoctl), this);
     g_signal_connect(handler, "handle-read", G_CALLBACK(&TFakeHidrawNode::OnRead), this);
     g_signal_connect(handler, "handle-write", G_CALLBACK(&TFakeHidrawNode::OnWrite), this);
+    g_signal_connect(handler, "client-connected", G_CALLBACK(&TFakeHidrawNode::OnConnected), this);
+}
+
+void TFakeHidrawNode::OnConnected(UMockdevIoctlBase*, UMockdevIoctlClient*, void* self) {
+    ++static_cast<TFakeHidrawNode*>(self)->openings;
 }
 
 TFakeHidrawNode::~TFakeHidrawNode() {
@@ -271,7 +276,10 @@ TFakeHidrawNode& THidrawTestbed::Add(const TFakeHidDevice& fake) {
     const std::string hidId = fake.hidId.empty()
                                   ? "0003:" + Hex8(fake.vendorId) + ":" + Hex8(fake.productId)
                                   : fake.hidId;
-    std::vector<const char*> hidProperties = {"HID_ID", hidId.c_str()};
+    std::vector<const char*> hidProperties;
+    if (fake.withHidId) {
+        hidProperties.insert(hidProperties.end(), {"HID_ID", hidId.c_str()});
+    }
     if (!fake.kernelName.empty()) {
         hidProperties.insert(hidProperties.end(), {"HID_NAME", fake.kernelName.c_str()});
     }
@@ -313,6 +321,10 @@ void THidrawTestbed::SendAdd(const TFakeHidrawNode& node) {
     umockdev_testbed_uevent(testbed, node.sysPath.c_str(), "add");
 }
 
+void THidrawTestbed::SendChange(const TFakeHidrawNode& node) {
+    umockdev_testbed_uevent(testbed, node.sysPath.c_str(), "change");
+}
+
 void THidrawTestbed::Unplug(const TFakeHidrawNode& node) {
     umockdev_testbed_uevent(testbed, node.sysPath.c_str(), "remove");
     RemoveSilently(node);
@@ -332,8 +344,9 @@ void THidrawTestbed::DenyAccess(const TFakeHidrawNode& node, bool deny) {
 
 void THidrawTestbed::OpenToOtherUsers() {
     // The folders are open to all already; the sockets that carry the nodes' ioctls, reads
-    // and writes must be writable as well.
-    ::chmod(rootDir.c_str(), 0755);
+    // and writes must be writable as well, and so must the top folder, where a udev monitor
+    // made by that user puts its event socket.
+    ::chmod(rootDir.c_str(), 0777);
     std::error_code error;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(rootDir, error)) {
         if (entry.is_socket(error)) {

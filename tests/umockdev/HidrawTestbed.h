@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -29,6 +30,7 @@ struct TFakeHidDevice {
     bool answersRawInfo = true;
     // The HID device's HID_ID, "<bus>:<vendor>:<product>"; by default the ids above.
     std::string hidId;
+    bool withHidId = true; // false: the HID device has no HID_ID at all
 };
 
 // The emulated side of one hidraw node. umockdev runs the handlers on its own worker thread;
@@ -57,6 +59,8 @@ public:
     std::vector<TBytes> Features() const;
     // How many descriptors of the node are open in the program right now.
     int OpenCount() const;
+    // How many times the program has opened the node so far.
+    int Openings() const { return openings.load(); }
     // Input reports and errors queued that the program has not read yet.
     size_t PendingReads() const;
 
@@ -70,6 +74,7 @@ private:
     static int OnRead(UMockdevIoctlBase*, UMockdevIoctlClient* client, void* self);
     static int OnWrite(UMockdevIoctlBase*, UMockdevIoctlClient* client, void* self);
     void PushRead(TReadItem item);
+    static void OnConnected(UMockdevIoctlBase*, UMockdevIoctlClient*, void* self);
 
     const TFakeHidDevice fake;
     const std::string devNode;
@@ -86,6 +91,7 @@ private:
     long writeResult = -2; // -2: the whole buffer
     int writeError = 0;
     int featureError = 0;
+    std::atomic<int> openings{0};
 };
 
 // A umockdev test bed holding fake USB HID devices. The program under test sees its sysfs tree,
@@ -101,6 +107,8 @@ public:
     TFakeHidrawNode& Add(const TFakeHidDevice& fake);
     // Announces the node as udev does after a plug-in.
     void SendAdd(const TFakeHidrawNode& node);
+    // Announces a change of the node, as udev does after it applied the access rules again.
+    void SendChange(const TFakeHidrawNode& node);
     // Announces the node's removal, then takes the device out of sysfs.
     void Unplug(const TFakeHidrawNode& node);
     // Takes the device out of sysfs without an event.

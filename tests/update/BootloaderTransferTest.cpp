@@ -19,7 +19,7 @@ protected:
 
 TEST_F(BootloaderTransferTest, FlashesVerifiesAndComesBackWithTheNewVersion) {
     const TFirmwareImage image = KeyboardImage(0x0021);
-    ASSERT_TRUE(transfer->FlashThroughBootloader(*keyboard, image, &progress));
+    ASSERT_TRUE(transfer->FlashThroughBootloader(*keyboard, image, 0x0021, &progress));
     EXPECT_EQ(progress.statuses,
               (std::vector<int>{FirmwareStatus::INITIALISING, FirmwareStatus::WRITING,
                                 FirmwareStatus::VERIFYING, FirmwareStatus::REBOOTING,
@@ -61,7 +61,8 @@ TEST_P(BootloaderReplyFaultTest, FailsTheCommandAndTheAttempt) {
             arm(*this, *boot, *device);
         }
     };
-    EXPECT_TRUE(transfer->FlashThroughBootloader(*keyboard, KeyboardImage(0x0022), &progress));
+    EXPECT_TRUE(
+        transfer->FlashThroughBootloader(*keyboard, KeyboardImage(0x0022), 0x0022, &progress));
     const auto failed =
         std::find(progress.statuses.begin(), progress.statuses.end(), FirmwareStatus::WRITE_FAILED);
     ASSERT_NE(failed, progress.statuses.end()) << GetParam().what;
@@ -90,6 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TReplyFault{"no reply",
                                   [](TransferFixture&, TVirtualBootloader&, TEmulatedHidDevice& d) {
                                       d.SetFault(TEmulatedFault::DropReply);
+                                  }},
+                      TReplyFault{"reply for another command",
+                                  [](TransferFixture&, TVirtualBootloader&, TEmulatedHidDevice& d) {
+                                      d.SetFault(TEmulatedFault::WrongCommandCode);
                                   }}),
     TCaseName());
 
@@ -122,7 +127,7 @@ TEST_F(BootloaderTransferTest, VerifyGoesOnAfterADifferenceAndFails) {
     } watch;
     watch.reads = &reads;
     watch.readsAtFailure = &readsAtFailure;
-    EXPECT_TRUE(transfer->FlashThroughBootloader(*keyboard, KeyboardImage(0x0023), &watch));
+    EXPECT_TRUE(transfer->FlashThroughBootloader(*keyboard, KeyboardImage(0x0023), 0x0023, &watch));
     ASSERT_TRUE(watch.Shown(FirmwareStatus::VERIFY_FAILED));
     // Calibration reads come first, then every packet of the region was read before the failure.
     const int packetsPerPass = (0x7000 + MAX_DATA - 1) / MAX_DATA;
@@ -133,7 +138,8 @@ TEST_F(BootloaderTransferTest, VerifyGoesOnAfterADifferenceAndFails) {
 TEST_F(BootloaderTransferTest, UnplugDuringWriteEndsTheUpdateAndALaterFlashSucceeds) {
     // Past entering and calibration (about a hundred packets) and the erase, into the writes.
     bootloaderDevice->SetFault(TEmulatedFault::UnplugDuringTransfer, 250);
-    EXPECT_FALSE(transfer->FlashThroughBootloader(*keyboard, KeyboardImage(0x0024), &progress));
+    EXPECT_FALSE(
+        transfer->FlashThroughBootloader(*keyboard, KeyboardImage(0x0024), 0x0024, &progress));
     EXPECT_EQ(progress.statuses.back(), FirmwareStatus::WRITE_FAILED);
     // One attempt only: entering happened once.
     EXPECT_EQ(
@@ -143,24 +149,118 @@ TEST_F(BootloaderTransferTest, UnplugDuringWriteEndsTheUpdateAndALaterFlashSucce
     // The half-written image boots into the bootloader only.
     PlugBootloader();
     progress.statuses.clear();
-    EXPECT_TRUE(transfer->FlashThroughBootloader(*keyboard, KeyboardImage(0x0024), &progress));
+    EXPECT_TRUE(
+        transfer->FlashThroughBootloader(*keyboard, KeyboardImage(0x0024), 0x0024, &progress));
     EXPECT_EQ(progress.statuses.back(), FirmwareStatus::SUCCEEDED);
     EXPECT_EQ(keyboard->firmwareVersion, 0x0024);
 }
 
 TEST_F(BootloaderTransferTest, RefusedUnlockFailsTheAttemptAndTheNextEnters) {
     bootloader->refuseUnlock = 3;
-    EXPECT_TRUE(transfer->FlashThroughBootloader(*keyboard, KeyboardImage(0x0025), &progress));
+    EXPECT_TRUE(
+        transfer->FlashThroughBootloader(*keyboard, KeyboardImage(0x0025), 0x0025, &progress));
     EXPECT_EQ(progress.statuses[1], FirmwareStatus::INIT_FAILED);
     EXPECT_EQ(progress.statuses.back(), FirmwareStatus::SUCCEEDED);
 }
 
 TEST_F(BootloaderTransferTest, WithoutBootloaderInterfaceNothingStarts) {
     Unplug(bootloaderDevice);
-    EXPECT_FALSE(transfer->FlashThroughBootloader(*keyboard, KeyboardImage(0x0026), &progress));
+    EXPECT_FALSE(
+        transfer->FlashThroughBootloader(*keyboard, KeyboardImage(0x0026), 0x0026, &progress));
     EXPECT_EQ(progress.statuses, std::vector<int>{FirmwareStatus::INIT_FAILED});
     EXPECT_TRUE(keyboardFirmware->intact);
 }
+
+// Images the keyboard could never run as given are refused before the bootloader is touched.
+TEST_F(BootloaderTransferTest, RefusesBeforeSendingAnImageItCannotWriteOrSupport) {
+    struct TCase {
+        const char* what;
+        uint16_t version;
+        int outsideByte; // a byte other than 0xFF there, or -1
+    };
+    for (const TCase& c : {TCase{"data after the region", 0x0021, 0xF000},
+                           TCase{"data before the region", 0x0021, 0x7FFF},
+                           TCase{"version past the model's range", 0x0105, -1}}) {
+        TFirmwareImage image = KeyboardImage(c.version);
+        if (c.outsideByte >= 0) {
+            image.bytes[static_cast<size_t>(c.outsideByte)] = 0x00;
+        }
+        progress.statuses.clear();
+        const int taken = bootloader->packetsTaken;
+        EXPECT_FALSE(transfer->FlashThroughBootloader(*keyboard, image, c.version, &progress));
+        EXPECT_EQ(progress.statuses, std::vector<int>{FirmwareStatus::FILE_ERROR}) << c.what;
+        EXPECT_EQ(bootloader->packetsTaken, taken) << c.what;
+        EXPECT_TRUE(keyboardFirmware->intact) << c.what;
+    }
+}
+
+TEST_F(BootloaderTransferTest, AnotherVersionAfterTheRestartIsAFailure) {
+    // The image says 0.21; the user confirmed 0.22.
+    EXPECT_FALSE(
+        transfer->FlashThroughBootloader(*keyboard, KeyboardImage(0x0021), 0x0022, &progress));
+    EXPECT_EQ(progress.statuses.back(), FirmwareStatus::WRONG_VERSION);
+    EXPECT_FALSE(progress.Shown(FirmwareStatus::SUCCEEDED));
+}
+
+TEST_F(BootloaderTransferTest, BootloaderThatHangsEndsTheUpdateInBoundedTime) {
+    TFakeTick tick(1000, 1);
+    // Past the entry, the calibration and a few erase blocks.
+    bootloader->hangAfter = 50;
+    const uint32_t start = tick.now;
+    EXPECT_FALSE(
+        transfer->FlashThroughBootloader(*keyboard, KeyboardImage(0x0027), 0x0027, &progress));
+    EXPECT_FALSE(progress.Shown(FirmwareStatus::SUCCEEDED));
+    // Five attempts of one missed reply each, not one per packet of the image.
+    EXPECT_LT(transfer->PacketsSent(), 200);
+    EXPECT_LT(tick.now - start, 10u * transfer->replyTimeoutMs * 5);
+}
+
+// A power cut in any phase: the keyboard comes back as its bootloader alone (or, after the
+// restart command, running the image), is seen as needing firmware, and takes the image again.
+struct TPowerCut {
+    const char* what;
+    uint8_t command;
+    int nth; // the packet of that command after which the power goes
+};
+void PrintTo(const TPowerCut& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class BootloaderPowerCutTest : public BootloaderTransferTest,
+                               public ::testing::WithParamInterface<TPowerCut> {};
+
+TEST_P(BootloaderPowerCutTest, TheKeyboardCanBeFlashedAgain) {
+    const TPowerCut& c = GetParam();
+    int seen = 0;
+    CutPowerWhen([&](const uint8_t* report, size_t size) {
+        return size > 1 && report[0] == REPORT_ID && report[1] == c.command && ++seen == c.nth;
+    });
+    transfer->FlashThroughBootloader(*keyboard, KeyboardImage(0x0031), 0x0031, &progress);
+    controller.OnTrace = nullptr;
+    PowerCycleKeyboard();
+    if (c.command != CMD_RESTART) {
+        EXPECT_FALSE(keyboard->IsPresent()) << c.what;
+        EXPECT_NE(FindDeviceNeedingFirmware(controller, *keyboard), nullptr) << c.what;
+    }
+    if (!keyboard->IsPresent()) {
+        progress.statuses.clear();
+        EXPECT_TRUE(
+            transfer->FlashThroughBootloader(*keyboard, KeyboardImage(0x0031), 0x0031, &progress))
+            << c.what;
+        EXPECT_EQ(progress.statuses.back(), FirmwareStatus::SUCCEEDED) << c.what;
+    }
+    ASSERT_TRUE(keyboard->IsPresent()) << c.what;
+    EXPECT_EQ(keyboard->firmwareVersion, 0x0031) << c.what;
+    EXPECT_EQ(FindDeviceNeedingFirmware(controller, *keyboard), nullptr);
+}
+
+// Calibration reads come before the erase; the verify's reads after the writes.
+INSTANTIATE_TEST_SUITE_P(Cases, BootloaderPowerCutTest,
+                         ::testing::Values(TPowerCut{"erase", CMD_ERASE, 3},
+                                           TPowerCut{"write", CMD_WRITE, 200},
+                                           TPowerCut{"verify", CMD_READ, 300},
+                                           TPowerCut{"restart", CMD_RESTART, 1}),
+                         TCaseName());
 
 TEST(DeviceSecretsTest, HostAndEmulatedDevicesAgree) {
     EXPECT_EQ(std::memcmp(DeviceSecrets::BOOTLOADER_ENTRY, TVirtualBootloader::ENTRY,

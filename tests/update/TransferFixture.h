@@ -9,6 +9,7 @@
 #include "update/FirmwareTransfer.h"
 
 #include <QDir>
+#include <QMetaObject>
 
 namespace kavix::test {
 
@@ -87,6 +88,47 @@ protected:
             keyboardInterface->RequestReplug();
         };
         bootloaderDevice = Plug(std::move(model));
+    }
+
+    // Power off and on: every interface of the device leaves the bus, and the device comes back
+    // from the firmware it stored, as its command interface when the image is whole and as its
+    // bootloader or programming interface otherwise.
+    void PowerCycleKeyboard() {
+        for (const char* name : {"QK408RB", "QK408RB-bootloader"}) {
+            while (TEmulatedHidDevice* d = backend->Find(QLatin1String(name))) {
+                Unplug(d);
+            }
+        }
+        PlugKeyboard();
+    }
+    void PowerCycleMouse() {
+        while (TEmulatedHidDevice* d = backend->Find(QStringLiteral("PV21HK5"))) {
+            Unplug(d);
+        }
+        Plug(std::make_unique<TVirtualMouse>());
+    }
+    // Cuts the power once the output report that `when` picks has been sent: the device leaves
+    // the bus (from the event loop, as a real unplug arrives) and stays away until a power
+    // cycle.
+    void CutPowerWhen(std::function<bool(const uint8_t* report, size_t size)> when) {
+        controller.OnTrace = [this, when = std::move(when),
+                              cut = false](THidDevice*, char direction, const uint8_t* report,
+                                           size_t size) mutable {
+            if (cut || direction != 'o' || !when(report, size)) {
+                return;
+            }
+            cut = true;
+            QMetaObject::invokeMethod(
+                backend,
+                [this] {
+                    for (const char* name : {"QK408RB", "QK408RB-bootloader", "PV21HK5"}) {
+                        while (TEmulatedHidDevice* d = backend->Find(QLatin1String(name))) {
+                            backend->Unplug(d);
+                        }
+                    }
+                },
+                Qt::QueuedConnection);
+        };
     }
 
     // A keyboard image of the given version with a whole header.

@@ -1,20 +1,23 @@
 // The firmware update flow of the host services: choose a file for a model, check it, confirm,
 // and run the transfer with its status and progress in a skin.
 #include "app/bridges/UpdateWindowShell.h"
+#include "app/texts/StringTables.h"
 #include "app/window/HostServices.h"
 #include "app/window/MainWindow.h"
 #include "device/ClassDevice.h"
 #include "skin/GuiUtility.h"
 #include "update/FirmwareCheck.h"
+#include "update/UpdateRecord.h"
 #include "util/Utility.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QLineEdit>
 
 namespace kavix {
 namespace {
 
 constexpr int TEXT_FIRMWARE_FILE_ERROR = 253;
-constexpr int TEXT_CONFIRM_UPDATE = 254;
 const QString kMessageSkin = QStringLiteral("skin_message.ini");
 
 // The transfer's progress, shown through the progress services on their target.
@@ -69,19 +72,42 @@ int THostServices::UpdateFirmware(TClassDevice* device, QLineEdit* fileEdit,
     const QString caption = GetText(device->GetNameStringIndex());
     if (result == 1) {
         ShowMessageBox(kMessageSkin, GetText(TEXT_FIRMWARE_FILE_ERROR), caption);
-    } else if (result == 0 &&
-               ShowMessageBox(kMessageSkin,
-                              GetText(TEXT_CONFIRM_UPDATE) +
-                                  QStringLiteral("\n\n(FW: %1)").arg(FormatVersion(*version)),
-                              caption) == 1) {
-        main.setEnabled(false);
-        main.firmwareUpdateRunning = true;
-        SetProgressTarget(skin, stateElement, progressElement);
-        THostProgress progressShown(*this);
-        RunFirmwareTransfer(main.Core().Firmware(), *device, image, &progressShown);
-        ClearProgressTarget();
-        main.firmwareUpdateRunning = false;
-        main.setEnabled(true);
+    } else if (result == 0) {
+        const int32_t before = device->IsPresent() ? device->firmwareVersion : -1;
+        const auto text = [this](int index) {
+            return GetText(index);
+        };
+        if (ShowMessageBox(kMessageSkin, ConfirmationText(text, *version, before), caption) == 1) {
+            main.setEnabled(false);
+            main.firmwareUpdateRunning = true;
+            SetProgressTarget(skin, stateElement, progressElement);
+            THostProgress progressShown(*this);
+            TFirmwareTransfer& transfer = main.Core().Firmware();
+            const bool ok = RunFirmwareTransfer(transfer, *device, image, *version, &progressShown);
+            ClearProgressTarget();
+            main.firmwareUpdateRunning = false;
+            main.setEnabled(true);
+            // The log keeps the outcome in English, whatever the window's language.
+            const QString log = UpdateLogPath(main.Core().Folders().dataFolder);
+            const int status = transfer.LastStatus();
+            const bool logged = AppendUpdateLog(
+                log, {QDateTime::currentDateTimeUtc(), device->GetModelCode(), before,
+                      device->IsPresent() ? device->firmwareVersion : -1,
+                      status > 0 ? QString::fromUtf16(TableEngRows()[static_cast<size_t>(status)])
+                                 : QString()});
+            if (!ok && logged) {
+                // The box holds four lines: the home folder is written as "~".
+                QString shown = QDir::toNativeSeparators(log);
+                const QString home = QDir::homePath() + QLatin1Char('/');
+                if (shown.startsWith(home)) {
+                    shown = QStringLiteral("~/") + shown.mid(home.size());
+                }
+                ShowMessageBox(kMessageSkin,
+                               GetText(status) + QLatin1Char('\n') +
+                                   GetText(UpdateText::LOG_MENTION).arg(shown),
+                               caption);
+            }
+        }
     }
     if (fileEdit != nullptr) {
         fileEdit->setEnabled(true);

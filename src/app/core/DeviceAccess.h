@@ -13,6 +13,9 @@ class THidDevice;
 // the class is bound, or no such device is plugged in.
 THidDevice* FindDeniedDevice(TClassDevice& c, const THidController& controller);
 
+// The udev rule's file that gives the user access to the devices.
+inline constexpr char kUdevRuleFile[] = "70-kavix-gaming-driver.rules";
+
 // What the log says about such a device: which node it is, and how to give the user access.
 QString DeniedAccessHint(const QString& modelCode, const QString& path);
 

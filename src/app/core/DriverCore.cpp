@@ -2,10 +2,12 @@
 
 #include "app/core/DeviceAccess.h"
 #include "desktop/DesktopSettings.h"
+#include "desktop/SleepInhibitor.h"
 #include "hid/emulated/EmulatedHidBackend.h"
 #include "hid/hidraw/HidrawBackend.h"
 #include "sim/VirtualBootloader.h"
 #include "sim/VirtualModels.h"
+#include "update/FirmwareCheck.h"
 #include "util/Application.h"
 #include "util/AtomicFile.h"
 #include "util/IniFile.h"
@@ -36,7 +38,11 @@ void RemoveWithCorruptCopy(const QString& path) {
 TDriverCore::TDriverCore(const TOptions& options, QObject* parent)
     : QObject(parent), options(options), macroStore(options.folders.ConfigFolder()) {
     if (options.useHidraw) {
-        controller.AddBackend(std::make_unique<THidrawBackend>());
+        THidrawBackend::TOptions hidraw;
+        hidraw.accept = [this](uint16_t vendorId, uint16_t productId) {
+            return IsOwnDeviceId(vendorId, productId);
+        };
+        controller.AddBackend(std::make_unique<THidrawBackend>(hidraw));
     }
     if (!options.simulate.isEmpty()) {
         auto backend = std::make_unique<TEmulatedHidBackend>();
@@ -69,6 +75,29 @@ TDriverCore::TDriverCore(const TOptions& options, QObject* parent)
     // A class whose device is being flashed stays listed while its device is away.
     context.updatingDevice = [this]() -> const TClassDevice* {
         return firmware ? firmware->UpdatingDevice() : nullptr;
+    };
+    sleepInhibitor = options.sleepInhibitor;
+    if (!sleepInhibitor && options.useHidraw) {
+        sleepInhibitor = CreateLogindInhibitor();
+    }
+    firmware->onUpdateStarted = [this] {
+        if (sleepInhibitor) {
+            sleepInhibitor->Acquire(QStringLiteral("Firmware update in progress"));
+        }
+        if (onFirmwareUpdate) {
+            onFirmwareUpdate(true);
+        }
+    };
+    firmware->onUpdateEnded = [this] {
+        if (sleepInhibitor) {
+            sleepInhibitor->Release();
+        }
+        if (onFirmwareUpdate) {
+            onFirmwareUpdate(false);
+        }
+    };
+    context.needsFirmware = [this](const TClassDevice& c) {
+        return FindDeviceNeedingFirmware(controller, c) != nullptr;
     };
 }
 
@@ -141,6 +170,17 @@ TDeviceChangeResult TDriverCore::HandleDeviceChange() {
             readNow = readNow || (c->IsPresent() && !c->AttachPending());
         } else if (change == -1) {
             result.detached = true;
+        }
+    }
+
+    // A device that comes as its bootloader or programming interface alone is announced like
+    // one that attaches: the window and the tray offer its update.
+    needingFirmware.resize(static_cast<size_t>(registry.Count()), false);
+    for (int i = 0; i < registry.Count(); ++i) {
+        const bool needs = registry.At(i)->NeedsFirmware();
+        if (needs != needingFirmware[static_cast<size_t>(i)]) {
+            (needs ? result.attached : result.detached) = true;
+            needingFirmware[static_cast<size_t>(i)] = needs;
         }
     }
 
@@ -240,6 +280,16 @@ void TDriverCore::RunAttachWork() {
     } else if (onAttachWorkDone) {
         onAttachWorkDone();
     }
+}
+
+bool TDriverCore::IsOwnDeviceId(uint16_t vendorId, uint16_t productId) const {
+    for (const auto& c : registry.Classes()) {
+        if ((vendorId == c->vendorId && productId == c->productId) ||
+            IsFirmwareInterfaceId(*c, vendorId, productId)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void TDriverCore::LogDeniedDevices() {

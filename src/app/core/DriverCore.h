@@ -19,6 +19,7 @@
 namespace kavix {
 
 class TEmulatedHidBackend;
+class TSleepInhibitor;
 
 // What one device-change event did, for the window layer that reacts to it.
 struct TDeviceChangeResult {
@@ -46,6 +47,9 @@ public:
         // is read at once and the others (and work their attach left, TClassDevice::
         // RunAttachWorkLeft) one at a time from the event loop after the change was handled.
         bool deferAttaches = false;
+        // Holds off shutdown and sleep during a firmware update; null: logind's when the
+        // kernel's devices are used, none otherwise.
+        std::shared_ptr<TSleepInhibitor> sleepInhibitor;
     };
 
     explicit TDriverCore(const TOptions& options, QObject* parent = nullptr);
@@ -58,6 +62,10 @@ public:
     // Lets events through and asks the controller to enumerate, which raises the first device
     // change.
     void EnableEvents();
+
+    // Whether the kernel's devices with these ids are the program's: a registered model's, or
+    // one a model's firmware update goes through. The hidraw backend leaves every other alone.
+    bool IsOwnDeviceId(uint16_t vendorId, uint16_t productId) const;
 
     // The controller's events.
     TDeviceChangeResult HandleDeviceChange();
@@ -93,7 +101,14 @@ public:
     TSystemSettings& SystemSettings() { return *systemSettings; }
     // The firmware transfer, which sees every device change and input report.
     TFirmwareTransfer& Firmware() { return *firmware; }
+    // Replaces what holds off shutdown and sleep during a firmware update (null: nothing).
+    void SetSleepInhibitor(std::shared_ptr<TSleepInhibitor> inhibitor) {
+        sleepInhibitor = std::move(inhibitor);
+    }
 
+    // Called with true when a firmware transfer is about to touch a device and with false once
+    // it has ended (the shell defers close requests in between).
+    std::function<void(bool running)> onFirmwareUpdate;
     // Called after every handled device change (the window layer hooks in here).
     std::function<void(const TDeviceChangeResult&)> onDeviceChangeHandled;
     // Called when the attach work left by device changes is done.
@@ -114,6 +129,8 @@ private:
     std::unique_ptr<TSystemSettings> systemSettings;
     TDeviceContext context;
     std::unique_ptr<TFirmwareTransfer> firmware;
+    std::shared_ptr<TSleepInhibitor> sleepInhibitor;
+    std::vector<bool> needingFirmware; // by registry index, as the last device change left it
     bool attachWorkScheduled = false;
     bool attachWorkRunning = false;
 };

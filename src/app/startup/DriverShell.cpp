@@ -5,12 +5,16 @@
 #include "app/startup/Screenshot.h"
 #include "app/startup/StartupMessage.h"
 #include "app/window/MainWindow.h"
+#include "app/window/TrayIcon.h"
 #include "skin/SkinPrefetch.h"
 #include "util/Application.h"
+#include "util/AtomicFile.h"
 #include "util/Process.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QMetaObject>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -20,6 +24,8 @@ namespace kavix {
 namespace {
 
 constexpr int kDestroyWaitMs = 5000;
+// How long a Destroy copy waits for a running copy's firmware update to end.
+constexpr uint32_t kDestroyUpdateWaitMs = 30 * 60 * 1000;
 constexpr int kShowRequestPauseMs = 200;
 
 } // namespace
@@ -96,6 +102,9 @@ TDriverShell::TStartResult TDriverShell::Start() {
     coreOptions.deferAttaches = WindowsWanted();
     core = std::make_unique<TDriverCore>(coreOptions);
     core->state = InitialAppState(switches);
+    core->onFirmwareUpdate = [this](bool running) {
+        OnFirmwareUpdate(running);
+    };
     if (cl.trace) {
         EnableTrace(core->Controller());
     }
@@ -252,10 +261,47 @@ bool TDriverShell::DestroyRunningCopy() {
     if (!copy.found) {
         return false;
     }
-    if (copy.pid > 0 && copy.pid != ::getpid() && WaitForProcessEnd(copy.pid, kDestroyWaitMs)) {
+    if (copy.pid <= 0 || copy.pid == ::getpid()) {
+        return true;
+    }
+    bool running = WaitForProcessEnd(copy.pid, kDestroyWaitMs);
+    // A copy in the middle of a firmware update answers once the update is over; ending it
+    // now could leave the device unusable.
+    for (uint32_t waited = 0; running && waited < kDestroyUpdateWaitMs; waited += kDestroyWaitMs) {
+        QFile marker(UpdateMarkerPath());
+        if (!marker.open(QIODevice::ReadOnly) ||
+            marker.read(32).trimmed().toLongLong() != static_cast<qint64>(copy.pid)) {
+            break;
+        }
+        running = WaitForProcessEnd(copy.pid, kDestroyWaitMs);
+    }
+    if (running) {
         TerminateProcess(copy.pid);
     }
     return true;
+}
+
+QString TDriverShell::UpdateMarkerPath() const {
+    const QString folder = options.instanceFolder.isEmpty() ? TSingleInstance::DefaultFolder()
+                                                            : options.instanceFolder;
+    return QDir(folder).filePath(QStringLiteral("firmware-update"));
+}
+
+void TDriverShell::OnFirmwareUpdate(bool running) {
+    if (window) {
+        window->Tray().SetExitEnabled(!running);
+    }
+    if (running) {
+        WriteFileAtomic(UpdateMarkerPath(), QByteArray::number(static_cast<qint64>(::getpid())));
+        return;
+    }
+    QFile::remove(UpdateMarkerPath());
+    if (exitAfterUpdate) {
+        exitAfterUpdate = false;
+        // From the event loop, once the update flow has returned.
+        QMetaObject::invokeMethod(
+            this, [this] { Exit(); }, Qt::QueuedConnection);
+    }
 }
 
 void TDriverShell::OnPeerMessage(TInstanceAction action) {
@@ -300,6 +346,10 @@ void TDriverShell::OnPeerMessage(TInstanceAction action) {
 }
 
 void TDriverShell::Exit() {
+    if (core && core->Firmware().Running()) {
+        exitAfterUpdate = true;
+        return;
+    }
     if (core) {
         core->state.exitMark = true;
         if (window) {

@@ -64,6 +64,10 @@ private:
     // no copy answers.
     bool ReachRunningCopy(const TStartSwitches& switches);
     bool DestroyRunningCopy();
+    // While a firmware update runs: the marker that tells a Destroy copy to wait, the tray's
+    // Exit disabled; a close request that came meanwhile is answered once it has ended.
+    void OnFirmwareUpdate(bool running);
+    QString UpdateMarkerPath() const;
     bool WindowsWanted() const;
     bool BuildWindows();
     void OnDeviceChangeHandled(const TDeviceChangeResult& result);
@@ -86,8 +90,9 @@ private:
     bool shutDown = false;
     bool startsCopy = false;
     bool startupFinished = false;
-    bool closeRequested = false; // during start-up
-    bool showRequested = false;  // during start-up; shown once it has finished
+    bool closeRequested = false;  // during start-up
+    bool exitAfterUpdate = false; // a close request came during a firmware update
+    bool showRequested = false;   // during start-up; shown once it has finished
 };
 
 } // namespace kavix

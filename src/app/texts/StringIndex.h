@@ -17,6 +17,11 @@ constexpr int STR_ALL_SETTINGS_LOST = 179;
 constexpr int STR_RESET = 199;
 constexpr int STR_SYNCHRONIZE = 223;
 constexpr int STR_FIRMWARE_REQUIRED = 224;
-constexpr int STR_PROFILE_FOR_GAME = 272; // "%1 for %2": profile name, game
+// A device of the model is plugged in that this user may not open: the header's line (%1 the
+// node) and its hint (%1 the udev rule's file).
+constexpr int STR_NO_ACCESS = 272;
+constexpr int STR_NO_ACCESS_HINT = 273;
+constexpr int STR_NEEDS_FIRMWARE = 275;
+constexpr int STR_PROFILE_FOR_GAME = 280; // "%1 for %2": profile name, game
 
 } // namespace kavix

@@ -277,7 +277,16 @@ const char16_t* const ROWS[] = {
     u"启动安装程序…",                                                // 269
     u"安装程序已启动。",                                             // 270
     u"安装程序启动失败！",                                           // 271
-    u"%1 用于 %2", // 272: a game switch, "PROFILE3 for game.exe"
+    u"无权访问 %1：请重新插入设备，或安装软件包的 udev 规则",        // 272
+    u"此用户无法打开该设备。请安装软件包附带的 udev 规则 %1，\n"
+    u"或将填入设备 ID 的副本放入 /etc/udev/rules.d，然后重新插入设备。", // 273
+    u"设备未运行新固件！",                                               // 274
+    u"需要固件",                                                         // 275
+    u"(FW: %1，已安装：%2)",                                             // 276
+    u"(FW: %1，比已安装的 %2 旧)",                                       // 277
+    u"(FW: %1，即已安装的版本)",                                         // 278
+    u"结果已记录在 %1 中。",                                             // 279
+    u"%1 用于 %2", // 280: a game switch, "PROFILE3 for game.exe"
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

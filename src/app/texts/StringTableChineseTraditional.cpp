@@ -277,7 +277,16 @@ const char16_t* const ROWS[] = {
     u"啟動安裝程式…",                                                // 269
     u"安裝程式已啟動。",                                             // 270
     u"安裝程式啟動失敗！",                                           // 271
-    u"%1 用於 %2", // 272: a game switch, "PROFILE3 for game.exe"
+    u"無權存取 %1：請重新插入裝置，或安裝套件的 udev 規則",          // 272
+    u"此使用者無法開啟該裝置。請安裝套件隨附的 udev 規則 %1，\n"
+    u"或將填入裝置 ID 的副本放入 /etc/udev/rules.d，然後重新插入裝置。", // 273
+    u"裝置未執行新韌體！",                                               // 274
+    u"需要韌體",                                                         // 275
+    u"(FW: %1，已安裝：%2)",                                             // 276
+    u"(FW: %1，比已安裝的 %2 舊)",                                       // 277
+    u"(FW: %1，即已安裝的版本)",                                         // 278
+    u"結果已記錄於 %1。",                                                // 279
+    u"%1 用於 %2", // 280: a game switch, "PROFILE3 for game.exe"
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

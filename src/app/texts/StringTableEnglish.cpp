@@ -257,7 +257,8 @@ const char16_t* const ROWS[] = {
     u"UPDATE",                                                           // 249
     u"DOWNLOAD",                                                         // 250
     u"Do not power off and plug in the device and keep it online!",      // 251
-    u"Install the new AP, the old AP will be overwritten and reply to the initial settings, "
+    u"Install the new AP, the old AP will be overwritten and reply to the initial "
+    u"settings, "
     u"whether to continue?",                                      // 252
     u"Firmware file error!",                                      // 253
     u"Are you sure to update the firmware?",                      // 254
@@ -278,7 +279,19 @@ const char16_t* const ROWS[] = {
     u"Start the installer…",                                      // 269
     u"Setup starts up.",                                          // 270
     u"Setup failed to start!",                                    // 271
-    u"%1 for %2", // 272: a game switch, "PROFILE3 for game.exe"
+    u"no permission for %1: plug the device in again, or install the package's udev "
+    u"rule", // 272
+    u"This user may not open the device. Install the udev rule %1 that comes with the "
+    u"package,\n"
+    u"or a copy of it with the device's ids in /etc/udev/rules.d, then plug the device "
+    u"in again.",                                 // 273
+    u"The device does not run the new firmware!", // 274
+    u"needs firmware",                            // 275
+    u"(FW: %1, installed: %2)",                   // 276
+    u"(FW: %1, older than %2 installed)",         // 277
+    u"(FW: %1, the version installed)",           // 278
+    u"The outcome was recorded in %1.",           // 279
+    u"%1 for %2",                                 // 280: a game switch, "PROFILE3 for game.exe"
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -128,6 +128,18 @@ bool TMainWindow::Construct() {
     return true;
 }
 
+void TMainWindow::RefreshTrayHint() {
+    QString hint = kAppTitle;
+    for (const auto& c : core.registry.Classes()) {
+        if (c->IsAccessDenied()) {
+            hint = GetText(c->GetNameStringIndex()) + QStringLiteral(": ") +
+                   GetText(STR_NO_ACCESS).arg(c->DeniedPath());
+            break;
+        }
+    }
+    tray->SetHint(hint, true);
+}
+
 void TMainWindow::FinishStartUp() {
     if (IsTerminating() || !core.state.initDone) {
         return;
@@ -370,6 +382,8 @@ void TMainWindow::ShowDeviceList() {
         QString caption = GetText(c->GetNameStringIndex());
         if (c->IsPresent()) {
             caption = c->GetDisplayName();
+        } else if (c->NeedsFirmware()) {
+            caption += QStringLiteral(" (%1)").arg(GetText(STR_NEEDS_FIRMWARE));
         }
         if (caption.isEmpty()) {
             caption = QStringLiteral("Device...%1").arg(j + 1);

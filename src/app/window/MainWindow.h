@@ -60,6 +60,8 @@ public:
     bool SelectPreviousDevice();
     void ShowMainPage(int page) override;
     void RefreshHeader();
+    // The tray's tool tip: the program, or which device this user may not open.
+    void RefreshTrayHint();
     void RefreshPageTabs();
     void RefreshProfileTexts();
     void ChooseProfile(int profile, int index);

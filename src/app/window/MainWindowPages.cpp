@@ -1,5 +1,6 @@
 // The main window's device and page model: which device is current, its header, tabs,
 // profiles and pages.
+#include "app/core/DeviceAccess.h"
 #include "app/texts/StringIndex.h"
 #include "app/window/HostServices.h"
 #include "app/window/MainWindow.h"
@@ -183,7 +184,9 @@ void TMainWindow::RefreshHeader() {
     if (c->firmwareVersion >= 0) {
         version = FormatVersion(static_cast<uint16_t>(c->firmwareVersion));
     }
-    if (!c->IsPresent() && !firmwareUpdateRunning) {
+    if (c->NeedsFirmware() && !firmwareUpdateRunning) {
+        version = GetText(STR_NEEDS_FIRMWARE);
+    } else if (!c->IsPresent() && !firmwareUpdateRunning) {
         version = QStringLiteral("(Virtual Device)");
     }
 
@@ -198,9 +201,23 @@ void TMainWindow::RefreshHeader() {
             .arg(GetFileVersionText(), version,
                  core.state.demoMode ? QStringLiteral("Demo 1.0") : QStringLiteral("Version 1.0")));
     s.SetCaption(QStringLiteral("HW Version"), QStringLiteral("FW: %1").arg(version));
+    // A device of the model that this user may not open: the version line says so, and its
+    // hint and the device name's name the rule that mends it. The line may be cut off in its
+    // place, so the hint starts with the whole of it.
+    QString hint;
+    if (c->IsAccessDenied()) {
+        const QString line = GetText(STR_NO_ACCESS).arg(c->DeniedPath());
+        s.SetCaption(QStringLiteral("SW/FW Version"), line);
+        hint = line + QLatin1Char('\n') +
+               GetText(STR_NO_ACCESS_HINT).arg(QLatin1String(kUdevRuleFile));
+    }
+    for (const char* element : {"SW/FW Version", "Device Caption"}) {
+        s.SetHint(QLatin1String(element), hint, !hint.isEmpty(), false);
+    }
+    RefreshTrayHint();
 
     s.SetEnabled({"Next Device Page", "Prev Device Page", "Device Select Popup"}, available > 1);
-    s.SetEnabled(QStringLiteral("Update Tool"), c->IsPresent());
+    s.SetEnabled(QStringLiteral("Update Tool"), c->IsPresent() || c->NeedsFirmware());
 
     if (const TSkinButton* area = s.FindButton(QStringLiteral("Device Image"))) {
         const QImage picture =

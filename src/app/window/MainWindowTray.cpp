@@ -108,6 +108,12 @@ void TMainWindow::OnDeviceChangeHandled(const TDeviceChangeResult& result) {
         UpdateTrayIcon(-1);
         close();
     }
+    // A device that this user may now open, or no longer, changes what the header and the tray
+    // say about it.
+    if ((result.attached || result.detached) && result.anyAvailable && isVisible()) {
+        RefreshHeader();
+    }
+    RefreshTrayHint();
     if ((result.attached || result.detached) && syncPage && syncPage->IsActive()) {
         uint32_t kinds = 0;
         for (const auto& c : core.registry.Classes()) {

@@ -88,8 +88,13 @@ void TTrayIcon::ChooseConfig() {
     }
 }
 
+void TTrayIcon::SetExitEnabled(bool enabled) {
+    state.exitEnabled = enabled;
+    Sync();
+}
+
 void TTrayIcon::ChooseExit() {
-    if (state.enabled && onExit) {
+    if (state.enabled && state.exitEnabled && onExit) {
         onExit();
     }
 }
@@ -98,6 +103,7 @@ void TTrayIcon::Sync() {
     configAction->setText(state.configCaption);
     configAction->setEnabled(state.configEnabled);
     exitAction->setText(state.exitCaption);
+    exitAction->setEnabled(state.exitEnabled);
     menu->setEnabled(state.enabled);
     if (!desktopIcon) {
         return;

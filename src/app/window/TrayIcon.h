@@ -26,6 +26,7 @@ struct TTrayState {
     bool enabled = true; // false while the program is busy
     bool menuAttached = false;
     bool configEnabled = false;
+    bool exitEnabled = true; // false while a firmware update runs
     bool showHint = false;
     TTrayPicture picture = TTrayPicture::BuiltIn;
     QString hint;
@@ -46,6 +47,7 @@ public:
     void SetEnabled(bool enabled);
     void SetPicture(TTrayPicture picture, const QIcon& icon);
     void SetConfigEnabled(bool enabled);
+    void SetExitEnabled(bool enabled);
     void SetCaptions(const QString& config, const QString& exit);
     // Gives the icon its menu; until then a right click shows nothing.
     void AttachMenu();

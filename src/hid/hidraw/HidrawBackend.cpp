@@ -2,7 +2,6 @@
 
 #include "hid/hidraw/HidrawDevice.h"
 #include "hid/hidraw/HidrawNode.h"
-#include "hid/hidraw/HidrawProbe.h"
 
 #include <QLoggingCategory>
 #include <QSocketNotifier>
@@ -112,12 +111,18 @@ void THidrawBackend::Rescan() {
     std::erase_if(rejected, [&](const QString& sysPath) { return present.count(sysPath) == 0; });
 
     for (const QString& sysPath : present) {
-        if (nodes.count(sysPath) != 0 || rejected.count(sysPath) != 0) {
+        const auto known = nodes.find(sysPath);
+        // Without a change event, a node this user may not open is the one whose rights may
+        // have come meanwhile.
+        const bool recheck = known != nodes.end() && known->second.accessDenied;
+        if ((known != nodes.end() && !recheck) || rejected.count(sysPath) != 0) {
             continue;
         }
         TUdevDevicePtr node(
             udev_device_new_from_syspath(udevContext.get(), sysPath.toUtf8().constData()));
-        if (node) {
+        if (node && recheck) {
+            Recheck(node.get());
+        } else if (node) {
             Add(node.get());
         }
     }
@@ -143,30 +148,64 @@ void THidrawBackend::ReceiveEvents() {
         } else if (std::strcmp(action, "remove") == 0) {
             rejected.erase(sysPath);
             Remove(sysPath);
+        } else if (std::strcmp(action, "change") == 0) {
+            // Access rules applied after the node appeared (log-in, "udevadm trigger", a user
+            // switch) come as a change.
+            rejected.erase(sysPath);
+            Recheck(node.get());
         }
     }
 }
 
 void THidrawBackend::Add(udev_device* udevNode) {
-    auto info = ProbeHidrawNode(udevNode);
-    if (!info || info->descriptor.collections.empty()) {
-        const char* sysPath = udev_device_get_syspath(udevNode);
-        qWarning("Ignoring HID device %s: its report descriptor is missing, malformed or empty",
-                 sysPath ? sysPath : "?");
-        if (sysPath) {
-            rejected.insert(QString::fromUtf8(sysPath));
-        }
+    const THidrawProbe probe = ProbeHidrawNode(udevNode, options.accept);
+    if (probe.outcome == THidrawProbe::TOutcome::Usable) {
+        Install(probe.info);
         return;
     }
+    const char* sysPath = udev_device_get_syspath(udevNode);
+    if (probe.outcome == THidrawProbe::TOutcome::BadDescriptor) {
+        qWarning("Ignoring HID device %s: its report descriptor is missing, malformed or empty",
+                 sysPath ? sysPath : "?");
+    }
+    if (sysPath) {
+        rejected.insert(QString::fromUtf8(sysPath));
+    }
+}
+
+void THidrawBackend::Recheck(udev_device* udevNode) {
+    const QString sysPath = QString::fromUtf8(udev_device_get_syspath(udevNode));
+    const auto known = nodes.find(sysPath);
+    if (known == nodes.end()) {
+        Add(udevNode);
+        return;
+    }
+    const THidrawProbe probe = ProbeHidrawNode(udevNode, options.accept);
+    if (probe.outcome == THidrawProbe::TOutcome::Usable &&
+        probe.info.accessDenied == known->second.accessDenied) {
+        return;
+    }
+    // A class holding the node lets go of it (it cannot be used now), and a class waiting for
+    // it binds the new one.
+    Remove(sysPath);
+    if (probe.outcome == THidrawProbe::TOutcome::Usable) {
+        Install(probe.info);
+    } else {
+        rejected.insert(sysPath);
+    }
+}
+
+void THidrawBackend::Install(const THidrawNodeInfo& info) {
     TNode entry;
     entry.node = std::make_shared<THidrawNode>(
-        info->devNode.toLocal8Bit(), info->descriptor, sink,
-        [this, sysPath = info->sysPath](THidrawNode*) { Remove(sysPath); });
-    for (size_t c = 0; c < info->descriptor.collections.size(); ++c) {
-        entry.devices.push_back(std::make_shared<THidrawDevice>(*info, c, entry.node));
+        info.devNode.toLocal8Bit(), info.descriptor, sink,
+        [this, sysPath = info.sysPath](THidrawNode*) { Remove(sysPath); });
+    for (size_t c = 0; c < info.descriptor.collections.size(); ++c) {
+        entry.devices.push_back(std::make_shared<THidrawDevice>(info, c, entry.node));
     }
+    entry.accessDenied = info.accessDenied;
     entry.node->SetCollections(entry.devices);
-    const TNode& added = nodes[info->sysPath] = std::move(entry);
+    const TNode& added = nodes[info.sysPath] = std::move(entry);
     for (const auto& device : added.devices) {
         sink->DeviceArrived(device);
     }

@@ -45,7 +45,11 @@ bool THidrawNode::Acquire() {
         fd = ::open(devNode.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             const int error = errno;
-            qWarning("Cannot open %s: %s", devNode.constData(), std::strerror(error));
+            // A node this user may not open is explained once by whoever looks for it; a class
+            // tries again at every device change.
+            if (error != EACCES && error != EPERM) {
+                qWarning("Cannot open %s: %s", devNode.constData(), std::strerror(error));
+            }
             errno = error;
             return false;
         }
@@ -157,15 +161,16 @@ void THidrawNode::ReadReports() {
 }
 
 void THidrawNode::Route(const uint8_t* report, size_t size) {
-    const int index = router.CollectionOf(report, size);
-    if (index == THidReportRouter::kNone || static_cast<size_t>(index) >= collections.size() ||
-        sink == nullptr) {
-        return;
-    }
-    // The receiver may check the collection in and drop it; it stays alive for this report.
-    const std::shared_ptr<THidrawDevice> device = collections[index].lock();
-    if (device && device->IsCheckedOut()) {
-        sink->InputReport(device.get(), report, size);
+    for (const int16_t index : router.CollectionsOf(report, size)) {
+        if (sink == nullptr || static_cast<size_t>(index) >= collections.size()) {
+            return;
+        }
+        // The receiver may check the collection in and drop it; it stays alive for this
+        // report.
+        const std::shared_ptr<THidrawDevice> device = collections[index].lock();
+        if (device && device->IsCheckedOut()) {
+            sink->InputReport(device.get(), report, size);
+        }
     }
 }
 

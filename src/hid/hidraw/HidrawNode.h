@@ -16,8 +16,8 @@ class THidrawDevice;
 
 // One hidraw node: one interface of a USB device, which may hold several top-level collections.
 // The node is open while any of its collections is checked out. It reads every input report as
-// it arrives, hands it to the collection that declares its report id when that collection is
-// checked out, and drops the rest at once, so that a busy collection (mouse movement at
+// it arrives, hands it to the collections the router names for it that are checked out, and
+// drops the rest at once, so that a busy collection (mouse movement at
 // 1000 Hz) never fills the kernel's buffer and pushes out another collection's replies.
 class THidrawNode final : public std::enable_shared_from_this<THidrawNode> {
 public:

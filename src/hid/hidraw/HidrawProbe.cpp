@@ -6,8 +6,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <libudev.h>
-#include <linux/hidraw.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -17,7 +15,6 @@ namespace {
 
 // One byte more than the parser accepts, so that an oversized descriptor is seen as such.
 constexpr size_t kDescriptorReadLimit = 4096 + 1;
-constexpr size_t kRawNameSize = 256;
 
 QString Text(const char* value) {
     return value ? QString::fromUtf8(value).trimmed() : QString();
@@ -55,30 +52,18 @@ std::vector<uint8_t> ReadReportDescriptor(udev_device* node, udev_device* hid) {
     return ReadFileBounded(path, kDescriptorReadLimit);
 }
 
-// Vendor and product, and the kernel's device name, straight from the node. The node is opened
-// for reading and writing, as a check-out does, so a node the user may not use shows here.
-bool QueryNode(const char* devNode, THidAttributes& attributes, QString& rawName,
-               bool& accessDenied) {
-    if (devNode == nullptr) {
+// Vendor and product in hexadecimal, each at most 16 bits.
+bool SetIds(const QString& vendorText, const QString& productText, THidAttributes& attributes) {
+    bool vendorOk = false;
+    bool productOk = false;
+    const uint vendor = vendorText.toUInt(&vendorOk, 16);
+    const uint product = productText.toUInt(&productOk, 16);
+    if (!vendorOk || !productOk || vendor > 0xFFFF || product > 0xFFFF) {
         return false;
     }
-    const int fd = ::open(devNode, O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        accessDenied = errno == EACCES || errno == EPERM;
-        return false;
-    }
-    hidraw_devinfo info{};
-    const bool haveIds = ::ioctl(fd, HIDIOCGRAWINFO, &info) == 0;
-    if (haveIds) {
-        attributes.vendorId = static_cast<uint16_t>(info.vendor);
-        attributes.productId = static_cast<uint16_t>(info.product);
-    }
-    char name[kRawNameSize] = {};
-    if (::ioctl(fd, HIDIOCGRAWNAME(kRawNameSize - 1), name) > 0) {
-        rawName = Text(name);
-    }
-    ::close(fd);
-    return haveIds;
+    attributes.vendorId = static_cast<uint16_t>(vendor);
+    attributes.productId = static_cast<uint16_t>(product);
+    return true;
 }
 
 // HID_ID is "<bus>:<vendor>:<product>" in hexadecimal, such as "0003:0000046D:0000C52B".
@@ -87,19 +72,21 @@ bool IdsFromUevent(udev_device* hid, THidAttributes& attributes) {
         return false;
     }
     const QStringList parts = Text(udev_device_get_property_value(hid, "HID_ID")).split(':');
-    if (parts.size() != 3) {
-        return false;
-    }
-    bool vendorOk = false;
-    bool productOk = false;
-    const uint vendor = parts[1].toUInt(&vendorOk, 16);
-    const uint product = parts[2].toUInt(&productOk, 16);
-    if (!vendorOk || !productOk || vendor > 0xFFFF || product > 0xFFFF) {
-        return false;
-    }
-    attributes.vendorId = static_cast<uint16_t>(vendor);
-    attributes.productId = static_cast<uint16_t>(product);
-    return true;
+    return parts.size() == 3 && SetIds(parts[1], parts[2], attributes);
+}
+
+// idVendor and idProduct of the USB device, four hexadecimal digits each.
+bool IdsFromUsbDevice(udev_device* usb, THidAttributes& attributes) {
+    return usb != nullptr &&
+           SetIds(Text(udev_device_get_sysattr_value(usb, "idVendor")),
+                  Text(udev_device_get_sysattr_value(usb, "idProduct")), attributes);
+}
+
+// Asked of the file's permissions (its mode and access lists, for this process's user), so
+// that the device is not woken and the node not opened before a class wants it. A node that is
+// missing is no matter of rights: the check-out tells.
+bool IsAccessDenied(const char* devNode) {
+    return ::access(devNode, R_OK | W_OK) != 0 && (errno == EACCES || errno == EPERM);
 }
 
 void ReadUsbDevice(udev_device* usb, THidrawNodeInfo& info) {
@@ -129,40 +116,42 @@ void ReadUsbDevice(udev_device* usb, THidrawNodeInfo& info) {
 
 } // namespace
 
-std::optional<THidrawNodeInfo> ProbeHidrawNode(udev_device* node) {
+THidrawProbe ProbeHidrawNode(udev_device* node, const THidIdFilter& accept) {
+    THidrawProbe probe;
     if (node == nullptr || udev_device_get_devnode(node) == nullptr) {
-        return std::nullopt;
+        return probe;
     }
     udev_device* hid = udev_device_get_parent_with_subsystem_devtype(node, "hid", nullptr);
     udev_device* usb = udev_device_get_parent_with_subsystem_devtype(node, "usb", "usb_device");
 
-    const std::vector<uint8_t> descriptor = ReadReportDescriptor(node, hid);
-    auto parsed = ParseReportDescriptor(descriptor.data(), descriptor.size());
-    if (!parsed) {
-        return std::nullopt;
+    THidrawNodeInfo& info = probe.info;
+    if (!IdsFromUevent(hid, info.attributes) && !IdsFromUsbDevice(usb, info.attributes)) {
+        return probe;
+    }
+    if (accept && !accept(info.attributes.vendorId, info.attributes.productId)) {
+        return probe;
     }
 
-    THidrawNodeInfo info;
+    const std::vector<uint8_t> descriptor = ReadReportDescriptor(node, hid);
+    auto parsed = ParseReportDescriptor(descriptor.data(), descriptor.size());
+    if (!parsed || parsed->collections.empty()) {
+        probe.outcome = THidrawProbe::TOutcome::BadDescriptor;
+        return probe;
+    }
     info.sysPath = Text(udev_device_get_syspath(node));
     info.devNode = Text(udev_device_get_devnode(node));
     info.descriptor = std::move(*parsed);
-
-    QString rawName;
-    if (!QueryNode(udev_device_get_devnode(node), info.attributes, rawName, info.accessDenied)) {
-        IdsFromUevent(hid, info.attributes);
-    }
+    info.accessDenied = IsAccessDenied(udev_device_get_devnode(node));
     ReadUsbDevice(usb, info);
 
     // The USB product string is what the device calls itself; the kernel's name puts the
     // manufacturer in front of it, so it only stands in when there is no USB device.
     info.productName = usb ? Text(udev_device_get_sysattr_value(usb, "product")) : QString();
-    if (info.productName.isEmpty()) {
-        info.productName = rawName;
-    }
     if (info.productName.isEmpty() && hid) {
         info.productName = Text(udev_device_get_property_value(hid, "HID_NAME"));
     }
-    return info;
+    probe.outcome = THidrawProbe::TOutcome::Usable;
+    return probe;
 }
 
 } // namespace kavix

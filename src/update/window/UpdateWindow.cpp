@@ -190,7 +190,7 @@ void TUpdateWindow::OnElement(TSkin& skin, TSkinButton& button) {
         }
     } else if (name == QLatin1String("Cancel")) {
         TClassDevice* device = host.CurrentDevice();
-        if (device != nullptr && device->IsPresent()) {
+        if (device != nullptr && (device->IsPresent() || device->NeedsFirmware())) {
             ShowLocalPage();
         } else {
             CloseWindow();

@@ -1,4 +1,4 @@
-#include "app/startup/UnixSignals.h"
+#include "util/UnixSignals.h"
 
 #include <QSocketNotifier>
 #include <csignal>
