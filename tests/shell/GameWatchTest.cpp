@@ -5,6 +5,7 @@
 #include "app/games/ProcessTable.h"
 #include "app/games/ProfileSwitchEvent.h"
 #include "app/window/TrayIcon.h"
+#include "device/ModelDevice.h"
 
 #include <QDir>
 #include <QFile>
@@ -531,6 +532,41 @@ TEST_F(GameSwitchWindowTest, AGameStartSwitchesTheMouseThroughTheGuardedMessage)
     EXPECT_EQ(notices.size(), 1) << "a switch back pops nothing up";
     EXPECT_EQ(window->Tray().State().hint,
               "Kavix Gaming Driver\n" + ProfileName(Mouse()->GetProfileRecord(user, nullptr)));
+}
+
+TEST_F(GameSwitchWindowTest, AGameSwitchLeavesTheWindowsUnconfirmedEditsPending) {
+    Start({.simulate = {"mouse"}});
+    const QString game = "/opt/game/run";
+    char16_t* path = nullptr;
+    Mouse()->GetProfileRecord(3, &path);
+    std::copy_n(game.utf16(), game.size() + 1, path);
+    ClickElement(Main(), "Apply");
+    const int edited = Mouse()->currentProfile;
+    ASSERT_NE(edited, 3);
+    auto* model = dynamic_cast<TModelDevice*>(Mouse());
+    ASSERT_NE(model, nullptr);
+    QFile file(model->ProfileFilePath(edited));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    const uint8_t before = Mouse()->GetProfileRecord(edited, nullptr)[0];
+
+    // An edit without OK, then a game starts.
+    Mouse()->GetProfileRecord(edited, nullptr)[0] = 'X';
+    processes.Start(95, game);
+    window->GameWatch().Scan();
+    Pump();
+    ASSERT_EQ(Mouse()->currentProfile, 3);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), saved) << "the switch saved the unconfirmed edit";
+    file.close();
+    EXPECT_EQ(Mouse()->GetProfileRecord(edited, nullptr)[0], 'X') << "the edit is still pending";
+
+    // CANCEL drops it: the window opens again on the saved profiles.
+    ClickElement(Main(), "Cancel");
+    window->Tray().ChooseConfig();
+    Pump();
+    EXPECT_EQ(Mouse()->GetProfileRecord(edited, nullptr)[0], before);
 }
 
 } // namespace

@@ -83,7 +83,7 @@ public:
     // always, the key blocks that differ from the mirror (all with force). makeStartup: the
     // current profile becomes that profile. A write asked for inside another one's waits is
     // refused. True when every command went through.
-    bool WriteDevice(bool makeStartup, bool force);
+    bool WriteDevice(bool makeStartup, bool force, bool saveProfiles = true);
     // Shows the current profile's settings on the keyboard without storing them; retried after
     // 100 ms while another command runs.
     void Preview();

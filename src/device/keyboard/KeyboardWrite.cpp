@@ -42,7 +42,7 @@ bool TClassDeviceQK408RB::WriteMemory(uint16_t address, int count, const uint8_t
     return true;
 }
 
-bool TClassDeviceQK408RB::WriteDevice(bool makeStartup, bool force) {
+bool TClassDeviceQK408RB::WriteDevice(bool makeStartup, bool force, bool saveProfiles) {
     // The commands' waits run the event loop; a second write started in there would interleave
     // its commands with this one's. It is refused.
     if (writing) {
@@ -111,7 +111,10 @@ bool TClassDeviceQK408RB::WriteDevice(bool makeStartup, bool force) {
         writeNesting = 0;
         Command(KeyboardCommand::STATUS);
     }
-    SaveProfiles(-1);
+    // A game switch writes the device and leaves the window's unconfirmed edits unsaved.
+    if (saveProfiles) {
+        SaveProfiles(-1);
+    }
     previewActive = false;
     if (pageServices != nullptr) {
         pageServices->EndBusy();
@@ -126,7 +129,7 @@ void TClassDeviceQK408RB::ApplySettings(bool byUser) {
         return;
     }
     TClassDevice::ApplySettings(byUser);
-    WriteDevice(true, false);
+    WriteDevice(true, false, byUser);
     RedrawAll();
 }
 
