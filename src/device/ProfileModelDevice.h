@@ -53,6 +53,9 @@ protected:
     static constexpr unsigned ALL_PAGE_PARTS = 0xFF;
     // The pages redraw the parts named.
     virtual void PagesChanged(unsigned parts) = 0;
+    // A profile made new because its file did not exist yet (a first start): the model takes
+    // the desktop's values its profile carries, so that applying the profile changes nothing.
+    virtual void TakeDesktopValues(int /*profile*/) {}
     // After the files were loaded. Without a device the device is taken to hold the start-up
     // profile. A bound device's mirror is what was read from it and written to it, which
     // reading the files does not change: after a failed write it still shows what the device

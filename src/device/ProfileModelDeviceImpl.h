@@ -66,6 +66,9 @@ template <typename TCodec> void TProfileModelDevice<TCodec>::LoadProfiles(int pr
         // A file that is there but fails the checks is the user's data: keep it before it is
         // replaced. When it cannot be kept it stays as it is.
         const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink()) {
+            TakeDesktopValues(p);
+        }
         if ((info.exists() || info.isSymLink()) && !KeepCorruptCopy(path)) {
             return;
         }

@@ -114,6 +114,7 @@ public:
 
 protected:
     void PagesChanged(unsigned parts) override;
+    void TakeDesktopValues(int profile) override;
 
 private:
     void ParseStatus(const uint8_t* data);
@@ -136,6 +137,9 @@ private:
     bool previewBegun = false;
     int appliedRepeatDelay = -1;
     int appliedRepeatRate = -1;
+    // A repeat value was set without saving since the last save: live, not kept.
+    bool delayTriedOut = false;
+    bool rateTriedOut = false;
     // A lighting preview changes the lighting fields of one profile; the backup holds that
     // profile's own settings image and which profile it is, and the preview shown.
     uint8_t lightingBackup[KeyboardMemory::SETTINGS_IMAGE_SIZE]{};

@@ -90,6 +90,7 @@ public:
 
 protected:
     void PagesChanged(unsigned parts) override;
+    void TakeDesktopValues(int profile) override;
 
 private:
     void ParseStatus(const uint8_t* data);

@@ -148,6 +148,33 @@ void TClassDevicePV21HK5::RestoreLightingBackup() {
     }
 }
 
+void TClassDevicePV21HK5::TakeDesktopValues(int profile) {
+    TSystemSettings& system = SystemSettings();
+    if (!system.ReadsTheDesktop() || profile < 0 || profile >= PROFILE_COUNT) {
+        return;
+    }
+    // Values the desktop cannot tell keep the factory's; a value outside the profile's range
+    // is kept as it is, and applying it leaves the desktop alone.
+    TMouseProfileRecord& record = Profile(profile);
+    bool acceleration = false;
+    if (system.GetAcceleration(acceleration)) {
+        record.pointerPrecision = acceleration ? 1 : 0;
+    }
+    int value = 0;
+    if (system.GetPointerSpeed(value)) {
+        WriteLe32(record.pointerSpeed, static_cast<uint32_t>(value));
+    }
+    if (system.GetDoubleClickTime(value)) {
+        WriteLe32(record.doubleClickTime, static_cast<uint32_t>(value));
+    }
+    if (system.GetWheelLines(value)) {
+        record.wheelFullPage = value == WHEEL_FULL_PAGE ? 1 : 0;
+        if (value != WHEEL_FULL_PAGE) {
+            WriteLe32(record.wheelLines, static_cast<uint32_t>(value));
+        }
+    }
+}
+
 void TClassDevicePV21HK5::ApplyPointerSettings(int profile) {
     if (profile < 0 || profile >= PROFILE_COUNT) {
         return;
