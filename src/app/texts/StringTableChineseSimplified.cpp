@@ -286,7 +286,8 @@ const char16_t* const ROWS[] = {
     u"(FW: %1，比已安装的 %2 旧)",                                       // 277
     u"(FW: %1，即已安装的版本)",                                         // 278
     u"结果已记录在 %1 中。",                                             // 279
-    u"%1 用于 %2", // 280: a game switch, "PROFILE3 for game.exe"
+    u"%1 用于 %2",         // 280: a game switch, "PROFILE3 for game.exe"
+    u"桌面没有此项设置。", // 281: the balloon of a control the desktop lacks
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -292,6 +292,7 @@ const char16_t* const ROWS[] = {
     u"(FW: %1, the version installed)",           // 278
     u"The outcome was recorded in %1.",           // 279
     u"%1 for %2",                                 // 280: a game switch, "PROFILE3 for game.exe"
+    u"The desktop has no setting for this.",      // 281: the balloon of a control the desktop lacks
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 
