@@ -111,9 +111,17 @@ bool TKdeSystemSettings::GetAcceleration(bool& on) {
     return true;
 }
 
+void TKdeSystemSettings::SetPointerDevice(int vendor, int product) {
+    if (live) {
+        live->SetPointerDevice(vendor, product);
+    }
+}
+
 bool TKdeSystemSettings::SetAcceleration(bool on) {
-    return WritePointer(kFlatKey, on ? QStringLiteral("false") : QStringLiteral("true"),
-                        kDeviceProfileKey, on ? kAdaptiveProfile : kFlatProfile);
+    const bool written =
+        WritePointer(kFlatKey, on ? QStringLiteral("false") : QStringLiteral("true"),
+                     kDeviceProfileKey, on ? kAdaptiveProfile : kFlatProfile);
+    return (!live || live->SetAcceleration(on)) && written;
 }
 
 bool TKdeSystemSettings::GetPointerSpeed(int& speed) {
@@ -128,7 +136,8 @@ bool TKdeSystemSettings::SetPointerSpeed(int speed) {
         return false;
     }
     const QString value = Number(kLibinputSpeeds[speed - 1]);
-    return WritePointer(kSpeedKey, value, kDeviceSpeedKey, value.toLatin1());
+    const bool written = WritePointer(kSpeedKey, value, kDeviceSpeedKey, value.toLatin1());
+    return (!live || live->SetPointerSpeed(speed)) && written;
 }
 
 bool TKdeSystemSettings::GetDoubleClickTime(int& milliseconds) {
@@ -166,14 +175,15 @@ bool TKdeSystemSettings::GetRepeatDelay(int& delay) {
     return true;
 }
 
-bool TKdeSystemSettings::SetRepeatDelay(int delay, bool /*save*/) {
+bool TKdeSystemSettings::SetRepeatDelay(int delay, bool save) {
     if (!IsRepeatDelay(delay)) {
         return false;
     }
-    return input.WriteString(QLatin1String(kKeyboard), QLatin1String(kRepeatKey),
-                             QStringLiteral("repeat")) &&
-           Write(input, kKeyboard, kDelayKey, QString::number(kRepeatDelaysMs[delay]),
-                 TChange::Keyboard);
+    const bool written = input.WriteString(QLatin1String(kKeyboard), QLatin1String(kRepeatKey),
+                                           QStringLiteral("repeat")) &&
+                         Write(input, kKeyboard, kDelayKey, QString::number(kRepeatDelaysMs[delay]),
+                               TChange::Keyboard);
+    return (!live || live->SetRepeatDelay(delay, save)) && written;
 }
 
 bool TKdeSystemSettings::GetRepeatRate(int& rate) {
@@ -184,14 +194,16 @@ bool TKdeSystemSettings::GetRepeatRate(int& rate) {
     return true;
 }
 
-bool TKdeSystemSettings::SetRepeatRate(int rate, bool /*save*/) {
+bool TKdeSystemSettings::SetRepeatRate(int rate, bool save) {
     if (!IsRepeatRate(rate)) {
         return false;
     }
     const double perSecond = 1000.0 / kRepeatIntervalsMs[rate];
-    return input.WriteString(QLatin1String(kKeyboard), QLatin1String(kRepeatKey),
-                             QStringLiteral("repeat")) &&
-           Write(input, kKeyboard, kRateKey, QString::number(perSecond, 'f', 2), TChange::Keyboard);
+    const bool written =
+        input.WriteString(QLatin1String(kKeyboard), QLatin1String(kRepeatKey),
+                          QStringLiteral("repeat")) &&
+        Write(input, kKeyboard, kRateKey, QString::number(perSecond, 'f', 2), TChange::Keyboard);
+    return (!live || live->SetRepeatRate(rate, save)) && written;
 }
 
 } // namespace kavix

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace kavix {
 
@@ -34,8 +35,14 @@ public:
     bool GetRepeatRate(int& rate) override;
     bool SetRepeatRate(int rate, bool /*save*/) override;
 
+    void SetPointerDevice(int vendor, int product) override;
+
     // Announces a change; by default on the session bus. Tests record it instead.
     std::function<void(TChange)> announce;
+    // In a Plasma session on X11 the [Mouse] and [Keyboard] keys take effect only at the next
+    // log-in: the X server's own settings (TX11SystemSettings) apply the pointer and repeat
+    // changes at once as well.
+    std::unique_ptr<TSystemSettings> live;
 
 private:
     bool Write(TIniFile& file, const char* section, const char* key, const QString& value,

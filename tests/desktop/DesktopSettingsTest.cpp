@@ -198,6 +198,24 @@ TEST_F(KdeSettingsTest, WritesPlasmasKeysKeepsTheRestAndAnnouncesEachChange) {
               (std::vector<C>{C::Mouse, C::Mouse, C::Mouse, C::Mouse, C::Keyboard, C::Keyboard}));
 }
 
+TEST_F(KdeSettingsTest, OnX11TheServerTakesPointerAndRepeatChangesAtOnceBesidesTheFile) {
+    auto server = std::make_unique<TMemorySystemSettings>();
+    TMemorySystemSettings* live = server.get();
+    settings->live = std::move(server);
+    ASSERT_TRUE(settings->SetPointerSpeed(5));
+    ASSERT_TRUE(settings->SetAcceleration(true));
+    ASSERT_TRUE(settings->SetRepeatDelay(2, true));
+    ASSERT_TRUE(settings->SetRepeatRate(7, true));
+    ASSERT_TRUE(settings->SetDoubleClickTime(350)); // the toolkits read kdeglobals themselves
+    EXPECT_EQ(Read("kcminputrc", "Mouse", "XLbInptPointerAcceleration"), "-0.5");
+    EXPECT_EQ(Read("kcminputrc", "Keyboard", "RepeatDelay"), "750");
+    EXPECT_EQ(live->pointerSpeed, 5);
+    EXPECT_TRUE(live->acceleration);
+    EXPECT_EQ(live->repeatDelay, 2);
+    EXPECT_EQ(live->repeatRate, 7);
+    EXPECT_EQ(live->changes, 4);
+}
+
 TEST_F(KdeSettingsTest, MissingKeysReadAsPlasmasDefaults) {
     int speed = 0, delay = -1, rate = -1, lines = 0, ms = 0;
     bool accel = false;
