@@ -44,6 +44,11 @@ std::unique_ptr<TSystemSettings> CreateDesktopSettings() {
     switch (ChooseDesktop(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), x11)) {
     case TDesktopKind::Gnome:
         if (auto gnome = TGnomeSystemSettings::Create()) {
+            if (x11) {
+                if (auto server = OpenX11Input()) {
+                    gnome->live = std::make_unique<TX11SystemSettings>(std::move(server));
+                }
+            }
             return gnome;
         }
         break;

@@ -169,6 +169,9 @@ bool TKdeSystemSettings::SetWheelLines(int lines) {
 }
 
 bool TKdeSystemSettings::GetRepeatDelay(int& delay) {
+    if (live) {
+        return live->GetRepeatDelay(delay);
+    }
     double value = kDefaultDelayMs;
     ReadNumber(input, kKeyboard, kDelayKey, value);
     delay = NearestStep(kRepeatDelaysMs, static_cast<int>(value));
@@ -179,6 +182,9 @@ bool TKdeSystemSettings::SetRepeatDelay(int delay, bool save) {
     if (!IsRepeatDelay(delay)) {
         return false;
     }
+    if (live && !save) {
+        return live->SetRepeatDelay(delay, false);
+    }
     const bool written = input.WriteString(QLatin1String(kKeyboard), QLatin1String(kRepeatKey),
                                            QStringLiteral("repeat")) &&
                          Write(input, kKeyboard, kDelayKey, QString::number(kRepeatDelaysMs[delay]),
@@ -187,6 +193,9 @@ bool TKdeSystemSettings::SetRepeatDelay(int delay, bool save) {
 }
 
 bool TKdeSystemSettings::GetRepeatRate(int& rate) {
+    if (live) {
+        return live->GetRepeatRate(rate);
+    }
     double perSecond = kDefaultRate;
     ReadNumber(input, kKeyboard, kRateKey, perSecond);
     const int interval = perSecond > 0 ? static_cast<int>(1000.0 / perSecond + 0.5) : 1000;
@@ -197,6 +206,9 @@ bool TKdeSystemSettings::GetRepeatRate(int& rate) {
 bool TKdeSystemSettings::SetRepeatRate(int rate, bool save) {
     if (!IsRepeatRate(rate)) {
         return false;
+    }
+    if (live && !save) {
+        return live->SetRepeatRate(rate, false);
     }
     const double perSecond = 1000.0 / kRepeatIntervalsMs[rate];
     const bool written =

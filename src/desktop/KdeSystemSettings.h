@@ -41,7 +41,8 @@ public:
     std::function<void(TChange)> announce;
     // In a Plasma session on X11 the [Mouse] and [Keyboard] keys take effect only at the next
     // log-in: the X server's own settings (TX11SystemSettings) apply the pointer and repeat
-    // changes at once as well.
+    // changes at once as well. A repeat value tried out without saving goes there alone and
+    // never into kcminputrc; the repeat values read are the server's, the ones in force.
     std::unique_ptr<TSystemSettings> live;
 
 private:
