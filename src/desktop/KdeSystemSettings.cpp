@@ -83,7 +83,8 @@ bool TKdeSystemSettings::WritePointer(const char* key, const QString& value, con
     if (!input.WriteString(QLatin1String(kMouse), QLatin1String(key), value)) {
         return false;
     }
-    const bool devices = WritePlasmaPointerGroups(input.FileName(), {{deviceKey, deviceValue}});
+    const bool devices =
+        WritePlasmaPointerGroups(input.FileName(), {{deviceKey, deviceValue}}, mouse);
     if (announce) {
         announce(TChange::Mouse);
     }
@@ -111,9 +112,10 @@ bool TKdeSystemSettings::GetAcceleration(bool& on) {
     return true;
 }
 
-void TKdeSystemSettings::SetPointerDevice(int vendor, int product) {
+void TKdeSystemSettings::SetPointerDevice(int vendor, int product, const std::string& name) {
+    mouse = {vendor, product, QByteArray::fromStdString(name)};
     if (live) {
-        live->SetPointerDevice(vendor, product);
+        live->SetPointerDevice(vendor, product, name);
     }
 }
 

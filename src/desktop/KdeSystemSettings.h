@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/PlasmaDeviceGroups.h"
 #include "util/IniFile.h"
 #include "util/SystemSettings.h"
 
@@ -35,7 +36,7 @@ public:
     bool GetRepeatRate(int& rate) override;
     bool SetRepeatRate(int rate, bool /*save*/) override;
 
-    void SetPointerDevice(int vendor, int product) override;
+    void SetPointerDevice(int vendor, int product, const std::string& name) override;
 
     // Announces a change; by default on the session bus. Tests record it instead.
     std::function<void(TChange)> announce;
@@ -56,6 +57,7 @@ private:
 
     TIniFile input;
     TIniFile globals;
+    TPlasmaPointer mouse; // whose device groups the pointer keys go to
 };
 
 // Sends Plasma's change notices on the session bus; false without a session bus.

@@ -9,6 +9,8 @@ namespace kavix {
 namespace {
 
 constexpr char kLibinput[] = "Libinput";
+// kcminputrc is a few kilobytes; a file far beyond that is not rewritten.
+constexpr qsizetype kMaxFileSize = 4 * 1024 * 1024;
 const QByteArray kPointerKeys[] = {"PointerAcceleration", "PointerAccelerationProfile"};
 
 // One line of the file with its line end, so that joining them gives the file back.
@@ -121,33 +123,67 @@ bool SetKeys(QList<TLine>& lines, qsizetype first, qsizetype& end,
 } // namespace
 
 bool WritePlasmaPointerGroups(const QString& path,
-                              const std::vector<std::pair<QByteArray, QByteArray>>& keys) {
+                              const std::vector<std::pair<QByteArray, QByteArray>>& keys,
+                              const TPlasmaPointer& mouse) {
+    // A name that would end the header early is no group name KWin writes.
+    const bool ours = mouse.vendor >= 0 && mouse.product >= 0 && !mouse.name.isEmpty() &&
+                      !mouse.name.contains('[') && !mouse.name.contains(']') &&
+                      !mouse.name.contains('\n') && !mouse.name.contains('\r');
     QFile file(path);
-    if (!file.exists()) {
+    QByteArray data;
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        data = file.read(kMaxFileSize + 1);
+        file.close();
+        if (data.size() > kMaxFileSize) {
+            return false; // not a settings file we would rewrite
+        }
+    } else if (!ours) {
         return true;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const QByteArray data = file.readAll();
-    file.close();
     QList<TLine> lines = SplitLines(data);
     const QByteArray lineEnd =
         !lines.isEmpty() && lines.front().end == "\r\n" ? QByteArray("\r\n") : QByteArray("\n");
 
     bool changed = false;
+    bool found = false;
+    const QByteArray vendor = QByteArray::number(mouse.vendor);
+    const QByteArray product = QByteArray::number(mouse.product);
     for (qsizetype header = 0; header < lines.size(); ++header) {
-        if (!IsDeviceGroup(HeaderParts(lines[header].text))) {
+        const QList<QByteArray> parts = HeaderParts(lines[header].text);
+        if (!IsDeviceGroup(parts)) {
             continue;
         }
         qsizetype end = header + 1;
         while (end < lines.size() && HeaderParts(lines[end].text).isEmpty()) {
             ++end;
         }
-        if (HoldsPointerKey(lines, header + 1, end)) {
+        const bool mine = !ours || (parts[1] == vendor && parts[2] == product);
+        if (mine && HoldsPointerKey(lines, header + 1, end)) {
+            found = true;
             changed = SetKeys(lines, header + 1, end, keys, lineEnd) || changed;
         }
         header = end - 1;
+    }
+    if (ours && !found) {
+        // A blank line before the new group, as Plasma writes its groups.
+        if (!lines.isEmpty()) {
+            if (lines.back().end.isEmpty()) {
+                lines.back().end = lineEnd;
+            }
+            if (!lines.back().text.trimmed().isEmpty()) {
+                lines.append({QByteArray(), lineEnd});
+            }
+        }
+        lines.append(
+            {"[" + QByteArray(kLibinput) + "][" + vendor + "][" + product + "][" + mouse.name + "]",
+             lineEnd});
+        for (const auto& [key, value] : keys) {
+            lines.append({key + '=' + value, lineEnd});
+        }
+        changed = true;
     }
     if (!changed) {
         return true;

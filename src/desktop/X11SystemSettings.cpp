@@ -29,7 +29,7 @@ constexpr int kTenths = 10;
 TX11SystemSettings::TX11SystemSettings(std::unique_ptr<TX11Input> input)
     : input(std::move(input)) {}
 
-void TX11SystemSettings::SetPointerDevice(int vendor, int product) {
+void TX11SystemSettings::SetPointerDevice(int vendor, int product, const std::string&) {
     pointerVendor = vendor;
     pointerProduct = product;
 }

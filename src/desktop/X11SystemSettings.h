@@ -31,7 +31,7 @@ public:
     bool SetRepeatDelay(int delay, bool save) override;
     bool GetRepeatRate(int& rate) override;
     bool SetRepeatRate(int rate, bool save) override;
-    void SetPointerDevice(int vendor, int product) override;
+    void SetPointerDevice(int vendor, int product, const std::string& name) override;
 
 private:
     // The pointers that carry the libinput property: the mouse's own once it is known. Whether

@@ -162,7 +162,7 @@ TEST_F(X11LibinputTest, OnceTheMouseIsKnownOnlyItsPointersChange) {
     server->devices[11].vendor = 0x06cb; // a touchpad
     server->devices[11].product = 0x7e7e;
     server->devices[11].floats[kSpeed] = {-0.3f};
-    settings->SetPointerDevice(0x1209, 0x4b50);
+    settings->SetPointerDevice(0x1209, 0x4b50, "Kavix PV21HK5 Gaming Mouse");
     ASSERT_TRUE(settings->SetPointerSpeed(15));
     ASSERT_TRUE(settings->SetAcceleration(false));
     EXPECT_EQ(server->devices[8].floats[kSpeed], std::vector<float>{0.5f});
@@ -174,7 +174,7 @@ TEST_F(X11LibinputTest, OnceTheMouseIsKnownOnlyItsPointersChange) {
     EXPECT_EQ(speed, 15);
 
     // A mouse the server does not list as a pointer: nothing changes, the core control neither.
-    settings->SetPointerDevice(0x1209, 0x4b51);
+    settings->SetPointerDevice(0x1209, 0x4b51, "Kavix QK408RB Gaming Keyboard");
     EXPECT_FALSE(settings->SetPointerSpeed(3));
     EXPECT_FALSE(settings->SetAcceleration(true));
     EXPECT_FALSE(settings->GetPointerSpeed(speed));

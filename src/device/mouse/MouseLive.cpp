@@ -153,7 +153,7 @@ void TClassDevicePV21HK5::TakeDesktopValues(int profile) {
     if (!system.ReadsTheDesktop() || profile < 0 || profile >= PROFILE_COUNT) {
         return;
     }
-    system.SetPointerDevice(vendorId, productId);
+    system.SetPointerDevice(vendorId, productId, productName.toStdString());
     // Values the desktop cannot tell keep the factory's; a value outside the profile's range
     // is kept as it is, and applying it leaves the desktop alone.
     TMouseProfileRecord& record = Profile(profile);
@@ -182,7 +182,7 @@ void TClassDevicePV21HK5::ApplyPointerSettings(int profile) {
     }
     const TMouseProfileRecord& record = Profile(profile);
     TSystemSettings& system = SystemSettings();
-    system.SetPointerDevice(vendorId, productId);
+    system.SetPointerDevice(vendorId, productId, productName.toStdString());
 
     const bool precision = record.pointerPrecision != 0;
     bool acceleration = false;
