@@ -2,8 +2,10 @@
 #include "cli/CliContext.h"
 #include "macro/MacroEntry.h"
 #include "util/AtomicFile.h"
+#include "util/FileRead.h"
 
 #include <QFile>
+#include <cstring>
 
 namespace kavix {
 namespace {
@@ -49,13 +51,14 @@ int RunMacroImportCommand(TCliContext& context) {
         return CLI_USAGE;
     }
     const QString path = context.args.first();
-    QFile file(path);
+    const TFileRead file = ReadFileBounded(path, MACRO_FILE_SIZE);
     TButtonEntry read;
-    if (!file.open(QIODevice::ReadOnly)) {
-        context.err << "kavixctl: cannot read " << path << ": " << file.errorString() << '\n';
+    if (!file.WasRead()) {
+        context.err << "kavixctl: cannot read " << path << ": " << DescribeReadFailure(file)
+                    << '\n';
         return CLI_FAILED;
     }
-    if (!DecodeMacroFile(file.read(MACRO_FILE_SIZE + 1), read)) {
+    if (!file.IsOk() || !DecodeMacroFile(file.data, read)) {
         context.err << "kavixctl: " << path
                     << " is not a macro file (wrong size or checksum); nothing was imported\n";
         return CLI_FAILED;
@@ -87,8 +90,10 @@ int RunMacroExportCommand(TCliContext& context) {
     if (index < 0) {
         return CLI_FAILED;
     }
-    if (!WriteFileAtomic(context.args[1], EncodeMacroFile(store.Entry(index)))) {
-        context.err << "kavixctl: cannot write " << context.args[1] << '\n';
+    int error = 0;
+    if (!WriteFileAtomic(context.args[1], EncodeMacroFile(store.Entry(index)), &error)) {
+        context.err << "kavixctl: cannot write " << context.args[1] << ": "
+                    << QString::fromLocal8Bit(std::strerror(error)) << '\n';
         return CLI_FAILED;
     }
     return CLI_OK;

@@ -3,6 +3,7 @@
 #include "cli/ProfileTarget.h"
 #include "macro/ButtonRecords.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace kavix {
@@ -23,16 +24,39 @@ QString ProfileName(TClassDevice& device, int profile) {
     return name;
 }
 
-// Runs the target's write and tells whether the device took it.
-int ReportWrite(TCliContext& context, const TProfileTarget& target, const QString& done) {
+// The failures counted before a command's write, so that only the write's own are said.
+struct TWriteMark {
+    int saveFailures;
+    int deviceFailures;
+};
+
+TWriteMark MarkWrite(const TProfileTarget& target) {
+    return {target.files->SaveFailures(), target.files->DeviceWriteFailures()};
+}
+
+// Tells whether the target's write since the mark reached the device and its files.
+int ReportWrite(TCliContext& context, const TProfileTarget& target, const TWriteMark& mark,
+                const QString& done) {
+    const QString model = target.device->GetModelCode();
     if (!target.device->IsPresent()) {
-        context.err << "kavixctl: no " << target.device->GetModelCode()
+        context.err << "kavixctl: no " << model
                     << " is connected; nothing was written to the device\n";
         return CLI_FAILED;
     }
-    if (!target.files->LastWriteSucceeded()) {
-        context.err << "kavixctl: the " << target.device->GetModelCode()
+    bool ok = true;
+    if (target.files->SaveFailures() != mark.saveFailures) {
+        context.err << "kavixctl: cannot save the " << model << " files in "
+                    << QDir::cleanPath(target.device->Context().dataFolder)
+                    << "; they keep what they held before\n";
+        ok = false;
+    }
+    if (target.files->DeviceWriteFailures() != mark.deviceFailures ||
+        !target.files->LastWriteSucceeded()) {
+        context.err << "kavixctl: the " << model
                     << " did not answer; its memory may not hold the profile\n";
+        ok = false;
+    }
+    if (!ok) {
         return CLI_FAILED;
     }
     context.out << done << '\n';
@@ -94,12 +118,13 @@ int RunActivateCommand(TCliContext& context) {
     if (!ParseProfileNumber(context, target.args[0], profile)) {
         return CLI_USAGE;
     }
+    const TWriteMark mark = MarkWrite(target);
     if (!target.device->IsPresent()) {
-        return ReportWrite(context, target, QString());
+        return ReportWrite(context, target, mark, QString());
     }
     target.device->SelectProfile(profile);
     target.device->ApplySettings(true);
-    return ReportWrite(context, target,
+    return ReportWrite(context, target, mark,
                        QStringLiteral("profile %1 is active and written to the %2")
                            .arg(profile + 1)
                            .arg(target.device->GetModelCode()));
@@ -122,8 +147,7 @@ int RunExportCommand(TCliContext& context) {
         return CLI_FAILED;
     }
     if (!target.device->ExchangeProfileFile(false, profile, path)) {
-        context.err << "kavixctl: cannot write " << path << '\n';
-        return CLI_FAILED;
+        return CLI_FAILED; // the file layer said why
     }
     context.out << "profile " << profile + 1 << " exported to " << path << '\n';
     return CLI_OK;
@@ -176,12 +200,13 @@ int RunResetCommand(TCliContext& context) {
     if (!CheckArgCount(context, target, 0, "reset [--model CODE]")) {
         return CLI_USAGE;
     }
+    const TWriteMark mark = MarkWrite(target);
     if (!target.device->IsPresent()) {
-        return ReportWrite(context, target, QString());
+        return ReportWrite(context, target, mark, QString());
     }
     const int profile = target.device->currentProfile;
     target.device->ResetProfile();
-    return ReportWrite(context, target,
+    return ReportWrite(context, target, mark,
                        QStringLiteral("profile %1 reset to the factory settings").arg(profile + 1));
 }
 

@@ -7,6 +7,7 @@
 #include "app/core/SingleInstance.h"
 #include "app/core/Trace.h"
 #include "cli/CliContext.h"
+#include "util/FileErrors.h"
 #include "util/Utility.h"
 
 #include <QCoreApplication>
@@ -81,6 +82,19 @@ int main(int argc, char** argv) {
         return CLI_FAILED;
     }
 
+    // A file of the program's that cannot be read or saved is said, and the command fails.
+    bool fileFailed = false;
+    QStringList said; // each failure once, however often the file is read
+    SetFileErrorSink([&err, &fileFailed, &said](const QString& message) {
+        fileFailed = true;
+        if (said.contains(message)) {
+            return;
+        }
+        said << message;
+        err << "kavixctl: " << message << '\n';
+        err.flush();
+    });
+
     TDriverCore::TOptions options;
     options.folders = folders;
     options.simulate = cl.simulate;
@@ -103,5 +117,5 @@ int main(int argc, char** argv) {
     core.EndLivePreviews();
     out.flush();
     err.flush();
-    return status;
+    return status == CLI_OK && fileFailed ? CLI_FAILED : status;
 }

@@ -1,6 +1,7 @@
 #include "desktop/PlasmaDeviceGroups.h"
 
 #include "util/AtomicFile.h"
+#include "util/FileRead.h"
 
 #include <QFile>
 #include <QList>
@@ -9,8 +10,6 @@ namespace kavix {
 namespace {
 
 constexpr char kLibinput[] = "Libinput";
-// kcminputrc is a few kilobytes; a file far beyond that is not rewritten.
-constexpr qsizetype kMaxFileSize = 4 * 1024 * 1024;
 const QByteArray kPointerKeys[] = {"PointerAcceleration", "PointerAccelerationProfile"};
 
 // One line of the file with its line end, so that joining them gives the file back.
@@ -129,20 +128,14 @@ bool WritePlasmaPointerGroups(const QString& path,
     const bool ours = mouse.vendor >= 0 && mouse.product >= 0 && !mouse.name.isEmpty() &&
                       !mouse.name.contains('[') && !mouse.name.contains(']') &&
                       !mouse.name.contains('\n') && !mouse.name.contains('\r');
-    QFile file(path);
-    QByteArray data;
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            return false;
-        }
-        data = file.read(kMaxFileSize + 1);
-        file.close();
-        if (data.size() > kMaxFileSize) {
-            return false; // not a settings file we would rewrite
-        }
-    } else if (!ours) {
+    const TFileRead file = ReadFileBounded(path, kMaxIniFileBytes);
+    if (file.status == TReadStatus::Missing && !ours) {
         return true;
     }
+    if (file.status != TReadStatus::Missing && !file.IsOk()) {
+        return false;
+    }
+    const QByteArray data = file.status == TReadStatus::Missing ? QByteArray() : file.data;
     QList<TLine> lines = SplitLines(data);
     const QByteArray lineEnd =
         !lines.isEmpty() && lines.front().end == "\r\n" ? QByteArray("\r\n") : QByteArray("\n");

@@ -3,6 +3,7 @@
 #include "skin/Skin.h"
 #include "util/Application.h"
 #include "util/AtomicFile.h"
+#include "util/FileErrors.h"
 #include "util/IniFile.h"
 #include "util/Tick.h"
 
@@ -69,15 +70,46 @@ void TClassDevice::RunDeferredActions() {
 }
 
 QString TClassDevice::ModelIniPath() const {
-    return context.dataFolder + GetModelCode() + QStringLiteral("_config.ini");
+    return context.dataFolder + ModelIniName(GetModelCode());
 }
+
+namespace {
+
+// A model ini that was read and cannot be one: longer than any ini, holding bytes no text has,
+// or without the ids that find the device (an empty or truncated file) while its template has
+// them. A template without ids makes a demo-like class, whose ini gets FFFFFFFF written back.
+bool IsDamagedModelIni(const TIniFile& ini, const TIniFile& templateIni) {
+    switch (ini.ReadStatus()) {
+    case TReadStatus::TooLarge:
+        return true;
+    case TReadStatus::Ok:
+        break;
+    default:
+        return false;
+    }
+    const auto lacksIds = [](const TIniFile& file) {
+        return file.ReadString(kSettingSection, QStringLiteral("VID"), QString()).isEmpty() ||
+               file.ReadString(kSettingSection, QStringLiteral("PID"), QString()).isEmpty();
+    };
+    return ini.Content().contains('\0') || (lacksIds(ini) && !lacksIds(templateIni));
+}
+
+} // namespace
 
 void TClassDevice::LoadModelIni() {
     const QString iniPath = ModelIniPath();
-    CopyFileNoOverwrite(context.programFolder + GetModelCode() + QStringLiteral("_config-set.ini"),
-                        iniPath);
-    if (QFile::exists(iniPath)) {
-        TIniFile ini(iniPath);
+    const QString templatePath = context.programFolder + ModelTemplateName(GetModelCode());
+    CopyFileNoOverwrite(templatePath, iniPath);
+    TIniFile ini(iniPath);
+    // A damaged model ini is kept as its .corrupt copy and started again from the template;
+    // one that cannot be read is said and left as it is.
+    if (QFile::exists(templatePath) && IsDamagedModelIni(ini, TIniFile(templatePath)) &&
+        KeepCorruptCopy(iniPath)) {
+        CopyFileNoOverwrite(templatePath, iniPath);
+    } else if (ini.ReadStatus() == TReadStatus::Unreadable) {
+        ReportReadError(iniPath, ReadFileBounded(iniPath, kMaxIniFileBytes));
+    }
+    if (ini.ReadStatus() == TReadStatus::Ok) {
         vendorId = IniReadInt(ini, kSettingSection, QStringLiteral("VID"), -1, true);
         productId = IniReadInt(ini, kSettingSection, QStringLiteral("PID"), -1, true);
         int active = IniReadInt(ini, kSettingSection, QStringLiteral("ActiveProfile"), 0, false);
@@ -89,6 +121,10 @@ void TClassDevice::LoadModelIni() {
         startupProfile = active;
         userProfile = active;
         currentProfile = active;
+    } else if (ini.ReadStatus() != TReadStatus::Missing) {
+        // No ids to find the device by: the class shows as a demo.
+        vendorId = -1;
+        productId = -1;
     }
     ClearGamePaths();
 }

@@ -12,6 +12,18 @@ class TMacroStore;
 
 // What a device class needs from its surroundings: the HID controller it checks devices out
 // of, where the read-only program files are, and where it may write.
+// The names of a model's files: its model ini in the data folder (copied from the program
+// folder's template), its five profile files in config/.
+inline QString ModelIniName(const QString& modelCode) {
+    return modelCode + QStringLiteral("_config.ini");
+}
+inline QString ModelTemplateName(const QString& modelCode) {
+    return modelCode + QStringLiteral("_config-set.ini");
+}
+inline QString ProfileFileName(const QString& modelCode, int profile) {
+    return QStringLiteral("Default%1.").arg(profile + 1) + modelCode;
+}
+
 struct TDeviceContext {
     THidController* controller = nullptr;
     QString programFolder; // templates and other assets, with a trailing '/'

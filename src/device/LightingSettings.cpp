@@ -1,6 +1,8 @@
 #include "device/LightingSettings.h"
 
 #include "util/AtomicFile.h"
+#include "util/FileErrors.h"
+#include "util/FileRead.h"
 #include "util/Utility.h"
 
 #include <QDir>
@@ -119,18 +121,17 @@ bool IsLightingSettingInRange(const TLightingSetting& setting) {
 
 bool LoadLightingSettings(const QString& configDir, TLightingSetting& saved) {
     const QString path = FilePath(configDir);
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        // One byte more than the file may hold tells a long file from a valid one.
-        const QByteArray data = file.read(kLightingFileSize + 1);
-        file.close();
-        TLightingSetting read;
-        if (DecodeLightingFile(data, read)) {
-            saved = read;
-            return true;
-        }
+    const TFileRead file = ReadFileBounded(path, kLightingFileSize);
+    TLightingSetting read;
+    if (file.IsOk() && DecodeLightingFile(file.data, read)) {
+        saved = read;
+        return true;
     }
     saved = FactoryLightingSetting();
+    // A file that cannot be read is not damaged: it is said and left as it is.
+    if (ReportReadError(path, file)) {
+        return false;
+    }
     // A file that is there but fails the checks is the user's data: keep it before replacing.
     if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) {
         if (!KeepCorruptCopy(path)) {
@@ -142,10 +143,21 @@ bool LoadLightingSettings(const QString& configDir, TLightingSetting& saved) {
 }
 
 bool SaveLightingSettings(const QString& configDir, const TLightingSetting& saved) {
+    const QString path = FilePath(configDir);
     if (!QDir().mkpath(configDir)) {
+        ReportWriteError(path, 0);
         return false;
     }
-    return WriteFileAtomic(FilePath(configDir), EncodeLightingFile(saved));
+    // A file that cannot be read is left as it is.
+    if (ReportReadError(path, ReadFileBounded(path, kLightingFileSize))) {
+        return false;
+    }
+    int error = 0;
+    if (!WriteFileAtomic(path, EncodeLightingFile(saved), &error)) {
+        ReportWriteError(path, error);
+        return false;
+    }
+    return true;
 }
 
 } // namespace kavix

@@ -61,10 +61,10 @@ bool DecodeLightingFile(const QByteArray& data, TLightingSetting& setting);
 // Reads the setting from the file in configDir. A missing, short, long or damaged file is
 // replaced by the factory setting, which is written at once; a damaged file is kept as
 // "lightSyncData.bin.corrupt" first (and left in place when that fails). Returns true when the
-// file was valid.
+// file was valid. A file that cannot be read is said and left as it is (factory settings then).
 bool LoadLightingSettings(const QString& configDir, TLightingSetting& saved);
-// Writes the setting with its checksum, creating configDir when missing; false when the file
-// could not be written (callers go on silently).
+// Writes the setting with its checksum, creating configDir when missing; false (and said) when
+// the file could not be written or is there but cannot be read, which leaves it as it was.
 bool SaveLightingSettings(const QString& configDir, const TLightingSetting& saved);
 
 } // namespace kavix

@@ -34,8 +34,7 @@ bool TModelDevice::ParseInputReport(uint8_t reportId, const uint8_t*, uint16_t s
 }
 
 QString TModelDevice::ProfileFilePath(int profile) const {
-    return Context().ConfigFolder() + QStringLiteral("Default%1").arg(profile + 1) +
-           GetProfileFileExt();
+    return Context().ConfigFolder() + ProfileFileName(GetModelCode(), profile);
 }
 
 bool TModelDevice::IsForeignFileName(const QString& path) const {
@@ -70,7 +69,9 @@ QString TModelDevice::GetDeviceImageName() const {
     return GetModelCode() + QStringLiteral("_Image.bmp");
 }
 
-QString TModelDevice::GetProfileFileExt() const { return QStringLiteral(".") + GetModelCode(); }
+QString TModelDevice::GetProfileFileExt() const {
+    return QStringLiteral(".") + GetModelCode();
+}
 
 QString TModelDevice::GetProfileFileDescription() const {
     return GetModelCode() + QStringLiteral(" Profile");
@@ -81,7 +82,8 @@ QString TModelDevice::GetFirmwareFileDescription() const {
 }
 
 QString TModelDevice::GetFirmwareFileMask() const {
-    return GetModelCode() + QStringLiteral("_\?\?\?\?\?\?\?\?_\?\?\?(Firmware V\?\?.\?\?)_\?\?\?\?");
+    return GetModelCode() +
+           QStringLiteral("_\?\?\?\?\?\?\?\?_\?\?\?(Firmware V\?\?.\?\?)_\?\?\?\?");
 }
 
 QString TModelDevice::GetFirmwareFileNamePattern() const {

@@ -15,6 +15,11 @@ public:
     virtual bool SaveProfileFile(int profile) = 0;
     // True when the last write of settings to the device went through completely.
     virtual bool LastWriteSucceeded() const = 0;
+    // How many saves of the model's files (a profile file, the start-up profile in the model
+    // ini) and how many writes to the device have failed so far: a caller that compares the
+    // counts before and after an operation learns what of it failed.
+    virtual int SaveFailures() const = 0;
+    virtual int DeviceWriteFailures() const = 0;
 };
 
 } // namespace kavix

@@ -15,8 +15,10 @@ namespace kavix {
 // record's operations: Decode, Encode (a sealed copy), SetFactory and Pack.
 //
 // The files: a file that fails its checks is kept as its .corrupt copy and replaced by the
-// factory profile; every write is atomic, and a file that already holds the record is not
-// written again. The model ini's ActiveProfile is the start-up profile.
+// factory profile; a file that cannot be read is said, its profile shows factory settings and
+// the file is neither kept aside nor written until it reads again; every write is atomic, and a
+// file that already holds the record is not written again. The model ini's ActiveProfile is the
+// start-up profile.
 template <typename TCodec> class TProfileModelDevice : public TModelDevice, public TProfileFiles {
 public:
     using TRecord = typename TCodec::TRecord;
@@ -34,7 +36,8 @@ public:
     void SetFactoryProfile(int profile);
     // Packs all five records.
     virtual void PackProfile();
-    void SaveStartupProfile(int profile);
+    // Records the start-up profile in the model ini; false when the ini could not be saved.
+    bool SaveStartupProfile(int profile);
     void SyncGamePaths();
     // Import: the file into the profile and the pages redrawn; export: the profile to the file.
     bool ExchangeProfileFile(bool import, int profile, const QString& path) override;
@@ -43,6 +46,8 @@ public:
     void LoadProfileFiles() override { LoadProfiles(-1); }
     bool SaveProfileFile(int profile) override;
     bool LastWriteSucceeded() const override { return lastWriteOk; }
+    int SaveFailures() const override { return saveFailures; }
+    int DeviceWriteFailures() const override { return deviceWriteFailures; }
 
     TRecord& Profile(int profile) { return (*profiles)[profile]; }
     const TRecord& Profile(int profile) const { return (*profiles)[profile]; }
@@ -68,6 +73,12 @@ protected:
     // The mirror becomes the start-up profile's images.
     void MirrorStartupProfile();
     int ProfileOrCurrent(int profile) const { return profile < 0 ? currentProfile : profile; }
+    // The end of a write to the device: whether every command went through.
+    bool NoteDeviceWrite(bool ok) {
+        lastWriteOk = ok;
+        deviceWriteFailures += ok ? 0 : 1;
+        return ok;
+    }
 
     TImage mirror{};
     bool lastWriteOk = true;
@@ -75,6 +86,10 @@ protected:
 private:
     std::unique_ptr<std::array<TRecord, PROFILE_COUNT>> profiles;
     TSavedFiles savedFiles; // what the profile files held when last read or written
+    // Files that could not be read when last loaded: never written over until they read again.
+    std::array<bool, PROFILE_COUNT> unreadableFiles{};
+    int saveFailures = 0;
+    int deviceWriteFailures = 0;
 };
 
 } // namespace kavix

@@ -3,6 +3,8 @@
 // The definitions of TProfileModelDevice; a model's source instantiates it for its codec.
 #include "device/ProfileModelDevice.h"
 #include "util/AtomicFile.h"
+#include "util/FileErrors.h"
+#include "util/FileRead.h"
 #include "util/IniFile.h"
 
 #include <QDir>
@@ -13,13 +15,14 @@
 namespace kavix {
 namespace profile_files {
 
-// A profile file's content, one byte more than a record so that a long file is noticed.
-inline QByteArray ReadProfileFile(const QString& path, qint64 recordSize) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return file.read(recordSize + 1);
+// A profile file's content, bounded by the record's size (a longer file reads as TooLarge).
+inline TFileRead ReadProfileFile(const QString& path, qint64 recordSize) {
+    return ReadFileBounded(path, recordSize);
+}
+
+// The bytes to decode: only a file read whole can be valid.
+inline QByteArray WholeContent(const TFileRead& read) {
+    return read.IsOk() ? read.data : QByteArray();
 }
 
 // Runs fn for profile p, or for all five when p is negative; nothing for p above 4.
@@ -56,13 +59,19 @@ template <typename TCodec> void TProfileModelDevice<TCodec>::MirrorStartupProfil
 template <typename TCodec> void TProfileModelDevice<TCodec>::LoadProfiles(int profile) {
     profile_files::ForProfiles(profile, [this](int p) {
         const QString path = ProfileFilePath(p);
-        const QByteArray data = profile_files::ReadProfileFile(path, sizeof(TRecord));
-        if (TCodec::Decode(data, Profile(p))) {
-            savedFiles.Remember(path, data);
+        const TFileRead read = profile_files::ReadProfileFile(path, sizeof(TRecord));
+        unreadableFiles[p] = read.IsUnreadable();
+        if (read.IsOk() && TCodec::Decode(read.data, Profile(p))) {
+            savedFiles.Remember(path, read.data);
             return;
         }
         savedFiles.Forget(path);
         SetFactoryProfile(p);
+        // A file that cannot be read is not damaged: it is said, and neither kept aside nor
+        // replaced (SaveProfiles leaves it alone until it reads again).
+        if (ReportReadError(path, read)) {
+            return;
+        }
         // A file that is there but fails the checks is the user's data: keep it before it is
         // replaced. When it cannot be kept it stays as it is.
         const QFileInfo info(path);
@@ -90,18 +99,25 @@ template <typename TCodec> bool TProfileModelDevice<TCodec>::SaveProfiles(int pr
         // Every apply saves all five profiles; a file that already holds the record is not
         // written again, which spares a flush to disk per unchanged profile.
         const QString path = ProfileFilePath(p);
+        if (unreadableFiles[p]) {
+            ok = false;
+            return;
+        }
         const QByteArray bytes = TCodec::Encode(Profile(p));
         if (savedFiles.IsUnchanged(path, bytes)) {
             return;
         }
-        if (WriteFileAtomic(path, bytes)) {
+        int error = 0;
+        if (WriteFileAtomic(path, bytes, &error)) {
             savedFiles.Remember(path, bytes);
         } else {
             savedFiles.Forget(path);
+            ReportWriteError(path, error);
             ok = false;
         }
     });
     SyncGamePaths();
+    saveFailures += ok ? 0 : 1;
     return ok;
 }
 
@@ -117,7 +133,12 @@ bool TProfileModelDevice<TCodec>::ExportProfile(int profile, const QString& path
     }
     TRecord& record = Profile(profile);
     record.Seal();
-    return WriteFileAtomic(path, TCodec::Encode(record));
+    int error = 0;
+    if (!WriteFileAtomic(path, TCodec::Encode(record), &error)) {
+        ReportWriteError(path, error);
+        return false;
+    }
+    return true;
 }
 
 template <typename TCodec>
@@ -129,7 +150,9 @@ bool TProfileModelDevice<TCodec>::ImportProfile(int profile, const QString& path
     // Decoded into a copy: a bad file leaves the record untouched. The name and the game path
     // come with the file.
     auto imported = std::make_unique<TRecord>();
-    if (!TCodec::Decode(profile_files::ReadProfileFile(path, sizeof(TRecord)), *imported)) {
+    const TFileRead read = profile_files::ReadProfileFile(path, sizeof(TRecord));
+    ReportReadError(path, read);
+    if (!TCodec::Decode(profile_files::WholeContent(read), *imported)) {
         return false;
     }
     Profile(profile) = *imported;
@@ -160,14 +183,19 @@ template <typename TCodec> void TProfileModelDevice<TCodec>::PackProfile() {
     }
 }
 
-template <typename TCodec> void TProfileModelDevice<TCodec>::SaveStartupProfile(int profile) {
+template <typename TCodec> bool TProfileModelDevice<TCodec>::SaveStartupProfile(int profile) {
     profile = ProfileOrCurrent(profile);
     if (profile >= PROFILE_COUNT) {
-        return;
+        return false;
     }
     startupProfile = profile;
     TIniFile ini(ModelIniPath());
-    IniWriteInt(ini, QStringLiteral("Setting"), QStringLiteral("ActiveProfile"), profile, false);
+    if (!IniWriteInt(ini, QStringLiteral("Setting"), QStringLiteral("ActiveProfile"), profile,
+                     false)) {
+        ++saveFailures;
+        return false;
+    }
+    return true;
 }
 
 template <typename TCodec> void TProfileModelDevice<TCodec>::SyncGamePaths() {

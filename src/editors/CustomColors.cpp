@@ -1,6 +1,8 @@
 #include "editors/CustomColors.h"
 
 #include "util/AtomicFile.h"
+#include "util/FileErrors.h"
+#include "util/FileRead.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,16 +109,26 @@ QByteArray EncodeCustomColors(const TCustomColors& colors) {
 }
 
 TCustomColors LoadCustomColors(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const TFileRead read = ReadFileBounded(path, MAX_FILE_SIZE); // sixteen short lines
+    if (!read.WasRead()) {
+        ReportReadError(path, read);
         return DefaultCustomColors();
     }
-    return ParseCustomColors(file.read(MAX_FILE_SIZE)); // sixteen short lines
+    return ParseCustomColors(read.data);
 }
 
 bool SaveCustomColors(const QString& path, const TCustomColors& colors) {
     QDir().mkpath(QFileInfo(path).path());
-    return WriteFileAtomic(path, EncodeCustomColors(colors));
+    // A file that cannot be read is left as it is.
+    if (ReportReadError(path, ReadFileBounded(path, MAX_FILE_SIZE))) {
+        return false;
+    }
+    int error = 0;
+    if (!WriteFileAtomic(path, EncodeCustomColors(colors), &error)) {
+        ReportWriteError(path, error);
+        return false;
+    }
+    return true;
 }
 
 } // namespace kavix

@@ -25,9 +25,10 @@ TCustomColors DefaultCustomColors();
 TCustomColors ParseCustomColors(const QByteArray& text);
 QByteArray EncodeCustomColors(const TCustomColors& colors);
 
-// A missing or unreadable file gives the defaults.
+// A missing or unreadable file gives the defaults (an unreadable one is said).
 TCustomColors LoadCustomColors(const QString& path);
-// Writes the file atomically, creating its folder when needed.
+// Writes the file atomically, creating its folder when needed; false (and said) when it could not
+// be saved or is there but cannot be read, which leaves it as it was.
 bool SaveCustomColors(const QString& path, const TCustomColors& colors);
 
 } // namespace kavix

@@ -2,10 +2,13 @@
 
 #include "macro/MacroEntry.h"
 #include "util/AtomicFile.h"
+#include "util/FileErrors.h"
+#include "util/FileRead.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
 
 namespace kavix {
@@ -35,21 +38,22 @@ uint16_t TMacroStore::Checksum() const {
 
 bool TMacroStore::Load() {
     const QString path = FilePath();
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        // One byte more than a store tells a long file from a valid one.
-        const QByteArray data = file.read(FILE_SIZE + 1);
-        file.close();
-        if (data.size() == FILE_SIZE) {
-            TImage read;
-            std::memcpy(&read, data.constData(), sizeof read);
-            std::swap(read, image);
-            if (Count() <= CAPACITY && Checksum() == ReadLe16(image.checksum)) {
-                return true;
-            }
+    const TFileRead file = ReadFileBounded(path, FILE_SIZE);
+    unreadable = file.IsUnreadable();
+    if (file.IsOk() && file.data.size() == FILE_SIZE) {
+        TImage read;
+        std::memcpy(&read, file.data.constData(), sizeof read);
+        std::swap(read, image);
+        if (Count() <= CAPACITY && Checksum() == ReadLe16(image.checksum)) {
+            return true;
         }
     }
     image = TImage{};
+    // A file that cannot be read is not damaged: it is said and left alone, and Save refuses
+    // to write over it until it reads again.
+    if (ReportReadError(path, file)) {
+        return false;
+    }
     // A file that is there but fails the checks is the user's data: keep it before replacing.
     const QFileInfo info(path);
     if (info.exists() || info.isSymLink()) {
@@ -62,12 +66,21 @@ bool TMacroStore::Load() {
 }
 
 bool TMacroStore::Save() {
+    if (unreadable) {
+        return false;
+    }
     if (!QDir().mkpath(configFolder)) {
+        ReportWriteError(FilePath(), errno);
         return false;
     }
     WriteLe16(image.checksum, Checksum());
-    return WriteFileAtomic(FilePath(),
-                           QByteArray(reinterpret_cast<const char*>(&image), sizeof image));
+    int error = 0;
+    if (!WriteFileAtomic(FilePath(),
+                         QByteArray(reinterpret_cast<const char*>(&image), sizeof image), &error)) {
+        ReportWriteError(FilePath(), error);
+        return false;
+    }
+    return true;
 }
 
 int TMacroStore::FindMacroByName(const std::u16string& name) const {

@@ -25,10 +25,13 @@ public:
 
     // Reads the file. A missing, short, long or damaged file (count above 100, checksum) makes
     // the store empty, which is written back at once; a damaged file is kept beside it as
-    // "macro.qor.corrupt" first. True when the file was valid.
+    // "macro.qor.corrupt" first. A file that cannot be read (no permission, a read error, not a
+    // regular file) is said and left as it is; the store is empty and Save refuses to write
+    // over it until it reads again. True when the file was valid.
     bool Load();
-    // Writes the whole store with its checksum, creating the config folder; false when the file
-    // could not be written (the store in memory stays as it is).
+    // Writes the whole store with its checksum, creating the config folder; false (and said)
+    // when the file could not be written (the store in memory stays as it is), and false when
+    // the file could not be read at the last Load.
     bool Save();
     uint16_t Checksum() const;
 
@@ -92,6 +95,7 @@ private:
     static_assert(sizeof(TImage) == FILE_SIZE);
 
     QString configFolder;
+    bool unreadable = false; // the file could not be read at the last Load
     TImage image{};
 };
 

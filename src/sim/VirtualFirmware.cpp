@@ -1,6 +1,8 @@
 #include "sim/VirtualFirmware.h"
 
 #include "util/AtomicFile.h"
+#include "util/FileErrors.h"
+#include "util/FileRead.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -33,11 +35,12 @@ void TVirtualFirmware::SetStorageFolder(const QString& folder) {
     if (file.isEmpty()) {
         return;
     }
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
+    const TFileRead read = ReadFileBounded(file, sizeof(TFirmwareFileHeader) + SIZE);
+    if (!read.IsOk()) {
+        ReportReadError(file, read);
         return;
     }
-    const QByteArray data = in.readAll();
+    const QByteArray& data = read.data;
     TFirmwareFileHeader header{};
     if (static_cast<size_t>(data.size()) != sizeof(header) + SIZE) {
         return;
@@ -63,7 +66,12 @@ bool TVirtualFirmware::Save() const {
     QByteArray data(reinterpret_cast<const char*>(&header), sizeof(header));
     data.append(reinterpret_cast<const char*>(flash.data()), SIZE);
     QDir().mkpath(QFileInfo(file).absolutePath());
-    return WriteFileAtomic(file, data);
+    int error = 0;
+    if (!WriteFileAtomic(file, data, &error)) {
+        ReportWriteError(file, error);
+        return false;
+    }
+    return true;
 }
 
 } // namespace kavix

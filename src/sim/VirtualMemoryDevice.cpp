@@ -1,6 +1,8 @@
 #include "sim/VirtualMemoryDevice.h"
 
 #include "util/AtomicFile.h"
+#include "util/FileErrors.h"
+#include "util/FileRead.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,25 +51,29 @@ QString TVirtualMemoryDevice::StorageFile() const {
 void TVirtualMemoryDevice::SetStorageFolder(const QString& folder) {
     TVirtualEchoDevice::SetStorageFolder(
         folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
-    QFile file(StorageFile());
-    if (!StorageFile().isEmpty() && file.open(QIODevice::ReadOnly)) {
-        const qint64 size = static_cast<qint64>(memory.size());
-        const QByteArray data = file.read(size + 1);
-        // A file of another size is not this device's memory; it keeps what it has.
-        if (data.size() == size) {
-            std::memcpy(memory.data(), data.constData(), memory.size());
-            dirty = false;
-        }
+    const qint64 size = static_cast<qint64>(memory.size());
+    const TFileRead file = ReadFileBounded(StorageFile(), size);
+    // A file of another size is not this device's memory; it keeps what it has.
+    if (file.IsOk() && file.data.size() == size) {
+        std::memcpy(memory.data(), file.data.constData(), memory.size());
+        dirty = false;
     }
+    ReportReadError(StorageFile(), file);
 }
 
 void TVirtualMemoryDevice::Persist() {
     if (!dirty || StorageFile().isEmpty() || !QDir().mkpath(storageFolder)) {
         return;
     }
-    if (WriteFileAtomic(StorageFile(), QByteArray(reinterpret_cast<const char*>(memory.data()),
-                                                  static_cast<qsizetype>(memory.size())))) {
+    int error = 0;
+    if (WriteFileAtomic(StorageFile(),
+                        QByteArray(reinterpret_cast<const char*>(memory.data()),
+                                   static_cast<qsizetype>(memory.size())),
+                        &error)) {
         dirty = false;
+    } else {
+        // The memory stays dirty and is written again at the next change.
+        ReportWriteError(StorageFile(), error);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "skin/SkinDescription.h"
 
+#include "util/FileRead.h"
+
 #include <QFile>
 #include <QHash>
 #include <algorithm>
@@ -180,11 +182,11 @@ TSkinDescription ParseSkinDescription(const QByteArray& text) {
 }
 
 std::optional<TSkinDescription> ReadSkinDescription(const QString& path) {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > 16 * 1024 * 1024) {
+    const TFileRead file = ReadFileBounded(path, 16 * 1024 * 1024);
+    if (!file.IsOk()) {
         return std::nullopt;
     }
-    return ParseSkinDescription(file.readAll());
+    return ParseSkinDescription(file.data);
 }
 
 QString SkinFolderPath(QString folder) {

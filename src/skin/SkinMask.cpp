@@ -2,6 +2,7 @@
 
 #include "skin/SkinPicture.h"
 #include "skin/SkinPrefetch.h"
+#include "util/FileRead.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -70,11 +71,11 @@ std::optional<QRegion> ReadMaskRegion(const QString& path, TSkinColor transparen
     if (path.isEmpty()) {
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPictureFileBytes) {
+    const TFileRead file = ReadFileBounded(path, kMaxPictureFileBytes);
+    if (!file.IsOk()) {
         return std::nullopt;
     }
-    const auto bmp = DecodeBmp(file.readAll());
+    const auto bmp = DecodeBmp(file.data);
     if (!bmp) {
         return std::nullopt;
     }

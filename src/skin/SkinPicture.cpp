@@ -3,6 +3,7 @@
 #include "skin/BmpCodec.h"
 #include "skin/JpegCodec.h"
 #include "skin/SkinPrefetch.h"
+#include "util/FileRead.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -93,8 +94,8 @@ QImage DecodeSkinPictureFile(const QString& path) {
     if (path.isEmpty()) {
         return {};
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPictureFileBytes) {
+    QFile file;
+    if (!OpenRegularFile(file, path, kMaxPictureFileBytes)) {
         return {};
     }
     // The file is mapped rather than read: its pages come straight from the page cache, with no

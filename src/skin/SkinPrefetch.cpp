@@ -3,8 +3,10 @@
 #include "skin/SkinDescription.h"
 #include "skin/SkinMask.h"
 #include "skin/SkinPicture.h"
+#include "util/FileRead.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
@@ -312,7 +314,11 @@ std::optional<QList<QImage>> TakePrefetchedImages(const QString& path) {
 
 QList<QImage> ReadImageFile(const QString& path) {
     QList<QImage> images;
-    QImageReader reader(path);
+    QFile file;
+    if (!OpenRegularFile(file, path, kMaxPictureFileBytes)) {
+        return images;
+    }
+    QImageReader reader(&file);
     do {
         const QImage image = reader.read();
         if (image.isNull()) {

@@ -1,15 +1,13 @@
 #include "update/FirmwareImage.h"
 
+#include "util/FileRead.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <bitset>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kavix {
 namespace {
@@ -108,39 +106,6 @@ std::optional<bool> ReadRecord(const char* line, size_t length, TFirmwareImage& 
     return true;
 }
 
-// Reads a regular file of at most MAX_FIRMWARE_FILE_SIZE bytes. Opening does not block, so a
-// FIFO under a firmware name cannot hold the caller; anything but a regular file (a FIFO, a
-// device such as /dev/zero, also behind a link) is refused once opened, and the bound applies
-// to what is read, not to the size the file claims.
-bool ReadRegularFile(const QString& path, QByteArray& text) {
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        return false;
-    }
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    text.clear();
-    char buffer[64 * 1024];
-    while (ok) {
-        const ssize_t n = ::read(fd, buffer, sizeof(buffer));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        if (text.size() + n > MAX_FIRMWARE_FILE_SIZE) {
-            ok = false;
-            break;
-        }
-        text.append(buffer, n);
-    }
-    ::close(fd);
-    return ok;
-}
-
 } // namespace
 
 void TFirmwareImage::Clear() {
@@ -213,11 +178,8 @@ bool ReadFirmwareFile(const QString& path, TFirmwareImage& image) {
     if (ext != QLatin1String("hex") && ext != QLatin1String("HEX")) {
         return false;
     }
-    QByteArray text;
-    if (!ReadRegularFile(path, text)) {
-        return false;
-    }
-    return ReadFirmwareText(text, image);
+    const TFileRead file = ReadFileBounded(path, MAX_FIRMWARE_FILE_SIZE);
+    return file.IsOk() && ReadFirmwareText(file.data, image);
 }
 
 std::optional<uint16_t> CheckFirmwareName(const QString& path, const QString& pattern,

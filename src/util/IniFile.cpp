@@ -1,6 +1,8 @@
 #include "util/IniFile.h"
 
 #include "util/AtomicFile.h"
+#include "util/FileErrors.h"
+#include "util/FileRead.h"
 
 #include <QFile>
 #include <sys/stat.h>
@@ -92,6 +94,16 @@ bool IsWritableKeyName(const QString& key) {
 
 TIniFile::TIniFile(const QString& path) : path(path) {}
 
+TReadStatus TIniFile::ReadStatus() const {
+    Refresh();
+    return readStatus;
+}
+
+QByteArray TIniFile::Content() const {
+    Refresh();
+    return Compose(lines);
+}
+
 TIniFile::TStamp TIniFile::StatFile() const {
     TStamp now;
     struct stat st {};
@@ -118,20 +130,19 @@ void TIniFile::Refresh() const {
     lines.clear();
     hasBom = false;
     readable = true;
+    readStatus = TReadStatus::Missing;
     if (!now.exists) {
         return;
     }
-    QFile file(path);
-    if (now.folder || !file.open(QIODevice::ReadOnly)) {
+    // A file too long for an ini file, or one that cannot be read, reads as empty and is never
+    // written over.
+    const TFileRead read = ReadFileBounded(path, kMaxIniFileBytes);
+    readStatus = read.status;
+    if (!read.IsOk()) {
         readable = false;
         return;
     }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        readable = false;
-        return;
-    }
-    Parse(data);
+    Parse(read.data);
 }
 
 void TIniFile::Parse(const QByteArray& data) const {
@@ -182,7 +193,9 @@ QByteArray TIniFile::NewLineEnd() const {
 }
 
 bool TIniFile::Save(const QList<TLine>& changed) {
-    if (!WriteFileAtomic(path, Compose(changed))) {
+    int error = 0;
+    if (!WriteFileAtomic(path, Compose(changed), &error)) {
+        ReportWriteError(path, error);
         return false;
     }
     lines = changed;
@@ -422,10 +435,10 @@ int IniReadInt(TIniFile& ini, const QString& section, const QString& key, int de
     return ok ? value : def;
 }
 
-void IniWriteInt(TIniFile& ini, const QString& section, const QString& key, int value, bool hex) {
-    ini.WriteString(section, key,
-                    hex ? QString::asprintf("%04X", static_cast<unsigned>(value))
-                        : QString::number(value));
+bool IniWriteInt(TIniFile& ini, const QString& section, const QString& key, int value, bool hex) {
+    return ini.WriteString(section, key,
+                           hex ? QString::asprintf("%04X", static_cast<unsigned>(value))
+                               : QString::number(value));
 }
 
 bool ReadIniText(TIniFile& ini, const QString& section, const QString& key, QString& out,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/FileRead.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -22,6 +24,12 @@ public:
     explicit TIniFile(const QString& path);
 
     const QString& FileName() const { return path; }
+
+    // How the file was last read: Ok, Missing, Unreadable (no permission, a read error, not a
+    // regular file) or TooLarge (past kMaxIniFileBytes). Only an Ok or a missing file is written.
+    TReadStatus ReadStatus() const;
+    // The file's bytes as read (empty unless ReadStatus is Ok).
+    QByteArray Content() const;
 
     QStringList ReadSections() const;
     QStringList ReadSection(const QString& section) const; // key names, in file order
@@ -70,6 +78,7 @@ private:
     mutable QList<TLine> lines;
     mutable bool hasBom = false;
     mutable bool readable = true;
+    mutable TReadStatus readStatus = TReadStatus::Missing;
     mutable bool loaded = false;
     mutable TStamp stamp;
 };
@@ -81,8 +90,9 @@ private:
 // then says so to callers that refuse such a value.
 int IniReadInt(TIniFile& ini, const QString& section, const QString& key, int def, bool hex,
                bool* valid = nullptr);
-// Writes "%04X" (upper case, at least four digits, -1 as FFFFFFFF) or the decimal number.
-void IniWriteInt(TIniFile& ini, const QString& section, const QString& key, int value, bool hex);
+// Writes "%04X" (upper case, at least four digits, -1 as FFFFFFFF) or the decimal number. False
+// when the file could not be saved.
+bool IniWriteInt(TIniFile& ini, const QString& section, const QString& key, int value, bool hex);
 
 // True when the key has a non-empty value, which goes to out. Otherwise out gets the default,
 // and a non-empty default is written to the file.

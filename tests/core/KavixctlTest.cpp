@@ -3,13 +3,19 @@
 #include "support/QtPrinters.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace kavix::test {
 namespace {
@@ -23,13 +29,22 @@ protected:
         QString err;
     };
 
-    TRun Run(const QString& program, QStringList args, bool wait = true) {
+    TRun Run(const QString& program, QStringList args, bool wait = true,
+             std::function<void()> childSetup = {}, const QStringList& wrapper = {}) {
         QProcess p;
+        if (childSetup) {
+            p.setChildProcessModifier(childSetup);
+        }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_RUNTIME_DIR", runDir.path());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(KAVIX_STAGE_DIR "/") + program, args);
+        const QString path = QStringLiteral(KAVIX_STAGE_DIR "/") + program;
+        if (wrapper.isEmpty()) {
+            p.start(path, args);
+        } else {
+            p.start(wrapper[0], wrapper.mid(1) + QStringList{path} + args);
+        }
         TRun r;
         if (!wait) {
             return r;
@@ -43,6 +58,27 @@ protected:
 
     TRun Ctl(QStringList args) {
         return Run("kavixctl", QStringList{"--data-dir", dataDir.path()} + args);
+    }
+
+    // kavixctl on a disk where no file can grow: every byte written fails (EFBIG), as on a full
+    // disk.
+    TRun CtlOnFullDisk(QStringList args) {
+        return Run("kavixctl", QStringList{"--data-dir", dataDir.path()} + args, true, [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit none{0, 0};
+            setrlimit(RLIMIT_FSIZE, &none);
+        });
+    }
+
+    // Every file below the data folder with its content.
+    QMap<QString, QByteArray> Files() const {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(dataDir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            files[it.filePath()] = file.open(QIODevice::ReadOnly) ? file.readAll() : "<unread>";
+        }
+        return files;
     }
 
     QTemporaryDir dataDir;
@@ -182,6 +218,86 @@ TEST_F(KavixctlTest, ProfilesRoundTripThroughAFileAndOwnFilesAreRefused) {
     EXPECT_FALSE(rejected.err.isEmpty());
 }
 
+// A full disk: each command says what it could not save and fails, and every file keeps what it
+// held (nothing empty or torn replaces it, no new file is left).
+TEST_F(KavixctlTest, AFullDiskIsSaidAndEveryFileStaysWhole) {
+    ASSERT_EQ(Ctl({"--simulate=mouse", "activate", "2", "--model", "PV21HK5"}).status, 0);
+    const QMap<QString, QByteArray> before = Files();
+    ASSERT_TRUE(before.contains(dataDir.path() + "/PV21HK5_config.ini"));
+
+    const TRun activate =
+        CtlOnFullDisk({"--simulate=mouse", "activate", "3", "--model", "PV21HK5"});
+    EXPECT_EQ(activate.status, 1);
+    EXPECT_TRUE(activate.err.contains("PV21HK5_config.ini")) << activate.err.toStdString();
+    const QString exported = dataDir.path() + "/out.PV21HK5";
+    EXPECT_EQ(CtlOnFullDisk({"--simulate=mouse", "export", "2", exported}).status, 1);
+    EXPECT_EQ(Files(), before);
+
+    const TRun after = Ctl({"--simulate=mouse", "devices"});
+    EXPECT_EQ(after.status, 0) << after.err.toStdString();
+    EXPECT_TRUE(after.out.contains("PV21HK5\tpresent")) << after.out.toStdString();
+}
+
+// A write whose files cannot be saved is a failure that is said, also when the device took it,
+// and the files keep what they held.
+TEST_F(KavixctlTest, AWriteWhoseFilesCannotBeSavedFails) {
+    struct {
+        const char* model;
+        const char* command;
+        const char* readOnly; // the folder made read-only, in the data folder
+    } const cases[] = {
+        {"PV21HK5", "reset", "config"}, // the profile files
+        {"QK408RB", "reset", "config"},
+        {"PV21HK5", "activate", "."}, // the start-up profile in the model ini
+        {"QK408RB", "activate", "."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + c.command);
+        QTemporaryDir data;
+        const auto ctl = [&](const QStringList& args, bool bound = false) {
+            const QStringList all = QStringList{"--data-dir", data.path(), "--simulate"} + args +
+                                    QStringList{"--model", QLatin1String(c.model)};
+            const QStringList wrapper =
+                bound && geteuid() == 0
+                    ? QStringList{"setpriv",
+                                  "--bounding-set=-dac_override,-dac_read_search,-fowner"}
+                    : QStringList{};
+            return Run("kavixctl", all, true, {}, wrapper);
+        };
+        // Profile 1 differs from the factory one, so its reset must be saved.
+        const QString file = data.path() + "/exported";
+        ASSERT_EQ(ctl({"export", "2", file}).status, 0);
+        ASSERT_EQ(ctl({"import", "1", file}).status, 0);
+        QFile::remove(file);
+        const QStringList command = QString::fromLatin1(c.command) == "reset"
+                                        ? QStringList{"reset"}
+                                        : QStringList{"activate", "2"};
+        // What the read-only folder holds stays as it was.
+        const QString folder = QDir(data.path()).filePath(QLatin1String(c.readOnly));
+        QMap<QString, QByteArray> before;
+        for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+            QFile f(info.filePath());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            before[f.fileName()] = f.readAll();
+        }
+        ASSERT_FALSE(before.isEmpty());
+        const auto mode = QFile::permissions(folder);
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        const TRun r = ctl(command, true);
+        QFile::setPermissions(folder, mode);
+        EXPECT_EQ(r.status, 1) << r.out.toStdString();
+        EXPECT_TRUE(
+            r.err.contains(QStringLiteral("kavixctl: cannot save the %1 files in").arg(c.model)))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << "no success is reported: " << r.out.toStdString();
+        for (auto f = before.cbegin(); f != before.cend(); ++f) {
+            QFile now(f.key());
+            ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+            EXPECT_EQ(now.readAll(), f.value()) << f.key().toStdString();
+        }
+    }
+}
+
 TEST_F(KavixctlTest, ActivateNeedsADeviceThatAnswers) {
     EXPECT_EQ(Ctl({"--simulate=mouse", "activate", "2"}).status, 0);
     const TRun none = Ctl({"activate", "2", "--model", "PV21HK5"});
@@ -272,6 +388,17 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };
+
+TEST_F(KavixctlMacroTest, AFullDiskExportsAndImportsNothing) {
+    ASSERT_EQ(Ctl({"macro-import", Write("in.macro", MacroFile(u"Macro"))}).status, 0);
+    const QMap<QString, QByteArray> before = Files();
+
+    const TRun exported = CtlOnFullDisk({"macro-export", "Macro", dataDir.filePath("out.macro")});
+    EXPECT_EQ(exported.status, 1);
+    EXPECT_TRUE(exported.err.contains("out.macro")) << exported.err.toStdString();
+    EXPECT_EQ(CtlOnFullDisk({"macro-import", dataDir.filePath("in.macro")}).status, 1);
+    EXPECT_EQ(Files(), before);
+}
 
 TEST_F(KavixctlMacroTest, ImportNamesEveryMacroApart) {
     struct TStep {

@@ -176,7 +176,8 @@ TEST_F(LanguagesTest, GetTextEdgeRows) {
         {271, QStringLiteral("Setup failed to start!")},
         {272, QStringLiteral("no permission for %1: plug the device in again, or install the "
                              "package's udev rule")},
-        {280, QStringLiteral("%1 for %2")},
+        {282, QStringLiteral("Your changes are kept; please try again.")},
+        {283, QStringLiteral("%1 for %2")},
         {STRING_ROW_COUNT, QString()},
         {INT_MAX, QString()},
     };

@@ -4,6 +4,7 @@
 #include "util/IniFile.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace kavix::test {
 namespace {
@@ -204,9 +205,18 @@ TEST_F(ModelIniTest, ProfileOutsideTheFiveStartsOnTheFirst) {
     EXPECT_EQ(m.startupProfile, 0);
 }
 
+// Ids missing from a template as well (a file missing ids the template has is damaged and
+// copied again from the template).
 TEST_F(ModelIniTest, MissingIdsMakeADemoLikeClassAndAreWrittenBack) {
+    QTemporaryDir program;
+    QFile model(program.filePath("PV21HK5_config-set.ini"));
+    ASSERT_TRUE(model.open(QIODevice::WriteOnly));
+    model.write("[Setting]\nActiveProfile=1\n");
+    model.close();
+    TDeviceContext withoutIds = Context();
+    withoutIds.programFolder = program.path() + '/';
     WriteIni("[Setting]\nActiveProfile=1\n");
-    TProbeMouse m(Context());
+    TProbeMouse m(withoutIds);
     EXPECT_EQ(m.vendorId, -1);
     EXPECT_EQ(m.productId, -1);
     EXPECT_TRUE(m.IsDemo());

@@ -10,8 +10,8 @@ TEST_F(MouseFixture, AFirstStartTakesTheDesktopsPointerValuesAndChangesNothing) 
     system.desktop = true;
     system.acceleration = true;
     system.pointerSpeed = 14;
-    system.doubleClickTime = 1000; // beyond what a profile applies: left to the desktop
-    system.wheelLines = -1;        // a page per notch
+    system.doubleClickTime = 700;
+    system.wheelLines = -1; // a page per notch
     PlugMouse();
     ASSERT_TRUE(real->ready);
     real->Activate(true);
@@ -19,7 +19,7 @@ TEST_F(MouseFixture, AFirstStartTakesTheDesktopsPointerValuesAndChangesNothing) 
         const TMouseProfileRecord& record = real->Profile(p);
         EXPECT_EQ(record.pointerPrecision, 1) << p;
         EXPECT_EQ(record.PointerSpeed(), 14) << p;
-        EXPECT_EQ(record.DoubleClickTime(), 1000) << p;
+        EXPECT_EQ(record.DoubleClickTime(), 700) << p;
         EXPECT_EQ(record.wheelFullPage, 1) << p;
     }
     EXPECT_EQ(system.changes, 0) << "the desktop was changed without the user";

@@ -92,6 +92,32 @@ TEST_F(KeyboardLiveTest, MemoryChangedOnTheKeyboardIsReadAgainAndRedrawn) {
     EXPECT_EQ(CountOf(WRITE_SETTINGS), 0); // valid memory is taken, not written over
 }
 
+TEST_F(KeyboardLiveTest, AStatusAfterARepairingRereadLeavesTheProfileOnScreenItsOwn) {
+    keyboard->Profile(2).Settings()[EFFECT] = EFFECT_BLINK;
+    SealKeyboardSettings(keyboard->Profile(2).Settings());
+    keyboard->SelectProfile(2); // shown and previewed on the keyboard
+    ASSERT_TRUE(keyboard->PreviewActive());
+    // The keyboard's memory changes and its re-read needs the start-up profile written back,
+    // which ends the preview.
+    model->ClearCommandCounts();
+    model->DamageChecksum(3);
+    model->NotifyMemoryChanged();
+    Pump();
+    keyboard->RereadDue();
+    ASSERT_EQ(model->CommandCount(BEGIN_WRITE), 1);
+    ASSERT_EQ(keyboard->currentProfile, 2);
+    // The M key: the status carries what the keyboard shows, never profile 1's settings for
+    // profile 3.
+    model->PressMacroLayer(1);
+    Pump();
+    EXPECT_EQ(keyboard->Profile(2).Settings()[EFFECT], EFFECT_BLINK);
+    EXPECT_EQ(keyboard->Profile(0).Settings()[EFFECT], EFFECT_STEADY);
+    // The keyboard shows the profile on screen again.
+    EXPECT_TRUE(keyboard->PreviewActive());
+    ASSERT_TRUE(model->Shown().has_value());
+    EXPECT_EQ((*model->Shown())[EFFECT], EFFECT_BLINK);
+}
+
 TEST_F(KeyboardLiveTest, ARereadDueWhileACommandRunsWaitsForTheNextTick) {
     model->onCommandTaken = [&](uint8_t command) {
         if (command == STATUS) {
@@ -215,6 +241,26 @@ TEST_F(KeyboardLiveTest, ALightingPreviewFollowsAProfileChangeAndLeavesTheOldPro
     keyboard->PreviewLighting(nullptr, false, false);
     EXPECT_EQ(keyboard->Profile(4).Settings()[RGB], 0);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(keyboard->Profile(0).Settings()), 21), own0);
+}
+
+TEST_F(KeyboardLiveTest, AnUnplugDropsTheLightingPreviewsBackup) {
+    TLightingSetting preview = FactoryLightingSetting();
+    preview.brightness = 2;
+    keyboard->PreviewLighting(&preview, false, false);
+    // The keyboard goes while the preview runs, so the preview's end passes it by; the one
+    // plugged next holds other lighting, which the host takes in.
+    Unplug(hid);
+    auto next = std::make_unique<TVirtualKeyboard>();
+    next->ChangeSetting(BRIGHTNESS, 1);
+    PlugKeyboard(std::move(next));
+    ASSERT_EQ(keyboard->Profile(0).Settings()[BRIGHTNESS], 1);
+    // A later synchronize page that ends puts back nothing of the earlier keyboard's lighting.
+    keyboard->PreviewLighting(nullptr, false, false);
+    EXPECT_EQ(keyboard->Profile(0).Settings()[BRIGHTNESS], 1);
+    preview.brightness = 0;
+    keyboard->PreviewLighting(&preview, false, false);
+    keyboard->PreviewLighting(nullptr, false, false);
+    EXPECT_EQ(keyboard->Profile(0).Settings()[BRIGHTNESS], 1);
 }
 
 TEST_F(KeyboardLiveTest, ResetOfTheStoredProfileWritesTheFactoryProfileWhole) {

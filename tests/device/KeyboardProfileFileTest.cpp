@@ -1,3 +1,4 @@
+#include "support/CaseNames.h"
 #include "support/KeyboardFixture.h"
 #include "util/AtomicFile.h"
 
@@ -5,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
+#include <functional>
 
 namespace kavix::test {
 namespace {
@@ -106,6 +108,82 @@ TEST_F(KeyboardProfileFileTest, ExportAndImportRoundTripAndABadImportChangesNoth
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(keyboard->Profile(0).Bytes()), 40640),
               before);
 }
+
+// A record sealed with a valid checksum whose fields hold values the pages never offer is damaged:
+// the keyboard would take them as they are.
+struct TRangeCase {
+    const char* name;
+    std::function<void(TKeyboardProfileRecord&)> change;
+    bool inRange;
+};
+void PrintTo(const TRangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KeyboardProfileRangeTest : public KeyboardProfileFileTest,
+                                 public ::testing::WithParamInterface<TRangeCase> {};
+
+TEST_P(KeyboardProfileRangeTest, OutOfRangeIsRefusedForImportAndKeptAsCorruptWhenLoaded) {
+    using namespace KeyboardSettings;
+    auto record = std::make_unique<TKeyboardProfileRecord>();
+    SetFactoryKeyboardProfile(*record, 0);
+    const std::u16string name = u"Mine";
+    std::memset(record->name, 0, sizeof record->name);
+    std::copy(name.begin(), name.end(), record->name);
+    GetParam().change(*record);
+    SealKeyboardSettings(record->Settings());
+    const QByteArray data = EncodeKeyboardProfile(*record);
+    const QString file = dataDir.path() + "/in.QK408RB";
+    WriteAll(file, data);
+
+    EXPECT_EQ(keyboard->ImportProfile(0, file), GetParam().inRange);
+    EXPECT_EQ(NameOf(keyboard->Profile(0)), GetParam().inRange ? "Mine" : "PROFILE1");
+
+    const QString path = keyboard->ProfileFilePath(1);
+    WriteAll(path, data);
+    keyboard->LoadProfiles(1);
+    EXPECT_EQ(NameOf(keyboard->Profile(1)), GetParam().inRange ? "Mine" : "PROFILE2");
+    EXPECT_EQ(QFile::exists(CorruptCopyPath(path)), !GetParam().inRange);
+}
+
+void Set(TKeyboardProfileRecord& r, int offset, uint8_t value) {
+    r.Settings()[offset] = value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, KeyboardProfileRangeTest,
+    ::testing::Values(
+        TRangeCase{"every field at its largest",
+                   [](TKeyboardProfileRecord& r) {
+                       using namespace KeyboardSettings;
+                       Set(r, EFFECT, 2), Set(r, COLOUR_SET, 2), Set(r, BRIGHTNESS, 3);
+                       Set(r, MACRO_LAYER, 2), Set(r, POLLING, 3), Set(r, RGB, 1);
+                       Set(r, SPEED, 2), r.SetRepeatDelay(3), r.SetRepeatRate(31);
+                   },
+                   true},
+        TRangeCase{"every field at its smallest",
+                   [](TKeyboardProfileRecord& r) {
+                       using namespace KeyboardSettings;
+                       for (int offset :
+                            {EFFECT, COLOUR_SET, BRIGHTNESS, MACRO_LAYER, POLLING, RGB, SPEED}) {
+                           Set(r, offset, 0);
+                       }
+                       r.SetRepeatDelay(0), r.SetRepeatRate(0);
+                   },
+                   true},
+        TRangeCase{"effect 9", [](auto& r) { Set(r, KeyboardSettings::EFFECT, 9); }, false},
+        TRangeCase{"colour set 3", [](auto& r) { Set(r, KeyboardSettings::COLOUR_SET, 3); }, false},
+        TRangeCase{"brightness 4", [](auto& r) { Set(r, KeyboardSettings::BRIGHTNESS, 4); }, false},
+        TRangeCase{"layer 7", [](auto& r) { Set(r, KeyboardSettings::MACRO_LAYER, 7); }, false},
+        TRangeCase{"layer 3", [](auto& r) { Set(r, KeyboardSettings::MACRO_LAYER, 3); }, false},
+        TRangeCase{"polling 4", [](auto& r) { Set(r, KeyboardSettings::POLLING, 4); }, false},
+        TRangeCase{"rgb 2", [](auto& r) { Set(r, KeyboardSettings::RGB, 2); }, false},
+        TRangeCase{"speed 3", [](auto& r) { Set(r, KeyboardSettings::SPEED, 3); }, false},
+        TRangeCase{"repeat delay 5", [](auto& r) { r.SetRepeatDelay(5); }, false},
+        TRangeCase{"repeat delay -1", [](auto& r) { r.SetRepeatDelay(-1); }, false},
+        TRangeCase{"repeat rate 99", [](auto& r) { r.SetRepeatRate(99); }, false},
+        TRangeCase{"repeat rate -1", [](auto& r) { r.SetRepeatRate(-1); }, false}),
+    TCaseName());
 
 } // namespace
 } // namespace kavix::test

@@ -3,6 +3,7 @@
 #include "macro/FunctionCatalogue.h"
 #include "macro/MacroEntry.h"
 #include "support/CaseNames.h"
+#include "support/FileFaultScope.h"
 #include "util/AtomicFile.h"
 
 #include <QDir>
@@ -86,6 +87,25 @@ INSTANTIATE_TEST_SUITE_P(Files, MacroBadStoreTest,
                                            TBadStoreCase{"Long", 29505, 0},
                                            TBadStoreCase{"CountAbove100", 29504, 101}),
                          TCaseName());
+
+// A store the user may not read is said and left as it is: not kept aside, not replaced by an
+// empty store, and not saved over until it reads again.
+TEST_F(MacroStoreTest, UnreadableFileIsSaidAndLeftAsItIs) {
+    const QByteArray stored = StoreWithCount(1);
+    WriteAll(StorePath(), stored);
+    TFileFaultScope faults;
+    faults.Fail(TFileStep::Read, EACCES, QStringLiteral("macro.qor"));
+    TMacroStore store(Folder());
+    EXPECT_FALSE(store.Load());
+    EXPECT_EQ(faults.said.size(), 1);
+    EXPECT_FALSE(store.Save());
+    faults.Heal();
+    EXPECT_EQ(ReadAll(StorePath()), stored);
+    EXPECT_FALSE(QFile::exists(CorruptCopyPath(StorePath())));
+    EXPECT_TRUE(store.Load());
+    EXPECT_EQ(store.Count(), 1);
+    EXPECT_TRUE(store.Save());
+}
 
 TEST_F(MacroStoreTest, MissingFileIsCreatedWithoutACorruptCopy) {
     TMacroStore store(Folder());

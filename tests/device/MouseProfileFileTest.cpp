@@ -1,10 +1,13 @@
 #include "macro/FunctionCatalogue.h"
 #include "support/CaseNames.h"
+#include "support/FileFaultScope.h"
 #include "support/MouseFixture.h"
 #include "util/AtomicFile.h"
 
 #include <QFile>
 #include <cstring>
+#include <sys/stat.h>
+#include <functional>
 
 namespace kavix::test {
 namespace {
@@ -199,6 +202,229 @@ TEST_F(MouseProfileFileTest, OwnProfileFilesAreNotForeignAndGoWithTheModelFiles)
     }
     EXPECT_FALSE(QFile::exists(CorruptCopyPath(ProfilePath(0))));
 }
+
+// A profile file that cannot be read is no damaged file: it is said, neither kept aside nor
+// replaced, and no save writes over it until it reads again.
+enum class TUnreadableProfile { NoPermission, ReadError, Fifo };
+
+class MouseUnreadableProfileTest : public MouseProfileFileTest,
+                                   public ::testing::WithParamInterface<TUnreadableProfile> {};
+
+TEST_P(MouseUnreadableProfileTest, IsSaidAndLeftAsItIs) {
+    const QByteArray mine = CustomProfile(u"Mine");
+    TFileFaultScope faults;
+    const QByteArray name = QFile::encodeName(ProfilePath(2));
+    switch (GetParam()) {
+    case TUnreadableProfile::NoPermission:
+        WriteAll(ProfilePath(2), mine);
+        faults.Fail(TFileStep::Read, EACCES, QStringLiteral("Default3.PV21HK5"));
+        break;
+    case TUnreadableProfile::ReadError:
+        WriteAll(ProfilePath(2), mine);
+        faults.Fail(TFileStep::Read, EIO, QStringLiteral("Default3.PV21HK5"));
+        break;
+    case TUnreadableProfile::Fifo:
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(ProfilePath(2)).path()));
+        ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+        break;
+    }
+
+    real->LoadProfiles(-1);
+    EXPECT_EQ(NameOf(real->Profile(1)), QStringLiteral("PROFILE2"));
+    ASSERT_EQ(faults.said.size(), 1);
+    EXPECT_TRUE(faults.said[0].contains(QStringLiteral("Default3.PV21HK5")));
+    real->Profile(2).entries[0][0].block = FunctionBlockOf("Paste");
+    EXPECT_FALSE(real->SaveProfiles(-1));
+    EXPECT_FALSE(QFileInfo::exists(CorruptCopyPath(ProfilePath(2))));
+    if (GetParam() == TUnreadableProfile::Fifo) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(name.constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        return;
+    }
+    faults.Heal();
+    EXPECT_EQ(ReadAll(ProfilePath(2)), mine);
+    // Once it reads again it is the user's profile.
+    real->LoadProfiles(2);
+    EXPECT_EQ(NameOf(real->Profile(2)), QStringLiteral("Mine"));
+    EXPECT_TRUE(real->SaveProfiles(-1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MouseUnreadableProfileTest,
+                         ::testing::Values(TUnreadableProfile::NoPermission,
+                                           TUnreadableProfile::ReadError,
+                                           TUnreadableProfile::Fifo));
+
+// A full disk: the profile files and the model ini keep what they held, and the failure is said
+// and reported to the caller.
+TEST_F(MouseProfileFileTest, FullDiskKeepsTheFilesAndIsSaid) {
+    real->LoadProfiles(-1);
+    const QByteArray before = ReadAll(ProfilePath(2));
+    const QByteArray iniBefore = ReadAll(real->ModelIniPath());
+    TFileFaultScope faults;
+    faults.Fail(TFileStep::Sync, ENOSPC);
+
+    real->Profile(2).entries[0][0].block = FunctionBlockOf("Paste");
+    EXPECT_FALSE(real->SaveProfiles(-1));
+    EXPECT_FALSE(real->SaveStartupProfile(3));
+    EXPECT_EQ(ReadAll(ProfilePath(2)), before);
+    EXPECT_EQ(ReadAll(real->ModelIniPath()), iniBefore);
+    EXPECT_EQ(faults.said.size(), 2);
+
+    faults.Heal();
+    EXPECT_TRUE(real->SaveProfiles(-1));
+    EXPECT_NE(ReadAll(ProfilePath(2)), before);
+}
+
+// A profile file that is a link: the link is replaced, the file it names stays as it was.
+TEST_F(MouseProfileFileTest, SavingReplacesALinkNotItsTarget) {
+    real->LoadProfiles(-1);
+    const QString outside = dataDir.filePath(QStringLiteral("outside"));
+    WriteAll(outside, "not a profile");
+    ASSERT_TRUE(QFile::remove(ProfilePath(1)));
+    ASSERT_TRUE(QFile::link(outside, ProfilePath(1)));
+    real->Profile(1).entries[0][0].block = FunctionBlockOf("Paste");
+    EXPECT_TRUE(real->SaveProfiles(-1));
+    EXPECT_EQ(ReadAll(outside), "not a profile");
+    EXPECT_FALSE(QFileInfo(ProfilePath(1)).isSymLink());
+    EXPECT_EQ(ReadAll(ProfilePath(1)).size(), 43358);
+}
+
+// A model ini that was read and cannot be one is kept as its .corrupt copy and started again
+// from the template, so the mouse is still found.
+class MouseDamagedIniTest : public MouseProfileFileTest,
+                            public ::testing::WithParamInterface<QByteArray> {};
+
+TEST_P(MouseDamagedIniTest, IsKeptAsCorruptAndStartsAgainFromTheTemplate) {
+    const QString ini = real->ModelIniPath();
+    const QByteArray good = ReadAll(ini);
+    ASSERT_TRUE(good.contains("VID"));
+    const int vendor = real->vendorId;
+    real.reset();
+    WriteAll(ini, GetParam());
+
+    real = std::make_unique<TClassDevicePV21HK5>(context);
+    EXPECT_EQ(real->vendorId, vendor);
+    EXPECT_FALSE(real->IsDemo());
+    EXPECT_EQ(ReadAll(CorruptCopyPath(ini)), GetParam());
+    EXPECT_EQ(ReadAll(ini), good);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MouseDamagedIniTest,
+    ::testing::Values(QByteArray(), QByteArray("[Setting]\nVI"),
+                      QByteArray("\x7f"
+                                 "ELF\x02\x01\x01\0\0\0\0\0\0",
+                                 14),
+                      QByteArray("[Setting]\nVID=3938\nPID=1").append(QByteArray(4, '\0'))));
+
+// One that cannot be read is said and left as it is.
+TEST_F(MouseProfileFileTest, UnreadableModelIniIsSaidAndLeftAlone) {
+    const QString ini = real->ModelIniPath();
+    const QByteArray good = ReadAll(ini);
+    real.reset();
+    TFileFaultScope faults;
+    faults.Fail(TFileStep::Read, EACCES, QStringLiteral("PV21HK5_config.ini"));
+    real = std::make_unique<TClassDevicePV21HK5>(context);
+    EXPECT_TRUE(real->IsDemo());
+    EXPECT_FALSE(faults.said.isEmpty());
+    faults.Heal();
+    EXPECT_EQ(ReadAll(ini), good);
+    EXPECT_FALSE(QFileInfo::exists(CorruptCopyPath(ini)));
+}
+// A record sealed with a valid checksum whose fields hold values the pages never offer is damaged:
+// the mouse would take its settings as they are.
+struct TMouseRangeCase {
+    const char* name;
+    std::function<void(TMouseProfileRecord&)> change;
+    bool inRange;
+};
+void PrintTo(const TMouseRangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MouseProfileRangeTest : public MouseProfileFileTest,
+                              public ::testing::WithParamInterface<TMouseRangeCase> {};
+
+TEST_P(MouseProfileRangeTest, OutOfRangeIsRefusedForImportAndKeptAsCorruptWhenLoaded) {
+    auto record = std::make_unique<TMouseProfileRecord>();
+    SetFactoryMouseProfile(*record, 0);
+    const std::u16string name = u"Mine";
+    std::memset(record->name, 0, sizeof record->name);
+    std::copy(name.begin(), name.end(), record->name);
+    GetParam().change(*record);
+    SealSettingsImage(record->Settings());
+    const QByteArray data = EncodeMouseProfile(*record);
+    const QString file = dataDir.path() + "/in.PV21HK5";
+    WriteAll(file, data);
+
+    EXPECT_EQ(real->ImportProfile(0, file), GetParam().inRange);
+    EXPECT_EQ(NameOf(real->Profile(0)), GetParam().inRange ? "Mine" : "PROFILE1");
+
+    WriteAll(ProfilePath(1), data);
+    real->LoadProfiles(1);
+    EXPECT_EQ(NameOf(real->Profile(1)), GetParam().inRange ? "Mine" : "PROFILE2");
+    EXPECT_EQ(QFile::exists(CorruptCopyPath(ProfilePath(1))), !GetParam().inRange);
+}
+
+void SetByte(TMouseProfileRecord& r, int offset, uint8_t value) {
+    r.Settings()[offset] = value;
+}
+void SetLevel(TMouseProfileRecord& r, int level, int field, uint8_t value) {
+    r.Settings()[MouseSettings::LEVELS + MouseSettings::LEVEL_SIZE * level + field] = value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, MouseProfileRangeTest,
+    ::testing::Values(
+        TMouseRangeCase{"every field at its largest",
+                        [](TMouseProfileRecord& r) {
+                            using namespace MouseSettings;
+                            SetByte(r, POLLING, 8), SetByte(r, DPI_LEVEL, 5);
+                            SetByte(r, LIGHTING, LIGHTING_RGB | EFFECT_STEADY);
+                            SetByte(r, SPEED, 3), SetByte(r, BRIGHTNESS, 4);
+                            SetLevel(r, 5, LEVEL_ENABLED, 1), SetLevel(r, 5, LEVEL_STEP, 8);
+                            WriteLe32(r.pointerSpeed, 20), r.pointerPrecision = 1;
+                            WriteLe32(r.doubleClickTime, 900), WriteLe32(r.wheelLines, 11);
+                            r.wheelFullPage = 1;
+                        },
+                        true},
+        TMouseRangeCase{"every field at its smallest",
+                        [](TMouseProfileRecord& r) {
+                            using namespace MouseSettings;
+                            SetByte(r, POLLING, 1), SetByte(r, DPI_LEVEL, 0);
+                            SetByte(r, LIGHTING, 0), SetByte(r, SPEED, 1);
+                            SetByte(r, BRIGHTNESS, 0);
+                            SetLevel(r, 0, LEVEL_ENABLED, 0), SetLevel(r, 0, LEVEL_STEP, 0);
+                            WriteLe32(r.pointerSpeed, 1), WriteLe32(r.doubleClickTime, 200);
+                            WriteLe32(r.wheelLines, 1);
+                        },
+                        true},
+        TMouseRangeCase{"polling code 3", [](auto& r) { SetByte(r, MouseSettings::POLLING, 3); },
+                        false},
+        TMouseRangeCase{"DPI level 6", [](auto& r) { SetByte(r, MouseSettings::DPI_LEVEL, 6); },
+                        false},
+        TMouseRangeCase{"effect 3 with the RGB bit",
+                        [](auto& r) { SetByte(r, MouseSettings::LIGHTING, 0x83); }, false},
+        TMouseRangeCase{"speed 0", [](auto& r) { SetByte(r, MouseSettings::SPEED, 0); }, false},
+        TMouseRangeCase{"speed 4", [](auto& r) { SetByte(r, MouseSettings::SPEED, 4); }, false},
+        TMouseRangeCase{"brightness 5", [](auto& r) { SetByte(r, MouseSettings::BRIGHTNESS, 5); },
+                        false},
+        TMouseRangeCase{"level enabled 2",
+                        [](auto& r) { SetLevel(r, 3, MouseSettings::LEVEL_ENABLED, 2); }, false},
+        TMouseRangeCase{"level step 9",
+                        [](auto& r) { SetLevel(r, 2, MouseSettings::LEVEL_STEP, 9); }, false},
+        TMouseRangeCase{"pointer speed 0", [](auto& r) { WriteLe32(r.pointerSpeed, 0); }, false},
+        TMouseRangeCase{"pointer speed 21", [](auto& r) { WriteLe32(r.pointerSpeed, 21); }, false},
+        TMouseRangeCase{"precision 2", [](auto& r) { r.pointerPrecision = 2; }, false},
+        TMouseRangeCase{"double click 199 ms", [](auto& r) { WriteLe32(r.doubleClickTime, 199); },
+                        false},
+        TMouseRangeCase{"double click 901 ms", [](auto& r) { WriteLe32(r.doubleClickTime, 901); },
+                        false},
+        TMouseRangeCase{"wheel lines 0", [](auto& r) { WriteLe32(r.wheelLines, 0); }, false},
+        TMouseRangeCase{"wheel lines 12", [](auto& r) { WriteLe32(r.wheelLines, 12); }, false},
+        TMouseRangeCase{"full page 2", [](auto& r) { r.wheelFullPage = 2; }, false}),
+    TCaseName());
 
 } // namespace
 } // namespace kavix::test

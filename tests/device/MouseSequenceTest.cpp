@@ -84,6 +84,23 @@ TEST_F(MouseSequenceTest, EndOfPreviewKeepsWhatTheMouseButtonsChanged) {
     EXPECT_EQ(SettingsOf(real->Profile(0)), expected);
 }
 
+TEST_F(MouseSequenceTest, AnUnplugDropsTheLightingPreviewsBackup) {
+    using namespace MouseSettings;
+    const TLightingSetting preview = BluePreview();
+    real->PreviewLighting(&preview, false, false);
+    // The mouse goes while the preview runs, so the preview's end passes it by; the one plugged
+    // next holds other lighting, which the host takes in.
+    Unplug(hid);
+    auto next = std::make_unique<TVirtualMouse>();
+    next->Settings()[BRIGHTNESS] = 2;
+    TVirtualMouse::SealSettings(next->Settings());
+    PlugMouse(std::move(next));
+    ASSERT_EQ(real->Profile(0).settingsImage[BRIGHTNESS], 2);
+    // A later synchronize page that ends puts back nothing of the earlier mouse's lighting.
+    real->PreviewLighting(nullptr, false, false);
+    EXPECT_EQ(real->Profile(0).settingsImage[BRIGHTNESS], 2);
+}
+
 struct TPressDuringWriteCase {
     const char* name;
     uint8_t command; // the press comes while the mouse takes this command

@@ -105,22 +105,48 @@ TEST_F(DriverShellTest, DestroyDestroyDeleteWithNoCopyRunningCleansUp) {
         auto shell = MakeShell({});
         ASSERT_EQ(shell->Start(), TDriverShell::TStartResult::Running);
     }
-    // Profile files belong to the classes, which a Destroy copy does not create; start from a
-    // config/ that holds only the files the clean-up names.
-    QDir(DataFile("config")).removeRecursively();
+    // A Destroy copy creates no classes, yet it removes the same set as a running copy: the
+    // profile files and model inis too, with damaged copies and torn temporary files.
+    ASSERT_TRUE(QFile::exists(DataFile("config/Default5.QK408RB")));
     WriteAll(DataFile("config/lightSyncData.bin"), "x");
     WriteAll(DataFile("config/macro.qor"), "x");
     WriteAll(DataFile("config/customDefineColor.txt"), "x");
     WriteAll(DataFile("config/lightSyncData.bin.corrupt"), "x");
+    WriteAll(DataFile("config/Default2.PV21HK5.corrupt"), "x");
+    WriteAll(DataFile("config/Default3.PV21HK5.k2Lm9Q"), "x");
+    WriteAll(DataFile("PV21HK5_config.ini.corrupt"), "x");
     WriteAll(DataFile("simulated/PV21HK5.bin"), "x");
     ASSERT_TRUE(QFile::exists(DataFile("main_config.ini")));
 
     auto shell = MakeShell({"Destroy", "DestroyDelete"});
     EXPECT_EQ(shell->Start(), TDriverShell::TStartResult::NotStarted);
     shell->Shutdown();
-    // Without classes the model files stay; everything else goes, config/, the lock file and
-    // the emulated devices' memory with it.
-    EXPECT_EQ(Listing(dataDir.path()), QStringList({"PV21HK5_config.ini", "QK408RB_config.ini"}));
+    EXPECT_EQ(Listing(dataDir.path()), QStringList());
+}
+
+// A write killed between creating its temporary file and the rename leaves "NAME.XXXXXX"; the
+// next start removes those of the program's own files, and nothing of the user's.
+TEST_F(DriverShellTest, StartUpRemovesTemporaryFilesOfKilledWrites) {
+    WriteAll(DataFile("config/macro.qor.Ab12Cd"), "torn");
+    WriteAll(DataFile("config/Default1.QK408RB.zZ0099"), "torn");
+    WriteAll(DataFile("PV21HK5_config.ini.x1y2z3"), "torn");
+    WriteAll(DataFile("main_config.ini.Q9q9Q9"), "torn");
+    WriteAll(DataFile("simulated/QK408RB.mem.a0b1c2"), "torn");
+    WriteAll(DataFile("config/notes.txt.Ab12Cd"), "the user's");
+    WriteAll(DataFile("config/macro.qor.backup"), "the user's");
+
+    auto shell = MakeShell({});
+    ASSERT_EQ(shell->Start(), TDriverShell::TStartResult::Running);
+    shell->Exit();
+    shell->Shutdown();
+    const QStringList files = Listing(dataDir.path());
+    EXPECT_TRUE(files.contains("config/notes.txt.Ab12Cd"));
+    EXPECT_TRUE(files.contains("config/macro.qor.backup"));
+    for (const char* torn :
+         {"config/macro.qor.Ab12Cd", "config/Default1.QK408RB.zZ0099", "PV21HK5_config.ini.x1y2z3",
+          "main_config.ini.Q9q9Q9", "simulated/QK408RB.mem.a0b1c2"}) {
+        EXPECT_FALSE(files.contains(torn)) << torn;
+    }
 }
 
 TEST_F(DriverShellTest, UninstallCleanUpRemovesTheProgramsOwnDataFolderAndOnlyThat) {

@@ -1,5 +1,11 @@
 #include "ShellFixture.h"
+#include "device/ModelDevice.h"
 #include "sim/VirtualModels.h"
+#include "support/CaseNames.h"
+
+#include <QDir>
+#include <QEvent>
+#include <functional>
 
 namespace kavix::test {
 namespace {
@@ -437,6 +443,73 @@ TEST_F(MainWindowTest, HelpOpensOnlyWebAddresses) {
         EXPECT_EQ(openedUrls.size(), c.opened ? 1 : 0) << c.address;
     }
 }
+
+// OK and APPLY say a write that did not go through, and keep the changes in the window, which
+// OK then leaves open, so the user can try again.
+struct TApplyFailureCase {
+    const char* name;
+    const char* model;
+    bool deviceFails; // else a profile file cannot be saved
+    const char* button;
+};
+void PrintTo(const TApplyFailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ApplyFailureTest : public ShellFixture,
+                         public ::testing::WithParamInterface<TApplyFailureCase> {};
+
+// Runs an action each time the watched widget is shown: the message box comes up only once
+// the writes before it are over, however long they take.
+class TShowWatch : public QObject {
+public:
+    explicit TShowWatch(std::function<void()> onShow) : onShow(std::move(onShow)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            onShow();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> onShow;
+};
+
+TEST_P(ApplyFailureTest, IsSaidAndTheChangesStayInTheWindow) {
+    const TApplyFailureCase& c = GetParam();
+    Start({.simulate = {"mouse", "keyboard"}}); // the window stays when one of them goes
+    TClassDevice* device = QLatin1String(c.model) == "QK408RB" ? Keyboard() : Mouse();
+    ASSERT_TRUE(device->IsPresent());
+    device->GetProfileRecord(-1, nullptr)[0] = 'X'; // an edit of the profile's name
+    if (c.deviceFails) {
+        core->Emulated()->Find(c.model)->SetFault(TEmulatedFault::UnplugDuringTransfer);
+    } else {
+        // A folder where the profile's file belongs: it cannot be replaced.
+        const QString path =
+            dynamic_cast<TModelDevice*>(device)->ProfileFilePath(device->currentProfile);
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QDir().mkpath(path + "/kept"));
+    }
+    TShowWatch watch([this] { AnswerMessageBox("BUTTON_OK"); });
+    window->MessageBox().installEventFilter(&watch);
+    ClickElement(Main(), c.button);
+    Pump();
+    ASSERT_EQ(boxMessages.size(), 1);
+    EXPECT_EQ(boxTitles[0], "Warning!");
+    EXPECT_EQ(boxMessages[0], QString(c.deviceFails ? "The device did not take the settings!"
+                                                    : "The settings could not be saved!") +
+                                  "\n\nYour changes are kept; please try again.");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(device->GetProfileRecord(-1, nullptr)[0], 'X');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, ApplyFailureTest,
+    ::testing::Values(TApplyFailureCase{"mouse unplugged on OK", "PV21HK5", true, "Ok"},
+                      TApplyFailureCase{"keyboard unplugged on APPLY", "QK408RB", true, "Apply"},
+                      TApplyFailureCase{"mouse file on APPLY", "PV21HK5", false, "Apply"},
+                      TApplyFailureCase{"keyboard file on OK", "QK408RB", false, "Ok"}),
+    TCaseName());
 
 } // namespace
 } // namespace kavix::test

@@ -45,6 +45,7 @@ public:
     int faults = 0;
     int writes = 0;
     int violations = 0;
+    int fullDisks = 0;
 
 private:
     // --- runs of the program (SoakRun.cpp) ---
@@ -83,6 +84,13 @@ private:
     void HideOrShow();
     void UseSyncPage();
     void ScheduleUnplug();
+
+    // --- a full disk for some steps (SoakFullDisk.cpp) ---
+    QHash<QString, QByteArray> DataFilesNow() const;
+    void BeginFullDisk();
+    void EndFullDisk();
+    void CheckFullDisk(int failuresBefore, int saidBefore);
+    void InstallFileErrorSink();
 
     // --- invariants (SoakChecks.cpp) ---
     struct TDeviceProfiles {
@@ -143,6 +151,12 @@ private:
     bool profileManagerInStep = false;
     QString currentAction;
     QString startFailure;
+    // The full disk: steps left, the files as they were when it filled, the writes it failed
+    // and the file failures the program said.
+    int fullDiskSteps = 0;
+    QHash<QString, QByteArray> filesBeforeFullDisk;
+    int fullDiskFailures = 0;
+    int fileErrorsSaid = 0;
 };
 
 } // namespace kavix

@@ -37,6 +37,11 @@ void TSoak::Step() {
     const int faultsBefore = faults;
     deviceChangedInStep = false;
     profileManagerInStep = false;
+    if (fullDiskSteps == 0 && Chance(2)) {
+        BeginFullDisk();
+    }
+    const int failuresBefore = fullDiskFailures;
+    const int saidBefore = fileErrorsSaid;
     const int pick = Random(100);
     if (!window->isVisible() && pick < 70) {
         currentAction = QStringLiteral("show");
@@ -67,7 +72,13 @@ void TSoak::Step() {
         HideOrShow();
     }
     Pump(4);
+    // A save the full disk refused disturbs the write like a lost reply: the host may go back
+    // to its files while the device holds the new profile.
+    if (fullDiskFailures != failuresBefore) {
+        ++faults;
+    }
     CheckStep(before, endWritesBefore, faultsBefore);
+    CheckFullDisk(failuresBefore, saidBefore);
     ++steps;
 }
 

@@ -27,6 +27,7 @@ bool TSoak::Run(int seconds, int maxSteps) {
         if (--nextRestart == 0) {
             // The program ends and starts again, with some of its files damaged in between.
             currentAction = QStringLiteral("restart");
+            EndFullDisk();
             StopProgram();
             if (Chance(60)) {
                 DamageFiles();
@@ -38,6 +39,7 @@ bool TSoak::Run(int seconds, int maxSteps) {
             nextRestart = 100 + Random(200);
         }
     }
+    EndFullDisk();
     StopProgram();
     return true;
 }
@@ -105,7 +107,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     kavix::TSoak soak(seed);
     const bool started = soak.Run(seconds, maxSteps);
-    std::printf("steps %d, faults %d, writes %d, violations %d\n", soak.steps, soak.faults,
-                soak.writes, soak.violations);
+    std::printf("steps %d, faults %d, writes %d, full disks %d, violations %d\n", soak.steps,
+                soak.faults, soak.writes, soak.fullDisks, soak.violations);
     return started && soak.violations == 0 ? 0 : 1;
 }

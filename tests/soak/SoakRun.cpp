@@ -14,6 +14,7 @@
 #include "skin/Skin.h"
 #include "util/Application.h"
 #include "util/AtomicFile.h"
+#include "util/FileErrors.h"
 #include "util/Tick.h"
 
 #include <QCoreApplication>
@@ -57,6 +58,7 @@ TSoak::TSoak(uint64_t seed) : rng(seed) {
     QFile::link(stage + QStringLiteral("skins"), programDir.filePath(QStringLiteral("skins")));
     exportFolder = dataDir.filePath(QStringLiteral("exports"));
     QDir().mkpath(exportFolder);
+    InstallFileErrorSink();
 
     modalAnswerer.setInterval(5);
     QObject::connect(&modalAnswerer, &QTimer::timeout, [this] { AnswerModalWindows(); });
@@ -65,7 +67,9 @@ TSoak::TSoak(uint64_t seed) : rng(seed) {
 }
 
 TSoak::~TSoak() {
+    EndFullDisk();
     StopProgram();
+    SetFileErrorSink({});
     ResetTickSource();
 }
 

@@ -1,11 +1,17 @@
 #include "util/AtomicFile.h"
 
+#include "support/CaseNames.h"
+#include "util/FileFaults.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kavix {
 namespace {
@@ -60,6 +66,97 @@ TEST_F(AtomicFileTest, FailedWriteKeepsOldContent) {
     EXPECT_FALSE(written);
     EXPECT_EQ(Stored("a.bin"), "old");
     EXPECT_EQ(Names(), QStringList({"a.bin"}));
+}
+
+// A full disk or an I/O error at any step before the rename: the old file stays as it was, no
+// temporary file is left and the caller learns why.
+struct TFaultCase {
+    const char* name;
+    TFileStep step;
+    int error;
+};
+
+void PrintTo(const TFaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AtomicFileFaultTest : public AtomicFileTest,
+                            public ::testing::WithParamInterface<TFaultCase> {
+protected:
+    void TearDown() override { SetFileFaultHook({}); }
+};
+
+TEST_P(AtomicFileFaultTest, FailedStepKeepsOldFileAndIsReported) {
+    const TFaultCase& c = GetParam();
+    SetFileFaultHook(
+        [&c](TFileStep step, const QByteArray&) { return step == c.step ? c.error : 0; });
+    Store("a.ini", "[Setting]\nVID=3938\n");
+
+    int error = 0;
+    EXPECT_FALSE(WriteFileAtomic(PathOf("a.ini"), "[Setting]\nVID=0000\n", &error));
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(Stored("a.ini"), "[Setting]\nVID=3938\n");
+    EXPECT_FALSE(WriteFileAtomic(PathOf("new.ini"), "data"));
+    EXPECT_EQ(Names(), QStringList({"a.ini"}));
+
+    SetFileFaultHook({});
+    EXPECT_TRUE(WriteFileAtomic(PathOf("a.ini"), "after"));
+    EXPECT_EQ(Stored("a.ini"), "after");
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, AtomicFileFaultTest,
+                         ::testing::Values(TFaultCase{"WriteFull", TFileStep::Write, ENOSPC},
+                                           TFaultCase{"SyncFull", TFileStep::Sync, ENOSPC},
+                                           TFaultCase{"SyncIoError", TFileStep::Sync, EIO},
+                                           TFaultCase{"RenameFails", TFileStep::Rename, EXDEV}),
+                         TCaseName());
+
+// A link in the file's place is replaced by the file; the file it points to is never written.
+TEST_F(AtomicFileTest, WriteReplacesLinkNotItsTarget) {
+    Store("elsewhere", "someone else's");
+    ASSERT_EQ(::symlink(QFile::encodeName(PathOf("elsewhere")).constData(),
+                        QFile::encodeName(PathOf("a.ini")).constData()),
+              0);
+    ASSERT_EQ(::symlink(QFile::encodeName(PathOf("absent")).constData(),
+                        QFile::encodeName(PathOf("dangling.ini")).constData()),
+              0);
+
+    ASSERT_TRUE(WriteFileAtomic(PathOf("a.ini"), "ours"));
+    ASSERT_TRUE(WriteFileAtomic(PathOf("dangling.ini"), "ours too"));
+
+    EXPECT_EQ(Stored("elsewhere"), "someone else's");
+    EXPECT_FALSE(QFileInfo(PathOf("a.ini")).isSymLink());
+    EXPECT_EQ(Stored("a.ini"), "ours");
+    EXPECT_FALSE(QFileInfo(PathOf("dangling.ini")).isSymLink());
+    EXPECT_EQ(Names(), QStringList({"a.ini", "dangling.ini", "elsewhere"}));
+}
+
+TEST_F(AtomicFileTest, WriteKeepsPermissionsOfExistingFile) {
+    Store("a.ini", "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(PathOf("a.ini")).constData(), 0604), 0);
+    ASSERT_TRUE(WriteFileAtomic(PathOf("a.ini"), "new"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(PathOf("a.ini")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+}
+
+// Only regular files named like our own temporary files of the names given go.
+TEST_F(AtomicFileTest, StaleTemporariesOfOurNamesAreRemoved) {
+    Store("macro.qor", "store");
+    Store("macro.qor.Ab3dE9", "torn");
+    Store("main_config.ini.zz0000", "torn");
+    Store("macro.qor.corrupt", "kept");
+    Store("macro.qor.backup1", "user's");
+    Store("macro.qor.ab-dE9", "user's");
+    Store("macro.qor.before", "user's");
+    Store("macro.qor.Before", "user's");
+    Store("other.ini.Ab3dE9", "not ours");
+    ASSERT_EQ(::symlink("macro.qor", QFile::encodeName(PathOf("macro.qor.Link00")).constData()), 0);
+
+    EXPECT_EQ(RemoveStaleTemporaries(dir.path(), {"macro.qor", "main_config.ini"}), 2);
+    EXPECT_EQ(Names(), QStringList({"macro.qor", "macro.qor.Before", "macro.qor.Link00",
+                                    "macro.qor.ab-dE9", "macro.qor.backup1", "macro.qor.before",
+                                    "macro.qor.corrupt", "other.ini.Ab3dE9"}));
 }
 
 TEST_F(AtomicFileTest, WriteIntoMissingFolderCreatesNothing) {

@@ -2,11 +2,15 @@
 
 #include "support/CaseNames.h"
 #include "support/QtPrinters.h"
+#include "util/FileFaults.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kavix {
 namespace {
@@ -243,6 +247,64 @@ TEST_F(IniFileTest, UnreadablePathIsNeverWrittenOver) {
     EXPECT_EQ(ini.ReadString("A", "k", "default"), "default");
     EXPECT_FALSE(ini.WriteString("A", "k", "v"));
     EXPECT_TRUE(QFileInfo(Path()).isDir());
+}
+
+// What stands in the file's place when it cannot be read: each reads as empty at once (a FIFO
+// never blocks, a huge file is not read into memory) and is never written over.
+enum class TUnreadable { Fifo, ReadError, TooLarge };
+
+class IniUnreadableTest : public IniFileTest, public ::testing::WithParamInterface<TUnreadable> {
+protected:
+    void TearDown() override { SetFileFaultHook({}); }
+};
+
+TEST_P(IniUnreadableTest, ReadsAsEmptyAndIsNeverWrittenOver) {
+    const QByteArray name = QFile::encodeName(Path());
+    switch (GetParam()) {
+    case TUnreadable::Fifo:
+        ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+        break;
+    case TUnreadable::ReadError:
+        Store("[A]\nk=1\n");
+        SetFileFaultHook(
+            [](TFileStep step, const QByteArray&) { return step == TFileStep::Read ? EIO : 0; });
+        break;
+    case TUnreadable::TooLarge:
+        Store("[A]\nk=1\n");
+        ASSERT_EQ(::truncate(name.constData(), kMaxIniFileBytes + 1), 0); // sparse
+        break;
+    }
+    struct stat before {};
+    ASSERT_EQ(::lstat(name.constData(), &before), 0);
+
+    TIniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("A", "k", "default"), "default");
+    EXPECT_NE(ini.ReadStatus(), TReadStatus::Ok);
+    EXPECT_FALSE(ini.WriteString("A", "k", "v"));
+
+    struct stat after {};
+    ASSERT_EQ(::lstat(name.constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_size, before.st_size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, IniUnreadableTest,
+                         ::testing::Values(TUnreadable::Fifo, TUnreadable::ReadError,
+                                           TUnreadable::TooLarge));
+
+TEST_F(IniFileTest, FullDiskKeepsFileAndValues) {
+    Store("[A]\nk=1\n");
+    TIniFile ini(Path());
+    ASSERT_EQ(ini.ReadString("A", "k", ""), "1");
+    SetFileFaultHook(
+        [](TFileStep step, const QByteArray&) { return step == TFileStep::Write ? ENOSPC : 0; });
+    const bool written = ini.WriteString("A", "k", "2");
+    const bool writtenInt = IniWriteInt(ini, "A", "n", 7, false);
+    SetFileFaultHook({});
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(writtenInt);
+    EXPECT_EQ(ini.ReadString("A", "k", ""), "1");
+    EXPECT_EQ(Stored(), "[A]\nk=1\n");
 }
 
 TEST_F(IniFileTest, SeesChangesMadeThroughAnotherObject) {

@@ -10,6 +10,7 @@
 #include "update/FirmwareCheck.h"
 #include "util/Application.h"
 #include "util/AtomicFile.h"
+#include "util/FileErrors.h"
 #include "util/IniFile.h"
 
 #include <QDebug>
@@ -31,6 +32,21 @@ const char* const kConfigFiles[] = {"lightSyncData.bin", "customDefineColor.txt"
 void RemoveWithCorruptCopy(const QString& path) {
     QFile::remove(path);
     QFile::remove(CorruptCopyPath(path));
+}
+
+// The emulated devices' files ("NAME.mem", "MODEL.firmware") whose temporary files are in the
+// folder.
+QStringList SimulatedFileNames(const QString& folder) {
+    QStringList names;
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& entry : entries) {
+        const QString base = entry.left(entry.size() - 1 - kTemporarySuffixLength);
+        if ((base.endsWith(QLatin1String(".mem")) || base.endsWith(QLatin1String(".firmware"))) &&
+            IsTemporaryName(entry, base) && !names.contains(base)) {
+            names << base;
+        }
+    }
+    return names;
 }
 
 } // namespace
@@ -109,11 +125,18 @@ TDriverCore::~TDriverCore() {
 }
 
 bool TDriverCore::LoadConfiguration(QStringList& failure) {
+    RemoveStaleTemporaryFiles();
     const QString mainConfig = options.folders.MainConfigPath();
     CopyFileNoOverwrite(options.folders.MainTemplatePath(), mainConfig);
 
     if (QFile::exists(mainConfig)) {
         TIniFile ini(mainConfig);
+        // One that cannot be read is said and left alone; the defaults hold meanwhile.
+        if (ini.ReadStatus() == TReadStatus::Unreadable ||
+            ini.ReadStatus() == TReadStatus::TooLarge) {
+            ReportFileError(
+                ReadErrorText(mainConfig, ReadFileBounded(mainConfig, kMaxIniFileBytes)));
+        }
         state.webAddress = ini.ReadString(kSettingSection, QStringLiteral("WWW"), QString());
     }
 
@@ -327,14 +350,45 @@ void TDriverCore::EndLivePreviews() {
     }
 }
 
-void TDriverCore::SettingsCleanUp() {
-    RemoveWithCorruptCopy(options.folders.MainConfigPath());
-    const QString config = options.folders.ConfigFolder();
-    for (const char* name : kConfigFiles) {
-        RemoveWithCorruptCopy(config + QLatin1String(name));
+QStringList TDriverCore::DataFolderFileNames() {
+    QStringList names{QStringLiteral("main_config.ini")};
+    for (const QString& code : TDeviceRegistry::ModelCodes()) {
+        names << ModelIniName(code);
     }
-    for (const auto& c : registry.Classes()) {
-        c->DeleteModelFiles();
+    return names;
+}
+
+QStringList TDriverCore::ConfigFolderFileNames() {
+    QStringList names;
+    for (const char* name : kConfigFiles) {
+        names << QLatin1String(name);
+    }
+    for (const QString& code : TDeviceRegistry::ModelCodes()) {
+        for (int p = 0; p < PROFILE_COUNT; ++p) {
+            names << ProfileFileName(code, p);
+        }
+    }
+    return names;
+}
+
+void TDriverCore::RemoveStaleTemporaryFiles() {
+    const TDataFolders& folders = options.folders;
+    RemoveStaleTemporaries(folders.dataFolder, DataFolderFileNames());
+    RemoveStaleTemporaries(folders.ConfigFolder(), ConfigFolderFileNames());
+    const QString simulated = folders.dataFolder + QStringLiteral("simulated/");
+    RemoveStaleTemporaries(simulated, SimulatedFileNames(simulated));
+}
+
+void TDriverCore::SettingsCleanUp() {
+    // The same set whether or not the classes exist (a copy started only to clean up has
+    // none): the files are known by name, with their damaged copies and torn temporaries.
+    RemoveStaleTemporaryFiles();
+    for (const QString& name : DataFolderFileNames()) {
+        RemoveWithCorruptCopy(options.folders.dataFolder + name);
+    }
+    const QString config = options.folders.ConfigFolder();
+    for (const QString& name : ConfigFolderFileNames()) {
+        RemoveWithCorruptCopy(config + name);
     }
     // Succeeds only when nothing else is left in it.
     QDir().rmdir(config);

@@ -81,8 +81,15 @@ public:
     // Ends what the devices show live (the settings previews), as the window's close at exit
     // does; a program that attached the devices calls it before it ends.
     void EndLivePreviews();
-    // Deletes the settings files; with the registry's classes also their model files.
+    // Deletes the settings files and every model's files (with or without the classes), their
+    // .corrupt copies and temporary files left by a killed write.
     void SettingsCleanUp();
+    // Removes the temporary files "NAME.XXXXXX" that a killed write left of the program's own
+    // files (LoadConfiguration does it first; the caller holds the data folder's lock).
+    void RemoveStaleTemporaryFiles();
+    // The program's own files in the data folder and in config/, by name.
+    static QStringList DataFolderFileNames();
+    static QStringList ConfigFolderFileNames();
     // Destroys the classes in registry order.
     void DestroyClasses() { registry.Clear(); }
 

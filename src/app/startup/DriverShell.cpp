@@ -100,6 +100,7 @@ TDriverShell::TStartResult TDriverShell::Start() {
     coreOptions.desktopSettings = options.desktopSettings && !cl.simulateGiven;
     // The window opens as soon as one device has been read; the others are read after.
     coreOptions.deferAttaches = WindowsWanted();
+    fileErrors.Install();
     core = std::make_unique<TDriverCore>(coreOptions);
     core->state = InitialAppState(switches);
     core->onFirmwareUpdate = [this](bool running) {
@@ -175,6 +176,12 @@ bool TDriverShell::BuildWindows() {
     window->onExit = [this] {
         Exit();
     };
+    fileErrors.SetShow([this](const QString& message) {
+        if (window) {
+            window->ShowMessageBox(QStringLiteral("skin_message.ini"), message, QString(),
+                                   QString());
+        }
+    });
     core->onDeviceChangeHandled = [this](const TDeviceChangeResult& r) {
         OnDeviceChangeHandled(r);
     };
@@ -375,6 +382,7 @@ void TDriverShell::Shutdown() {
         core->state.hidEventsEnabled = false;
     }
     // The window goes first, and with it the skins and every class's pages.
+    fileErrors.SetShow({});
     window.reset();
     if (deleteSettings) {
         if (core) {

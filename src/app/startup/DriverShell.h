@@ -4,6 +4,7 @@
 #include "app/core/DataFolderLock.h"
 #include "app/core/DriverCore.h"
 #include "app/core/SingleInstance.h"
+#include "app/startup/FileErrorMessages.h"
 
 #include <QObject>
 #include <memory>
@@ -81,6 +82,7 @@ private:
     bool deleteWithoutCore = false;
     TSingleInstance instance;
     std::unique_ptr<TDataFolderLock> dataLock;
+    TFileErrorMessages fileErrors;
     std::unique_ptr<TDriverCore> core;
     std::unique_ptr<TMainWindow> window;
     TDataFolders folders;

@@ -1,8 +1,11 @@
 #include "app/startup/StartupPrefetch.h"
 
 #include "app/core/DeviceRegistry.h"
+#include "skin/SkinPicture.h"
 #include "skin/SkinPrefetch.h"
+#include "util/FileRead.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QPixmap>
@@ -52,6 +55,12 @@ QIcon LoadIconFile(const QString& path) {
         if (!icon.isNull()) {
             return icon;
         }
+    }
+    // Only a regular file of a picture's size: a FIFO or a device node in the icon's place
+    // would block the reader.
+    QFile file;
+    if (!OpenRegularFile(file, path, kMaxPictureFileBytes)) {
+        return QIcon();
     }
     return QIcon(path);
 }

@@ -22,6 +22,11 @@ constexpr int STR_FIRMWARE_REQUIRED = 224;
 constexpr int STR_NO_ACCESS = 272;
 constexpr int STR_NO_ACCESS_HINT = 273;
 constexpr int STR_NEEDS_FIRMWARE = 275;
-constexpr int STR_PROFILE_FOR_GAME = 280; // "%1 for %2": profile name, game
+// A write that did not go through (OK and APPLY): a file not saved, the device not written, and
+// that the changes stay in the window.
+constexpr int STR_SAVE_FAILED = 280;
+constexpr int STR_DEVICE_WRITE_FAILED = 281;
+constexpr int STR_CHANGES_KEPT = 282;
+constexpr int STR_PROFILE_FOR_GAME = 283; // "%1 for %2": profile name, game
 
 } // namespace kavix

@@ -286,8 +286,11 @@ const char16_t* const ROWS[] = {
     u"(FW: %1，比已安装的 %2 旧)",                                       // 277
     u"(FW: %1，即已安装的版本)",                                         // 278
     u"结果已记录在 %1 中。",                                             // 279
-    u"%1 用于 %2",         // 280: a game switch, "PROFILE3 for game.exe"
-    u"桌面没有此项设置。", // 281: the balloon of a control the desktop lacks
+    u"设置无法保存！",                                                   // 280
+    u"设备未能写入设置！",                                               // 281
+    u"您的更改已保留，请重试。",                                         // 282
+    u"%1 用于 %2",         // 283: a game switch, "PROFILE3 for game.exe"
+    u"桌面没有此项设置。", // 284: the balloon of a control the desktop lacks
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

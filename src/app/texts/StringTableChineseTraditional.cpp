@@ -286,8 +286,11 @@ const char16_t* const ROWS[] = {
     u"(FW: %1，比已安裝的 %2 舊)",                                       // 277
     u"(FW: %1，即已安裝的版本)",                                         // 278
     u"結果已記錄於 %1。",                                                // 279
-    u"%1 用於 %2",         // 280: a game switch, "PROFILE3 for game.exe"
-    u"桌面沒有此項設定。", // 281: the balloon of a control the desktop lacks
+    u"設定無法儲存！",                                                   // 280
+    u"裝置未能寫入設定！",                                               // 281
+    u"您的變更已保留，請重試。",                                         // 282
+    u"%1 用於 %2",         // 283: a game switch, "PROFILE3 for game.exe"
+    u"桌面沒有此項設定。", // 284: the balloon of a control the desktop lacks
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -291,8 +291,11 @@ const char16_t* const ROWS[] = {
     u"(FW: %1, older than %2 installed)",         // 277
     u"(FW: %1, the version installed)",           // 278
     u"The outcome was recorded in %1.",           // 279
-    u"%1 for %2",                                 // 280: a game switch, "PROFILE3 for game.exe"
-    u"The desktop has no setting for this.",      // 281: the balloon of a control the desktop lacks
+    u"The settings could not be saved!",          // 280
+    u"The device did not take the settings!",     // 281
+    u"Your changes are kept; please try again.",  // 282
+    u"%1 for %2",                                 // 283: a game switch, "PROFILE3 for game.exe"
+    u"The desktop has no setting for this.",      // 284: the balloon of a control the desktop lacks
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

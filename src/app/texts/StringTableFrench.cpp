@@ -291,8 +291,11 @@ const char16_t* const ROWS[] = {
     u"(FW : %1, plus ancien que %2)",           // 277
     u"(FW : %1, la version installée)",         // 278
     u"Le résultat a été noté dans %1.",         // 279
-    u"%1 pour %2",                              // 280: a game switch, "PROFILE3 for game.exe"
-    u"Le bureau n'a pas de réglage pour ceci.", // 281: the balloon of a control the desktop lacks
+    u"Paramètres non enregistrés !",            // 280
+    u"Écriture du périphérique échouée !",      // 281
+    u"Modifications conservées, réessayez.",    // 282
+    u"%1 pour %2",                              // 283: a game switch, "PROFILE3 for game.exe"
+    u"Le bureau n'a pas de réglage pour ceci.", // 284: the balloon of a control the desktop lacks
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

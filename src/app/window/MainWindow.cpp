@@ -13,6 +13,7 @@
 #include "app/window/MessageBox.h"
 #include "app/window/SyncPage.h"
 #include "app/window/TrayIcon.h"
+#include "app/window/WriteReport.h"
 #include "editors/ColorBar.h"
 #include "editors/ColorPanel.h"
 #include "skin/GuiUtility.h"
@@ -276,8 +277,10 @@ void TMainWindow::OnMainElement(TSkin&, TSkinButton& button) {
     } else if (name == QLatin1String("Exit") || name == QLatin1String("Cancel")) {
         close();
     } else if (name == QLatin1String("Ok")) {
-        ApplyAll();
-        close();
+        // What could not be applied stays in the window for another try.
+        if (ApplyAll()) {
+            close();
+        }
     } else if (name == QLatin1String("Apply")) {
         ApplyAll();
     } else if (name == QLatin1String("Help") || name == QLatin1String("Web1")) {
@@ -313,14 +316,16 @@ void TMainWindow::OnMainElement(TSkin&, TSkinButton& button) {
     }
 }
 
-void TMainWindow::ApplyAll() {
+bool TMainWindow::ApplyAll() {
     // While a write runs the window is disabled; a click that slipped through (or a caller
     // outside the window) must not start another one inside its waits.
     if (host->BusyDepth() > 0) {
-        return;
+        return false;
     }
+    const TWriteReport report(core.registry.Classes());
+    bool lightingSaved = true;
     if (syncPage && syncPage->IsActive()) {
-        syncPage->ApplyLighting();
+        lightingSaved = syncPage->ApplyLighting();
     }
     for (const auto& c : core.registry.Classes()) {
         c->ApplySettings(true);
@@ -328,6 +333,22 @@ void TMainWindow::ApplyAll() {
     for (const auto& c : core.registry.Classes()) {
         c->SendKeepAlive();
     }
+    QStringList failures;
+    if (!lightingSaved || report.FilesFailed()) {
+        failures << GetText(STR_SAVE_FAILED);
+    }
+    if (report.DeviceFailed()) {
+        failures << GetText(STR_DEVICE_WRITE_FAILED);
+    }
+    if (failures.isEmpty()) {
+        return true;
+    }
+    // Three lines fit the box only without blank lines between them.
+    const QString gap = failures.size() > 1 ? QStringLiteral("\n") : QStringLiteral("\n\n");
+    failures << GetText(STR_CHANGES_KEPT);
+    host->ShowMessageBox(QStringLiteral("skin_message.ini"), failures.join(gap),
+                         GetText(STR_WARNING));
+    return false;
 }
 
 void TMainWindow::OpenWebAddress() {

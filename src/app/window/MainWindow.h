@@ -100,7 +100,10 @@ public:
     QString InterfaceFontName() const { return fontName; }
 
     // --- Commands ---
-    void ApplyAll(); // Apply: lighting, every class's settings, keep-alives
+    // Apply: lighting, every class's settings, keep-alives. A file that could not be saved or a
+    // device that did not take its write is said in the message box; false then, and the
+    // changes stay in the window.
+    bool ApplyAll();
     void ResetDefault();
     void OpenWebAddress();
 

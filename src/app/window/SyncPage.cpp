@@ -274,10 +274,11 @@ void TSyncPage::RefreshDeviceIcons(uint32_t mask, bool preview) {
     }
 }
 
-void TSyncPage::ApplyLighting() {
+bool TSyncPage::ApplyLighting() {
     TDriverCore& core = host.Core();
     core.savedLighting = core.workingLighting;
-    SaveLightingSettings(core.DeviceContext().ConfigFolder(), core.savedLighting);
+    const bool saved =
+        SaveLightingSettings(core.DeviceContext().ConfigFolder(), core.savedLighting);
     const TLightingSetting& working = core.workingLighting;
     for (const auto& c : core.registry.Classes()) {
         if (!c->IsAvailable(false) || !c->HasSyncPage()) {
@@ -292,6 +293,7 @@ void TSyncPage::ApplyLighting() {
     for (const auto& c : core.registry.Classes()) {
         c->SendKeepAlive();
     }
+    return saved;
 }
 
 void TSyncPage::ResetLighting() {

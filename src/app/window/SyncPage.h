@@ -51,7 +51,8 @@ public:
     // Device icons from the kinds present (mask) and the working setting's kinds.
     void RefreshDeviceIcons(uint32_t mask, bool preview);
     // OK and Apply: saves the working setting and makes the chosen devices keep it.
-    void ApplyLighting();
+    // False when the lighting file could not be saved.
+    bool ApplyLighting();
     // RESET DEFAULT: the factory setting is saved and the page opened again from it.
     void ResetLighting();
     // The page's captions and the effect name in the current language.

@@ -154,6 +154,7 @@ void TClassDeviceQK408RB::OnDetached() {
     repairDue = false;
     previewRetryTimer->stop();
     rereadTimer->stop();
+    DropLightingPreview();
 }
 
 bool TClassDeviceQK408RB::ParseInputReport(uint8_t reportId, const uint8_t* data, uint16_t size) {
@@ -188,8 +189,10 @@ void TClassDeviceQK408RB::ParseStatus(const uint8_t* data) {
         }
         return;
     }
-    // The keyboard shows another profile than the one on screen only while nobody looks.
-    if (currentProfile != startupProfile && !WindowVisible()) {
+    // The report is what the keyboard shows: the profile it holds, or the one on screen while
+    // a preview of it runs and the user looks. Any other profile on screen is not on the
+    // keyboard (a write ended its preview, or the window is hidden) and keeps its settings.
+    if (currentProfile != startupProfile && !(previewActive && WindowVisible())) {
         return;
     }
     TKeyboardProfileRecord& record = Profile(currentProfile);

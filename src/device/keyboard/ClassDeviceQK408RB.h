@@ -128,6 +128,9 @@ private:
     void LeavePreview(bool exiting);
     void ShowLightingPreview(const TLightingSetting& preview, bool keep);
     void RestoreLightingBackup();
+    // A keyboard that goes or comes takes no part in a preview shown before: the profile gets
+    // its own lighting back in the host and nothing is left to restore later.
+    void DropLightingPreview();
 
     int writeNesting = 0;
     bool settingsChangedDuringWrite = false;

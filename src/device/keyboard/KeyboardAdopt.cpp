@@ -13,6 +13,7 @@ void TClassDeviceQK408RB::OnAttached() {
     previewBegun = false;
     settingsChangedDuringWrite = false;
     repairDue = false;
+    DropLightingPreview();
     // A preview left over from an earlier session ends before the memory is read.
     if (Command(KeyboardCommand::LEAVE_PREVIEW) && ReadDevice() && !AdoptDevice()) {
         // The keyboard is read: what it holds is known, so a window may open on it while the

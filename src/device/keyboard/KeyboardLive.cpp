@@ -90,8 +90,14 @@ void TClassDeviceQK408RB::RereadDue() {
         rereadTimer->start();
         return;
     }
+    // A write that puts the start-up profile back ends the preview; the profile on screen is
+    // shown on the keyboard again.
+    const bool previewed = previewActive;
     ReadBack();
     RedrawAll();
+    if (previewed && !previewActive && currentProfile != startupProfile && WindowVisible()) {
+        Preview();
+    }
 }
 
 void TClassDeviceQK408RB::ApplyRepeatSettings(int profile, bool save) {
@@ -127,10 +133,10 @@ void TClassDeviceQK408RB::TakeDesktopValues(int profile) {
     TKeyboardProfileRecord& record = Profile(profile);
     int value = 0;
     if (system.GetRepeatDelay(value)) {
-        record.SetRepeatDelay(value);
+        record.SetRepeatDelay(std::clamp(value, 0, static_cast<int>(KeyboardRepeat::DELAY_MAX)));
     }
     if (system.GetRepeatRate(value)) {
-        record.SetRepeatRate(value);
+        record.SetRepeatRate(std::clamp(value, 0, static_cast<int>(KeyboardRepeat::RATE_MAX)));
     }
 }
 
@@ -254,6 +260,13 @@ void TClassDeviceQK408RB::RestoreLightingBackup() {
     hasLightingBackup = false;
     if (lightingBackupProfile == currentProfile) {
         PagesChanged(PAGE_LIGHTING);
+    }
+}
+
+void TClassDeviceQK408RB::DropLightingPreview() {
+    shownPreview.reset();
+    if (hasLightingBackup) {
+        RestoreLightingBackup();
     }
 }
 

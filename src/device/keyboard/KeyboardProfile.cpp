@@ -6,6 +6,24 @@
 #include <memory>
 
 namespace kavix {
+namespace {
+
+// The settings block's fields the pages set, with the largest value each may hold.
+struct TSettingRange {
+    int offset;
+    uint8_t max;
+};
+constexpr TSettingRange SETTING_RANGES[] = {
+    {KeyboardSettings::EFFECT, KeyboardSettings::EFFECT_STEADY},
+    {KeyboardSettings::COLOUR_SET, KeyboardSettings::COLOUR_SET_COUNT - 1},
+    {KeyboardSettings::BRIGHTNESS, KeyboardSettings::BRIGHTNESS_MAX},
+    {KeyboardSettings::MACRO_LAYER, KeyboardMemory::LAYER_COUNT - 1},
+    {KeyboardSettings::POLLING, KeyboardSettings::POLLING_STEP_MAX},
+    {KeyboardSettings::RGB, 1},
+    {KeyboardSettings::SPEED, KeyboardSettings::SPEED_MAX},
+};
+
+} // namespace
 
 uint16_t TKeyboardProfileRecord::ComputeChecksum() const {
     uint32_t sum = CHECKSUM_SEED;
@@ -44,13 +62,25 @@ void PackKeyboardProfile(TKeyboardProfileRecord& record) {
     record.Seal();
 }
 
+bool IsKeyboardProfileInRange(const TKeyboardProfileRecord& record) {
+    for (const TSettingRange& range : SETTING_RANGES) {
+        if (record.settingsImage[range.offset] > range.max) {
+            return false;
+        }
+    }
+    const int32_t delay = record.RepeatDelay();
+    const int32_t rate = record.RepeatRate();
+    return delay >= 0 && delay <= KeyboardRepeat::DELAY_MAX && rate >= 0 &&
+           rate <= KeyboardRepeat::RATE_MAX;
+}
+
 bool DecodeKeyboardProfile(const QByteArray& data, TKeyboardProfileRecord& record) {
     if (data.size() != static_cast<qsizetype>(sizeof record)) {
         return false;
     }
     auto read = std::make_unique<TKeyboardProfileRecord>();
     std::memcpy(read.get(), data.constData(), sizeof *read);
-    if (read->ComputeChecksum() != read->StoredChecksum()) {
+    if (read->ComputeChecksum() != read->StoredChecksum() || !IsKeyboardProfileInRange(*read)) {
         return false;
     }
     // The texts are read as zero-terminated; a file that lacks the terminators gets them.

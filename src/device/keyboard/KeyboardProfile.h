@@ -70,7 +70,12 @@ void SetFactoryKeyboardProfile(TKeyboardProfileRecord& record, int profile);
 // with their checksums, record checksum.
 void PackKeyboardProfile(TKeyboardProfileRecord& record);
 
-// A profile file's content is exactly one record with a matching checksum.
+// The fields the pages set hold values the pages offer: the keyboard takes its settings as they
+// are (with a layer of 7 every G key is silent), so a record with others is damaged.
+bool IsKeyboardProfileInRange(const TKeyboardProfileRecord& record);
+
+// A profile file's content is exactly one record with a matching checksum and its fields in
+// range.
 bool DecodeKeyboardProfile(const QByteArray& data, TKeyboardProfileRecord& record);
 QByteArray EncodeKeyboardProfile(const TKeyboardProfileRecord& record); // sealed copy
 

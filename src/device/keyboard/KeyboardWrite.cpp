@@ -120,8 +120,7 @@ bool TClassDeviceQK408RB::WriteDevice(bool makeStartup, bool force, bool savePro
         pageServices->EndBusy();
     }
     writing = false;
-    lastWriteOk = ok;
-    return ok;
+    return NoteDeviceWrite(ok);
 }
 
 void TClassDeviceQK408RB::ApplySettings(bool byUser) {

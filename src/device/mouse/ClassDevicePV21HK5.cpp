@@ -142,6 +142,7 @@ uint8_t* TClassDevicePV21HK5::GetSmartKeyData(int index) {
 
 void TClassDevicePV21HK5::OnDetached() {
     dpiValuesKnown = false;
+    DropLightingPreview();
 }
 
 bool TClassDevicePV21HK5::ParseInputReport(uint8_t reportId, const uint8_t* data, uint16_t size) {

@@ -98,6 +98,9 @@ private:
     void ShowLightingPreview(const TLightingSetting& preview, bool keep);
     // Puts the backed-up lighting fields back into the profile they came from.
     void RestoreLightingBackup();
+    // A device that goes or comes takes no part in a preview shown before: the profile gets its
+    // own lighting back in the host and nothing is left to restore later.
+    void DropLightingPreview();
     void ParseReadReply(const uint8_t* data);
     bool WriteImages(int profile, bool force);
     void ResetProfileNow();

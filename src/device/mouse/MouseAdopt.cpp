@@ -15,6 +15,7 @@ constexpr uint8_t UNKNOWN_MEMORY = 0xFF;
 } // namespace
 
 void TClassDevicePV21HK5::OnAttached() {
+    DropLightingPreview();
     // A mouse whose memory cannot be taken over gets the profile it is meant to hold.
     if (ReadDevice() && !AdoptDevice()) {
         WriteDevice(false, false);

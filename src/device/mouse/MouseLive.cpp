@@ -4,6 +4,7 @@
 #include "device/mouse/ClassDevicePV21HK5.h"
 #include "util/SystemSettings.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kavix {
@@ -154,8 +155,8 @@ void TClassDevicePV21HK5::TakeDesktopValues(int profile) {
         return;
     }
     system.SetPointerDevice(vendorId, productId, productName.toStdString());
-    // Values the desktop cannot tell keep the factory's; a value outside the profile's range
-    // is kept as it is, and applying it leaves the desktop alone.
+    // Values the desktop cannot tell keep the factory's; a value beyond what a profile holds
+    // is taken as the nearest one it holds (a profile file beyond them is damaged).
     TMouseProfileRecord& record = Profile(profile);
     bool acceleration = false;
     if (system.GetAcceleration(acceleration)) {
@@ -163,16 +164,26 @@ void TClassDevicePV21HK5::TakeDesktopValues(int profile) {
     }
     int value = 0;
     if (system.GetPointerSpeed(value)) {
+        value = std::clamp(value, POINTER_SPEED_MIN, POINTER_SPEED_MAX);
         WriteLe32(record.pointerSpeed, static_cast<uint32_t>(value));
     }
     if (system.GetDoubleClickTime(value)) {
+        value = std::clamp(value, DOUBLE_CLICK_MIN_MS, DOUBLE_CLICK_MAX_MS);
         WriteLe32(record.doubleClickTime, static_cast<uint32_t>(value));
     }
     if (system.GetWheelLines(value)) {
         record.wheelFullPage = value == WHEEL_FULL_PAGE ? 1 : 0;
         if (value != WHEEL_FULL_PAGE) {
+            value = std::clamp(value, WHEEL_LINES_MIN, WHEEL_LINES_MAX);
             WriteLe32(record.wheelLines, static_cast<uint32_t>(value));
         }
+    }
+}
+
+void TClassDevicePV21HK5::DropLightingPreview() {
+    shownPreview.reset();
+    if (hasLightingBackup) {
+        RestoreLightingBackup();
     }
 }
 

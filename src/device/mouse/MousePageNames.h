@@ -68,7 +68,7 @@ constexpr int SETTINGS_LOST = 179;
 constexpr int EFFECT = 200;
 constexpr int BRIGHTNESS = 201;
 constexpr int SPEED = 215;
-constexpr int DESKTOP_LACKS = 281; // "The desktop has no setting for this."
+constexpr int DESKTOP_LACKS = 284; // "The desktop has no setting for this."
 // The effect menu and caption: the names of effects 0 (breathing), 1 (blink), 2 (steady).
 constexpr std::array<int, 3> EFFECT_NAMES = {BREATHING, BLINK, FULL_LIGHTENED};
 } // namespace MouseText

@@ -1,5 +1,7 @@
 #include "device/mouse/MouseProfile.h"
 
+#include "device/mouse/MousePageValues.h"
+#include "device/mouse/MouseProtocol.h"
 #include "macro/FunctionCatalogue.h"
 
 #include <QString>
@@ -92,13 +94,34 @@ void PackMouseProfile(TMouseProfileRecord& record) {
     record.Seal();
 }
 
+bool IsMouseProfileInRange(const TMouseProfileRecord& record) {
+    using namespace MouseSettings;
+    using namespace MousePageValues;
+    const uint8_t* s = record.settingsImage;
+    bool ok = IsPollingCode(s[POLLING]) && s[DPI_LEVEL] < LEVEL_COUNT &&
+              (s[LIGHTING] & LIGHTING_EFFECT_MASK) <= EFFECT_STEADY && s[SPEED] >= SPEED_MIN &&
+              s[SPEED] <= SPEED_MAX && s[BRIGHTNESS] <= MousePageValues::BRIGHTNESS_MAX;
+    for (int i = 0; i < LEVEL_COUNT; ++i) {
+        const uint8_t* level = s + LEVELS + LEVEL_SIZE * i;
+        ok = ok && level[LEVEL_ENABLED] <= 1 && level[LEVEL_STEP] < DPI_STEPS;
+    }
+    const auto within = [](int32_t value, int32_t min, int32_t max) {
+        return value >= min && value <= max;
+    };
+    return ok && within(record.PointerSpeed(), POINTER_SPEED_MIN, POINTER_SPEED_MAX) &&
+           record.pointerPrecision <= 1 &&
+           within(record.DoubleClickTime(), DOUBLE_CLICK_MIN_MS, DOUBLE_CLICK_MAX_MS) &&
+           within(record.WheelLines(), WHEEL_LINES_MIN, WHEEL_LINES_MAX) &&
+           record.wheelFullPage <= 1;
+}
+
 bool DecodeMouseProfile(const QByteArray& data, TMouseProfileRecord& record) {
     if (data.size() != static_cast<qsizetype>(sizeof record)) {
         return false;
     }
     TMouseProfileRecord read;
     std::memcpy(&read, data.constData(), sizeof read);
-    if (read.ComputeChecksum() != read.StoredChecksum()) {
+    if (read.ComputeChecksum() != read.StoredChecksum() || !IsMouseProfileInRange(read)) {
         return false;
     }
     // The texts are read as zero-terminated: a record whose texts lack their terminators is

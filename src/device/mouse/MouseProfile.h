@@ -79,8 +79,14 @@ void SetFactoryMouseProfile(TMouseProfileRecord& record, int profile);
 // settings checksum, button blocks with their checksums, record checksum.
 void PackMouseProfile(TMouseProfileRecord& record);
 
+// The fields the pages set hold values the pages offer (polling code 1, 2, 4 or 8, DPI level
+// 0-5, effect 0-2, speed 1-3, brightness 0-4, levels enabled 0/1 with steps 0-8, pointer speed
+// 1-20, double-click time 200-900 ms, wheel lines 1-11, the two switches 0/1): the mouse takes
+// its settings as they are, so a record with others is damaged.
+bool IsMouseProfileInRange(const TMouseProfileRecord& record);
+
 // A profile file's content is exactly one record with a matching checksum whose texts end in
-// their terminators; what loads is written back byte for byte.
+// their terminators and whose fields are in range; what loads is written back byte for byte.
 bool DecodeMouseProfile(const QByteArray& data, TMouseProfileRecord& record);
 QByteArray EncodeMouseProfile(const TMouseProfileRecord& record); // sealed copy
 

@@ -49,7 +49,7 @@ bool TClassDevicePV21HK5::WriteDevice(bool makeStartup, bool force, bool savePro
     }
     // The mouse holds the start-up profile; without makeStartup that is the one it gets back,
     // not whatever profile is being previewed.
-    lastWriteOk = WriteImages(startupProfile, force);
+    NoteDeviceWrite(WriteImages(startupProfile, force));
     if (pageServices != nullptr) {
         pageServices->EndBusy();
     }

@@ -7,6 +7,8 @@
 #include "macro/window/MacroWindowNames.h"
 #include "skin/Skin.h"
 #include "util/AtomicFile.h"
+#include "util/FileErrors.h"
+#include "util/FileRead.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -230,9 +232,14 @@ void TMacroWindow::ImportMacroFile() {
     if (path.isEmpty()) {
         return;
     }
-    QFile file(path);
+    const TFileRead file = ReadFileBounded(path, MACRO_FILE_SIZE);
     TButtonEntry read;
-    if (!file.open(QIODevice::ReadOnly) || !DecodeMacroFile(file.read(MACRO_FILE_SIZE + 1), read)) {
+    if (file.IsUnreadable()) {
+        host.ShowMessageBox(
+            ReadErrorText(path, file)); // a file that cannot be read is no format error
+        return;
+    }
+    if (!file.IsOk() || !DecodeMacroFile(file.data, read)) {
         host.ShowMessageBox(host.GetText(T::FILE_FORMAT_ERROR)); // and nothing is imported
         return;
     }
@@ -251,8 +258,9 @@ void TMacroWindow::ExportMacroFile() {
         return;
     }
     const QString path = host.AskSaveMacroFile(this, QString::fromStdU16String(working.Name()));
-    if (!path.isEmpty()) {
-        WriteFileAtomic(path, EncodeMacroFile(working));
+    int error = 0;
+    if (!path.isEmpty() && !WriteFileAtomic(path, EncodeMacroFile(working), &error)) {
+        host.ShowMessageBox(WriteErrorText(path, error));
     }
 }
 
