@@ -110,6 +110,12 @@ void BM_GameStartToSwitch(benchmark::State& state) {
             state.SkipWithError("no switch");
             break;
         }
+        // The game ends, so that the next start is a new game's (a start while the game runs
+        // joins the switch in force).
+        state.PauseTiming();
+        setup.EndProcess(pid);
+        watch.Scan();
+        state.ResumeTiming();
     }
     state.counters["worst_ms"] = worst * 1000;
 }

@@ -266,12 +266,16 @@ TEST_F(GameWatchTest, OneStartSeenByBothSourcesSwitchesOnce) {
     watch->OnWindowOpened(70);
     watch->Scan();
     watch->OnWindowOpened(70);
-    // The process scan first, then its window.
+    // The game ends (its switch back); the next start is seen by the process scan first, then
+    // by its window.
+    processes.End(70);
+    watch->Scan();
     processes.Start(71, game);
     watch->Scan();
     watch->OnWindowOpened(71);
     watch->Scan();
-    EXPECT_EQ(switches, (std::vector<TProfileSwitch>{{1, 2}, {1, 2}}));
+    EXPECT_EQ(switches,
+              (std::vector<TProfileSwitch>{{1, 2}, {1, mouse->userProfile, true}, {1, 2}}));
 }
 
 TEST_F(GameWatchTest, AProcessThatRunsTheGameAfterItStartedSwitches) {
@@ -307,6 +311,8 @@ TEST_F(GameWatchTest, TheLastEndOfAGameSwitchesBackToTheUsersProfile) {
     processes.Start(50, game);
     processes.Start(51, game);
     watch->Scan();
+    EXPECT_EQ(switches, (std::vector<TProfileSwitch>{{0, 2}, {1, 1}}))
+        << "the second process joins the switch in force without switching again";
     switches.clear();
     processes.End(50);
     watch->Scan();
@@ -417,7 +423,7 @@ TEST_F(RealGameTest, RealLaunchFormsSwitchAndTheirEndSwitchesBack) {
     // A shell script that runs for a while.
     QFile script(root + "/start.sh");
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nsleep 60\n");
+    script.write("#!/bin/sh\nread line\n"); // waits on its input without a child
     script.close();
     // A Wine prefix whose C: drive holds the game.
     ASSERT_TRUE(QDir().mkpath(root + "/prefix/dosdevices"));

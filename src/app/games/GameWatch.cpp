@@ -165,16 +165,20 @@ void TGameWatch::LookAt(int pid) {
         QFileInfo(candidates.size() > 1 && candidates.last() != executable ? candidates.last()
                                                                            : executable)
             .fileName();
+    // A further process of a game whose switch is in force (a launcher's child, a script's fork)
+    // joins it without switching again.
+    std::vector<TProfileSwitch> due;
     for (const TProfileSwitch& s : switches) {
         TGameInForce& entry = inForce[s.index];
-        if (entry.profile != s.profile) {
+        if (entry.profile != s.profile || entry.pids.empty()) {
             entry = TGameInForce{s.profile, game, {}};
+            due.push_back(s);
         }
         if (std::find(entry.pids.begin(), entry.pids.end(), pid) == entry.pids.end()) {
             entry.pids.push_back(pid);
         }
     }
-    for (const TProfileSwitch& s : switches) {
+    for (const TProfileSwitch& s : due) {
         if (!active) {
             return; // a switch began a busy section
         }

@@ -40,7 +40,8 @@ MatchGameStart(const std::vector<std::unique_ptr<TClassDevice>>& classes,
 //
 // A switch stays in force while a process of the game runs: when the last one has ended (seen by
 // the next scan, also after an inactive while), the class switches back to its userProfile,
-// unless another game's switch has replaced it meanwhile.
+// unless another game's switch has replaced it meanwhile. A further process of a game whose
+// switch is in force joins it without switching again.
 class TGameWatch : public QObject {
     Q_OBJECT
 public:
