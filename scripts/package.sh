@@ -16,6 +16,8 @@ cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTA
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build build-deb -j "${KAVIX_JOBS:-$(nproc)}"
 (cd build-deb && cpack -G DEB)
-package=$(ls build-deb/kavix-gaming-driver_*.deb)
+# The newest package, should older versions lie beside it.
+package=$(find build-deb -maxdepth 1 -name 'kavix-gaming-driver_*.deb' -printf '%T@ %p\n' |
+    sort -n | tail -n 1 | cut -d ' ' -f 2-)
 bash scripts/check-package.sh "$package"
 echo "$package"

@@ -10,8 +10,9 @@ packages=(
     libxcb1-dev libx11-dev libxi-dev libxkbcommon-dev libxkbcommon-x11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     umockdev libumockdev-dev
-    fonts-liberation2 xvfb xauth desktop-file-utils lintian appstream
+    fonts-liberation2 fonts-noto-cjk xvfb xauth desktop-file-utils lintian appstream
     clang libclang-rt-14-dev
+    clang-format shellcheck
 )
 
 missing=()

@@ -23,7 +23,8 @@ int ChooseProfileTarget(TCliContext& context, TProfileTarget& target) {
     if (!model.isEmpty()) {
         target.device = registry.FindModel(model);
         if (target.device == nullptr) {
-            context.err << "kavixctl: unknown model " << model << '\n';
+            context.err << "kavixctl: " << context.Message(STR_CLI_UNKNOWN_MODEL).arg(model)
+                        << '\n';
             return CLI_USAGE;
         }
     } else {
@@ -35,7 +36,7 @@ int ChooseProfileTarget(TCliContext& context, TProfileTarget& target) {
             }
         }
         if (present.isEmpty()) {
-            context.err << "kavixctl: no device is connected; name a model with --model\n";
+            context.err << "kavixctl: " << context.Message(STR_CLI_NO_DEVICE) << '\n';
             return CLI_FAILED;
         }
         if (present.size() > 1) {
@@ -58,8 +59,8 @@ bool ParseProfileNumber(TCliContext& context, const QString& text, int& profile)
     bool ok = false;
     const int number = text.toInt(&ok);
     if (!ok || number < 1 || number > PROFILE_COUNT) {
-        context.err << "kavixctl: the profile number must be 1 to " << PROFILE_COUNT << ", not "
-                    << text << '\n';
+        context.err << "kavixctl: "
+                    << context.Message(STR_CLI_PROFILE_RANGE).arg(PROFILE_COUNT).arg(text) << '\n';
         return false;
     }
     profile = number - 1;

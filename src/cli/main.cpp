@@ -6,6 +6,8 @@
 #include "app/core/DriverCore.h"
 #include "app/core/SingleInstance.h"
 #include "app/core/Trace.h"
+#include "app/texts/Languages.h"
+#include "app/texts/SystemLocale.h"
 #include "cli/CliContext.h"
 #include "util/FileErrors.h"
 #include "util/Utility.h"
@@ -13,6 +15,7 @@
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -45,6 +48,11 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("kavixctl"));
     QTextStream out(stdout);
     QTextStream err(stderr);
+    // The output is for scripts and stays English; failures are said in the desktop's language
+    // only to a person at a terminal.
+    const auto tables = MakeStringTables();
+    const TStringTable& messages = tables[static_cast<int>(
+        FailureMessageTable(isatty(STDERR_FILENO) == 1, TEnvironmentLocale().UiLanguageId()))];
 
     const TCommandLine cl = ParseCommandLine(QCoreApplication::arguments().mid(1));
     if (!cl.error.isEmpty()) {
@@ -58,14 +66,14 @@ int main(int argc, char** argv) {
     }
     const TCliCommand* command = FindCommand(cl.rest.first());
     if (command == nullptr) {
-        err << "kavixctl: unknown command " << cl.rest.first() << "\n\n";
+        err << "kavixctl: " << messages.Row(STR_CLI_UNKNOWN_COMMAND).arg(cl.rest.first()) << "\n\n";
         PrintUsage(err);
         return CLI_USAGE;
     }
 
     // The driver holds the devices and the files while it runs.
     if (ContactRunningCopy(QString(), nullptr, 200).found) {
-        err << "Kavix Gaming Driver is running; close it first\n";
+        err << messages.Row(STR_CLI_DRIVER_RUNNING) << '\n';
         return CLI_BUSY;
     }
     const TDataFolders folders = ResolveDataFolders(GetProgramFolder(), cl.dataDir);
@@ -74,8 +82,8 @@ int main(int argc, char** argv) {
     case TDataFolderLock::TLock::Locked:
         break;
     case TDataFolderLock::TLock::Held:
-        err << "Kavix Gaming Driver is running; close it first\n"
-            << "(or another kavixctl is working on " << folders.dataFolder << ")\n";
+        err << messages.Row(STR_CLI_DRIVER_RUNNING) << '\n'
+            << messages.Row(STR_CLI_FOLDER_IN_USE).arg(folders.dataFolder) << '\n';
         return CLI_BUSY;
     case TDataFolderLock::TLock::Failed:
         err << "kavixctl: " << lock.Error() << '\n';
@@ -111,7 +119,7 @@ int main(int argc, char** argv) {
     }
     core.EnableEvents();
 
-    TCliContext context{core, cl.rest.mid(1), out, err};
+    TCliContext context{core, cl.rest.mid(1), out, err, messages};
     const int status = command->run(context);
     // Attaching a device shows the profile on it live; the device goes back to its memory.
     core.EndLivePreviews();

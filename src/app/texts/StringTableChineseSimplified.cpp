@@ -289,8 +289,33 @@ const char16_t* const ROWS[] = {
     u"设置无法保存！",                                                   // 280
     u"设备未能写入设置！",                                               // 281
     u"您的更改已保留，请重试。",                                         // 282
-    u"%1 用于 %2",         // 283: a game switch, "PROFILE3 for game.exe"
-    u"桌面没有此项设置。", // 284: the balloon of a control the desktop lacks
+    u"Kavix Gaming Driver 正在运行，请先将其关闭",                       // 283
+    u"（或另一个 kavixctl 正在使用 %1）",                                // 284
+    u"未知命令 %1",                                                      // 285
+    u"未知型号 %1",                                                      // 286
+    u"未连接任何设备；请用 --model 指定型号",                            // 287
+    u"无法写入 %1",                                                      // 288
+    u"没有名为 %1 的宏",                                                 // 289
+    u"%1 不存在",                                                        // 290
+    u"配置文件编号必须为 1 到 %1，而不是 %2",                            // 291
+    u"第一层",                                                           // 292
+    u"第二层 (SHIFT)",                                                   // 293
+    u"档位",                                                             // 294
+    u"DPI 值",                                                           // 295
+    u"固件更新",                                                         // 296
+    u"颜色",                                                             // 297
+    u"启用",                                                             // 298
+    u"标准颜色",                                                         // 299
+    u"自定义颜色",                                                       // 300
+    u"添加到自定义",                                                     // 301
+    u"CTRL+单击：保存",                                                  // 302
+    u"耳机",                                                             // 303
+    u"音箱",                                                             // 304
+    u"机箱",                                                             // 305
+    u"风扇",                                                             // 306
+    u"集线器",                                                           // 307
+    u"%1 用于 %2",         // 308: a game switch, "PROFILE3 for game.exe"
+    u"桌面没有此项设置。", // 309: the balloon of a control the desktop lacks
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -289,8 +289,33 @@ const char16_t* const ROWS[] = {
     u"設定無法儲存！",                                                   // 280
     u"裝置未能寫入設定！",                                               // 281
     u"您的變更已保留，請重試。",                                         // 282
-    u"%1 用於 %2",         // 283: a game switch, "PROFILE3 for game.exe"
-    u"桌面沒有此項設定。", // 284: the balloon of a control the desktop lacks
+    u"Kavix Gaming Driver 正在執行，請先將其關閉",                       // 283
+    u"（或另一個 kavixctl 正在使用 %1）",                                // 284
+    u"未知的指令 %1",                                                    // 285
+    u"未知的型號 %1",                                                    // 286
+    u"未連接任何裝置；請用 --model 指定型號",                            // 287
+    u"無法寫入 %1",                                                      // 288
+    u"沒有名為 %1 的巨集",                                               // 289
+    u"%1 不存在",                                                        // 290
+    u"設定檔編號必須為 1 到 %1，而不是 %2",                              // 291
+    u"第一層",                                                           // 292
+    u"第二層 (SHIFT)",                                                   // 293
+    u"段數",                                                             // 294
+    u"DPI 值",                                                           // 295
+    u"韌體更新",                                                         // 296
+    u"顏色",                                                             // 297
+    u"啟用",                                                             // 298
+    u"標準顏色",                                                         // 299
+    u"自訂顏色",                                                         // 300
+    u"加入自訂",                                                         // 301
+    u"CTRL+點擊：儲存",                                                  // 302
+    u"耳機",                                                             // 303
+    u"喇叭",                                                             // 304
+    u"機殼",                                                             // 305
+    u"風扇",                                                             // 306
+    u"集線器",                                                           // 307
+    u"%1 用於 %2",         // 308: a game switch, "PROFILE3 for game.exe"
+    u"桌面沒有此項設定。", // 309: the balloon of a control the desktop lacks
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

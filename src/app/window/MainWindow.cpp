@@ -41,7 +41,7 @@ const QString kRunningCaption = QStringLiteral("Kavix Gaming Driver Semaphore");
 TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), core(core), options(options) {
     if (!options.locale) {
-        ownLocale = std::make_unique<TQtSystemLocale>();
+        ownLocale = std::make_unique<TEnvironmentLocale>();
         this->options.locale = ownLocale.get();
     }
     if (!options.fonts) {

@@ -67,6 +67,12 @@ bool TClassDeviceQK408RB::WriteDevice(bool makeStartup, bool force, bool savePro
     const int profile = startupProfile;
     PackProfile();
     ApplyRepeatSettings(profile, true);
+    // The files are saved before the first command, so that a write cut off can be finished
+    // from them (a game switch's profile is finished from its file as last saved).
+    if (saveProfiles) {
+        SaveProfiles(-1);
+    }
+    BeginDeviceWrite();
 
     bool ok = Command(KeyboardCommand::BEGIN_WRITE);
     if (ok) {
@@ -111,7 +117,9 @@ bool TClassDeviceQK408RB::WriteDevice(bool makeStartup, bool force, bool savePro
         writeNesting = 0;
         Command(KeyboardCommand::STATUS);
     }
-    // A game switch writes the device and leaves the window's unconfirmed edits unsaved.
+    EndDeviceWrite(ok);
+    // Saved again: only a profile changed meanwhile is written. A game switch saves nothing, so
+    // that the window's unconfirmed edits stay unsaved.
     if (saveProfiles) {
         SaveProfiles(-1);
     }
@@ -147,7 +155,10 @@ void TClassDeviceQK408RB::ResetProfileNow() {
     }
     // The keyboard goes back to its factory memory; when it holds the profile being reset,
     // that memory is read back. Another profile it holds is not replaced by factory data: the
-    // full write below makes the reset profile the one it holds.
+    // full write below makes the reset profile the one it holds. The factory memory is a write
+    // of its own: cut off before the write below ends, the next attach finishes it with the
+    // reset profile.
+    BeginDeviceWrite(currentProfile);
     if (Command(KeyboardCommand::FACTORY_RESET) && currentProfile == startupProfile) {
         ReadBack();
     }

@@ -39,6 +39,12 @@ constexpr TCaptionRow CAPTIONS[] = {
     {"High Caption", MouseText::HIGH},
     {"Enhance Point Precision Caption", MouseText::PRECISION},
     {"Scroll 1 Page Caption", MouseText::FULL_PAGE},
+    {"Layer1 Caption", MouseText::LAYER_1},
+    {"Layer2 Caption", MouseText::LAYER_2},
+    {"Dpi Level Caption", MouseText::DPI_LEVEL},
+    {"Dpi On Caption", MouseText::LEVEL_ON},
+    {"Dpi Color Caption", MouseText::COLOR},
+    {"Dpi Step Caption", MouseText::DPI_STEP},
 };
 
 } // namespace
