@@ -26,10 +26,11 @@ public:
     // Whether the values are the user's desktop's: a first start takes them into the factory
     // profiles, so that nothing changes until the user changes it.
     virtual bool ReadsTheDesktop() const { return true; }
-    // The mouse (USB vendor and product, the device's name in UTF-8) whose pointer the pointer settings
-    // are for. A desktop that keeps them per input device changes that device's alone, never
-    // other pointers.
-    virtual void SetPointerDevice(int /*vendor*/, int /*product*/, const std::string& /*nameUtf8*/) {}
+    // The mouse (USB vendor and product, the device's name in UTF-8) whose pointer the pointer
+    // settings are for. A desktop that keeps them per input device changes that device's alone,
+    // never other pointers.
+    virtual void SetPointerDevice(int /*vendor*/, int /*product*/,
+                                  const std::string& /*nameUtf8*/) {}
 
     virtual bool GetAcceleration(bool& on) = 0; // "enhance pointer precision"
     virtual bool SetAcceleration(bool on) = 0;

@@ -6,11 +6,8 @@ set -euo pipefail
 source_dir=$1
 work=$(mktemp -d)
 started=()
-cleanup() {
-    for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# The processes this test started go with it, and so does its folder.
+trap 'kill "${started[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
 fail=0
 check() { # check WHAT EXPECTED ACTUAL
     if [ "$2" != "$3" ]; then
@@ -30,7 +27,11 @@ done
 cp "$(command -v sleep)" "$program"
 log=$work/log
 for tool in runuser udevadm; do
-    printf '#!/bin/sh\necho "%s $*" >>"%s"\nexit "${STUB_STATUS:-0}"\n' "$tool" "$log" >"$work/bin/$tool"
+    cat >"$work/bin/$tool" <<STUB
+#!/bin/sh
+echo "$tool \$*" >>"$log"
+exit "\${STUB_STATUS:-0}"
+STUB
     chmod +x "$work/bin/$tool"
 done
 run() { # run SCRIPT ARGUMENT...: the log of the stand-ins and the exit status
