@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     umockdev libumockdev-dev
     fonts-liberation2 fonts-noto-cjk xvfb xauth desktop-file-utils lintian appstream
+    openbox trayer x11-xserver-utils libxtst-dev
     clang libclang-rt-14-dev
     clang-format shellcheck
 )

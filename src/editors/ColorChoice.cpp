@@ -11,6 +11,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -443,6 +444,20 @@ void TColorChoice::End(int answer) {
 
 void TColorChoice::Dismiss() {
     End(COLOR_CHOICE_CANCELLED);
+}
+
+void TColorChoice::keyPressEvent(QKeyEvent* event) {
+    switch (DialogKeyOf(event)) {
+    case TDialogKey::Cancel:
+        End(COLOR_CHOICE_CANCELLED);
+        return;
+    case TDialogKey::Default:
+        End(COLOR_CHOICE_CONFIRMED);
+        return;
+    case TDialogKey::None:
+        QWidget::keyPressEvent(event);
+        return;
+    }
 }
 
 void TColorChoice::closeEvent(QCloseEvent* event) {

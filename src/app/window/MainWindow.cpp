@@ -30,13 +30,11 @@
 #include <QToolTip>
 
 namespace kavix {
+
+// The program's name: the tray's hint and the window's title, which task switchers and docks
+// show, and the notifications' summary. The running copy is found through its socket, not by
+// this title.
 const QString kAppTitle = QStringLiteral("Kavix Gaming Driver");
-
-namespace {
-
-const QString kRunningCaption = QStringLiteral("Kavix Gaming Driver Semaphore");
-
-} // namespace
 
 TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), core(core), options(options) {
@@ -77,7 +75,7 @@ TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* pa
     deviceMenu = new QMenu(this);
     profileMenu = new QMenu(this);
     languageMenu = new QMenu(this);
-    setWindowTitle(kRunningCaption);
+    setWindowTitle(kAppTitle);
     setObjectName(QStringLiteral("TForm1"));
 }
 

@@ -53,6 +53,7 @@ TMousePages::TMousePages(TClassDevicePV21HK5& mouse) : mouse(mouse) {}
 
 TMousePages::~TMousePages() {
     QObject::disconnect(smartKeyConnection);
+    QObject::disconnect(smartKeyFinishedConnection);
     FreeTabs();
 }
 
@@ -98,10 +99,14 @@ bool TMousePages::Build(const QString& skinFolder, QWidget* owner, int left, int
             return false;
         }
         QObject::disconnect(smartKeyConnection);
+        QObject::disconnect(smartKeyFinishedConnection);
         smartKeyEdit = edit;
         smartKeyConnection =
             QObject::connect(edit, &QLineEdit::textChanged, edit,
-                             [this](const QString& text) { OnSmartKeyEdited(text); });
+                             [this](const QString& text) { OnSmartKeyEdited(text, false); });
+        smartKeyFinishedConnection =
+            QObject::connect(edit, &QLineEdit::editingFinished, edit,
+                             [this] { OnSmartKeyEdited(smartKeyEdit->text(), true); });
     }
 
     mouse.LoadProfiles(-1);
