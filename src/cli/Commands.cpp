@@ -35,15 +35,18 @@ const std::vector<TCliCommand>& CliCommands() {
         {"reset", "reset [--model CODE]",
          "reset the current profile to the factory settings and write it to the device",
          RunResetCommand},
-        {"macros", "macros", "list the stored macros: number, name and event count",
+        {"macros", "macros",
+         "list the stored macros: number, name and event count; in names a tab prints as \\t, "
+         "a line feed as \\n, a carriage return as \\r, another control character as \\xHH "
+         "and a backslash as \\\\",
          RunMacrosCommand},
         {"macro-import", "macro-import FILE",
          "add the macro in the .macro FILE to the store (a taken name gets \"#1\", \"#2\", ...)",
          RunMacroImportCommand},
-        {"macro-export", "macro-export NAME FILE", "write the stored macro NAME to FILE",
-         RunMacroExportCommand},
-        {"macro-delete", "macro-delete NAME", "remove the stored macro NAME",
-         RunMacroDeleteCommand},
+        {"macro-export", "macro-export NAME FILE",
+         "write the stored macro NAME (as given or as listed) to FILE", RunMacroExportCommand},
+        {"macro-delete", "macro-delete NAME",
+         "remove the stored macro NAME (as given or as listed)", RunMacroDeleteCommand},
         {"flash", "flash FILE [--model CODE] [--yes]",
          "check the firmware FILE, ask (unless --yes) and write it into the device; status 0 "
          "only when the device came back updated",

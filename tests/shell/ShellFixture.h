@@ -124,6 +124,7 @@ protected:
             }
             boxTitles << box.Skin()->GetCaption("Caption Title");
             boxMessages << box.Skin()->GetCaption("Caption Message");
+            boxDetails << box.Skin()->GetCaption("Caption Message1");
             ClickElement(*box.Skin(), element);
         });
     }
@@ -153,6 +154,7 @@ protected:
     QStringList notices; // desktop notifications, as "title: text"
     QStringList boxTitles;
     QStringList boxMessages;
+    QStringList boxDetails; // the box's second line
 };
 
 } // namespace kavix::test

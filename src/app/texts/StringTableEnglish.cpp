@@ -319,8 +319,12 @@ const char16_t* const ROWS[] = {
     u"CHASSIS",                                           // 305
     u"FAN",                                               // 306
     u"HUB",                                               // 307
-    u"%1 for %2",                            // 308: a game switch, "PROFILE3 for game.exe"
-    u"The desktop has no setting for this.", // 309: the balloon of a control the desktop lacks
+    u"The macro store was damaged and has been replaced by an empty one. The damaged file "
+    u"was kept as:", // 308
+    u"Profile %1 of the %2 was damaged and has been replaced by the factory profile. The "
+    u"damaged file was kept as:",            // 309
+    u"%1 for %2",                            // 310: a game switch, "PROFILE3 for game.exe"
+    u"The desktop has no setting for this.", // 311: the balloon of a control the desktop lacks
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

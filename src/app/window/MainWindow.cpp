@@ -77,9 +77,13 @@ TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* pa
     languageMenu = new QMenu(this);
     setWindowTitle(kAppTitle);
     setObjectName(QStringLiteral("TForm1"));
+    core.onFileReplaced = [this] {
+        SayReplacedFilesWhenShown();
+    };
 }
 
 TMainWindow::~TMainWindow() {
+    core.onFileReplaced = nullptr;
     // The pages and skins go before the widgets they draw on.
     syncPage.reset();
     for (const auto& c : core.registry.Classes()) {
@@ -480,6 +484,9 @@ bool TMainWindow::event(QEvent* event) {
         QTimer::singleShot(0, this, [this] { WarnOfUnsupportedFirmware(); });
     } else if (event->type() == QEvent::Hide) {
         firmwareWarningDue = false; // the next show decides again
+    }
+    if (event->type() == QEvent::Show) {
+        SayReplacedFilesWhenShown(); // what was replaced while the window was closed
     }
     return QWidget::event(event);
 }
