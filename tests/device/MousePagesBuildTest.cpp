@@ -183,7 +183,7 @@ TEST_F(MousePagesBuildTest, ControlsOfValuesTheDesktopLacksAreShownDisabled) {
         EXPECT_EQ(button->enabled, c.enabled) << c.element;
         // A disabled control's balloon says why.
         EXPECT_EQ(button->showHint, !c.enabled) << c.element;
-        EXPECT_EQ(button->hint, c.enabled ? QString() : TFakePageServices::Row(311)) << c.element;
+        EXPECT_EQ(button->hint, c.enabled ? QString() : TFakePageServices::Row(312)) << c.element;
     }
     real.reset();
 }

@@ -43,6 +43,8 @@ constexpr int STR_FIRMWARE_UPDATE = 296;
 // macro store and a profile (%1 its number, %2 the model's name).
 constexpr int STR_MACRO_STORE_REPLACED = 308;
 constexpr int STR_PROFILE_REPLACED = 309;
-constexpr int STR_PROFILE_FOR_GAME = 310; // "%1 for %2": profile name, game
+// The header's version while the device shown is being read.
+constexpr int STR_READING_DEVICE = 310;
+constexpr int STR_PROFILE_FOR_GAME = 311; // "%1 for %2": profile name, game
 
 } // namespace kavix

@@ -74,7 +74,7 @@ constexpr int DPI_LEVEL = 294;
 constexpr int DPI_STEP = 295;
 constexpr int COLOR = 297;
 constexpr int LEVEL_ON = 298;
-constexpr int DESKTOP_LACKS = 311; // "The desktop has no setting for this."
+constexpr int DESKTOP_LACKS = 312; // "The desktop has no setting for this."
 // The effect menu and caption: the names of effects 0 (breathing), 1 (blink), 2 (steady).
 constexpr std::array<int, 3> EFFECT_NAMES = {BREATHING, BLINK, FULL_LIGHTENED};
 } // namespace MouseText
