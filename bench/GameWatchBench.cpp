@@ -37,6 +37,9 @@ struct TGameSetup {
             cmdline.write(executable.toUtf8() + '\0');
         }
     }
+    void EndProcess(int pid) {
+        QDir(processes.path() + QLatin1Char('/') + QString::number(pid)).removeRecursively();
+    }
     TGameWatch::TOptions Options() const {
         TGameWatch::TOptions options;
         options.processRoot = processes.path();
@@ -78,7 +81,7 @@ void BM_GameStartToSwitch(benchmark::State& state) {
     TGameSetup setup;
     TGameWatch watch(setup.classes, setup.Options());
     bool switched = false;
-    watch.onSwitch = [&switched](const TProfileSwitch&) {
+    watch.onSwitch = [&switched](const TProfileSwitch&, const QString&) {
         switched = true;
     };
     watch.SetActive(true);
@@ -107,10 +110,61 @@ void BM_GameStartToSwitch(benchmark::State& state) {
             state.SkipWithError("no switch");
             break;
         }
+        // The game ends, so that the next start is a new game's (a start while the game runs
+        // joins the switch in force).
+        state.PauseTiming();
+        setup.EndProcess(pid);
+        watch.Scan();
+        state.ResumeTiming();
     }
     state.counters["worst_ms"] = worst * 1000;
 }
 BENCHMARK(BM_GameStartToSwitch)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
+
+// From the game's last process ending, at any moment of the scan period, to the switch back.
+// Reported as the mean; the maximum is one scan period plus one scan.
+void BM_GameEndToSwitchBack(benchmark::State& state) {
+    TGameSetup setup;
+    TGameWatch watch(setup.classes, setup.Options());
+    bool back = false;
+    watch.onSwitch = [&back](const TProfileSwitch& s, const QString&) {
+        back = s.back;
+    };
+    watch.SetActive(true);
+    std::mt19937 random(11);
+    int pid = kProcessCount;
+    double worst = 0;
+    for (auto _ : state) {
+        setup.AddProcess(++pid, kGame);
+        watch.Scan();
+        if (!watch.IsSwitchInForce(0)) {
+            state.SkipWithError("no switch");
+            break;
+        }
+        QElapsedTimer phase;
+        phase.start();
+        const int wait = static_cast<int>(random() % TGameWatch::SCAN_INTERVAL_MS);
+        while (phase.elapsed() < wait) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        back = false;
+        QElapsedTimer took;
+        took.start();
+        setup.EndProcess(pid);
+        while (!back && took.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        const double seconds = static_cast<double>(took.nsecsElapsed()) / 1e9;
+        worst = std::max(worst, seconds);
+        state.SetIterationTime(seconds);
+        if (!back) {
+            state.SkipWithError("no switch back");
+            break;
+        }
+    }
+    state.counters["worst_ms"] = worst * 1000;
+}
+BENCHMARK(BM_GameEndToSwitchBack)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kavix::bench

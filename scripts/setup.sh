@@ -13,7 +13,7 @@ packages=(
     libxcb1-dev libx11-dev libxi-dev libxkbcommon-dev libxkbcommon-x11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     umockdev libumockdev-dev
-    fonts-liberation2 fonts-noto-cjk xvfb xauth desktop-file-utils
+    fonts-liberation2 fonts-noto-cjk xvfb xauth desktop-file-utils lintian appstream
     at-spi2-core dbus-daemon libglib2.0-bin
     openbox trayer x11-xserver-utils libxtst-dev
     clang libclang-rt-14-dev

@@ -40,9 +40,15 @@ bool IsX11Session() {
 }
 
 std::unique_ptr<TSystemSettings> CreateDesktopSettings() {
-    switch (ChooseDesktop(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), IsX11Session())) {
+    const bool x11 = IsX11Session();
+    switch (ChooseDesktop(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), x11)) {
     case TDesktopKind::Gnome:
         if (auto gnome = TGnomeSystemSettings::Create()) {
+            if (x11) {
+                if (auto server = OpenX11Input()) {
+                    gnome->live = std::make_unique<TX11SystemSettings>(std::move(server));
+                }
+            }
             return gnome;
         }
         break;
@@ -50,7 +56,13 @@ std::unique_ptr<TSystemSettings> CreateDesktopSettings() {
         const QString folder =
             QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
         if (!folder.isEmpty() && QDir().mkpath(folder)) {
-            return std::make_unique<TKdeSystemSettings>(folder);
+            auto kde = std::make_unique<TKdeSystemSettings>(folder);
+            if (x11) {
+                if (auto server = OpenX11Input()) {
+                    kde->live = std::make_unique<TX11SystemSettings>(std::move(server));
+                }
+            }
+            return kde;
         }
         break;
     }

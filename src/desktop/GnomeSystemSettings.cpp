@@ -95,30 +95,44 @@ bool TGnomeSystemSettings::SetWheelLines(int) {
 }
 
 bool TGnomeSystemSettings::GetRepeatDelay(int& delay) {
+    if (live) {
+        return live->GetRepeatDelay(delay); // what is in force, tried out or saved
+    }
     delay = NearestStep(kRepeatDelaysMs, static_cast<int>(g_settings_get_uint(keyboard, "delay")));
     return true;
 }
 
-bool TGnomeSystemSettings::SetRepeatDelay(int delay, bool /*save*/) {
+bool TGnomeSystemSettings::SetRepeatDelay(int delay, bool save) {
     if (!IsRepeatDelay(delay)) {
         return false;
     }
-    return g_settings_set_uint(keyboard, "delay", static_cast<guint>(kRepeatDelaysMs[delay])) !=
-           FALSE;
+    if (live && !save) {
+        return live->SetRepeatDelay(delay, false);
+    }
+    const bool stored =
+        g_settings_set_uint(keyboard, "delay", static_cast<guint>(kRepeatDelaysMs[delay])) != FALSE;
+    return (!live || live->SetRepeatDelay(delay, true)) && stored;
 }
 
 bool TGnomeSystemSettings::GetRepeatRate(int& rate) {
+    if (live) {
+        return live->GetRepeatRate(rate);
+    }
     rate = NearestStep(kRepeatIntervalsMs,
                        static_cast<int>(g_settings_get_uint(keyboard, "repeat-interval")));
     return true;
 }
 
-bool TGnomeSystemSettings::SetRepeatRate(int rate, bool /*save*/) {
+bool TGnomeSystemSettings::SetRepeatRate(int rate, bool save) {
     if (!IsRepeatRate(rate)) {
         return false;
     }
-    return g_settings_set_uint(keyboard, "repeat-interval",
-                               static_cast<guint>(kRepeatIntervalsMs[rate])) != FALSE;
+    if (live && !save) {
+        return live->SetRepeatRate(rate, false);
+    }
+    const bool stored = g_settings_set_uint(keyboard, "repeat-interval",
+                                            static_cast<guint>(kRepeatIntervalsMs[rate])) != FALSE;
+    return (!live || live->SetRepeatRate(rate, true)) && stored;
 }
 
 } // namespace kavix

@@ -27,9 +27,14 @@ public:
     bool GetWheelLines(int& lines) override;
     bool SetWheelLines(int lines) override;
     bool GetRepeatDelay(int& delay) override;
-    bool SetRepeatDelay(int delay, bool /*save*/) override;
+    bool SetRepeatDelay(int delay, bool save) override;
     bool GetRepeatRate(int& rate) override;
-    bool SetRepeatRate(int rate, bool /*save*/) override;
+    bool SetRepeatRate(int rate, bool save) override;
+
+    // In an X11 session, the X server's key repeat (TX11SystemSettings): a repeat value tried
+    // out without saving goes there alone, live, and never into the settings store, so that
+    // nothing of it survives the program. Without it a try-out is stored as a save is.
+    std::unique_ptr<TSystemSettings> live;
 
 private:
     TGnomeSystemSettings(GSettings* mouse, GSettings* keyboard);

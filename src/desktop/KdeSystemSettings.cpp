@@ -83,7 +83,8 @@ bool TKdeSystemSettings::WritePointer(const char* key, const QString& value, con
     if (!input.WriteString(QLatin1String(kMouse), QLatin1String(key), value)) {
         return false;
     }
-    const bool devices = WritePlasmaPointerGroups(input.FileName(), {{deviceKey, deviceValue}});
+    const bool devices =
+        WritePlasmaPointerGroups(input.FileName(), {{deviceKey, deviceValue}}, mouse);
     if (announce) {
         announce(TChange::Mouse);
     }
@@ -111,9 +112,18 @@ bool TKdeSystemSettings::GetAcceleration(bool& on) {
     return true;
 }
 
+void TKdeSystemSettings::SetPointerDevice(int vendor, int product, const std::string& name) {
+    mouse = {vendor, product, QByteArray::fromStdString(name)};
+    if (live) {
+        live->SetPointerDevice(vendor, product, name);
+    }
+}
+
 bool TKdeSystemSettings::SetAcceleration(bool on) {
-    return WritePointer(kFlatKey, on ? QStringLiteral("false") : QStringLiteral("true"),
-                        kDeviceProfileKey, on ? kAdaptiveProfile : kFlatProfile);
+    const bool written =
+        WritePointer(kFlatKey, on ? QStringLiteral("false") : QStringLiteral("true"),
+                     kDeviceProfileKey, on ? kAdaptiveProfile : kFlatProfile);
+    return (!live || live->SetAcceleration(on)) && written;
 }
 
 bool TKdeSystemSettings::GetPointerSpeed(int& speed) {
@@ -128,7 +138,8 @@ bool TKdeSystemSettings::SetPointerSpeed(int speed) {
         return false;
     }
     const QString value = Number(kLibinputSpeeds[speed - 1]);
-    return WritePointer(kSpeedKey, value, kDeviceSpeedKey, value.toLatin1());
+    const bool written = WritePointer(kSpeedKey, value, kDeviceSpeedKey, value.toLatin1());
+    return (!live || live->SetPointerSpeed(speed)) && written;
 }
 
 bool TKdeSystemSettings::GetDoubleClickTime(int& milliseconds) {
@@ -160,23 +171,33 @@ bool TKdeSystemSettings::SetWheelLines(int lines) {
 }
 
 bool TKdeSystemSettings::GetRepeatDelay(int& delay) {
+    if (live) {
+        return live->GetRepeatDelay(delay);
+    }
     double value = kDefaultDelayMs;
     ReadNumber(input, kKeyboard, kDelayKey, value);
     delay = NearestStep(kRepeatDelaysMs, static_cast<int>(value));
     return true;
 }
 
-bool TKdeSystemSettings::SetRepeatDelay(int delay, bool /*save*/) {
+bool TKdeSystemSettings::SetRepeatDelay(int delay, bool save) {
     if (!IsRepeatDelay(delay)) {
         return false;
     }
-    return input.WriteString(QLatin1String(kKeyboard), QLatin1String(kRepeatKey),
-                             QStringLiteral("repeat")) &&
-           Write(input, kKeyboard, kDelayKey, QString::number(kRepeatDelaysMs[delay]),
-                 TChange::Keyboard);
+    if (live && !save) {
+        return live->SetRepeatDelay(delay, false);
+    }
+    const bool written = input.WriteString(QLatin1String(kKeyboard), QLatin1String(kRepeatKey),
+                                           QStringLiteral("repeat")) &&
+                         Write(input, kKeyboard, kDelayKey, QString::number(kRepeatDelaysMs[delay]),
+                               TChange::Keyboard);
+    return (!live || live->SetRepeatDelay(delay, save)) && written;
 }
 
 bool TKdeSystemSettings::GetRepeatRate(int& rate) {
+    if (live) {
+        return live->GetRepeatRate(rate);
+    }
     double perSecond = kDefaultRate;
     ReadNumber(input, kKeyboard, kRateKey, perSecond);
     const int interval = perSecond > 0 ? static_cast<int>(1000.0 / perSecond + 0.5) : 1000;
@@ -184,14 +205,19 @@ bool TKdeSystemSettings::GetRepeatRate(int& rate) {
     return true;
 }
 
-bool TKdeSystemSettings::SetRepeatRate(int rate, bool /*save*/) {
+bool TKdeSystemSettings::SetRepeatRate(int rate, bool save) {
     if (!IsRepeatRate(rate)) {
         return false;
     }
+    if (live && !save) {
+        return live->SetRepeatRate(rate, false);
+    }
     const double perSecond = 1000.0 / kRepeatIntervalsMs[rate];
-    return input.WriteString(QLatin1String(kKeyboard), QLatin1String(kRepeatKey),
-                             QStringLiteral("repeat")) &&
-           Write(input, kKeyboard, kRateKey, QString::number(perSecond, 'f', 2), TChange::Keyboard);
+    const bool written =
+        input.WriteString(QLatin1String(kKeyboard), QLatin1String(kRepeatKey),
+                          QStringLiteral("repeat")) &&
+        Write(input, kKeyboard, kRateKey, QString::number(perSecond, 'f', 2), TChange::Keyboard);
+    return (!live || live->SetRepeatRate(rate, save)) && written;
 }
 
 } // namespace kavix

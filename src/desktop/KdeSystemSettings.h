@@ -1,10 +1,12 @@
 #pragma once
 
+#include "desktop/PlasmaDeviceGroups.h"
 #include "util/IniFile.h"
 #include "util/SystemSettings.h"
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace kavix {
 
@@ -34,8 +36,15 @@ public:
     bool GetRepeatRate(int& rate) override;
     bool SetRepeatRate(int rate, bool /*save*/) override;
 
+    void SetPointerDevice(int vendor, int product, const std::string& name) override;
+
     // Announces a change; by default on the session bus. Tests record it instead.
     std::function<void(TChange)> announce;
+    // In a Plasma session on X11 the [Mouse] and [Keyboard] keys take effect only at the next
+    // log-in: the X server's own settings (TX11SystemSettings) apply the pointer and repeat
+    // changes at once as well. A repeat value tried out without saving goes there alone and
+    // never into kcminputrc; the repeat values read are the server's, the ones in force.
+    std::unique_ptr<TSystemSettings> live;
 
 private:
     bool Write(TIniFile& file, const char* section, const char* key, const QString& value,
@@ -48,6 +57,7 @@ private:
 
     TIniFile input;
     TIniFile globals;
+    TPlasmaPointer mouse; // whose device groups the pointer keys go to
 };
 
 // Sends Plasma's change notices on the session bus; false without a session bus.

@@ -122,32 +122,61 @@ bool SetKeys(QList<TLine>& lines, qsizetype first, qsizetype& end,
 } // namespace
 
 bool WritePlasmaPointerGroups(const QString& path,
-                              const std::vector<std::pair<QByteArray, QByteArray>>& keys) {
+                              const std::vector<std::pair<QByteArray, QByteArray>>& keys,
+                              const TPlasmaPointer& mouse) {
+    // A name that would end the header early is no group name KWin writes.
+    const bool ours = mouse.vendor >= 0 && mouse.product >= 0 && !mouse.name.isEmpty() &&
+                      !mouse.name.contains('[') && !mouse.name.contains(']') &&
+                      !mouse.name.contains('\n') && !mouse.name.contains('\r');
     const TFileRead file = ReadFileBounded(path, kMaxIniFileBytes);
-    if (file.status == TReadStatus::Missing) {
+    if (file.status == TReadStatus::Missing && !ours) {
         return true;
     }
-    if (!file.IsOk()) {
+    if (file.status != TReadStatus::Missing && !file.IsOk()) {
         return false;
     }
-    const QByteArray& data = file.data;
+    const QByteArray data = file.status == TReadStatus::Missing ? QByteArray() : file.data;
     QList<TLine> lines = SplitLines(data);
     const QByteArray lineEnd =
         !lines.isEmpty() && lines.front().end == "\r\n" ? QByteArray("\r\n") : QByteArray("\n");
 
     bool changed = false;
+    bool found = false;
+    const QByteArray vendor = QByteArray::number(mouse.vendor);
+    const QByteArray product = QByteArray::number(mouse.product);
     for (qsizetype header = 0; header < lines.size(); ++header) {
-        if (!IsDeviceGroup(HeaderParts(lines[header].text))) {
+        const QList<QByteArray> parts = HeaderParts(lines[header].text);
+        if (!IsDeviceGroup(parts)) {
             continue;
         }
         qsizetype end = header + 1;
         while (end < lines.size() && HeaderParts(lines[end].text).isEmpty()) {
             ++end;
         }
-        if (HoldsPointerKey(lines, header + 1, end)) {
+        const bool mine = !ours || (parts[1] == vendor && parts[2] == product);
+        if (mine && HoldsPointerKey(lines, header + 1, end)) {
+            found = true;
             changed = SetKeys(lines, header + 1, end, keys, lineEnd) || changed;
         }
         header = end - 1;
+    }
+    if (ours && !found) {
+        // A blank line before the new group, as Plasma writes its groups.
+        if (!lines.isEmpty()) {
+            if (lines.back().end.isEmpty()) {
+                lines.back().end = lineEnd;
+            }
+            if (!lines.back().text.trimmed().isEmpty()) {
+                lines.append({QByteArray(), lineEnd});
+            }
+        }
+        lines.append(
+            {"[" + QByteArray(kLibinput) + "][" + vendor + "][" + product + "][" + mouse.name + "]",
+             lineEnd});
+        for (const auto& [key, value] : keys) {
+            lines.append({key + '=' + value, lineEnd});
+        }
+        changed = true;
     }
     if (!changed) {
         return true;

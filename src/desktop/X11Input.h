@@ -16,6 +16,8 @@ public:
 
     // The enabled pointer devices (XInput slave pointers) that carry the property, by id.
     virtual std::vector<int> PointersWith(const char* property) = 0;
+    // The USB vendor and product the driver names for the device ("Device Product ID").
+    virtual bool GetProductId(int device, uint32_t& vendor, uint32_t& product) = 0;
     // A device property of 32-bit floats, or of 8-bit numbers.
     virtual bool GetFloats(int device, const char* property, std::vector<float>& values) = 0;
     virtual bool SetFloats(int device, const char* property, const std::vector<float>& values) = 0;

@@ -29,13 +29,37 @@ constexpr int kTenths = 10;
 TX11SystemSettings::TX11SystemSettings(std::unique_ptr<TX11Input> input)
     : input(std::move(input)) {}
 
+void TX11SystemSettings::SetPointerDevice(int vendor, int product, const std::string&) {
+    pointerVendor = vendor;
+    pointerProduct = product;
+}
+
+std::vector<int> TX11SystemSettings::Pointers(const char* property, bool& libinput) {
+    std::vector<int> pointers = input->PointersWith(property);
+    libinput = !pointers.empty();
+    if (pointerVendor < 0 || pointerProduct < 0) {
+        return pointers;
+    }
+    std::erase_if(pointers, [this](int device) {
+        uint32_t vendor = 0, product = 0;
+        return !input->GetProductId(device, vendor, product) ||
+               vendor != static_cast<uint32_t>(pointerVendor) ||
+               product != static_cast<uint32_t>(pointerProduct);
+    });
+    return pointers;
+}
+
 bool TX11SystemSettings::IsSupported(TSystemValue value) const {
     return value != TSystemValue::DoubleClickTime && value != TSystemValue::WheelLines;
 }
 
 bool TX11SystemSettings::GetAcceleration(bool& on) {
-    const std::vector<int> pointers = input->PointersWith(kAccelProfile);
-    if (!pointers.empty()) {
+    bool libinput = false;
+    const std::vector<int> pointers = Pointers(kAccelProfile, libinput);
+    if (libinput) {
+        if (pointers.empty()) {
+            return false; // the mouse is not among the server's pointers
+        }
         std::vector<uint8_t> profiles;
         if (!input->GetBytes(pointers.front(), kAccelProfile, profiles) || profiles.size() < 2) {
             return false;
@@ -52,8 +76,12 @@ bool TX11SystemSettings::GetAcceleration(bool& on) {
 }
 
 bool TX11SystemSettings::SetAcceleration(bool on) {
-    const std::vector<int> pointers = input->PointersWith(kAccelProfile);
-    if (!pointers.empty()) {
+    bool libinput = false;
+    const std::vector<int> pointers = Pointers(kAccelProfile, libinput);
+    if (libinput) {
+        if (pointers.empty()) {
+            return false; // the mouse is not among the server's pointers
+        }
         bool all = true;
         for (int device : pointers) {
             std::vector<uint8_t> profiles;
@@ -76,8 +104,12 @@ bool TX11SystemSettings::SetAcceleration(bool on) {
 }
 
 bool TX11SystemSettings::GetPointerSpeed(int& speed) {
-    const std::vector<int> pointers = input->PointersWith(kAccelSpeed);
-    if (!pointers.empty()) {
+    bool libinput = false;
+    const std::vector<int> pointers = Pointers(kAccelSpeed, libinput);
+    if (libinput) {
+        if (pointers.empty()) {
+            return false; // the mouse is not among the server's pointers
+        }
         std::vector<float> value;
         if (!input->GetFloats(pointers.front(), kAccelSpeed, value) || value.empty()) {
             return false;
@@ -99,8 +131,12 @@ bool TX11SystemSettings::SetPointerSpeed(int speed) {
     if (!IsPointerSpeed(speed)) {
         return false;
     }
-    const std::vector<int> pointers = input->PointersWith(kAccelSpeed);
-    if (!pointers.empty()) {
+    bool libinput = false;
+    const std::vector<int> pointers = Pointers(kAccelSpeed, libinput);
+    if (libinput) {
+        if (pointers.empty()) {
+            return false; // the mouse is not among the server's pointers
+        }
         const std::vector<float> value = {static_cast<float>(kLibinputSpeeds[speed - 1])};
         bool all = true;
         for (int device : pointers) {

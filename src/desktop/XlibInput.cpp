@@ -84,6 +84,15 @@ public:
         return trap.Passed() ? found : std::vector<int>{};
     }
 
+    bool GetProductId(int device, uint32_t& vendor, uint32_t& product) override {
+        std::vector<uint32_t> ids;
+        if (!Get(device, "Device Product ID", XA_INTEGER, 32, ids) || ids.size() < 2) {
+            return false;
+        }
+        vendor = ids[0];
+        product = ids[1];
+        return true;
+    }
     bool GetFloats(int device, const char* property, std::vector<float>& values) override {
         return Get(device, property, XInternAtom(display, "FLOAT", False), 32, values);
     }

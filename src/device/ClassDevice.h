@@ -60,6 +60,9 @@ public:
     virtual void PreparePage(int /*page*/) {}
     virtual void Activate(bool windowVisible);
     virtual void OnMainWindowClose(bool /*exiting*/) {}
+    // Writes the current profile into the device as its start-up profile. By the user (OK,
+    // Apply): it becomes the userProfile and all five profiles are saved. Otherwise (a game
+    // switch) no profile file is written, so the window's unconfirmed edits stay pending.
     virtual void ApplySettings(bool byUser);
     virtual void ResetProfile() {}
     virtual bool IsForeignFileName(const QString& /*path*/) const { return true; }

@@ -79,6 +79,9 @@ protected:
     static constexpr unsigned ALL_PAGE_PARTS = 0xFF;
     // The pages redraw the parts named.
     virtual void PagesChanged(unsigned parts) = 0;
+    // A profile made new because its file did not exist yet (a first start): the model takes
+    // the desktop's values its profile carries, so that applying the profile changes nothing.
+    virtual void TakeDesktopValues(int /*profile*/) {}
     // Right after the device's memory was read: when a write was unfinished, the profile that
     // write gave the device becomes the start-up profile, read from its file again (a status
     // report read meanwhile does not count), and true says that the device must get it.

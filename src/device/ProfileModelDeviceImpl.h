@@ -97,6 +97,9 @@ template <typename TCodec> void TProfileModelDevice<TCodec>::LoadProfiles(int pr
         // replaced. When it cannot be kept it stays as it is, and is not written over.
         const QFileInfo info(path);
         const bool damaged = info.exists() || info.isSymLink();
+        if (!damaged) {
+            TakeDesktopValues(p);
+        }
         if (damaged && !KeepCorruptCopy(path)) {
             profileRead[p] = false;
             return;

@@ -159,5 +159,9 @@ constexpr int STR_MACRO_STORE_REPLACED = 308;
 constexpr int STR_PROFILE_REPLACED = 309;
 // The header's version while the device shown is being read.
 constexpr int STR_READING_DEVICE = 310;
+// A game switch in the tray's tool tip and the notification: "%1 for %2" (profile, game).
+constexpr int STR_PROFILE_FOR_GAME = 311;
+// The balloon of a setting the desktop has none for.
+constexpr int STR_DESKTOP_LACKS = 312;
 
 } // namespace kavix

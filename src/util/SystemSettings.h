@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace kavix {
 
 // The values below, to ask a desktop whether it has a setting for one.
@@ -21,6 +23,14 @@ public:
     virtual ~TSystemSettings() = default;
 
     virtual bool IsSupported(TSystemValue /*value*/) const { return true; }
+    // Whether the values are the user's desktop's: a first start takes them into the factory
+    // profiles, so that nothing changes until the user changes it.
+    virtual bool ReadsTheDesktop() const { return true; }
+    // The mouse (USB vendor and product, the device's name in UTF-8) whose pointer the pointer
+    // settings are for. A desktop that keeps them per input device changes that device's alone,
+    // never other pointers.
+    virtual void SetPointerDevice(int /*vendor*/, int /*product*/,
+                                  const std::string& /*nameUtf8*/) {}
 
     virtual bool GetAcceleration(bool& on) = 0; // "enhance pointer precision"
     virtual bool SetAcceleration(bool on) = 0;
@@ -43,6 +53,7 @@ public:
 // inspect.
 class TMemorySystemSettings : public TSystemSettings {
 public:
+    bool ReadsTheDesktop() const override { return desktop; }
     bool GetAcceleration(bool& on) override {
         on = acceleration;
         return true;
@@ -113,7 +124,8 @@ public:
     int repeatRate = 31;
     int savedRepeatDelay = 1; // kept for the next session
     int savedRepeatRate = 31;
-    int changes = 0; // number of values set
+    int changes = 0;      // number of values set
+    bool desktop = false; // stands for a desktop's values (tests)
 };
 
 } // namespace kavix

@@ -239,6 +239,7 @@ TEST_F(LanguagesTest, GetTextEdgeRows) {
         {272, QStringLiteral("no permission for %1: plug the device in again, or install the "
                              "package's udev rule")},
         {282, QStringLiteral("Your changes are kept; please try again.")},
+        {311, QStringLiteral("%1 for %2")},
         {STRING_ROW_COUNT, QString()},
         {INT_MAX, QString()},
     };

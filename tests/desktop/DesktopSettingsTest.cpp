@@ -145,6 +145,24 @@ TEST_F(GnomeSettingsTest, WritesTheDesktopsOwnKeysAndUnits) {
     g_object_unref(keyboard);
 }
 
+TEST_F(GnomeSettingsTest, OnX11ARepeatTryOutIsLiveOnlyAndASaveIsStored) {
+    ASSERT_TRUE(settings->SetRepeatDelay(1, true));
+    auto server = std::make_unique<TMemorySystemSettings>();
+    TMemorySystemSettings* live = server.get();
+    settings->live = std::move(server);
+    GSettings* keyboard = g_settings_new("org.gnome.desktop.peripherals.keyboard");
+    ASSERT_TRUE(settings->SetRepeatDelay(0, false));
+    EXPECT_EQ(g_settings_get_uint(keyboard, "delay"), 500u) << "a try-out reached the store";
+    EXPECT_EQ(live->repeatDelay, 0);
+    int delay = -1;
+    ASSERT_TRUE(settings->GetRepeatDelay(delay));
+    EXPECT_EQ(delay, 0) << "the value in force is the live one";
+    ASSERT_TRUE(settings->SetRepeatDelay(3, true));
+    EXPECT_EQ(g_settings_get_uint(keyboard, "delay"), 1000u);
+    EXPECT_EQ(live->repeatDelay, 3);
+    g_object_unref(keyboard);
+}
+
 // Plasma's backend on files in a temporary folder, with the change notices recorded.
 class KdeSettingsTest : public ::testing::Test {
 protected:
@@ -196,6 +214,40 @@ TEST_F(KdeSettingsTest, WritesPlasmasKeysKeepsTheRestAndAnnouncesEachChange) {
     using C = TKdeSystemSettings::TChange;
     EXPECT_EQ(notices,
               (std::vector<C>{C::Mouse, C::Mouse, C::Mouse, C::Mouse, C::Keyboard, C::Keyboard}));
+}
+
+TEST_F(KdeSettingsTest, OnX11TheServerTakesPointerAndRepeatChangesAtOnceBesidesTheFile) {
+    auto server = std::make_unique<TMemorySystemSettings>();
+    TMemorySystemSettings* live = server.get();
+    settings->live = std::move(server);
+    ASSERT_TRUE(settings->SetPointerSpeed(5));
+    ASSERT_TRUE(settings->SetAcceleration(true));
+    ASSERT_TRUE(settings->SetRepeatDelay(2, true));
+    ASSERT_TRUE(settings->SetRepeatRate(7, true));
+    ASSERT_TRUE(settings->SetDoubleClickTime(350)); // the toolkits read kdeglobals themselves
+    EXPECT_EQ(Read("kcminputrc", "Mouse", "XLbInptPointerAcceleration"), "-0.5");
+    EXPECT_EQ(Read("kcminputrc", "Keyboard", "RepeatDelay"), "750");
+    EXPECT_EQ(live->pointerSpeed, 5);
+    EXPECT_TRUE(live->acceleration);
+    EXPECT_EQ(live->repeatDelay, 2);
+    EXPECT_EQ(live->repeatRate, 7);
+    EXPECT_EQ(live->changes, 4);
+}
+
+TEST_F(KdeSettingsTest, OnX11ARepeatTryOutIsLiveOnlyAndASaveIsWritten) {
+    auto server = std::make_unique<TMemorySystemSettings>();
+    TMemorySystemSettings* live = server.get();
+    settings->live = std::move(server);
+    ASSERT_TRUE(settings->SetRepeatDelay(0, false));
+    ASSERT_TRUE(settings->SetRepeatRate(3, false));
+    EXPECT_EQ(Read("kcminputrc", "Keyboard", "RepeatDelay"), "<none>");
+    EXPECT_EQ(Read("kcminputrc", "Keyboard", "RepeatRate"), "<none>");
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(live->repeatDelay, 0);
+    EXPECT_EQ(live->repeatRate, 3);
+    ASSERT_TRUE(settings->SetRepeatDelay(0, true));
+    EXPECT_EQ(Read("kcminputrc", "Keyboard", "RepeatDelay"), "250");
+    EXPECT_EQ(live->savedRepeatDelay, 0);
 }
 
 TEST_F(KdeSettingsTest, MissingKeysReadAsPlasmasDefaults) {

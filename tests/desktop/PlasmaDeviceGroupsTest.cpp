@@ -112,5 +112,42 @@ TEST(PlasmaDeviceGroups, OnlyWholeDeviceGroupsOfPointersAreWritten) {
     EXPECT_FALSE(QFile::exists(folder.path() + "/none")) << "no file is made";
 }
 
+TEST(PlasmaDeviceGroups, OurMousesGroupAloneChangesAndIsMadeWhenMissing) {
+    const std::vector<std::pair<QByteArray, QByteArray>> keys = {{"PointerAcceleration", "0.5"}};
+    const TPlasmaPointer mouse{4617, 19280, "Kavix PV21HK5 Gaming Mouse"};
+    const QByteArray group = "[Libinput][4617][19280][Kavix PV21HK5 Gaming Mouse]\n";
+    const QByteArray other = "[Libinput][1133][49271][Logitech USB Optical Mouse]\n"
+                             "PointerAcceleration=0.200\n";
+    struct TCase {
+        const char* what;
+        QByteArray before;
+        QByteArray after;
+    };
+    const TCase cases[] = {
+        {"our group changes, another mouse's stays",
+         other + "\n" + group + "PointerAcceleration=0\n",
+         other + "\n" + group + "PointerAcceleration=0.5\n"},
+        {"no group of ours: one is added after a blank line", other,
+         other + "\n" + group + "PointerAcceleration=0.5\n"},
+        {"no line end at the end", "[Mouse]\nA=b",
+         "[Mouse]\nA=b\n\n" + group + "PointerAcceleration=0.5\n"},
+        {"the file is made", QByteArray(), group + "PointerAcceleration=0.5\n"},
+    };
+    QTemporaryDir folder;
+    const QString path = folder.path() + "/kcminputrc";
+    for (const TCase& c : cases) {
+        QFile::remove(path);
+        if (!c.before.isEmpty()) {
+            ASSERT_TRUE(WriteAll(path, c.before));
+        }
+        EXPECT_TRUE(WritePlasmaPointerGroups(path, keys, mouse)) << c.what;
+        EXPECT_EQ(ReadAll(path).toStdString(), c.after.toStdString()) << c.what;
+    }
+    // A name that would end the header early makes no group.
+    QFile::remove(path);
+    EXPECT_TRUE(WritePlasmaPointerGroups(path, keys, {4617, 19280, "a]b"}));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 } // namespace
 } // namespace kavix::test

@@ -24,6 +24,8 @@ public:
         std::map<std::string, std::vector<float>> floats;
         std::map<std::string, std::vector<uint8_t>> bytes;
         bool gone = false; // unplugged after it was listed: every call on it fails
+        uint32_t vendor = 0;
+        uint32_t product = 0;
     };
 
     std::vector<int> PointersWith(const char* property) override {
@@ -34,6 +36,15 @@ public:
             }
         }
         return found;
+    }
+    bool GetProductId(int id, uint32_t& vendor, uint32_t& product) override {
+        const auto device = devices.find(id);
+        if (device == devices.end() || device->second.gone) {
+            return false;
+        }
+        vendor = device->second.vendor;
+        product = device->second.product;
+        return true;
     }
     bool GetFloats(int id, const char* property, std::vector<float>& values) override {
         return Read(id, &TDevice::floats, property, values);
@@ -143,6 +154,33 @@ TEST_F(X11LibinputTest, APointerUnpluggedMeanwhileFailsTheChangeButTheOthersTake
     EXPECT_FALSE(settings->SetAcceleration(false));
     EXPECT_EQ(server->devices[11].floats[kSpeed], std::vector<float>{-0.7f});
     EXPECT_EQ(server->devices[11].bytes[kProfile], (std::vector<uint8_t>{0, 1, 0}));
+}
+
+TEST_F(X11LibinputTest, OnceTheMouseIsKnownOnlyItsPointersChange) {
+    server->devices[8].vendor = 0x1209;
+    server->devices[8].product = 0x4b50;
+    server->devices[11].vendor = 0x06cb; // a touchpad
+    server->devices[11].product = 0x7e7e;
+    server->devices[11].floats[kSpeed] = {-0.3f};
+    settings->SetPointerDevice(0x1209, 0x4b50, "Kavix PV21HK5 Gaming Mouse");
+    ASSERT_TRUE(settings->SetPointerSpeed(15));
+    ASSERT_TRUE(settings->SetAcceleration(false));
+    EXPECT_EQ(server->devices[8].floats[kSpeed], std::vector<float>{0.5f});
+    EXPECT_EQ(server->devices[8].bytes[kProfile], (std::vector<uint8_t>{0, 1}));
+    EXPECT_EQ(server->devices[11].floats[kSpeed], std::vector<float>{-0.3f});
+    EXPECT_EQ(server->devices[11].bytes[kProfile], (std::vector<uint8_t>{1, 0, 0}));
+    int speed = 0;
+    ASSERT_TRUE(settings->GetPointerSpeed(speed));
+    EXPECT_EQ(speed, 15);
+
+    // A mouse the server does not list as a pointer: nothing changes, the core control neither.
+    settings->SetPointerDevice(0x1209, 0x4b51, "Kavix QK408RB Gaming Keyboard");
+    EXPECT_FALSE(settings->SetPointerSpeed(3));
+    EXPECT_FALSE(settings->SetAcceleration(true));
+    EXPECT_FALSE(settings->GetPointerSpeed(speed));
+    EXPECT_EQ(server->devices[8].floats[kSpeed], std::vector<float>{0.5f});
+    EXPECT_EQ(server->devices[11].floats[kSpeed], std::vector<float>{-0.3f});
+    EXPECT_EQ(server->controlChanges, 0);
 }
 
 TEST(X11Settings, ValuesX11HasNoSettingForAreUnsupported) {

@@ -181,6 +181,9 @@ TEST_F(MousePagesBuildTest, ControlsOfValuesTheDesktopLacksAreShownDisabled) {
         const TSkinButton* button = tab->FindButton(c.element);
         ASSERT_NE(button, nullptr) << c.element;
         EXPECT_EQ(button->enabled, c.enabled) << c.element;
+        // A disabled control's balloon says why.
+        EXPECT_EQ(button->showHint, !c.enabled) << c.element;
+        EXPECT_EQ(button->hint, c.enabled ? QString() : TFakePageServices::Row(312)) << c.element;
     }
     real.reset();
 }

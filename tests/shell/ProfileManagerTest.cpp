@@ -1,6 +1,7 @@
 #include "editors/ProfileManager.h"
 
 #include "ShellFixture.h"
+#include "app/games/GameWatch.h"
 #include "app/texts/StringTables.h"
 #include "editors/ProfileListRecord.h"
 #include "editors/ProfileManagerHost.h"
@@ -165,6 +166,25 @@ TEST_F(ProfileManagerTest, CancelAfterApplyKeepsWhatWasApplied) {
     // The applied path takes part in the game switch.
     Mouse()->ApplySettings(true);
     EXPECT_GE(Mouse()->MatchGamePath(2, "/HOME/me/Games/race.exe"), 0);
+}
+
+TEST_F(ProfileManagerTest, GameSwitchingPausesWhileTheEditorIsOpen) {
+    ASSERT_TRUE(window->ShellHook().active);
+    bool whileOpen = true;
+    bool afterBusy = true;
+    Open(
+        [&](TProfileManager&) {
+            whileOpen = window->ShellHook().active || window->GameWatch().IsActive();
+            // A device write inside the editor (Apply) ends its busy section, not the pause.
+            window->BeginBusy();
+            window->EndBusy();
+            afterBusy = window->ShellHook().active || window->GameWatch().IsActive();
+        },
+        "BUTTON_CANCEL");
+    EXPECT_FALSE(whileOpen);
+    EXPECT_FALSE(afterBusy);
+    EXPECT_TRUE(window->ShellHook().active);
+    EXPECT_TRUE(window->GameWatch().IsActive());
 }
 
 TEST_F(ProfileManagerTest, CancelWithoutApplyChangesNothing) {

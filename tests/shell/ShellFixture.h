@@ -92,6 +92,9 @@ protected:
             openedUrls << url.toString();
             return true;
         };
+        window->Host().platform.notify = [this](const QString& title, const QString& text) {
+            notices << title + ": " + text;
+        };
         window->FinishStartUp();
         if (start.enableEvents) {
             core->EnableEvents();
@@ -148,6 +151,7 @@ protected:
     std::vector<QMenu*> shownMenus;
     std::vector<QPoint> menuPoints;
     QStringList openedUrls;
+    QStringList notices; // desktop notifications, as "title: text"
     QStringList boxTitles;
     QStringList boxMessages;
     QStringList boxDetails; // the box's second line

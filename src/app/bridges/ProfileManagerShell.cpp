@@ -103,8 +103,12 @@ int RunProfileManager(THostServices& services, TMainWindow& main, int mode, cons
     if (mode == 0) {
         TShellProfileManagerHost host(services, main);
         TProfileManager window(host, &main);
-        if (window.EditProfiles(QLatin1String(TProfileManager::SKIN_FILE), buffer, rect) !=
-            PROFILES_CONFIRMED) {
+        // A game started while the profiles are edited would switch the device under them.
+        main.PauseGameSwitching(true);
+        const int answer =
+            window.EditProfiles(QLatin1String(TProfileManager::SKIN_FILE), buffer, rect);
+        main.PauseGameSwitching(false);
+        if (answer != PROFILES_CONFIRMED) {
             return -1;
         }
     }

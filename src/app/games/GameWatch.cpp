@@ -1,6 +1,5 @@
 #include "app/games/GameWatch.h"
 
-#include "app/games/GamePaths.h"
 #include "device/ClassDevice.h"
 
 #include <QDir>
@@ -21,9 +20,18 @@ MatchGameStart(const std::vector<std::unique_ptr<TClassDevice>>& classes,
             continue;
         }
         for (int profile = 0; profile < PROFILE_COUNT; ++profile) {
+            // The stored path as typed, and as the file system knows it (a path chosen through
+            // a link, such as Steam's ~/.steam/steam, names the same program).
+            const QString stored = QString::fromUtf16(c->gamePaths[profile].data());
+            if (stored.isEmpty()) {
+                continue;
+            }
+            const QString canonical = CanonicalPath(stored);
             const bool matches =
                 std::any_of(candidates.begin(), candidates.end(), [&](const QString& path) {
-                    return c->MatchGamePath(profile, path) >= 0;
+                    return c->MatchGamePath(profile, path) >= 0 ||
+                           (!canonical.isEmpty() &&
+                            canonical.compare(path, Qt::CaseInsensitive) == 0);
                 });
             if (matches) {
                 switches.push_back({index, profile});
@@ -77,6 +85,10 @@ void TGameWatch::Scan() {
                                                                   : lookedAt.erase(it);
     }
     known = std::move(now);
+    SwitchBackAfterEnds();
+    if (!active) {
+        return; // a switch back began a busy section
+    }
     // A young process may have run another executable since it was last looked at.
     for (auto it = young.begin(); it != young.end();) {
         const int pid = it.key();
@@ -112,12 +124,29 @@ bool TGameWatch::IsOwn(int pid, const QString& executable) const {
     return !programFolder.isEmpty() && QFileInfo(executable).absolutePath() == programFolder;
 }
 
+TProcessView TGameWatch::View(int pid, const QString& executable) const {
+    TProcessView view;
+    view.executable = executable;
+    view.commandLine = table.CommandLine(pid);
+    if (IsScriptInterpreter(executable)) {
+        view.workingFolder = table.WorkingFolder(pid);
+    } else {
+        view.winePrefix = table.Environment(pid, "WINEPREFIX");
+        if (view.winePrefix.isEmpty()) {
+            const QString home = table.Environment(pid, "HOME");
+            view.winePrefix = (home.isEmpty() ? QDir::homePath() : home) + QStringLiteral("/.wine");
+        }
+    }
+    return view;
+}
+
 void TGameWatch::LookAt(int pid) {
     const QString executable = table.Executable(pid);
     if (executable.isEmpty()) {
         return;
     }
-    const QStringList candidates = GamePathCandidates(executable, table.CommandLine(pid));
+    const TProcessView view = View(pid, executable);
+    const QStringList candidates = GamePathCandidates(view);
     const QString key = candidates.join(QLatin1Char('\n'));
     auto seen = lookedAt.find(pid);
     if (seen != lookedAt.end() && seen.value() == key) {
@@ -127,12 +156,64 @@ void TGameWatch::LookAt(int pid) {
     if (IsOwn(pid, executable)) {
         return;
     }
-    for (const TProfileSwitch& s : MatchGameStart(classes, candidates)) {
+    const std::vector<TProfileSwitch> switches = MatchGameStart(classes, candidates);
+    if (switches.empty()) {
+        return;
+    }
+    // The game's name as a user knows it: the .exe for a Wine game, the script for a script.
+    const QString game =
+        QFileInfo(candidates.size() > 1 && candidates.last() != executable ? candidates.last()
+                                                                           : executable)
+            .fileName();
+    // A further process of a game whose switch is in force (a launcher's child, a script's fork)
+    // joins it without switching again.
+    std::vector<TProfileSwitch> due;
+    for (const TProfileSwitch& s : switches) {
+        TGameInForce& entry = inForce[s.index];
+        if (entry.profile != s.profile || entry.pids.empty()) {
+            entry = TGameInForce{s.profile, game, {}};
+            due.push_back(s);
+        }
+        if (std::find(entry.pids.begin(), entry.pids.end(), pid) == entry.pids.end()) {
+            entry.pids.push_back(pid);
+        }
+    }
+    for (const TProfileSwitch& s : due) {
         if (!active) {
             return; // a switch began a busy section
         }
         if (onSwitch) {
-            onSwitch(s);
+            onSwitch(s, game);
+        }
+    }
+}
+
+void TGameWatch::SwitchBackAfterEnds() {
+    std::vector<TProfileSwitch> backs;
+    std::vector<QString> games;
+    for (auto it = inForce.begin(); it != inForce.end();) {
+        std::vector<int>& pids = it.value().pids;
+        pids.erase(std::remove_if(pids.begin(), pids.end(),
+                                  [this](int pid) {
+                                      return !std::binary_search(known.begin(), known.end(), pid);
+                                  }),
+                   pids.end());
+        if (!pids.empty()) {
+            ++it;
+            continue;
+        }
+        const TClassDevice* c = it.key() < static_cast<int>(classes.size())
+                                    ? classes[static_cast<size_t>(it.key())].get()
+                                    : nullptr;
+        if (c != nullptr) {
+            backs.push_back({it.key(), c->userProfile, true});
+            games.push_back(it.value().game);
+        }
+        it = inForce.erase(it);
+    }
+    for (size_t i = 0; i < backs.size() && active; ++i) {
+        if (onSwitch) {
+            onSwitch(backs[i], games[i]);
         }
     }
 }

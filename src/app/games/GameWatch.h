@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/games/GamePaths.h"
 #include "app/games/ProcessTable.h"
 
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -13,10 +15,12 @@ namespace kavix {
 
 class TClassDevice;
 
-// One profile a started game switches to: the class's registry index and its profile 0-4.
+// One profile a started game switches to: the class's registry index and its profile 0-4. A
+// switch back, when the game has ended, names the class's userProfile.
 struct TProfileSwitch {
     int index = -1;
     int profile = -1;
+    bool back = false;
     bool operator==(const TProfileSwitch&) const = default;
 };
 
@@ -33,6 +37,11 @@ MatchGameStart(const std::vector<std::unique_ptr<TClassDevice>>& classes,
 // process that runs another executable soon after it started (a fork, then exec) is looked at
 // again. While inactive (no device, a busy section) nothing is looked at, and what starts then
 // never switches.
+//
+// A switch stays in force while a process of the game runs: when the last one has ended (seen by
+// the next scan, also after an inactive while), the class switches back to its userProfile,
+// unless another game's switch has replaced it meanwhile. A further process of a game whose
+// switch is in force joins it without switching again.
 class TGameWatch : public QObject {
     Q_OBJECT
 public:
@@ -59,13 +68,19 @@ public:
     // A window list reported a new top-level window of this process.
     void OnWindowOpened(int pid);
 
-    // Receives every switch; the main window posts it as message 1136.
-    std::function<void(const TProfileSwitch&)> onSwitch;
+    // Receives every switch and switch back with the game's program name; the main window posts
+    // it as message 1136.
+    std::function<void(const TProfileSwitch&, const QString& game)> onSwitch;
+
+    // The classes whose game switch is in force (a process of the game still runs).
+    bool IsSwitchInForce(int index) const { return inForce.contains(index); }
 
 private:
     void Baseline();
     void LookAt(int pid);
     bool IsOwn(int pid, const QString& executable) const;
+    TProcessView View(int pid, const QString& executable) const;
+    void SwitchBackAfterEnds();
 
     const std::vector<std::unique_ptr<TClassDevice>>& classes;
     TProcessTable table;
@@ -78,6 +93,13 @@ private:
     // and the repeated looks at a young process switch once per program start.
     QHash<int, QString> lookedAt;
     QHash<int, int> young; // pid -> scans left
+    // A class's switch in force: the game's profile, its name and the processes that run it.
+    struct TGameInForce {
+        int profile = -1;
+        QString game;
+        std::vector<int> pids;
+    };
+    QMap<int, TGameInForce> inForce; // registry index -> the game, in registry order
 };
 
 } // namespace kavix

@@ -9,7 +9,21 @@ namespace kavix {
 namespace {
 
 constexpr int kMaxCommandLine = 8192;
+constexpr int kMaxEnvironment = 65536;
 constexpr char kDeleted[] = " (deleted)";
+
+QString ReadLink(const QByteArray& link) {
+    char target[4096];
+    const ssize_t n = ::readlink(link.constData(), target, sizeof(target) - 1);
+    if (n <= 0) {
+        return {};
+    }
+    QByteArray path(target, static_cast<int>(n));
+    if (path.endsWith(kDeleted)) {
+        path.chop(static_cast<int>(sizeof(kDeleted) - 1));
+    }
+    return QFile::decodeName(path);
+}
 
 } // namespace
 
@@ -44,17 +58,25 @@ std::vector<int> TProcessTable::Pids() const {
 }
 
 QString TProcessTable::Executable(int pid) const {
-    const QByteArray link = rootBytes + '/' + QByteArray::number(pid) + "/exe";
-    char target[4096];
-    const ssize_t n = ::readlink(link.constData(), target, sizeof(target) - 1);
-    if (n <= 0) {
+    return ReadLink(rootBytes + '/' + QByteArray::number(pid) + "/exe");
+}
+
+QString TProcessTable::WorkingFolder(int pid) const {
+    return ReadLink(rootBytes + '/' + QByteArray::number(pid) + "/cwd");
+}
+
+QString TProcessTable::Environment(int pid, const QByteArray& name) const {
+    QFile file(root + QLatin1Char('/') + QString::number(pid) + QLatin1String("/environ"));
+    if (name.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         return {};
     }
-    QByteArray path(target, static_cast<int>(n));
-    if (path.endsWith(kDeleted)) {
-        path.chop(static_cast<int>(sizeof(kDeleted) - 1));
+    const QByteArray prefix = name + '=';
+    for (const QByteArray& entry : file.read(kMaxEnvironment).split('\0')) {
+        if (entry.startsWith(prefix)) {
+            return QFile::decodeName(entry.mid(prefix.size()));
+        }
     }
-    return QFile::decodeName(path);
+    return {};
 }
 
 QStringList TProcessTable::CommandLine(int pid) const {

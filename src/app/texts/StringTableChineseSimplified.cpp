@@ -317,6 +317,8 @@ const char16_t* const ROWS[] = {
     u"宏存储已损坏，已替换为空的宏存储。损坏的文件已保留为：",              // 308
     u"%2 的配置文件 %1 已损坏，已替换为出厂配置文件。损坏的文件已保留为：", // 309
     u"正在读取设备",                                                        // 310
+    u"%1 用于 %2",         // 311: a game switch, "PROFILE3 for game.exe"
+    u"桌面没有此项设置。", // 312: the balloon of a control the desktop lacks
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -317,6 +317,8 @@ const char16_t* const ROWS[] = {
     u"巨集儲存已損毀，已替換為空的巨集儲存。損毀的檔案已保留為：",       // 308
     u"%2 的設定檔 %1 已損毀，已替換為原廠設定檔。損毀的檔案已保留為：",  // 309
     u"正在讀取裝置",                                                     // 310
+    u"%1 用於 %2",         // 311: a game switch, "PROFILE3 for game.exe"
+    u"桌面沒有此項設定。", // 312: the balloon of a control the desktop lacks
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -322,8 +322,10 @@ const char16_t* const ROWS[] = {
     u"The macro store was damaged and has been replaced by an empty one. The damaged file "
     u"was kept as:", // 308
     u"Profile %1 of the %2 was damaged and has been replaced by the factory profile. The "
-    u"damaged file was kept as:", // 309
-    u"reading the device",        // 310
+    u"damaged file was kept as:",            // 309
+    u"reading the device",                   // 310
+    u"%1 for %2",                            // 311: a game switch, "PROFILE3 for game.exe"
+    u"The desktop has no setting for this.", // 312: the balloon of a control the desktop lacks
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -323,8 +323,10 @@ const char16_t* const ROWS[] = {
     u"La mémoire des macros était endommagée ; elle a été remplacée par une mémoire vide. "
     u"Copie du fichier endommagé :", // 308
     u"Le profil %1 du %2 était endommagé ; il a été remplacé par le profil d'usine. Copie du "
-    u"fichier endommagé :",     // 309
-    u"lecture du périphérique", // 310
+    u"fichier endommagé :",                     // 309
+    u"lecture du périphérique",                 // 310
+    u"%1 pour %2",                              // 311: a game switch, "PROFILE3 for game.exe"
+    u"Le bureau n'a pas de réglage pour ceci.", // 312: the balloon of a control the desktop lacks
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -15,6 +15,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDesktopServices>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -91,6 +94,23 @@ void MakeBareEdit(QLineEdit* edit, bool readOnly, int maxLength) {
 
 } // namespace
 
+void SendDesktopNotification(const QString& title, const QString& text) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        return;
+    }
+    // Notify(app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout),
+    // sent without waiting: without a notification server the call fails unseen.
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"),
+        QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    message.setAutoStartService(false);
+    message << title << uint32_t{0} << QStringLiteral("kavix-gaming-driver") << title << text
+            << QStringList{} << QVariantMap{} << int32_t{-1};
+    bus.asyncCall(message);
+}
+
 THostServices::THostServices(TMainWindow& main)
     : main(main), macroWindow(std::make_unique<TMacroWindowShell>(*this, main)),
       updateWindow(std::make_unique<TUpdateWindowShell>(*this, main)) {
@@ -101,6 +121,7 @@ THostServices::THostServices(TMainWindow& main)
     platform.openUrl = [](const QUrl& url) {
         return QDesktopServices::openUrl(url);
     };
+    platform.notify = SendDesktopNotification;
     platform.openAssignDialog = [this](const QString& file, int mode, uint8_t* entry,
                                        uint8_t* smartKey) {
         return macroWindow->OpenAssignDialog(file, mode, entry, smartKey);

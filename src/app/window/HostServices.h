@@ -49,6 +49,8 @@ public:
         // triggers the chosen item itself and answers none, so it never runs twice.
         std::function<QAction*(QMenu*, QPoint)> execMenu;
         std::function<bool(const QUrl&)> openUrl;
+        // Shows a desktop notification; silent where the desktop has no notification server.
+        std::function<void(const QString& title, const QString& text)> notify;
         // Runs an assignment dialog on a 295-byte button entry; 1 = OK.
         std::function<int(const QString& file, int mode, uint8_t* entry, uint8_t* smartKey)>
             openAssignDialog;
@@ -198,5 +200,9 @@ private:
         QString progressElement;
     } progress;
 };
+
+// A desktop notification through org.freedesktop.Notifications on the session bus; nothing
+// where there is no bus or no server.
+void SendDesktopNotification(const QString& title, const QString& text);
 
 } // namespace kavix

@@ -31,13 +31,11 @@
 #include <QToolTip>
 
 namespace kavix {
-namespace {
 
 // The program's name: the tray's hint and the window's title, which task switchers and docks
-// show. The running copy is found through its socket, not by this title.
+// show, and the notifications' summary. The running copy is found through its socket, not by
+// this title.
 const QString kAppTitle = QStringLiteral("Kavix Gaming Driver");
-
-} // namespace
 
 TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), core(core), options(options) {

@@ -6,6 +6,7 @@
 #include "device/PageServices.h"
 #include "skin/SkinWidget.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QPoint>
 #include <QWidget>
@@ -77,6 +78,9 @@ public:
     void UpdateTrayIcon(int mode);
     void ShowMainWindow(bool show, bool refresh);
     void SetShellHookActive(bool active, bool remember);
+    // While paused (the game profile editor is open) no game switches, whatever busy sections
+    // end meanwhile.
+    void PauseGameSwitching(bool on);
     const TShellHookState& ShellHook() const { return shellHook; }
     // The game-profile switch: the watch that posts message 1136, the guard the message must
     // carry, and its handling.
@@ -166,6 +170,8 @@ private:
     // Ctrl+1 to Ctrl+4 (pages), Ctrl+Tab (next device), Ctrl+S (APPLY): MainWindowKeys.cpp.
     void CreateShortcuts();
     void ClickMainElement(const QString& name);
+    // The tray's tool tip and a desktop notification tell the switch.
+    void ShowProfileSwitch(int index, int profile);
     void AttachWindowList();
     // The warning about a firmware outside the supported range, when one is due.
     void WarnOfUnsupportedFirmware();
@@ -206,6 +212,7 @@ private:
     int fontCharset = 1;
     TShellHookState shellHook;
     std::unique_ptr<TGameWatch> gameWatch;
+    QHash<int, QString> switchGames; // registry index -> the game of its last switch
     std::unique_ptr<TX11ClientList> clientList;
     // SelectDevice asked for the firmware check; it runs once the window is active.
     bool firmwareWarningDue = false;
@@ -216,5 +223,8 @@ private:
 // The profile name at the start of a profile record: up to 21 UTF-16 characters, ending at the
 // first zero.
 QString ProfileName(const uint8_t* record);
+
+// The program's title: the tray's tool tip and the notifications' summary.
+extern const QString kAppTitle;
 
 } // namespace kavix

@@ -87,7 +87,7 @@ public:
     // always, the key blocks that differ from the mirror (all with force). makeStartup: the
     // current profile becomes that profile. A write asked for inside another one's waits is
     // refused. True when every command went through.
-    bool WriteDevice(bool makeStartup, bool force);
+    bool WriteDevice(bool makeStartup, bool force, bool saveProfiles = true);
     // Shows the current profile's settings on the keyboard without storing them; retried after
     // 100 ms while another command runs.
     void Preview();
@@ -119,6 +119,7 @@ public:
 
 protected:
     void PagesChanged(unsigned parts) override;
+    void TakeDesktopValues(int profile) override;
 
 private:
     void ParseStatus(const uint8_t* data);
@@ -146,6 +147,9 @@ private:
     bool previewBegun = false;
     int appliedRepeatDelay = -1;
     int appliedRepeatRate = -1;
+    // A repeat value was set without saving since the last save: live, not kept.
+    bool delayTriedOut = false;
+    bool rateTriedOut = false;
     // A lighting preview changes the lighting fields of one profile; the backup holds that
     // profile's own settings image and which profile it is, and the preview shown.
     uint8_t lightingBackup[KeyboardMemory::SETTINGS_IMAGE_SIZE]{};

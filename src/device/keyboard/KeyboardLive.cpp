@@ -121,18 +121,35 @@ void TClassDeviceQK408RB::ApplyRepeatSettings(int profile, bool save) {
     const int delay = std::clamp<int>(record.RepeatDelay(), 0, KeyboardRepeat::DELAY_MAX);
     const int rate = std::clamp<int>(record.RepeatRate(), 0, KeyboardRepeat::RATE_MAX);
     TSystemSettings& system = SystemSettings();
-    // A value tried out without saving may be in force already; a saved value is stored even
-    // then, so the desktop keeps it.
+    // A value that is the desktop's already is not written again. A value tried out without
+    // saving may be in force without being kept: saving it is then written all the same.
     int current = 0;
-    if (save || !system.GetRepeatDelay(current) || current != delay) {
+    if (!system.GetRepeatDelay(current) || current != delay || (save && delayTriedOut)) {
         system.SetRepeatDelay(delay, save);
+        delayTriedOut = !save;
     }
-    if (save || !system.GetRepeatRate(current) || current != rate) {
+    if (!system.GetRepeatRate(current) || current != rate || (save && rateTriedOut)) {
         system.SetRepeatRate(rate, save);
+        rateTriedOut = !save;
     }
     if (save) {
         appliedRepeatDelay = delay;
         appliedRepeatRate = rate;
+    }
+}
+
+void TClassDeviceQK408RB::TakeDesktopValues(int profile) {
+    TSystemSettings& system = SystemSettings();
+    if (!system.ReadsTheDesktop() || profile < 0 || profile >= PROFILE_COUNT) {
+        return;
+    }
+    TKeyboardProfileRecord& record = Profile(profile);
+    int value = 0;
+    if (system.GetRepeatDelay(value)) {
+        record.SetRepeatDelay(std::clamp(value, 0, static_cast<int>(KeyboardRepeat::DELAY_MAX)));
+    }
+    if (system.GetRepeatRate(value)) {
+        record.SetRepeatRate(std::clamp(value, 0, static_cast<int>(KeyboardRepeat::RATE_MAX)));
     }
 }
 
@@ -169,6 +186,8 @@ void TClassDeviceQK408RB::OnMainWindowClose(bool exiting) {
     if (appliedRepeatDelay >= 0 && appliedRepeatRate >= 0) {
         SystemSettings().SetRepeatDelay(appliedRepeatDelay, false);
         SystemSettings().SetRepeatRate(appliedRepeatRate, false);
+        delayTriedOut = false;
+        rateTriedOut = false;
     }
     if (!exiting) {
         // Edits that were not applied are dropped.

@@ -42,7 +42,7 @@ bool TClassDeviceQK408RB::WriteMemory(uint16_t address, int count, const uint8_t
     return true;
 }
 
-bool TClassDeviceQK408RB::WriteDevice(bool makeStartup, bool force) {
+bool TClassDeviceQK408RB::WriteDevice(bool makeStartup, bool force, bool saveProfiles) {
     // The commands' waits run the event loop; a second write started in there would interleave
     // its commands with this one's. It is refused.
     if (writing) {
@@ -68,8 +68,10 @@ bool TClassDeviceQK408RB::WriteDevice(bool makeStartup, bool force) {
     PackProfile();
     ApplyRepeatSettings(profile, true);
     // The files are saved before the first command, so that a write cut off can be finished
-    // from them.
-    SaveProfiles(-1);
+    // from them (a game switch's profile is finished from its file as last saved).
+    if (saveProfiles) {
+        SaveProfiles(-1);
+    }
     BeginDeviceWrite();
 
     bool ok = Command(KeyboardCommand::BEGIN_WRITE);
@@ -116,8 +118,11 @@ bool TClassDeviceQK408RB::WriteDevice(bool makeStartup, bool force) {
         Command(KeyboardCommand::STATUS);
     }
     EndDeviceWrite(ok);
-    // Saved again: only a profile changed meanwhile is written.
-    SaveProfiles(-1);
+    // Saved again: only a profile changed meanwhile is written. A game switch saves nothing, so
+    // that the window's unconfirmed edits stay unsaved.
+    if (saveProfiles) {
+        SaveProfiles(-1);
+    }
     previewActive = false;
     if (pageServices != nullptr) {
         pageServices->EndBusy();
@@ -131,7 +136,7 @@ void TClassDeviceQK408RB::ApplySettings(bool byUser) {
         return;
     }
     TClassDevice::ApplySettings(byUser);
-    WriteDevice(true, false);
+    WriteDevice(true, false, byUser);
     RedrawAll();
 }
 

@@ -75,7 +75,7 @@ public:
     // Packs and saves the profiles, then writes the images that differ from the mirror (all with
     // force). makeStartup: the current profile becomes the one the mouse holds; otherwise the
     // start-up profile is written. True when every command went through.
-    bool WriteDevice(bool makeStartup, bool force);
+    bool WriteDevice(bool makeStartup, bool force, bool saveProfiles = true);
     // Feature report 0x20: the current profile's settings shown live (marker 0 when closing).
     bool SendLiveSettings(bool closing, bool exiting);
     void ApplyPointerSettings(int profile);
@@ -91,6 +91,7 @@ public:
 
 protected:
     void PagesChanged(unsigned parts) override;
+    void TakeDesktopValues(int profile) override;
 
 private:
     void ParseStatus(const uint8_t* data);

@@ -4,6 +4,7 @@
 #include "device/mouse/ClassDevicePV21HK5.h"
 #include "util/SystemSettings.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kavix {
@@ -148,6 +149,37 @@ void TClassDevicePV21HK5::RestoreLightingBackup() {
     }
 }
 
+void TClassDevicePV21HK5::TakeDesktopValues(int profile) {
+    TSystemSettings& system = SystemSettings();
+    if (!system.ReadsTheDesktop() || profile < 0 || profile >= PROFILE_COUNT) {
+        return;
+    }
+    system.SetPointerDevice(vendorId, productId, productName.toStdString());
+    // Values the desktop cannot tell keep the factory's; a value beyond what a profile holds
+    // is taken as the nearest one it holds (a profile file beyond them is damaged).
+    TMouseProfileRecord& record = Profile(profile);
+    bool acceleration = false;
+    if (system.GetAcceleration(acceleration)) {
+        record.pointerPrecision = acceleration ? 1 : 0;
+    }
+    int value = 0;
+    if (system.GetPointerSpeed(value)) {
+        value = std::clamp(value, POINTER_SPEED_MIN, POINTER_SPEED_MAX);
+        WriteLe32(record.pointerSpeed, static_cast<uint32_t>(value));
+    }
+    if (system.GetDoubleClickTime(value)) {
+        value = std::clamp(value, DOUBLE_CLICK_MIN_MS, DOUBLE_CLICK_MAX_MS);
+        WriteLe32(record.doubleClickTime, static_cast<uint32_t>(value));
+    }
+    if (system.GetWheelLines(value)) {
+        record.wheelFullPage = value == WHEEL_FULL_PAGE ? 1 : 0;
+        if (value != WHEEL_FULL_PAGE) {
+            value = std::clamp(value, WHEEL_LINES_MIN, WHEEL_LINES_MAX);
+            WriteLe32(record.wheelLines, static_cast<uint32_t>(value));
+        }
+    }
+}
+
 void TClassDevicePV21HK5::DropLightingPreview() {
     shownPreview.reset();
     if (hasLightingBackup) {
@@ -161,6 +193,7 @@ void TClassDevicePV21HK5::ApplyPointerSettings(int profile) {
     }
     const TMouseProfileRecord& record = Profile(profile);
     TSystemSettings& system = SystemSettings();
+    system.SetPointerDevice(vendorId, productId, productName.toStdString());
 
     const bool precision = record.pointerPrecision != 0;
     bool acceleration = false;

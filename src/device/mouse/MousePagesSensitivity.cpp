@@ -276,7 +276,7 @@ void TMousePages::RedrawPointerSettings() {
         tab->SetDown(FULL_PAGE, r.wheelFullPage != 0);
     }
     RedrawScrollCaption();
-    // What the desktop has no setting for is shown disabled.
+    // What the desktop has no setting for is shown disabled, its balloon saying why.
     struct TDesktopControl {
         TSystemValue value;
         int tab;
@@ -292,7 +292,10 @@ void TMousePages::RedrawPointerSettings() {
     const TSystemSettings& system = mouse.SystemSettings();
     for (const TDesktopControl& c : kControls) {
         if (TSkin* tab = Tab(c.tab)) {
-            tab->SetEnabled(c.element, system.IsSupported(c.value));
+            const bool supported = system.IsSupported(c.value);
+            tab->SetEnabled(c.element, supported);
+            tab->SetHint(c.element, supported ? QString() : Text(STR_DESKTOP_LACKS), !supported,
+                         false);
         }
     }
 }

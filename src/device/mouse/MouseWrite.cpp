@@ -29,7 +29,7 @@ bool TClassDevicePV21HK5::WriteMemory(uint16_t address, int count, const uint8_t
     return true;
 }
 
-bool TClassDevicePV21HK5::WriteDevice(bool makeStartup, bool force) {
+bool TClassDevicePV21HK5::WriteDevice(bool makeStartup, bool force, bool saveProfiles) {
     // The commands' waits run the event loop; a second write started in there (another OK, a
     // reset) would interleave its commands with this one's. It is refused.
     if (writing) {
@@ -43,7 +43,11 @@ bool TClassDevicePV21HK5::WriteDevice(bool makeStartup, bool force) {
         SaveStartupProfile(currentProfile);
     }
     PackProfile();
-    SaveProfiles(-1);
+    // A game switch writes the device and leaves the window's unconfirmed edits unsaved (a write
+    // of it cut off is finished from the profile's file as last saved).
+    if (saveProfiles) {
+        SaveProfiles(-1);
+    }
     // The mouse holds the start-up profile; without makeStartup that is the one it gets back,
     // not whatever profile is being previewed. Its files are saved before the first command,
     // so that a write cut off can be finished from them.
@@ -107,7 +111,7 @@ void TClassDevicePV21HK5::ApplySettings(bool byUser) {
         return;
     }
     TClassDevice::ApplySettings(byUser);
-    WriteDevice(true, false);
+    WriteDevice(true, false, byUser);
 }
 
 void TClassDevicePV21HK5::ResetProfile() {
