@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     umockdev libumockdev-dev
     fonts-liberation2 xvfb xauth desktop-file-utils
+    dbus-daemon libglib2.0-bin
     clang libclang-rt-14-dev
 )
 

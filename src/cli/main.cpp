@@ -1,5 +1,6 @@
 // kavixctl: the command-line front end. It runs the driver's device layer for one command and
-// ends; it refuses to run while the driver works on the devices.
+// ends; while the driver works on the devices, it asks the driver's service on the session bus
+// instead, or says what to do in the driver's window.
 #include "app/core/CommandLine.h"
 #include "app/core/DataFolderLock.h"
 #include "app/core/DataFolders.h"
@@ -7,10 +8,12 @@
 #include "app/core/SingleInstance.h"
 #include "app/core/Trace.h"
 #include "cli/CliContext.h"
+#include "cli/DriverCall.h"
 #include "util/FileErrors.h"
 #include "util/Utility.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QTextStream>
 #include <cstdio>
 
@@ -38,6 +41,25 @@ const TCliCommand* FindCommand(const QString& name) {
     return nullptr;
 }
 
+// The command while the driver runs: through its service, or refused with what to do instead.
+int RunWithDriver(const TCliCommand& command, const QStringList& args, const QString& dataFolder,
+                  QTextStream& out, QTextStream& err) {
+    if (command.runOnDriver == nullptr) {
+        err << "Kavix Gaming Driver is running; " << command.inWindow << ", or close it first\n";
+        return CLI_BUSY;
+    }
+    TDriverCall call{QDBusConnection::sessionBus(), args, out, err};
+    QString why;
+    if (!ReachDriverService(call, dataFolder, why)) {
+        err << "Kavix Gaming Driver is running; close it first\n(" << why << ")\n";
+        return CLI_BUSY;
+    }
+    const int status = command.runOnDriver(call);
+    out.flush();
+    err.flush();
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -63,12 +85,12 @@ int main(int argc, char** argv) {
         return CLI_USAGE;
     }
 
-    // The driver holds the devices and the files while it runs.
-    if (ContactRunningCopy(QString(), nullptr, 200).found) {
-        err << "Kavix Gaming Driver is running; close it first\n";
-        return CLI_BUSY;
-    }
     const TDataFolders folders = ResolveDataFolders(GetProgramFolder(), cl.dataDir);
+    // The driver holds the devices and the files while it runs: its service answers what it
+    // can, and the rest is done in its window.
+    if (ContactRunningCopy(QString(), nullptr, 200).found) {
+        return RunWithDriver(*command, cl.rest.mid(1), folders.dataFolder, out, err);
+    }
     TDataFolderLock lock(folders.dataFolder);
     switch (lock.TryLock()) {
     case TDataFolderLock::TLock::Locked:

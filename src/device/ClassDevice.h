@@ -3,8 +3,10 @@
 #include "device/DeviceContext.h"
 #include "hid/HidController.h"
 #include "macro/ButtonRecords.h"
+#include "macro/DescribeAssignment.h"
 
 #include <QString>
+#include <QVariantMap>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -65,6 +67,10 @@ public:
     virtual bool ExchangeProfileFile(bool /*import*/, int /*profile*/, const QString& /*path*/) {
         return false;
     }
+    // A profile's main settings by name ("DpiLevels", "DpiLevel", "PollingRate",
+    // "LightingEffect", "Buttons", ...), as the driver's service answers them, the buttons'
+    // functions captioned with the texts; empty for a model that tells none.
+    virtual QVariantMap DescribeProfile(int /*profile*/, const TGetText& /*text*/) { return {}; }
     virtual TButtonEntry* GetButtonEntry(int /*index*/) { return nullptr; }
     virtual char16_t* GetLaunchPath(int /*index*/) { return nullptr; }
     // The profile record (its first 42 bytes are the UTF-16 profile name); negative = current.

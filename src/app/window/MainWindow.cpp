@@ -81,6 +81,7 @@ TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* pa
 }
 
 TMainWindow::~TMainWindow() {
+    core.switchProfile = nullptr;
     // The pages and skins go before the widgets they draw on.
     syncPage.reset();
     for (const auto& c : core.registry.Classes()) {

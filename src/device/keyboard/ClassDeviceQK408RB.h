@@ -52,6 +52,7 @@ public:
     bool HasAttachWorkLeft() const override { return repairDue && IsPresent(); }
     void RunAttachWorkLeft() override;
     // G key g (0-4) on the layer the current profile is on.
+    QVariantMap DescribeProfile(int profile, const TGetText& text) override;
     TButtonEntry* GetButtonEntry(int g) override;
     char16_t* GetLaunchPath(int index) override; // none: the G keys play macros
     uint8_t* GetProfileRecord(int profile, char16_t** gamePath) override;
