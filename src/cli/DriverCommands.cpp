@@ -56,7 +56,8 @@ int RunProfilesOnDriver(TDriverCall& call) {
         status != CLI_OK) {
         return status;
     }
-    const QStringList names = device.properties.value(QStringLiteral("ProfileNames")).toStringList();
+    const QStringList names =
+        device.properties.value(QStringLiteral("ProfileNames")).toStringList();
     const int current = device.properties.value(QStringLiteral("CurrentProfile")).toInt() - 1;
     const int startup = device.properties.value(QStringLiteral("StartupProfile")).toInt() - 1;
     for (int p = 0; p < PROFILE_COUNT; ++p) {

@@ -95,8 +95,8 @@ bool ParseProfileNumber(QTextStream& err, const QString& text, int& profile) {
     bool ok = false;
     const int number = text.toInt(&ok);
     if (!ok || number < 1 || number > PROFILE_COUNT) {
-        err << "kavixctl: the profile number must be 1 to " << PROFILE_COUNT << ", not "
-                    << text << '\n';
+        err << "kavixctl: the profile number must be 1 to " << PROFILE_COUNT << ", not " << text
+            << '\n';
         return false;
     }
     profile = number - 1;

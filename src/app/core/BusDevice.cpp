@@ -14,8 +14,8 @@
 namespace kavix {
 
 TBusDevice::TBusDevice(TBusService& service, TClassDevice& device)
-    : service(service), device(device), present(device.IsPresent()),
-      current(device.currentProfile), startup(device.startupProfile) {}
+    : service(service), device(device), present(device.IsPresent()), current(device.currentProfile),
+      startup(device.startupProfile) {}
 
 QString TBusDevice::Path() const {
     return QLatin1String(bus::kDevicePathPrefix) + device.GetModelCode();
@@ -110,9 +110,9 @@ void TBusDevice::ActivateProfile(int profile) {
     const QStringList failures = kavix::ActivateProfile(core, device, profile - 1);
     service.Refresh();
     if (!failures.isEmpty()) {
-        sendErrorReply(QLatin1String(device.IsPresent() ? bus::kErrorFailed
-                                                        : bus::kErrorNotConnected),
-                       failures.join(QLatin1Char('\n')));
+        sendErrorReply(
+            QLatin1String(device.IsPresent() ? bus::kErrorFailed : bus::kErrorNotConnected),
+            failures.join(QLatin1Char('\n')));
     }
 }
 
@@ -122,9 +122,9 @@ void TBusDevice::ExportProfile(int profile, const QString& path) {
     }
     // The driver's folder is not the caller's: a relative name would land elsewhere.
     if (!QFileInfo(path).isAbsolute()) {
-        sendErrorReply(QLatin1String(bus::kErrorInvalidArgs),
-                       QStringLiteral("the file must be given as an absolute path, not %1")
-                           .arg(path));
+        sendErrorReply(
+            QLatin1String(bus::kErrorInvalidArgs),
+            QStringLiteral("the file must be given as an absolute path, not %1").arg(path));
         return;
     }
     if (!device.IsForeignFileName(path)) {
@@ -152,7 +152,9 @@ QVariantMap TBusDevice::GetProfileSettings(int profile) {
     if (!CheckProfile(profile)) {
         return {};
     }
-    const TGetText text = service.getText ? service.getText : [](int) { return QString(); };
+    const TGetText text = service.getText ? service.getText : [](int) {
+        return QString();
+    };
     QVariantMap settings = device.DescribeProfile(profile - 1, text);
     settings.insert(QStringLiteral("Name"), ProfileNameOf(device, profile - 1));
     return settings;

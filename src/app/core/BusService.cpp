@@ -5,6 +5,7 @@
 #include "app/core/DriverCore.h"
 #include "macro/MacroEntry.h"
 #include "util/AtomicFile.h"
+#include "util/FileErrors.h"
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
@@ -32,6 +33,18 @@ namespace {
 
 constexpr int POLL_MS = 250;
 
+// Reads the macro file as kavixctl does, with what the file layer says for the caller rather
+// than the window; a missing file is an empty store, and is not written for a mere look.
+bool LoadMacroFile(TMacroStore& store, QStringList& said) {
+    const QFileInfo info(store.FilePath());
+    if (!info.exists() && !info.isSymLink()) {
+        return true;
+    }
+    TFileErrorCapture capture(said);
+    store.Load();
+    return said.isEmpty();
+}
+
 } // namespace
 
 TBusService::TBusService(TDriverCore& core, QObject* parent)
@@ -49,7 +62,8 @@ TBusService::TBusService(TDriverCore& core, QObject* parent)
 TBusService::~TBusService() {
     if (registered) {
         connection.unregisterService(QLatin1String(bus::kServiceName));
-        connection.unregisterObject(QLatin1String(bus::kManagerPath), QDBusConnection::UnregisterTree);
+        connection.unregisterObject(QLatin1String(bus::kManagerPath),
+                                    QDBusConnection::UnregisterTree);
     }
 }
 
@@ -101,8 +115,12 @@ QList<QDBusObjectPath> TBusService::GetDevices() {
 TBusMacroList TBusService::ListMacros() {
     // What the file holds, as kavixctl reads it: the macro window's edits count once saved.
     TMacroStore store(core.Folders().ConfigFolder());
-    store.Load();
     TBusMacroList macros;
+    QStringList said;
+    if (!LoadMacroFile(store, said)) {
+        sendErrorReply(QLatin1String(bus::kErrorFailed), said.join(QLatin1Char('\n')));
+        return macros;
+    }
     for (int i = 0; i < store.Count(); ++i) {
         const TButtonEntry& entry = store.Entry(i);
         macros << TBusMacro{QString::fromStdU16String(entry.Name()), entry.block.EventCount()};
@@ -112,13 +130,17 @@ TBusMacroList TBusService::ListMacros() {
 
 void TBusService::ExportMacro(const QString& name, const QString& path) {
     if (!QFileInfo(path).isAbsolute()) {
-        sendErrorReply(QLatin1String(bus::kErrorInvalidArgs),
-                       QStringLiteral("the file must be given as an absolute path, not %1")
-                           .arg(path));
+        sendErrorReply(
+            QLatin1String(bus::kErrorInvalidArgs),
+            QStringLiteral("the file must be given as an absolute path, not %1").arg(path));
         return;
     }
     TMacroStore store(core.Folders().ConfigFolder());
-    store.Load();
+    QStringList said;
+    if (!LoadMacroFile(store, said)) {
+        sendErrorReply(QLatin1String(bus::kErrorFailed), said.join(QLatin1Char('\n')));
+        return;
+    }
     const int index = name.isEmpty() ? -1 : store.FindMacroByName(name.toStdU16String());
     if (index < 0) {
         sendErrorReply(QLatin1String(bus::kErrorNotFound),

@@ -2,8 +2,8 @@
 
 #include "app/core/DeviceAccess.h"
 #include "device/ClassDevice.h"
-#include "update/FirmwareTransfer.h"
 #include "macro/ButtonRecords.h"
+#include "update/FirmwareTransfer.h"
 #include "util/Utility.h"
 
 namespace kavix {

@@ -20,7 +20,8 @@ QStringList WriteFailures(const TClassDevice& c, const TProfileFiles& files,
     }
     QStringList failures;
     if (files.SaveFailures() != mark.saveFailures) {
-        failures << QStringLiteral("cannot save the %1 files in %2; they keep what they held before")
+        failures << QStringLiteral(
+                        "cannot save the %1 files in %2; they keep what they held before")
                         .arg(model, QDir::cleanPath(c.Context().dataFolder));
     }
     if (files.DeviceWriteFailures() != mark.deviceFailures || !files.LastWriteSucceeded()) {

@@ -41,9 +41,9 @@ void TKeyboardPages::RedrawLayer() {
     // Each G key names what it plays on this layer when the pointer rests on it.
     for (size_t g = 0; g < G_KEYS.size(); ++g) {
         const TButtonEntry* entry = keyboard.GetButtonEntry(static_cast<int>(g));
-        const QString text =
-            entry != nullptr ? FunctionCaption(*entry, [this](int row) { return Text(row); })
-                             : QString();
+        const QString text = entry != nullptr
+                                 ? FunctionCaption(*entry, [this](int row) { return Text(row); })
+                                 : QString();
         page->SetHint(QLatin1String(G_KEYS[g]), text, !text.isEmpty(), false);
     }
 }
