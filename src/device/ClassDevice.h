@@ -62,6 +62,11 @@ public:
     virtual void Activate(bool windowVisible);
     virtual void OnMainWindowClose(bool /*exiting*/) {}
     virtual void ApplySettings(bool byUser);
+    // A switch asked for outside the pages (a game's start, another program): profile i becomes
+    // the current and the start-up profile and goes into the device, as stored; the window's
+    // edits that OK or APPLY have not confirmed stay in the records, unsaved. The base selects
+    // and applies.
+    virtual void SwitchProfile(int i, bool byUser);
     virtual void ResetProfile() {}
     virtual bool IsForeignFileName(const QString& /*path*/) const { return true; }
     virtual bool ExchangeProfileFile(bool /*import*/, int /*profile*/, const QString& /*path*/) {

@@ -56,8 +56,8 @@ void TMainWindow::SwitchProfile(int index, int profile, bool byUser) {
     if (c == nullptr || profile >= PROFILE_COUNT) {
         return;
     }
-    ChooseProfile(profile, index);
-    c->ApplySettings(byUser);
+    c->SwitchProfile(profile, byUser);
+    RefreshProfileTexts();
     c->SendKeepAlive();
 }
 
