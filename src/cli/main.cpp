@@ -30,6 +30,9 @@ void PrintUsage(QTextStream& stream) {
     for (const TCliCommand& command : CliCommands()) {
         stream << "  " << command.usage << "\n      " << command.help << '\n';
     }
+    stream << "\nWhile Kavix Gaming Driver runs, devices, profiles, activate, export, macros and "
+              "macro-export\nare answered by it through its service on the session bus; the "
+              "others are done in its\nwindow.\n";
 }
 
 const TCliCommand* FindCommand(const QString& name) {
