@@ -18,7 +18,7 @@ need usr/bin/kavixctl
 # The program folder is where the link in /usr/bin points.
 target=$(readlink "$root/usr/bin/kavix-driver" || true)
 case "$target" in
-/usr/lib/*/kavix-driver | /usr/lib/kavix-gaming-driver/kavix-driver) ;;
+/usr/lib/kavix-gaming-driver/kavix-driver | /usr/lib/*/kavix-gaming-driver/kavix-driver) ;;
 *)
     echo "usr/bin/kavix-driver points to '$target', not into /usr/lib"
     fail=1

@@ -7,6 +7,8 @@ cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTA
     -DKAVIX_BUILD_TESTS=OFF -DKAVIX_BUILD_BENCHMARKS=OFF
 cmake --build build-deb -j"$(nproc)"
 (cd build-deb && cpack -G DEB)
-package=$(ls -t build-deb/kavix-gaming-driver_*.deb | head -n 1)
+# The newest package, should older versions lie beside it.
+package=$(find build-deb -maxdepth 1 -name 'kavix-gaming-driver_*.deb' -printf '%T@ %p\n' |
+    sort -n | tail -n 1 | cut -d ' ' -f 2-)
 bash scripts/check-package.sh "$package"
 echo "$package"

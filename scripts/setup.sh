@@ -10,9 +10,10 @@ packages=(
     libxcb1-dev libx11-dev libxi-dev libxkbcommon-dev libxkbcommon-x11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     umockdev libumockdev-dev
-    fonts-liberation2 xvfb xauth desktop-file-utils
+    fonts-liberation2 fonts-noto-cjk xvfb xauth desktop-file-utils
     dbus-daemon libglib2.0-bin
     clang libclang-rt-14-dev
+    clang-format shellcheck
 )
 
 missing=()

@@ -17,6 +17,7 @@ fi
 
 export QT_QPA_PLATFORM=offscreen
 # Tests must not meet a driver the developer has running.
-export XDG_RUNTIME_DIR="$(mktemp -d)"
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 ctest --test-dir "$build_dir" --output-on-failure -j "${KAVIX_JOBS:-$(nproc)}" --timeout 300

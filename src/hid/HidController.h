@@ -17,8 +17,8 @@ class THidController : public QObject, private THidBackendSink {
     Q_OBJECT
 public:
     using TDeviceChangeEvent = std::function<void()>;
-    using TDeviceDataEvent =
-        std::function<void(THidDevice* device, uint8_t reportId, const uint8_t* data, uint16_t size)>;
+    using TDeviceDataEvent = std::function<void(THidDevice* device, uint8_t reportId,
+                                                const uint8_t* data, uint16_t size)>;
     using TTraceEvent =
         std::function<void(THidDevice* device, char direction, const uint8_t* report, size_t size)>;
 

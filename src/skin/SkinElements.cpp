@@ -293,10 +293,11 @@ void TSkin::LoadButtonImages(const QString& name, const QString& folder, const Q
     }
     const QImage overPicture = LoadSkinPicture(over.isEmpty() ? QString() : base + over);
     const QImage downPicture = LoadSkinPicture(down.isEmpty() ? QString() : base + down);
-    const std::pair<const QImage*, QImage*> copies[] = {{&normalPicture, &surface_.normal},
-                                                        {&disabledPicture, &surface_.disable.Edit()},
-                                                        {&overPicture, &surface_.over.Edit()},
-                                                        {&downPicture, &surface_.down.Edit()}};
+    const std::pair<const QImage*, QImage*> copies[] = {
+        {&normalPicture, &surface_.normal},
+        {&disabledPicture, &surface_.disable.Edit()},
+        {&overPicture, &surface_.over.Edit()},
+        {&downPicture, &surface_.down.Edit()}};
     for (const auto& [picture, state] : copies) {
         if (!picture->isNull() && !state->isNull()) {
             CopyFrom(*picture, from, *state, r);

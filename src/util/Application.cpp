@@ -13,7 +13,9 @@ namespace {
 std::atomic<bool> terminating{false};
 }
 
-bool IsTerminating() { return terminating.load(); }
+bool IsTerminating() {
+    return terminating.load();
+}
 
 void RequestTermination() {
     terminating = true;
@@ -22,7 +24,9 @@ void RequestTermination() {
     }
 }
 
-void ClearTermination() { terminating = false; }
+void ClearTermination() {
+    terminating = false;
+}
 
 void PumpMessagesOnce(uint32_t maxWaitMs) {
     if (QCoreApplication::instance() == nullptr || IsTerminating()) {

@@ -1,9 +1,8 @@
 #include "util/Process.h"
 
-#include <QLoggingCategory>
-
 #include <QDebug>
 #include <QFile>
+#include <QLoggingCategory>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -39,7 +38,8 @@ const char kWaitOther[] = "QorWindow_IsProcessExist---return %08x";
 constexpr uint32_t kPollIntervalMs = 10;
 
 bool Failed(int error) {
-    qCDebug(lcDebugStrings).noquote() << kWaitFailed << QString::fromLocal8Bit(std::strerror(error));
+    qCDebug(lcDebugStrings).noquote()
+        << kWaitFailed << QString::fromLocal8Bit(std::strerror(error));
     return false;
 }
 
@@ -119,7 +119,8 @@ bool WaitForProcessEnd(pid_t pid, uint32_t milliseconds) {
         if (entry.revents & POLLIN) {
             return Ended();
         }
-        qCDebug(lcDebugStrings).noquote() << QString::asprintf(kWaitOther, static_cast<unsigned>(entry.revents));
+        qCDebug(lcDebugStrings).noquote()
+            << QString::asprintf(kWaitOther, static_cast<unsigned>(entry.revents));
         return false;
     }
     if (errno != ENOSYS && errno != EPERM) {

@@ -20,8 +20,14 @@ uint32_t GetTickCount() {
     return static_cast<uint32_t>(ms);
 }
 
-void SetTickSource(std::function<uint32_t()> source) { Source() = std::move(source); }
-void ResetTickSource() { Source() = nullptr; }
-bool IsTickSourceReplaced() { return static_cast<bool>(Source()); }
+void SetTickSource(std::function<uint32_t()> source) {
+    Source() = std::move(source);
+}
+void ResetTickSource() {
+    Source() = nullptr;
+}
+bool IsTickSourceReplaced() {
+    return static_cast<bool>(Source());
+}
 
 } // namespace kavix

@@ -14,6 +14,8 @@ void ResetTickSource();
 // tick does not follow real time.
 bool IsTickSourceReplaced();
 
-inline uint32_t TicksSince(uint32_t since) { return GetTickCount() - since; }
+inline uint32_t TicksSince(uint32_t since) {
+    return GetTickCount() - since;
+}
 
 } // namespace kavix

@@ -110,7 +110,9 @@ TEST_F(BindingTest, DemoModeAttachesAtEveryChangeWithoutHardware) {
 }
 
 TEST_F(BindingTest, VersionOutOfRangeStillBindsButIsNotSupported) {
-    // The keyboard supports versions 1 to 0x0099.
+    // The keyboard supports versions 1 to 0x0099. Its attach's reads get no reply it takes from
+    // the echo device: they wait out the reply time-out on the fake tick, not in real time.
+    TFakeTick tick(1000, 1);
     TClassDeviceQK408RB keyboard(Context());
     controller.OnDeviceChange = [&] {
         keyboard.UpdateBinding();

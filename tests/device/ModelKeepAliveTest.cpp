@@ -12,8 +12,13 @@ public:
 };
 
 TEST_F(DeviceFixture, KeepAliveWithoutReportIdSendsNothing) {
+    // The attach's reads get no reply the mouse takes from the scripted mouse: they wait out the
+    // reply time-out on the fake tick, not in real time.
+    TFakeTick tick(1000, 1);
     TNoKeepAliveModel model(Context());
-    controller.OnDeviceChange = [&] { model.UpdateBinding(); };
+    controller.OnDeviceChange = [&] {
+        model.UpdateBinding();
+    };
     Plug(std::make_unique<TScriptedMouse>());
     ASSERT_TRUE(model.IsPresent());
     features.clear();

@@ -6,8 +6,8 @@
 
 #include <QFile>
 #include <cstring>
-#include <sys/stat.h>
 #include <functional>
+#include <sys/stat.h>
 
 namespace kavix::test {
 namespace {

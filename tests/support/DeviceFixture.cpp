@@ -27,16 +27,19 @@ void DeviceFixture::SetUp() {
     auto owned = std::make_unique<TEmulatedHidBackend>();
     backend = owned.get();
     controller.AddBackend(std::move(owned));
-    controller.OnTrace = [this](THidDevice*, char direction, const uint8_t* report,
-                                size_t size) {
+    controller.OnTrace = [this](THidDevice*, char direction, const uint8_t* report, size_t size) {
         if (direction == 'f') {
             features.emplace_back(report, report + size);
         }
     };
     mouse = std::make_unique<TProbeMouse>(Context());
-    controller.OnDeviceChange = [this] { mouse->UpdateBinding(); };
+    controller.OnDeviceChange = [this] {
+        mouse->UpdateBinding();
+    };
     controller.OnDeviceData = [this](THidDevice* d, uint8_t id, const uint8_t* data,
-                                     uint16_t size) { mouse->HandleInputReport(d, id, data, size); };
+                                     uint16_t size) {
+        mouse->HandleInputReport(d, id, data, size);
+    };
     controller.Enumerate();
 }
 

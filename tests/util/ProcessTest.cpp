@@ -1,6 +1,6 @@
-#include <QLoggingCategory>
 #include "util/Process.h"
 
+#include <QLoggingCategory>
 #include <QStringList>
 #include <QtGlobal>
 #include <csignal>

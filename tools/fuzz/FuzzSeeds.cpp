@@ -231,6 +231,16 @@ void FrameSeeds(TSeedWriter& out) {
     out.Add("instance_frame", "show-close-short", show + close + show.left(5));
 }
 
+// Firmware files: data and address records with data after the end record, and a file with
+// carriage returns.
+void FirmwareFileSeeds(TSeedWriter& out) {
+    out.Add("firmware_hex", "records",
+            QByteArrayLiteral(":048000000102030472\n:020000040001F9\n:00000001FF\n"
+                              ":01C0000042FD\n"));
+    out.Add("firmware_hex", "crlf",
+            QByteArrayLiteral(":10C00000000102030405060708090A0B0C0D0E0FB8\r\n:00000001FF\r\n"));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -248,6 +258,7 @@ int main(int argc, char** argv) {
     MouseReportSeeds(out);
     KeyboardReportSeeds(out);
     FrameSeeds(out);
+    FirmwareFileSeeds(out);
     if (!out.Ok()) {
         std::fprintf(stderr, "cannot write the seed inputs\n");
         return 1;

@@ -284,15 +284,15 @@ const char16_t* const ROWS[] = {
     u"Cet utilisateur ne peut pas ouvrir le périphérique. Installez la règle udev %1 fournie avec "
     u"le paquet,\n"
     u"ou une copie avec les identifiants du périphérique dans /etc/udev/rules.d, puis rebranchez "
-    u"le périphérique.", // 273
-    u"Le nouveau firmware ne tourne pas !",                                         // 274
-    u"firmware requis",                                                             // 275
-    u"(FW : %1, installé : %2)",                                                    // 276
-    u"(FW : %1, plus ancien que %2)",                                               // 277
-    u"(FW : %1, la version installée)",                                             // 278
-    u"Le résultat a été noté dans %1.",                                             // 279
-    u"Paramètres non enregistrés !", // 280
-    u"Écriture du périphérique échouée !", // 281
+    u"le périphérique.",                     // 273
+    u"Le nouveau firmware ne tourne pas !",  // 274
+    u"firmware requis",                      // 275
+    u"(FW : %1, installé : %2)",             // 276
+    u"(FW : %1, plus ancien que %2)",        // 277
+    u"(FW : %1, la version installée)",      // 278
+    u"Le résultat a été noté dans %1.",      // 279
+    u"Paramètres non enregistrés !",         // 280
+    u"Écriture du périphérique échouée !",   // 281
     u"Modifications conservées, réessayez.", // 282
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
