@@ -17,6 +17,24 @@ namespace {
 
 constexpr char kMousePath[] = "/com/kavix/GamingDriver/PV21HK5";
 
+} // namespace
+
+// The device signals a client received, in order.
+class TSignalLog : public QObject {
+    Q_OBJECT
+public:
+    QStringList seen;
+
+public slots:
+    void OnAttached() { seen << QStringLiteral("Attached"); }
+    void OnDetached() { seen << QStringLiteral("Detached"); }
+    void OnProfileChanged(int current, int startup) {
+        seen << QStringLiteral("ProfileChanged %1 %2").arg(current).arg(startup);
+    }
+};
+
+namespace {
+
 class BusServiceTest : public CoreFixture {
 protected:
     void SetUp() override {
@@ -36,6 +54,10 @@ protected:
         ASSERT_TRUE(service->Register(*connection, error)) << error.toStdString();
     }
     void TearDown() override {
+        if (client) {
+            client.reset();
+            QDBusConnection::disconnectFromBus(QStringLiteral("kavix-test-client"));
+        }
         service.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("kavix-test-service"));
         connection.reset();
@@ -63,32 +85,31 @@ protected:
         return files;
     }
 
-    // gdbus monitor on the service, started and listening.
-    std::unique_ptr<QProcess> Monitor() {
-        auto monitor = std::make_unique<QProcess>();
-        monitor->setProcessEnvironment(bus.Environment(QProcessEnvironment::systemEnvironment()));
-        monitor->start("gdbus", {"monitor", "--session", "--dest", "com.kavix.GamingDriver"});
-        WaitFor(*monitor, "is owned by");
-        return monitor;
-    }
-    // Pumps this process's events until the monitor has said the text.
-    static bool WaitFor(QProcess& monitor, const QString& text) {
+    // Pumps this process's events until the log has seen the signal.
+    bool WaitFor(const QString& signal) {
         QElapsedTimer elapsed;
         elapsed.start();
-        QString said;
-        while (elapsed.elapsed() < 10000) {
+        while (!log.seen.contains(signal) && elapsed.elapsed() < 10000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            monitor.waitForReadyRead(5);
-            said += QString::fromUtf8(monitor.readAll());
-            if (said.contains(text)) {
-                return true;
-            }
         }
-        ADD_FAILURE() << "the monitor did not say " << text.toStdString() << "; it said\n"
-                      << said.toStdString();
-        return false;
+        EXPECT_TRUE(log.seen.contains(signal))
+            << signal.toStdString() << " not seen; seen: " << log.seen.join(", ").toStdString();
+        return log.seen.contains(signal);
+    }
+    // A client of its own on the bus that listens to the mouse's signals.
+    void Listen() {
+        client = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(bus.address, QStringLiteral("kavix-test-client")));
+        for (const auto& [name, slot] :
+             {std::pair{"Attached", SLOT(OnAttached())}, std::pair{"Detached", SLOT(OnDetached())},
+              std::pair{"ProfileChanged", SLOT(OnProfileChanged(int, int))}}) {
+            ASSERT_TRUE(client->connect("com.kavix.GamingDriver", kMousePath,
+                                        "com.kavix.GamingDriver.Device", name, &log, slot));
+        }
     }
 
+    TSignalLog log;
+    std::unique_ptr<QDBusConnection> client;
     TPrivateBus bus;
     std::unique_ptr<QDBusConnection> connection;
     std::unique_ptr<TBusService> service;
@@ -159,19 +180,17 @@ TEST_F(BusServiceTest, ActivationTakesTheShellsSwitchAndIsSignalled) {
         c->SelectProfile(profile);
         c->ApplySettings(true);
     };
-    auto monitor = Monitor();
+    Listen();
     const TClientRun r = Device("ActivateProfile", {"3"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     ASSERT_EQ(switches.size(), 1u);
     EXPECT_EQ(switches[0], std::make_pair(core->registry.IndexOf(mouse), 2));
     EXPECT_EQ(mouse->startupProfile, 2);
-    WaitFor(*monitor, "com.kavix.GamingDriver.Device.ProfileChanged (3, 3)");
+    WaitFor("ProfileChanged 3 3");
 
     const TClientRun startup = Gdbus(kMousePath, "org.freedesktop.DBus.Properties.Get",
                                      {"com.kavix.GamingDriver.Device", "StartupProfile"});
     EXPECT_EQ(startup.out.trimmed(), "(<3>,)") << startup.err.toStdString();
-    monitor->kill();
-    monitor->waitForFinished();
 }
 
 TEST_F(BusServiceTest, ABusyDeviceIsToldSoAndGetsNothing) {
@@ -187,20 +206,19 @@ TEST_F(BusServiceTest, ABusyDeviceIsToldSoAndGetsNothing) {
 }
 
 TEST_F(BusServiceTest, AnAbsentDeviceIsNamedAndItsLeavingAndComingAreSignalled) {
-    auto monitor = Monitor();
+    Listen();
     TEmulatedHidBackend* emulated = core->Emulated();
     emulated->Unplug(emulated->Find("PV21HK5"));
     Pump();
-    WaitFor(*monitor, "com.kavix.GamingDriver.Device.Detached ()");
+    WaitFor("Detached");
     const TClientRun r = Device("ActivateProfile", {"2"});
     EXPECT_TRUE(r.err.contains("NotConnected: no PV21HK5 is connected; nothing was written"))
         << r.err.toStdString();
 
     emulated->Plug(CreateVirtualDevice("mouse"));
     Pump();
-    WaitFor(*monitor, "com.kavix.GamingDriver.Device.Attached ()");
-    monitor->kill();
-    monitor->waitForFinished();
+    WaitFor("Attached");
+    EXPECT_LT(log.seen.indexOf("Detached"), log.seen.indexOf("Attached"));
 }
 
 TEST_F(BusServiceTest, ProfileSettingsNameTheMainValues) {
@@ -218,3 +236,5 @@ TEST_F(BusServiceTest, ProfileSettingsNameTheMainValues) {
 
 } // namespace
 } // namespace kavix::test
+
+#include "BusServiceTest.moc"
