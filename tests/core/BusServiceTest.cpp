@@ -31,6 +31,11 @@ public slots:
     void OnProfileChanged(int current, int startup) {
         seen << QStringLiteral("ProfileChanged %1 %2").arg(current).arg(startup);
     }
+    void OnPropertiesChanged(const QString&, const QVariantMap& changed, const QStringList&) {
+        for (auto it = changed.constBegin(); it != changed.constEnd(); ++it) {
+            seen << it.key() + '=' + it.value().toString();
+        }
+    }
 };
 
 namespace {
@@ -106,6 +111,9 @@ protected:
             ASSERT_TRUE(client->connect("com.kavix.GamingDriver", kMousePath,
                                         "com.kavix.GamingDriver.Device", name, &log, slot));
         }
+        ASSERT_TRUE(client->connect("com.kavix.GamingDriver", kMousePath,
+                                    "org.freedesktop.DBus.Properties", "PropertiesChanged", &log,
+                                    SLOT(OnPropertiesChanged(QString, QVariantMap, QStringList))));
     }
 
     TSignalLog log;
@@ -187,6 +195,8 @@ TEST_F(BusServiceTest, ActivationTakesTheShellsSwitchAndIsSignalled) {
     EXPECT_EQ(switches[0], std::make_pair(core->registry.IndexOf(mouse), 2));
     EXPECT_EQ(mouse->startupProfile, 2);
     WaitFor("ProfileChanged 3 3");
+    WaitFor("StartupProfile=3");
+    WaitFor("CurrentProfile=3");
 
     const TClientRun startup = Gdbus(kMousePath, "org.freedesktop.DBus.Properties.Get",
                                      {"com.kavix.GamingDriver.Device", "StartupProfile"});
@@ -211,6 +221,7 @@ TEST_F(BusServiceTest, AnAbsentDeviceIsNamedAndItsLeavingAndComingAreSignalled) 
     emulated->Unplug(emulated->Find("PV21HK5"));
     Pump();
     WaitFor("Detached");
+    WaitFor("State=absent");
     const TClientRun r = Device("ActivateProfile", {"2"});
     EXPECT_TRUE(r.err.contains("NotConnected: no PV21HK5 is connected; nothing was written"))
         << r.err.toStdString();

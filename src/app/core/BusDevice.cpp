@@ -15,7 +15,21 @@ namespace kavix {
 
 TBusDevice::TBusDevice(TBusService& service, TClassDevice& device)
     : service(service), device(device), present(device.IsPresent()), current(device.currentProfile),
-      startup(device.startupProfile) {}
+      startup(device.startupProfile), told(Properties()) {}
+
+QVariantMap TBusDevice::Properties() const {
+    const TDeviceStatus status = DescribeDevice(device, service.Core().Controller());
+    return {{QStringLiteral("Model"), Model()},
+            {QStringLiteral("State"), status.state},
+            {QStringLiteral("Node"), status.node},
+            {QStringLiteral("FirmwareVersion"), status.version},
+            {QStringLiteral("ProductName"), status.product},
+            {QStringLiteral("VendorId"), VendorId()},
+            {QStringLiteral("ProductId"), ProductId()},
+            {QStringLiteral("CurrentProfile"), CurrentProfile()},
+            {QStringLiteral("StartupProfile"), StartupProfile()},
+            {QStringLiteral("ProfileNames"), ProfileNames()}};
+}
 
 QString TBusDevice::Path() const {
     return QLatin1String(bus::kDevicePathPrefix) + device.GetModelCode();
@@ -79,6 +93,17 @@ void TBusDevice::Refresh() {
         current = device.currentProfile;
         startup = device.startupProfile;
         emit ProfileChanged(current + 1, startup + 1);
+    }
+    const QVariantMap now = Properties();
+    QVariantMap changed;
+    for (auto it = now.constBegin(); it != now.constEnd(); ++it) {
+        if (told.value(it.key()) != it.value()) {
+            changed.insert(it.key(), it.value());
+        }
+    }
+    told = now;
+    if (!changed.isEmpty()) {
+        service.TellPropertiesChanged(Path(), changed);
     }
 }
 

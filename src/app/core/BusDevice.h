@@ -40,8 +40,11 @@ public:
     int StartupProfile() const;
     QStringList ProfileNames() const;
 
-    // Signals what changed since the last call.
+    // Signals what changed since the last call: Attached, Detached, ProfileChanged, and every
+    // property whose value changed (org.freedesktop.DBus.Properties.PropertiesChanged).
     void Refresh();
+    // Every property by its name.
+    QVariantMap Properties() const;
 
 public slots:
     void ActivateProfile(int profile);
@@ -62,6 +65,7 @@ private:
     bool present = false;
     int current = -1;
     int startup = -1;
+    QVariantMap told; // the properties as the last Refresh saw them
 };
 
 } // namespace kavix

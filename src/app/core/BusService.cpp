@@ -9,6 +9,7 @@
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QFileInfo>
 #include <cstring>
@@ -98,6 +99,17 @@ void TBusService::Refresh() {
     for (const auto& device : devices) {
         device->Refresh();
     }
+}
+
+void TBusService::TellPropertiesChanged(const QString& path, const QVariantMap& changed) {
+    if (!registered) {
+        return;
+    }
+    QDBusMessage signal =
+        QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                   QStringLiteral("PropertiesChanged"));
+    signal << QLatin1String(bus::kDeviceInterface) << changed << QStringList();
+    connection.send(signal);
 }
 
 QString TBusService::DataFolder() const {

@@ -40,6 +40,8 @@ public:
     bool Register(const QDBusConnection& connection, QString& error);
     // Compares what each device shows with what was told, and signals the changes.
     void Refresh();
+    // Sends org.freedesktop.DBus.Properties.PropertiesChanged for a device object.
+    void TellPropertiesChanged(const QString& path, const QVariantMap& changed);
 
     TDriverCore& Core() { return core; }
     // The texts that caption the buttons' functions in GetProfileSettings (the window's
