@@ -37,7 +37,7 @@ const std::vector<TCliCommand>& CliCommands() {
          RunExportOnDriver},
         {"import", "import N FILE [--model CODE]",
          "replace profile N with the profile in FILE and save it (the device is not written)",
-         RunImportCommand, nullptr, "load the profile with LOAD in its profile manager"},
+         RunImportCommand, nullptr, "load the profile with LOAD in its GAME PROFILE MANAGEMENT"},
         {"reset", "reset [--model CODE]",
          "reset the current profile to the factory settings and write it to the device",
          RunResetCommand, nullptr, "use RESET in its window"},
@@ -45,15 +45,15 @@ const std::vector<TCliCommand>& CliCommands() {
          RunMacrosCommand, RunMacrosOnDriver},
         {"macro-import", "macro-import FILE",
          "add the macro in the .macro FILE to the store (a taken name gets \"#1\", \"#2\", ...)",
-         RunMacroImportCommand, nullptr, "import the macro in its macro manager"},
+         RunMacroImportCommand, nullptr, "import the macro in its MACRO MANAGER"},
         {"macro-export", "macro-export NAME FILE", "write the stored macro NAME to FILE",
          RunMacroExportCommand, RunMacroExportOnDriver},
         {"macro-delete", "macro-delete NAME", "remove the stored macro NAME", RunMacroDeleteCommand,
-         nullptr, "delete the macro in its macro manager"},
+         nullptr, "delete the macro in its MACRO MANAGER"},
         {"flash", "flash FILE [--model CODE] [--yes]",
          "check the firmware FILE, ask (unless --yes) and write it into the device; status 0 "
          "only when the device came back updated",
-         RunFlashCommand, nullptr, "update the firmware with UPDATE in its window"},
+         RunFlashCommand, nullptr, "update the firmware with FIRMWARE UPDATE in its window"},
     };
     return commands;
 }

@@ -531,11 +531,11 @@ TEST_F(KavixctlDriverTest, CommandsThatWouldCompeteNameTheWindowsWay) {
         const char* says;
     };
     const TCase cases[] = {
-        {{"flash", file, "--yes"}, "update the firmware with UPDATE in its window"},
+        {{"flash", file, "--yes"}, "update the firmware with FIRMWARE UPDATE in its window"},
         {{"reset"}, "use RESET in its window"},
-        {{"import", "1", file}, "load the profile with LOAD in its profile manager"},
-        {{"macro-import", file}, "import the macro in its macro manager"},
-        {{"macro-delete", "Reload"}, "delete the macro in its macro manager"},
+        {{"import", "1", file}, "load the profile with LOAD in its GAME PROFILE MANAGEMENT"},
+        {{"macro-import", file}, "import the macro in its MACRO MANAGER"},
+        {{"macro-delete", "Reload"}, "delete the macro in its MACRO MANAGER"},
     };
     QMap<QString, QByteArray> before;
     QDirIterator it(driverData.path(), QDir::Files, QDirIterator::Subdirectories);
