@@ -36,7 +36,8 @@ const std::vector<TCliCommand>& CliCommands() {
         {"export", "export N FILE [--model CODE]", "write profile N to FILE", RunExportCommand,
          RunExportOnDriver},
         {"import", "import N FILE [--model CODE]",
-         "replace profile N with the profile in FILE and save it (the device is not written)",
+         "replace profile N with the profile in FILE and save it (the device is not written now; "
+         "the start-up profile goes to it when it is next attached)",
          RunImportCommand, nullptr, "load the profile with LOAD in its GAME PROFILE MANAGEMENT"},
         {"reset", "reset [--model CODE]",
          "reset the current profile to the factory settings and write it to the device",

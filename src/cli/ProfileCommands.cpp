@@ -121,15 +121,15 @@ int RunImportCommand(TCliContext& context) {
         return CLI_FAILED;
     }
     // The command ends here, so the imported profile is saved now.
-    if (!target.files->SaveProfileFile(profile)) {
+    if (!target.files->SaveImportedProfile(profile)) {
         context.err << "kavixctl: cannot save profile " << profile + 1 << '\n';
         return CLI_FAILED;
     }
     context.out << "profile " << profile + 1 << " imported from " << path << '\n';
     if (profile == target.device->startupProfile) {
-        context.err << "warning: profile " << profile + 1 << " is the start-up profile; a " << model
-                    << " with valid memory stays the truth for it at the next attach. Run "
-                    << "'kavixctl activate " << profile + 1 << "' to write it to the device.\n";
+        context.err << "note: profile " << profile + 1 << " is the start-up profile; the " << model
+                    << " gets it when it is next attached. Run 'kavixctl activate " << profile + 1
+                    << "' to write it to the device now.\n";
     }
     return CLI_OK;
 }

@@ -11,8 +11,10 @@ public:
 
     // Loads all five profile files (damaged ones are replaced by factory profiles).
     virtual void LoadProfileFiles() = 0;
-    // Writes the profile's file; false when it could not be written.
-    virtual bool SaveProfileFile(int profile) = 0;
+    // Writes the profile's file after an import; false when it could not be written. The
+    // device is not written now: an imported start-up profile is owed to it, and its next
+    // attach writes it instead of taking the device's memory.
+    virtual bool SaveImportedProfile(int profile) = 0;
     // True when the last write of settings to the device went through completely.
     virtual bool LastWriteSucceeded() const = 0;
     // How many saves of the model's files (a profile file, the start-up profile in the model

@@ -17,8 +17,15 @@ namespace kavix {
 // The files: a file that fails its checks is kept as its .corrupt copy and replaced by the
 // factory profile; a file that cannot be read is said, its profile shows factory settings and
 // the file is neither kept aside nor written until it reads again; every write is atomic, and a
-// file that already holds the record is not written again. The model ini's ActiveProfile is the
-// start-up profile.
+// file that already holds the record is not written again. No profile file is written before
+// it was read: a save that finds profiles not read yet reads them first, so that their files
+// never get the factory records the class starts with. The function blocks of a record read
+// from a file are identified as they are read, as those read from the device are.
+//
+// The model ini records which profile the device holds: ActiveProfile, once a write of it has
+// gone through, and PendingProfile from the start of a device write until its end was
+// answered. An attach (or a read-back) that finds PendingProfile does not take the device's
+// memory: the device gets that profile as the host has it.
 template <typename TCodec> class TProfileModelDevice : public TModelDevice, public TProfileFiles {
 public:
     using TRecord = typename TCodec::TRecord;
@@ -36,8 +43,17 @@ public:
     void SetFactoryProfile(int profile);
     // Packs all five records.
     virtual void PackProfile();
-    // Records the start-up profile in the model ini; false when the ini could not be saved.
+    // The profile becomes the start-up profile; the model ini records it once the device holds
+    // it (EndDeviceWrite). False for a profile that does not exist.
     bool SaveStartupProfile(int profile);
+    // Before the first command of a write to the device that gives it `profile` (the start-up
+    // profile when negative): PendingProfile in the model ini; false when it could not be saved.
+    bool BeginDeviceWrite(int profile = -1);
+    // After the write: when every command went through, ActiveProfile in the model ini is the
+    // start-up profile and PendingProfile goes; false when the ini could not be saved.
+    bool EndDeviceWrite(bool ok);
+    // A device write began and has not been seen to end (also in an earlier run).
+    bool DeviceWriteUnfinished() const { return pendingProfile >= 0; }
     void SyncGamePaths();
     // Import: the file into the profile and the pages redrawn; export: the profile to the file.
     bool ExchangeProfileFile(bool import, int profile, const QString& path) override;
@@ -45,7 +61,7 @@ public:
 
     // TProfileFiles
     void LoadProfileFiles() override { LoadProfiles(-1); }
-    bool SaveProfileFile(int profile) override;
+    bool SaveImportedProfile(int profile) override;
     bool LastWriteSucceeded() const override { return lastWriteOk; }
     int SaveFailures() const override { return saveFailures; }
     int DeviceWriteFailures() const override { return deviceWriteFailures; }
@@ -59,6 +75,11 @@ protected:
     static constexpr unsigned ALL_PAGE_PARTS = 0xFF;
     // The pages redraw the parts named.
     virtual void PagesChanged(unsigned parts) = 0;
+    // Right after the device's memory was read: when a write was unfinished, the profile that
+    // write gave the device becomes the start-up profile, read from its file again (a status
+    // report read meanwhile does not count), and true says that the device must get it.
+    // False: the memory may be taken.
+    bool HostProfileWins();
     // After the files were loaded. Without a device the device is taken to hold the start-up
     // profile. A bound device's mirror is what was read from it and written to it, which
     // reading the files does not change: after a failed write it still shows what the device
@@ -82,7 +103,16 @@ protected:
     bool lastWriteOk = true;
 
 private:
+    // Reads the profiles whose files were not read yet; false when one could not be read.
+    bool LoadMissingProfiles();
+    // The record's function blocks get their codes, and the record its checksum.
+    void IdentifyBlocks(int profile);
+
     std::unique_ptr<std::array<TRecord, PROFILE_COUNT>> profiles;
+    // The record holds what its file holds, or what the user made of it since: it may be saved.
+    std::array<bool, PROFILE_COUNT> profileRead{};
+    // The profile a device write is giving the device, from the model ini; -1: none.
+    int pendingProfile = -1;
     TSavedFiles savedFiles; // what the profile files held when last read or written
     // Files that could not be read when last loaded: never written over until they read again.
     std::array<bool, PROFILE_COUNT> unreadableFiles{};

@@ -45,8 +45,23 @@ TProfileModelDevice<TCodec>::TProfileModelDevice(const TDeviceContext& context,
     : TModelDevice(context, info),
       profiles(std::make_unique<std::array<TRecord, PROFILE_COUNT>>()) {
     LoadModelIni();
-    // Until the files are loaded the records hold factory profiles.
+    // A device write that did not end: the device is meant to hold the profile it gave.
+    const TIniFile ini(ModelIniPath());
+    if (ini.ValueExists(QStringLiteral("Setting"), QStringLiteral("PendingProfile"))) {
+        bool number = false;
+        const int pending =
+            ini.ReadString(QStringLiteral("Setting"), QStringLiteral("PendingProfile"), {})
+                .toInt(&number);
+        // A value that names no profile still says that the write did not end.
+        pendingProfile =
+            number && pending >= 0 && pending < PROFILE_COUNT ? pending : startupProfile;
+        startupProfile = pendingProfile;
+        userProfile = pendingProfile;
+        currentProfile = pendingProfile;
+    }
+    // Until the files are loaded the records hold factory profiles, which are never saved.
     SetFactoryProfile(-1);
+    profileRead.fill(false);
     MirrorStartupProfile();
 }
 
@@ -57,12 +72,17 @@ template <typename TCodec> void TProfileModelDevice<TCodec>::MirrorStartupProfil
 }
 
 template <typename TCodec> void TProfileModelDevice<TCodec>::LoadProfiles(int profile) {
-    profile_files::ForProfiles(profile, [this](int p) {
+    // Damaged files are replaced once every profile asked for was read: a save reads the
+    // profiles not read yet first, and those asked for are read here only once.
+    std::array<bool, PROFILE_COUNT> replace{};
+    profile_files::ForProfiles(profile, [this, &replace](int p) {
         const QString path = ProfileFilePath(p);
         const TFileRead read = profile_files::ReadProfileFile(path, sizeof(TRecord));
         unreadableFiles[p] = read.IsUnreadable();
         if (read.IsOk() && TCodec::Decode(read.data, Profile(p))) {
             savedFiles.Remember(path, read.data);
+            profileRead[p] = true;
+            IdentifyBlocks(p);
             return;
         }
         savedFiles.Forget(path);
@@ -73,15 +93,21 @@ template <typename TCodec> void TProfileModelDevice<TCodec>::LoadProfiles(int pr
             return;
         }
         // A file that is there but fails the checks is the user's data: keep it before it is
-        // replaced. When it cannot be kept it stays as it is.
+        // replaced. When it cannot be kept it stays as it is, and is not written over.
         const QFileInfo info(path);
         if ((info.exists() || info.isSymLink()) && !KeepCorruptCopy(path)) {
+            profileRead[p] = false;
             return;
         }
-        SaveProfiles(p);
+        replace[p] = true;
     });
     if (profile >= PROFILE_COUNT) {
         return;
+    }
+    for (int p = 0; p < PROFILE_COUNT; ++p) {
+        if (replace[p]) {
+            SaveProfiles(p);
+        }
     }
     SyncGamePaths();
     ProfilesLoaded();
@@ -91,8 +117,14 @@ template <typename TCodec> bool TProfileModelDevice<TCodec>::SaveProfiles(int pr
     if (profile >= PROFILE_COUNT) {
         return true;
     }
-    bool ok = QDir().mkpath(Context().ConfigFolder());
+    // A record whose file was not read yet holds factory data: its file is read first.
+    bool ok = LoadMissingProfiles();
+    ok = QDir().mkpath(Context().ConfigFolder()) && ok;
     profile_files::ForProfiles(profile, [this, &ok](int p) {
+        if (!profileRead[p]) {
+            ok = false;
+            return;
+        }
         // Every apply saves all five profiles; a file that already holds the record is not
         // written again, which spares a flush to disk per unchanged profile.
         const QString path = ProfileFilePath(p);
@@ -118,8 +150,12 @@ template <typename TCodec> bool TProfileModelDevice<TCodec>::SaveProfiles(int pr
     return ok;
 }
 
-template <typename TCodec> bool TProfileModelDevice<TCodec>::SaveProfileFile(int profile) {
-    return profile >= 0 && profile < PROFILE_COUNT && SaveProfiles(profile);
+template <typename TCodec> bool TProfileModelDevice<TCodec>::SaveImportedProfile(int profile) {
+    if (profile < 0 || profile >= PROFILE_COUNT || !SaveProfiles(profile)) {
+        return false;
+    }
+    // The start-up profile is owed to the device; without that mark its memory would win.
+    return profile != startupProfile || BeginDeviceWrite(profile);
 }
 
 template <typename TCodec>
@@ -153,6 +189,8 @@ bool TProfileModelDevice<TCodec>::ImportProfile(int profile, const QString& path
         return false;
     }
     Profile(profile) = *imported;
+    profileRead[profile] = true;
+    IdentifyBlocks(profile);
     SyncGamePaths();
     return true;
 }
@@ -200,7 +238,26 @@ void TProfileModelDevice<TCodec>::SwitchProfile(int profile, bool byUser) {
 }
 
 template <typename TCodec> void TProfileModelDevice<TCodec>::SetFactoryProfile(int profile) {
-    profile_files::ForProfiles(profile, [this](int p) { TCodec::SetFactory(Profile(p), p); });
+    profile_files::ForProfiles(profile, [this](int p) {
+        TCodec::SetFactory(Profile(p), p);
+        profileRead[p] = true;
+        IdentifyBlocks(p);
+    });
+}
+
+template <typename TCodec> void TProfileModelDevice<TCodec>::IdentifyBlocks(int profile) {
+    TCodec::Identify(Profile(profile));
+}
+
+template <typename TCodec> bool TProfileModelDevice<TCodec>::LoadMissingProfiles() {
+    bool ok = true;
+    for (int p = 0; p < PROFILE_COUNT; ++p) {
+        if (!profileRead[p]) {
+            LoadProfiles(p);
+            ok = ok && profileRead[p];
+        }
+    }
+    return ok;
 }
 
 template <typename TCodec> void TProfileModelDevice<TCodec>::PackProfile() {
@@ -215,12 +272,43 @@ template <typename TCodec> bool TProfileModelDevice<TCodec>::SaveStartupProfile(
         return false;
     }
     startupProfile = profile;
+    return true;
+}
+
+template <typename TCodec> bool TProfileModelDevice<TCodec>::BeginDeviceWrite(int profile) {
+    pendingProfile = profile >= 0 && profile < PROFILE_COUNT ? profile : startupProfile;
     TIniFile ini(ModelIniPath());
-    if (!IniWriteInt(ini, QStringLiteral("Setting"), QStringLiteral("ActiveProfile"), profile,
-                     false)) {
+    if (!IniWriteInt(ini, QStringLiteral("Setting"), QStringLiteral("PendingProfile"),
+                     pendingProfile, false)) {
         ++saveFailures;
         return false;
     }
+    return true;
+}
+
+template <typename TCodec> bool TProfileModelDevice<TCodec>::EndDeviceWrite(bool ok) {
+    if (!ok) {
+        return true; // the next attach writes the device again
+    }
+    // ActiveProfile first: an end cut off in between leaves both, and the next attach writes
+    // the same profile once more.
+    TIniFile ini(ModelIniPath());
+    if (!IniWriteInt(ini, QStringLiteral("Setting"), QStringLiteral("ActiveProfile"),
+                     startupProfile, false) ||
+        !ini.DeleteKey(QStringLiteral("Setting"), QStringLiteral("PendingProfile"))) {
+        ++saveFailures;
+        return false;
+    }
+    pendingProfile = -1;
+    return true;
+}
+
+template <typename TCodec> bool TProfileModelDevice<TCodec>::HostProfileWins() {
+    if (pendingProfile < 0) {
+        return false;
+    }
+    startupProfile = pendingProfile;
+    LoadProfiles(startupProfile);
     return true;
 }
 

@@ -1,4 +1,6 @@
 #include "app/core/DataFolderLock.h"
+#include "device/keyboard/KeyboardProfile.h"
+#include "device/mouse/MouseProfile.h"
 #include "macro/MacroEntry.h"
 #include "support/PrivateBus.h"
 #include "support/QtPrinters.h"
@@ -13,6 +15,7 @@
 #include <QThread>
 #include <algorithm>
 #include <csignal>
+#include <cstddef>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -347,6 +350,113 @@ TEST_F(KavixctlTest, ActivateNeedsADeviceThatAnswers) {
     const TRun none = Ctl({"activate", "2", "--model", "PV21HK5"});
     EXPECT_EQ(none.status, 1);
     EXPECT_FALSE(none.err.isEmpty());
+}
+
+// A command that only reads binds the devices before it reads the profiles; an attach that has
+// to write the device back leaves the other profiles as they are.
+TEST_F(KavixctlTest, AReadingCommandKeepsImportedProfiles) {
+    struct TCase {
+        const char* what;
+        const char* model;
+        const char* simulate;
+        QStringList before;           // after the import into profile 3
+        std::function<void()> damage; // to the device between the commands
+        QStringList reading;
+    };
+    const QString memory = dataDir.path() + "/simulated/PV21HK5.mem";
+    const TCase cases[] = {
+        {"keyboard: activate 2, then devices",
+         "QK408RB",
+         "--simulate=keyboard",
+         {"activate", "2", "--model", "QK408RB"},
+         [] {},
+         {"devices"}},
+        {"mouse: one damaged byte, then profiles",
+         "PV21HK5",
+         "--simulate=mouse",
+         // The reset writes the whole memory, which the emulated mouse then keeps in its file.
+         {"reset", "--model", "PV21HK5"},
+         [&memory] {
+             QFile mem(memory);
+             ASSERT_TRUE(mem.open(QIODevice::ReadWrite));
+             QByteArray bytes = mem.readAll();
+             ASSERT_GT(bytes.size(), 100);
+             bytes[100] = static_cast<char>(bytes[100] ^ 0x10);
+             mem.seek(0);
+             mem.write(bytes);
+         },
+         {"profiles", "--model", "PV21HK5"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList model{"--model", c.model};
+        const QString file = dataDir.path() + "/exported";
+        ASSERT_EQ(Ctl(QStringList{c.simulate, "export", "1", file} + model).status, 0);
+        ASSERT_EQ(Ctl(QStringList{c.simulate, "import", "3", file} + model).status, 0);
+        const TRun before = Ctl(QStringList{c.simulate} + c.before);
+        ASSERT_EQ(before.status, 0) << before.err.toStdString();
+        c.damage();
+        const TRun reading = Ctl(QStringList{c.simulate} + c.reading);
+        EXPECT_EQ(reading.status, 0) << reading.err.toStdString();
+        const TRun list = Ctl(QStringList{c.simulate, "profiles"} + model);
+        EXPECT_TRUE(list.out.contains(QRegularExpression("\n3\tPROFILE1\t")))
+            << list.out.toStdString();
+    }
+}
+
+// The README's advice for an imported start-up profile: import it, then activate it. The device
+// holds the imported settings afterwards, and so does the profile's file.
+TEST_F(KavixctlTest, AnImportedStartupProfileReachesTheDeviceWithActivate) {
+    struct TCase {
+        const char* model;
+        const char* simulate;
+        QByteArray profile; // the file imported
+        int fileSettings;   // where the profile file holds the settings image
+        int settingOffset;  // a byte of the settings image, which comes first in the memory
+        uint8_t imported;   // its value in the imported profile
+    };
+    auto keyboard = std::make_unique<TKeyboardProfileRecord>();
+    SetFactoryKeyboardProfile(*keyboard, 0);
+    keyboard->Settings()[KeyboardSettings::BRIGHTNESS] = 1;
+    PackKeyboardProfile(*keyboard);
+    auto mouse = std::make_unique<TMouseProfileRecord>();
+    SetFactoryMouseProfile(*mouse, 0);
+    mouse->settingsImage[MouseSettings::DPI_LEVEL] = 5;
+    PackMouseProfile(*mouse);
+    const TCase cases[] = {
+        {"QK408RB", "--simulate=keyboard", EncodeKeyboardProfile(*keyboard),
+         offsetof(TKeyboardProfileRecord, settingsImage), KeyboardSettings::BRIGHTNESS, 1},
+        {"PV21HK5", "--simulate=mouse", EncodeMouseProfile(*mouse),
+         offsetof(TMouseProfileRecord, settingsImage), MouseSettings::DPI_LEVEL, 5},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.model);
+        const QStringList model{"--model", c.model};
+        const QString file = dataDir.path() + "/import";
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.profile);
+        out.close();
+        // A device that was written once keeps its memory between runs.
+        ASSERT_EQ(Ctl(QStringList{c.simulate, "activate", "1"} + model).status, 0);
+        const TRun import = Ctl(QStringList{c.simulate, "import", "1", file} + model);
+        ASSERT_EQ(import.status, 0) << import.err.toStdString();
+        EXPECT_TRUE(import.err.contains("activate 1")) << import.err.toStdString();
+        const TRun activate = Ctl(QStringList{c.simulate, "activate", "1"} + model);
+        ASSERT_EQ(activate.status, 0) << activate.err.toStdString();
+        EXPECT_TRUE(activate.out.contains("written")) << activate.out.toStdString();
+
+        QFile memory(dataDir.path() + "/simulated/" + c.model + ".mem");
+        ASSERT_TRUE(memory.open(QIODevice::ReadOnly));
+        const QByteArray bytes = memory.readAll();
+        ASSERT_GT(bytes.size(), c.settingOffset);
+        EXPECT_EQ(static_cast<uint8_t>(bytes[c.settingOffset]), c.imported);
+        QFile profile(dataDir.path() + "/config/Default1." + c.model);
+        ASSERT_TRUE(profile.open(QIODevice::ReadOnly));
+        const QByteArray saved = profile.readAll();
+        ASSERT_EQ(saved.size(), c.profile.size());
+        EXPECT_EQ(static_cast<uint8_t>(saved[c.fileSettings + c.settingOffset]), c.imported);
+    }
 }
 
 // Only a data folder that another process really works on is busy; one that cannot be made or

@@ -207,6 +207,34 @@ TEST_F(ModelIniTest, ProfileOutsideTheFiveStartsOnTheFirst) {
     EXPECT_EQ(m.startupProfile, 0);
 }
 
+// PendingProfile: a device write that did not end, and the profile it was giving the device.
+// Reading it changes nothing in the file.
+TEST_F(ModelIniTest, PendingProfileNamesTheProfileTheDeviceIsToHold) {
+    struct TCase {
+        const char* what;
+        QByteArray pending; // the line, if any
+        int startup;
+        bool unfinished;
+    } const cases[] = {
+        {"none", "", 1, false},
+        {"profile 4", "PendingProfile=3\n", 3, true},
+        {"no such profile", "PendingProfile=9\n", 1, true},
+        {"no number", "PendingProfile=x\n", 1, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray text = "[Setting]\nVID=1209\nPID=4B50\nActiveProfile=1\n" + c.pending;
+        WriteIni(text);
+        TProbeMouse m(Context());
+        EXPECT_EQ(m.startupProfile, c.startup);
+        EXPECT_EQ(m.currentProfile, c.startup);
+        EXPECT_EQ(m.DeviceWriteUnfinished(), c.unfinished);
+        QFile file(IniPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), text);
+    }
+}
+
 // Ids missing from a template as well (a file missing ids the template has is damaged and
 // copied again from the template).
 TEST_F(ModelIniTest, MissingIdsMakeADemoLikeClassAndAreWrittenBack) {

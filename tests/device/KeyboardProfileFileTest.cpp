@@ -1,3 +1,4 @@
+#include "macro/FunctionCatalogue.h"
 #include "support/CaseNames.h"
 #include "support/KeyboardFixture.h"
 #include "util/AtomicFile.h"
@@ -54,7 +55,10 @@ TEST_F(KeyboardProfileFileTest, MissingFilesBecomeFactoryProfiles) {
     const TKeyboardDeviceImage factory = FactoryKeyboardImage();
     EXPECT_EQ(std::memcmp(record.settingsImage, factory.settings, 21), 0);
     EXPECT_EQ(std::memcmp(record.buttonImage, factory.buttons, 3840), 0);
-    EXPECT_EQ(record.entries[13].block, FactoryKeyFunction(13));
+    // The keys as the keyboard has them out of the box, identified as the menu's "Assign Macro".
+    TFunctionBlock identified = FactoryKeyFunction(13);
+    identified.SetFunctionCode(FunctionCode::ASSIGN_MACRO);
+    EXPECT_EQ(record.entries[13].block, identified);
 }
 
 TEST_F(KeyboardProfileFileTest, AValidFileIsReadAsItIs) {

@@ -266,7 +266,8 @@ TEST_F(MouseProfileFileTest, FullDiskKeepsTheFilesAndIsSaid) {
 
     real->Profile(2).entries[0][0].block = FunctionBlockOf("Paste");
     EXPECT_FALSE(real->SaveProfiles(-1));
-    EXPECT_FALSE(real->SaveStartupProfile(3));
+    // The model ini: the mark of a device write about to begin.
+    EXPECT_FALSE(real->BeginDeviceWrite(3));
     EXPECT_EQ(ReadAll(ProfilePath(2)), before);
     EXPECT_EQ(ReadAll(real->ModelIniPath()), iniBefore);
     EXPECT_EQ(faults.said.size(), 2);

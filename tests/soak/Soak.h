@@ -44,6 +44,8 @@ public:
     int steps = 0;
     int faults = 0;
     int writes = 0;
+    int kills = 0;         // the program killed and started again
+    int killedInWrite = 0; // of them, while a device write was under way
     int violations = 0;
     int fullDisks = 0;
 
@@ -85,6 +87,37 @@ private:
     void UseSyncPage();
     void ScheduleUnplug();
 
+    // --- kills (SoakCrash.cpp) ---
+    // The data folder's files that a kill leaves as they are.
+    QStringList DataFiles() const;
+    // Follows each device's writes on the transfers: from command 2 (or the keyboard's 0x71)
+    // until the answer to command 7 a write is under way, giving the device a profile.
+    void WatchDeviceWrites();
+    // The program is killed just before a random file operation or command of the next steps,
+    // or after them.
+    void ArmCrash();
+    void CrashNow();
+    // Puts the files back as the kill left them and starts the program again; false when it
+    // cannot start.
+    bool RestartAfterCrash();
+    void CheckAfterCrash(int model);
+    struct TWriteUnderWay {
+        bool active = false;
+        int profile = -1;
+    };
+    struct TCrash {
+        bool armed = false;
+        bool struck = false;
+        int outputsLeft = 0;
+        bool atFileStep = false;                        // else at a command
+        bool inWrite = false;                           // the count starts at the next write
+        QHash<QString, QByteArray> files;               // the data folder at the kill
+        QHash<QString, QByteArray> damaged;             // the damage not read yet at the kill
+        std::array<TWriteUnderWay, MODEL_COUNT> writes; // at the kill
+    };
+    TCrash crash;
+    std::array<TWriteUnderWay, MODEL_COUNT> writesUnderWay;
+
     // --- a full disk for some steps (SoakFullDisk.cpp) ---
     QHash<QString, QByteArray> DataFilesNow() const;
     void BeginFullDisk();
@@ -93,6 +126,8 @@ private:
     void InstallFileErrorSink();
 
     // --- invariants (SoakChecks.cpp) ---
+    // A stored record as Apply leaves it: its device images packed again from its entries.
+    static QByteArray PackedRecord(bool mouse, const QByteArray& bytes);
     struct TDeviceProfiles {
         std::array<QByteArray, 5> records; // empty while the class is not there
         int current = 0;

@@ -37,7 +37,7 @@ void TSoak::Step() {
     const int faultsBefore = faults;
     deviceChangedInStep = false;
     profileManagerInStep = false;
-    if (fullDiskSteps == 0 && Chance(2)) {
+    if (fullDiskSteps == 0 && !crash.armed && Chance(2)) {
         BeginFullDisk();
     }
     const int failuresBefore = fullDiskFailures;

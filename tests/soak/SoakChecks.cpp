@@ -86,8 +86,9 @@ QString Difference(const QByteArray& a, const QByteArray& b) {
                       static_cast<size_t>(std::min(a.size(), b.size())));
 }
 
-// A stored record as Apply leaves it: its device images packed again from its entries.
-QByteArray PackedRecord(bool mouse, const QByteArray& bytes) {
+} // namespace
+
+QByteArray TSoak::PackedRecord(bool mouse, const QByteArray& bytes) {
     if (mouse) {
         auto record = std::make_unique<TMouseProfileRecord>();
         std::memcpy(static_cast<void*>(record.get()), bytes.constData(), sizeof *record);
@@ -99,8 +100,6 @@ QByteArray PackedRecord(bool mouse, const QByteArray& bytes) {
     PackKeyboardProfile(*record);
     return EncodeKeyboardProfile(*record);
 }
-
-} // namespace
 
 TSoak::TProfiles TSoak::SnapshotProfiles() const {
     TProfiles profiles;

@@ -1,7 +1,7 @@
 // kavix-soak --seconds N [--seed S] [--steps N]: a random run of the driver core and the
 // main window (offscreen) against the emulated mouse and keyboard. It prints the seed first, so
 // that a failing run can be replayed, and ends with one line "steps N, faults N, writes N,
-// violations N"; the status is 1 when an invariant was broken.
+// kills N (N in a write), violations N"; the status is 1 when an invariant was broken.
 #include "Soak.h"
 
 #include <QApplication>
@@ -13,6 +13,12 @@
 #include <string>
 
 namespace kavix {
+namespace {
+
+// A kill comes at a random command within this many steps, or after them.
+constexpr int kCrashSteps = 60;
+
+} // namespace
 
 bool TSoak::Run(int seconds, int maxSteps) {
     if (!StartProgram() && !StartAfterIniRefused()) {
@@ -22,9 +28,24 @@ bool TSoak::Run(int seconds, int maxSteps) {
     QElapsedTimer elapsed;
     elapsed.start();
     int nextRestart = 100 + Random(200);
+    int nextCrash = 50 + Random(100);
     while (elapsed.elapsed() < qint64{seconds} * 1000 && (maxSteps < 0 || steps < maxSteps)) {
+        if (--nextCrash == 0) {
+            if (fullDiskSteps == 0) {
+                ArmCrash();
+            } else {
+                nextCrash = 1; // a kill on a full disk could keep nothing: after it
+            }
+        }
         Step();
-        if (--nextRestart == 0) {
+        if (crash.armed && (crash.struck || nextCrash < -kCrashSteps)) {
+            // The program was killed at a command of the last steps, or now, and starts again
+            // from what it left.
+            if (!RestartAfterCrash()) {
+                return false;
+            }
+            nextCrash = 50 + Random(100);
+        } else if (--nextRestart == 0) {
             // The program ends and starts again, with some of its files damaged in between.
             currentAction = QStringLiteral("restart");
             EndFullDisk();
@@ -107,7 +128,9 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     kavix::TSoak soak(seed);
     const bool started = soak.Run(seconds, maxSteps);
-    std::printf("steps %d, faults %d, writes %d, full disks %d, violations %d\n", soak.steps,
-                soak.faults, soak.writes, soak.fullDisks, soak.violations);
+    std::printf("steps %d, faults %d, writes %d, full disks %d, kills %d (%d in a write), "
+                "violations %d\n",
+                soak.steps, soak.faults, soak.writes, soak.fullDisks, soak.kills,
+                soak.killedInWrite, soak.violations);
     return started && soak.violations == 0 ? 0 : 1;
 }

@@ -97,6 +97,7 @@ bool TSoak::StartProgram() {
         window->OnDeviceChangeHandled(r);
     };
     InstallPlatform();
+    WatchDeviceWrites();
     window->FinishStartUp();
     core->EnableEvents();
     endWritesOfUnplugged = {};
@@ -276,14 +277,18 @@ TEmulatedHidDevice* TSoak::EmulatedDevice(int model) const {
     return core && core->Emulated() ? core->Emulated()->Find(ModelName(model)) : nullptr;
 }
 
+// The emulated keyboard's command interface sits on the firmware it shares with its
+// bootloader: the model is found behind that.
 TVirtualMouse* TSoak::VirtualMouse() const {
     TEmulatedHidDevice* device = EmulatedDevice(MOUSE);
-    return device ? dynamic_cast<TVirtualMouse*>(device->Model()) : nullptr;
+    return device && device->Model() ? dynamic_cast<TVirtualMouse*>(device->Model()->Unwrapped())
+                                     : nullptr;
 }
 
 TVirtualKeyboard* TSoak::VirtualKeyboard() const {
     TEmulatedHidDevice* device = EmulatedDevice(KEYBOARD);
-    return device ? dynamic_cast<TVirtualKeyboard*>(device->Model()) : nullptr;
+    return device && device->Model() ? dynamic_cast<TVirtualKeyboard*>(device->Model()->Unwrapped())
+                                     : nullptr;
 }
 
 // The device goes; the commands ending writes that it took are kept.

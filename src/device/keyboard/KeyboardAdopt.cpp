@@ -15,13 +15,19 @@ void TClassDeviceQK408RB::OnAttached() {
     repairDue = false;
     DropLightingPreview();
     // A preview left over from an earlier session ends before the memory is read.
-    if (Command(KeyboardCommand::LEAVE_PREVIEW) && ReadDevice() && !AdoptDevice()) {
-        // The keyboard is read: what it holds is known, so a window may open on it while the
-        // host's profile goes back in.
-        if (context.deferAttachWork) {
-            repairDue = true;
-        } else {
+    if (Command(KeyboardCommand::LEAVE_PREVIEW) && ReadDevice()) {
+        if (HostProfileWins()) {
+            // The last write did not end: the host's profile goes in at once, since until then
+            // the keyboard's status reports would be taken into it.
             WriteDevice(false, false);
+        } else if (!AdoptDevice()) {
+            // The keyboard is read: what it holds is known, so a window may open on it while
+            // the host's profile goes back in.
+            if (context.deferAttachWork) {
+                repairDue = true;
+            } else {
+                WriteDevice(false, false);
+            }
         }
     }
     ApplyRepeatSettings(startupProfile, true);
@@ -37,7 +43,7 @@ void TClassDeviceQK408RB::RunAttachWorkLeft() {
 }
 
 void TClassDeviceQK408RB::ReadBack() {
-    if (ReadDevice() && !AdoptDevice()) {
+    if (ReadDevice() && (HostProfileWins() || !AdoptDevice())) {
         WriteDevice(false, false);
     }
 }

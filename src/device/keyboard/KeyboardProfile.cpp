@@ -1,5 +1,7 @@
 #include "device/keyboard/KeyboardProfile.h"
 
+#include "macro/FunctionCatalogue.h"
+
 #include <QString>
 #include <algorithm>
 #include <cstring>
@@ -100,6 +102,13 @@ QByteArray EncodeKeyboardProfile(const TKeyboardProfileRecord& record) {
     auto* sealed = reinterpret_cast<TKeyboardProfileRecord*>(bytes.data());
     sealed->Seal();
     return bytes;
+}
+
+void IdentifyKeyboardProfile(TKeyboardProfileRecord& record) {
+    for (TButtonEntry& entry : record.entries) {
+        IdentifyButtonFunction(entry.block);
+    }
+    record.Seal();
 }
 
 } // namespace kavix

@@ -79,6 +79,11 @@ bool IsKeyboardProfileInRange(const TKeyboardProfileRecord& record);
 bool DecodeKeyboardProfile(const QByteArray& data, TKeyboardProfileRecord& record);
 QByteArray EncodeKeyboardProfile(const TKeyboardProfileRecord& record); // sealed copy
 
+// Gives every function block of the record that is not identified yet (function code 0) its
+// code, as for blocks read from a device, and seals the record. The device images follow at
+// the next packing.
+void IdentifyKeyboardProfile(TKeyboardProfileRecord& record);
+
 // The record's file form and factory values, for the profile files' code.
 struct TKeyboardProfileCodec {
     using TRecord = TKeyboardProfileRecord;
@@ -91,6 +96,7 @@ struct TKeyboardProfileCodec {
         SetFactoryKeyboardProfile(record, profile);
     }
     static void Pack(TRecord& record) { PackKeyboardProfile(record); }
+    static void Identify(TRecord& record) { IdentifyKeyboardProfile(record); }
 };
 
 } // namespace kavix

@@ -67,6 +67,10 @@ bool TClassDeviceQK408RB::WriteDevice(bool makeStartup, bool force) {
     const int profile = startupProfile;
     PackProfile();
     ApplyRepeatSettings(profile, true);
+    // The files are saved before the first command, so that a write cut off can be finished
+    // from them.
+    SaveProfiles(-1);
+    BeginDeviceWrite();
 
     bool ok = Command(KeyboardCommand::BEGIN_WRITE);
     if (ok) {
@@ -111,6 +115,8 @@ bool TClassDeviceQK408RB::WriteDevice(bool makeStartup, bool force) {
         writeNesting = 0;
         Command(KeyboardCommand::STATUS);
     }
+    EndDeviceWrite(ok);
+    // Saved again: only a profile changed meanwhile is written.
     SaveProfiles(-1);
     previewActive = false;
     if (pageServices != nullptr) {
@@ -144,7 +150,10 @@ void TClassDeviceQK408RB::ResetProfileNow() {
     }
     // The keyboard goes back to its factory memory; when it holds the profile being reset,
     // that memory is read back. Another profile it holds is not replaced by factory data: the
-    // full write below makes the reset profile the one it holds.
+    // full write below makes the reset profile the one it holds. The factory memory is a write
+    // of its own: cut off before the write below ends, the next attach finishes it with the
+    // reset profile.
+    BeginDeviceWrite(currentProfile);
     if (Command(KeyboardCommand::FACTORY_RESET) && currentProfile == startupProfile) {
         ReadBack();
     }

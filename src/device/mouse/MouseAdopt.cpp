@@ -16,8 +16,9 @@ constexpr uint8_t UNKNOWN_MEMORY = 0xFF;
 
 void TClassDevicePV21HK5::OnAttached() {
     DropLightingPreview();
-    // A mouse whose memory cannot be taken over gets the profile it is meant to hold.
-    if (ReadDevice() && !AdoptDevice()) {
+    // A mouse whose memory cannot be taken over, or whose last write did not end, gets the
+    // profile it is meant to hold.
+    if (ReadDevice() && (HostProfileWins() || !AdoptDevice())) {
         WriteDevice(false, false);
     }
     ApplyPointerSettings(startupProfile);

@@ -144,4 +144,13 @@ QByteArray EncodeMouseProfile(const TMouseProfileRecord& record) {
     return QByteArray(reinterpret_cast<const char*>(&sealed), sizeof sealed);
 }
 
+void IdentifyMouseProfile(TMouseProfileRecord& record) {
+    for (auto& button : record.entries) {
+        for (TButtonEntry& entry : button) {
+            IdentifyButtonFunction(entry.block);
+        }
+    }
+    record.Seal();
+}
+
 } // namespace kavix

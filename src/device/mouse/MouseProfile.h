@@ -90,6 +90,11 @@ bool IsMouseProfileInRange(const TMouseProfileRecord& record);
 bool DecodeMouseProfile(const QByteArray& data, TMouseProfileRecord& record);
 QByteArray EncodeMouseProfile(const TMouseProfileRecord& record); // sealed copy
 
+// Gives every function block of the record that is not identified yet (function code 0) its
+// code, as for blocks read from a device, and seals the record. The device images follow at
+// the next packing.
+void IdentifyMouseProfile(TMouseProfileRecord& record);
+
 // The record's file form and factory values, for the profile files' code.
 struct TMouseProfileCodec {
     using TRecord = TMouseProfileRecord;
@@ -102,6 +107,7 @@ struct TMouseProfileCodec {
         SetFactoryMouseProfile(record, profile);
     }
     static void Pack(TRecord& record) { PackMouseProfile(record); }
+    static void Identify(TRecord& record) { IdentifyMouseProfile(record); }
 };
 
 } // namespace kavix

@@ -45,8 +45,10 @@ bool TClassDevicePV21HK5::WriteDevice(bool makeStartup, bool force) {
     PackProfile();
     SaveProfiles(-1);
     // The mouse holds the start-up profile; without makeStartup that is the one it gets back,
-    // not whatever profile is being previewed.
-    NoteDeviceWrite(WriteImages(startupProfile, force));
+    // not whatever profile is being previewed. Its files are saved before the first command,
+    // so that a write cut off can be finished from them.
+    BeginDeviceWrite();
+    EndDeviceWrite(NoteDeviceWrite(WriteImages(startupProfile, force)));
     if (pageServices != nullptr) {
         pageServices->EndBusy();
     }
