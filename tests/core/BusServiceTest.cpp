@@ -8,7 +8,6 @@
 #include "support/PrivateBus.h"
 
 #include <QDBusConnection>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QMap>
 
@@ -79,16 +78,7 @@ protected:
         return Gdbus(kMousePath, "com.kavix.GamingDriver.Device." + method, args);
     }
 
-    // Every file below the data folder with its content.
-    QMap<QString, QByteArray> Files() const {
-        QMap<QString, QByteArray> files;
-        QDirIterator it(dataDir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            files[it.filePath()] = file.open(QIODevice::ReadOnly) ? file.readAll() : "<unread>";
-        }
-        return files;
-    }
+    QMap<QString, QByteArray> Files() const { return FilesBelow(dataDir.path()); }
 
     // Pumps this process's events until the log has seen the signal.
     bool WaitFor(const QString& signal) {

@@ -2,6 +2,7 @@
 #include "device/keyboard/KeyboardProfile.h"
 #include "device/mouse/MouseProfile.h"
 #include "macro/MacroEntry.h"
+#include "support/FileContents.h"
 #include "support/PrivateBus.h"
 #include "support/QtPrinters.h"
 
@@ -116,15 +117,7 @@ protected:
     }
 
     // Every file below the data folder with its content.
-    QMap<QString, QByteArray> Files() const {
-        QMap<QString, QByteArray> files;
-        QDirIterator it(dataDir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            files[it.filePath()] = file.open(QIODevice::ReadOnly) ? file.readAll() : "<unread>";
-        }
-        return files;
-    }
+    QMap<QString, QByteArray> Files() const { return FilesBelow(dataDir.path()); }
 
     QTemporaryDir dataDir;
     QTemporaryDir runDir;
@@ -647,12 +640,7 @@ TEST_F(KavixctlDriverTest, CommandsThatWouldCompeteNameTheWindowsWay) {
         {{"macro-import", file}, "import the macro in its MACRO MANAGER"},
         {{"macro-delete", "Reload"}, "delete the macro in its MACRO MANAGER"},
     };
-    QMap<QString, QByteArray> before;
-    QDirIterator it(driverData.path(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        before[it.filePath()] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    const auto before = FilesBelow(driverData.path());
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         const TRun r = Run("kavixctl", QStringList{"--data-dir", driverData.path()} + c.args);
@@ -660,6 +648,7 @@ TEST_F(KavixctlDriverTest, CommandsThatWouldCompeteNameTheWindowsWay) {
         EXPECT_EQ(r.err, QStringLiteral("Kavix Gaming Driver is running; %1, or close it first\n")
                              .arg(QLatin1String(c.says)));
     }
+    EXPECT_EQ(FilesBelow(driverData.path()), before);
     // Another data folder than the driver's is not worked on meanwhile.
     const TRun other = Ctl({"devices"});
     EXPECT_EQ(other.status, 3);
