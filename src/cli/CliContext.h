@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/core/DriverCore.h"
+#include "app/texts/StringIndex.h"
+#include "app/texts/StringTables.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -15,13 +17,16 @@ enum TCliStatus : int {
     CLI_BUSY = 3,   // the driver or another kavixctl works on the data folder
 };
 
-// What a command gets: the running core with its devices bound, its own arguments, and where
-// to write.
+// What a command gets: the running core with its devices bound, its own arguments, where to
+// write, and the table its failures are said in (FailureMessageTable).
 struct TCliContext {
     TDriverCore& core;
     QStringList args;
     QTextStream& out;
     QTextStream& err;
+    const TStringTable& messages;
+
+    QString Message(int row) const { return messages.Row(row); }
 };
 
 struct TDriverCall;

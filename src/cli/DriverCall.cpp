@@ -22,7 +22,7 @@ constexpr int CALL_TIMEOUT_MS = 120000;
 } // namespace
 
 QDBusMessage TDriverCall::Call(const QString& path, const char* method,
-                               const QVariantList& arguments) {
+                               const QVariantList& arguments, bool sayErrors) {
     const bool manager = path.isEmpty();
     QDBusMessage message = QDBusMessage::createMethodCall(
         QLatin1String(bus::kServiceName), manager ? QLatin1String(bus::kManagerPath) : path,
@@ -30,7 +30,7 @@ QDBusMessage TDriverCall::Call(const QString& path, const char* method,
         QLatin1String(method));
     message.setArguments(arguments);
     const QDBusMessage reply = bus.call(message, QDBus::Block, CALL_TIMEOUT_MS);
-    if (reply.type() == QDBusMessage::ErrorMessage) {
+    if (sayErrors && reply.type() == QDBusMessage::ErrorMessage) {
         PrintFailures(err, reply.errorMessage().split(QLatin1Char('\n')));
     }
     return reply;
@@ -79,7 +79,8 @@ int TDriverCall::ChooseDevice(TDriverDevice& device) {
         present << d.IsPresent();
     }
     int index = -1;
-    if (const int status = ChooseModel(err, models, present, model, index); status != CLI_OK) {
+    if (const int status = ChooseModel(err, messages, models, present, model, index);
+        status != CLI_OK) {
         return status;
     }
     device = devices[index];

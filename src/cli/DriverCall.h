@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/texts/StringTables.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QStringList>
@@ -25,10 +27,12 @@ struct TDriverCall {
     QStringList args;
     QTextStream& out;
     QTextStream& err;
+    const TStringTable& messages; // the failures' language, as TCliContext's
 
     // Calls a method of the manager (path empty) or of a device; a failed call's message goes
     // to err, each line as kavixctl says a failure, and the answer is an error.
-    QDBusMessage Call(const QString& path, const char* method, const QVariantList& arguments = {});
+    QDBusMessage Call(const QString& path, const char* method, const QVariantList& arguments = {},
+                      bool sayErrors = true);
     // The registry's devices with their properties, in registry order; false when the call
     // failed (said).
     bool Devices(QList<TDriverDevice>& devices);

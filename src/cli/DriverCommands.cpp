@@ -1,5 +1,6 @@
 // The commands that the running driver answers through its service: the same arguments,
 // output and exit statuses as when kavixctl works on the devices itself.
+#include "app/core/BusNames.h"
 #include "cli/CliContext.h"
 #include "cli/CommandTexts.h"
 #include "cli/DriverCall.h"
@@ -21,7 +22,7 @@ int ChooseProfileOf(TDriverCall& call, TDriverDevice& device, int count, const c
         return status;
     }
     if (!CheckArgCount(call.err, call.args, count, usage) ||
-        (count > 0 && !ParseProfileNumber(call.err, call.args[0], profile))) {
+        (count > 0 && !ParseProfileNumber(call.err, call.messages, call.args[0], profile))) {
         return CLI_USAGE;
     }
     return CLI_OK;
@@ -125,8 +126,17 @@ int RunMacroExportOnDriver(TDriverCall& call) {
         return CLI_USAGE;
     }
     const QDBusMessage reply =
-        call.Call(QString(), "ExportMacro", {call.args[0], CallerPath(call.args[1])});
-    return Succeeded(reply) ? CLI_OK : CLI_FAILED;
+        call.Call(QString(), "ExportMacro", {call.args[0], CallerPath(call.args[1])}, false);
+    if (Succeeded(reply)) {
+        return CLI_OK;
+    }
+    // Said in the failures' language, as kavixctl alone says it.
+    if (reply.errorName() == QLatin1String(bus::kErrorNotFound)) {
+        call.err << "kavixctl: " << call.messages.Row(STR_CLI_NO_MACRO).arg(call.args[0]) << '\n';
+    } else {
+        PrintFailures(call.err, reply.errorMessage().split(QLatin1Char('\n')));
+    }
+    return CLI_FAILED;
 }
 
 } // namespace kavix

@@ -119,7 +119,8 @@ int RunFlashCommand(TCliContext& context) {
     if (!model.isEmpty()) {
         device = registry.FindModel(model);
         if (device == nullptr) {
-            context.err << "kavixctl: unknown model " << model << '\n';
+            context.err << "kavixctl: " << context.Message(STR_CLI_UNKNOWN_MODEL).arg(model)
+                        << '\n';
             return CLI_USAGE;
         }
     } else {
@@ -136,7 +137,7 @@ int RunFlashCommand(TCliContext& context) {
             }
         }
         if (device == nullptr) {
-            context.err << "kavixctl: no device is connected; name a model with --model\n";
+            context.err << "kavixctl: " << context.Message(STR_CLI_NO_DEVICE) << '\n';
             return CLI_FAILED;
         }
     }
@@ -147,7 +148,7 @@ int RunFlashCommand(TCliContext& context) {
     TFirmwareImage image;
     const std::optional<uint16_t> version = CheckFirmwareFile(*device, file, image);
     if (!version) {
-        context.err << Text(TEXT_FIRMWARE_FILE_ERROR) << '\n';
+        context.err << context.Message(TEXT_FIRMWARE_FILE_ERROR) << '\n';
         return CLI_FAILED;
     }
     const int32_t before = device->IsPresent() ? device->firmwareVersion : -1;
@@ -175,7 +176,7 @@ int RunFlashCommand(TCliContext& context) {
     const QString log = UpdateLogPath(context.core.Folders().dataFolder);
     const bool logged = AppendUpdateLog(log, outcome);
     if (!ok) {
-        context.err << (logged ? Text(UpdateText::LOG_MENTION).arg(log)
+        context.err << (logged ? context.Message(UpdateText::LOG_MENTION).arg(log)
                                : QStringLiteral("kavixctl flash: the outcome could not be "
                                                 "recorded in %1")
                                      .arg(log))

@@ -25,7 +25,7 @@ TMacroStore& LoadedStore(TCliContext& context) {
 int FindByName(TCliContext& context, TMacroStore& store, const QString& name) {
     const int index = store.FindMacroByName(name.toStdU16String());
     if (index < 0 || name.isEmpty()) {
-        context.err << "kavixctl: no macro named " << name << '\n';
+        context.err << "kavixctl: " << context.Message(STR_CLI_NO_MACRO).arg(name) << '\n';
         return -1;
     }
     return index;
@@ -74,7 +74,8 @@ int RunMacroImportCommand(TCliContext& context) {
         return CLI_FAILED;
     }
     if (!store.Save()) {
-        context.err << "kavixctl: cannot write " << store.FilePath() << '\n';
+        context.err << "kavixctl: " << context.Message(STR_CLI_CANNOT_WRITE).arg(store.FilePath())
+                    << '\n';
         return CLI_FAILED;
     }
     context.out << "imported as " << (index + 1) << '\t' << NameOf(store.Entry(index)) << '\n';
@@ -112,7 +113,8 @@ int RunMacroDeleteCommand(TCliContext& context) {
     }
     store.DeleteMacro(index);
     if (!store.Save()) {
-        context.err << "kavixctl: cannot write " << store.FilePath() << '\n';
+        context.err << "kavixctl: " << context.Message(STR_CLI_CANNOT_WRITE).arg(store.FilePath())
+                    << '\n';
         return CLI_FAILED;
     }
     return CLI_OK;

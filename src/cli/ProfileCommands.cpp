@@ -60,7 +60,7 @@ int RunActivateCommand(TCliContext& context) {
     if (!CheckArgCount(context.err, target.args, 1, "activate N [--model CODE]")) {
         return CLI_USAGE;
     }
-    if (!ParseProfileNumber(context.err, target.args[0], profile)) {
+    if (!ParseProfileNumber(context.err, context.messages, target.args[0], profile)) {
         return CLI_USAGE;
     }
     const QStringList failures = ActivateProfile(context.core, *target.device, profile);
@@ -81,7 +81,7 @@ int RunExportCommand(TCliContext& context) {
     if (!CheckArgCount(context.err, target.args, 2, "export N FILE [--model CODE]")) {
         return CLI_USAGE;
     }
-    if (!ParseProfileNumber(context.err, target.args[0], profile)) {
+    if (!ParseProfileNumber(context.err, context.messages, target.args[0], profile)) {
         return CLI_USAGE;
     }
     const QString path = target.args[1];
@@ -104,7 +104,7 @@ int RunImportCommand(TCliContext& context) {
     if (!CheckArgCount(context.err, target.args, 2, "import N FILE [--model CODE]")) {
         return CLI_USAGE;
     }
-    if (!ParseProfileNumber(context.err, target.args[0], profile)) {
+    if (!ParseProfileNumber(context.err, context.messages, target.args[0], profile)) {
         return CLI_USAGE;
     }
     const QString path = target.args[1];
@@ -113,7 +113,7 @@ int RunImportCommand(TCliContext& context) {
         return CLI_FAILED;
     }
     if (!QFileInfo::exists(path)) {
-        context.err << "kavixctl: " << path << " does not exist\n";
+        context.err << "kavixctl: " << context.Message(STR_CLI_NO_FILE).arg(path) << '\n';
         return CLI_FAILED;
     }
     if (!target.device->ExchangeProfileFile(true, profile, path)) {

@@ -31,14 +31,14 @@ bool CheckArgCount(QTextStream& err, const QStringList& args, int count, const c
     return true;
 }
 
-int ChooseModel(QTextStream& err, const QStringList& models, const QList<bool>& present,
-                const QString& model, int& index) {
+int ChooseModel(QTextStream& err, const TStringTable& messages, const QStringList& models,
+                const QList<bool>& present, const QString& model, int& index) {
     if (!model.isEmpty()) {
         index = static_cast<int>(models.indexOf(QRegularExpression(
             QRegularExpression::anchoredPattern(QRegularExpression::escape(model)),
             QRegularExpression::CaseInsensitiveOption)));
         if (index < 0) {
-            err << "kavixctl: unknown model " << model << '\n';
+            err << "kavixctl: " << messages.Row(STR_CLI_UNKNOWN_MODEL).arg(model) << '\n';
             return CLI_USAGE;
         }
         return CLI_OK;
@@ -51,7 +51,7 @@ int ChooseModel(QTextStream& err, const QStringList& models, const QList<bool>& 
         }
     }
     if (connected.isEmpty()) {
-        err << "kavixctl: no device is connected; name a model with --model\n";
+        err << "kavixctl: " << messages.Row(STR_CLI_NO_DEVICE) << '\n';
         return CLI_FAILED;
     }
     if (connected.size() > 1) {
@@ -76,7 +76,8 @@ int ChooseProfileTarget(TCliContext& context, TProfileTarget& target) {
         present << c->IsPresent();
     }
     int index = -1;
-    if (const int status = ChooseModel(context.err, models, present, model, index);
+    if (const int status =
+            ChooseModel(context.err, context.messages, models, present, model, index);
         status != CLI_OK) {
         return status;
     }
@@ -91,11 +92,12 @@ int ChooseProfileTarget(TCliContext& context, TProfileTarget& target) {
     return CLI_OK;
 }
 
-bool ParseProfileNumber(QTextStream& err, const QString& text, int& profile) {
+bool ParseProfileNumber(QTextStream& err, const TStringTable& messages, const QString& text,
+                        int& profile) {
     bool ok = false;
     const int number = text.toInt(&ok);
     if (!ok || number < 1 || number > PROFILE_COUNT) {
-        err << "kavixctl: the profile number must be 1 to " << PROFILE_COUNT << ", not " << text
+        err << "kavixctl: " << messages.Row(STR_CLI_PROFILE_RANGE).arg(PROFILE_COUNT).arg(text)
             << '\n';
         return false;
     }

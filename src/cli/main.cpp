@@ -7,6 +7,8 @@
 #include "app/core/DriverCore.h"
 #include "app/core/SingleInstance.h"
 #include "app/core/Trace.h"
+#include "app/texts/Languages.h"
+#include "app/texts/SystemLocale.h"
 #include "cli/CliContext.h"
 #include "cli/DriverCall.h"
 #include "util/FileErrors.h"
@@ -16,6 +18,7 @@
 #include <QDBusConnection>
 #include <QTextStream>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -46,15 +49,15 @@ const TCliCommand* FindCommand(const QString& name) {
 
 // The command while the driver runs: through its service, or refused with what to do instead.
 int RunWithDriver(const TCliCommand& command, const QStringList& args, const QString& dataFolder,
-                  QTextStream& out, QTextStream& err) {
+                  QTextStream& out, QTextStream& err, const TStringTable& messages) {
     if (command.runOnDriver == nullptr) {
-        err << "Kavix Gaming Driver is running; " << command.inWindow << ", or close it first\n";
+        err << messages.Row(STR_CLI_DRIVER_RUNNING) << "\n(or " << command.inWindow << ")\n";
         return CLI_BUSY;
     }
-    TDriverCall call{QDBusConnection::sessionBus(), args, out, err};
+    TDriverCall call{QDBusConnection::sessionBus(), args, out, err, messages};
     QString why;
     if (!ReachDriverService(call, dataFolder, why)) {
-        err << "Kavix Gaming Driver is running; close it first\n(" << why << ")\n";
+        err << messages.Row(STR_CLI_DRIVER_RUNNING) << "\n(" << why << ")\n";
         return CLI_BUSY;
     }
     const int status = command.runOnDriver(call);
@@ -70,6 +73,11 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("kavixctl"));
     QTextStream out(stdout);
     QTextStream err(stderr);
+    // The output is for scripts and stays English; failures are said in the desktop's language
+    // only to a person at a terminal.
+    const auto tables = MakeStringTables();
+    const TStringTable& messages = tables[static_cast<int>(
+        FailureMessageTable(isatty(STDERR_FILENO) == 1, TEnvironmentLocale().UiLanguageId()))];
 
     const TCommandLine cl = ParseCommandLine(QCoreApplication::arguments().mid(1));
     if (!cl.error.isEmpty()) {
@@ -83,7 +91,7 @@ int main(int argc, char** argv) {
     }
     const TCliCommand* command = FindCommand(cl.rest.first());
     if (command == nullptr) {
-        err << "kavixctl: unknown command " << cl.rest.first() << "\n\n";
+        err << "kavixctl: " << messages.Row(STR_CLI_UNKNOWN_COMMAND).arg(cl.rest.first()) << "\n\n";
         PrintUsage(err);
         return CLI_USAGE;
     }
@@ -92,15 +100,15 @@ int main(int argc, char** argv) {
     // The driver holds the devices and the files while it runs: its service answers what it
     // can, and the rest is done in its window.
     if (ContactRunningCopy(QString(), nullptr, 200).found) {
-        return RunWithDriver(*command, cl.rest.mid(1), folders.dataFolder, out, err);
+        return RunWithDriver(*command, cl.rest.mid(1), folders.dataFolder, out, err, messages);
     }
     TDataFolderLock lock(folders.dataFolder);
     switch (lock.TryLock()) {
     case TDataFolderLock::TLock::Locked:
         break;
     case TDataFolderLock::TLock::Held:
-        err << "Kavix Gaming Driver is running; close it first\n"
-            << "(or another kavixctl is working on " << folders.dataFolder << ")\n";
+        err << messages.Row(STR_CLI_DRIVER_RUNNING) << '\n'
+            << messages.Row(STR_CLI_FOLDER_IN_USE).arg(folders.dataFolder) << '\n';
         return CLI_BUSY;
     case TDataFolderLock::TLock::Failed:
         err << "kavixctl: " << lock.Error() << '\n';
@@ -136,7 +144,7 @@ int main(int argc, char** argv) {
     }
     core.EnableEvents();
 
-    TCliContext context{core, cl.rest.mid(1), out, err};
+    TCliContext context{core, cl.rest.mid(1), out, err, messages};
     const int status = command->run(context);
     // Attaching a device shows the profile on it live; the device goes back to its memory.
     core.EndLivePreviews();

@@ -78,6 +78,11 @@ int main(int argc, char** argv) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     QCoreApplication::setApplicationName(QStringLiteral("kavix-gaming-driver"));
+    if (windows) {
+        // Ties the windows to the menu entry (Wayland's application id; on X11 the entry's
+        // StartupWMClass names the windows' class).
+        QGuiApplication::setDesktopFileName(QStringLiteral("com.kavix.GamingDriver"));
+    }
 
     kavix::TDriverShell::TOptions options;
     options.arguments = QCoreApplication::arguments().mid(1);

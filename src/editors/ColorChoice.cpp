@@ -11,6 +11,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -22,6 +23,11 @@ namespace {
 constexpr int STR_OK = 80;
 constexpr int STR_CANCEL = 82;
 constexpr int STR_COLOR_SELECTION = 202;
+constexpr int STR_STANDARD_COLORS = 299;
+constexpr int STR_USER_COLORS = 300;
+constexpr int STR_ADD_TO_USER = 301;
+constexpr int STR_STORE_HINT = 302;
+constexpr TSkinColor SILVER = SkinRgb(192, 192, 192);
 
 constexpr TSkinColor WHITE = SkinRgb(255, 255, 255);
 constexpr TSkinColor RED = SkinRgb(253, 10, 10);
@@ -38,6 +44,9 @@ const QString CUSTOM_LIST = QStringLiteral("custom color");
 const QString CURRENT_SWATCH = QStringLiteral("current color");
 const QString APPEND_TO_USER = QStringLiteral("AppendToUser");
 const QString HEX_TEXT = QStringLiteral("rgb_edit");
+const QString STANDARD_CAPTION = QStringLiteral("Caption Standard Colors");
+const QString USER_CAPTION = QStringLiteral("Caption User Colors");
+const QString STORE_HINT = QStringLiteral("Caption Store Hint");
 const QString COLOR_PANEL = QStringLiteral("color_select");
 const QString COLOR_BAR = QStringLiteral("color_select_bar");
 constexpr int PALETTE_COLUMNS = 8;
@@ -231,6 +240,13 @@ void TColorChoice::Style() {
                           true);
     skin->SetCaptionStyle(OK_BUTTON, host.GetText(STR_OK), 0, 10, WHITE, fsBold);
     skin->SetCaptionStyle(CANCEL_BUTTON, host.GetText(STR_CANCEL), 0, 10, WHITE, fsBold);
+    skin->SetCaptionStyle(STANDARD_CAPTION, host.GetText(STR_STANDARD_COLORS), -1, 10, SILVER,
+                          fsBold, false, true);
+    skin->SetCaptionStyle(USER_CAPTION, host.GetText(STR_USER_COLORS), -1, 10, SILVER, fsBold,
+                          false, true);
+    skin->SetCaptionStyle(STORE_HINT, host.GetText(STR_STORE_HINT), -1, 7, SILVER, fsBold, true,
+                          true);
+    skin->SetCaptionStyle(APPEND_TO_USER, host.GetText(STR_ADD_TO_USER), 0, 9, WHITE, fsBold);
     for (int channel = 0; channel < 3; ++channel) {
         skin->SetCaptionStyle(CaptionName(channel), QString(), 0, 9, WHITE, fsBold, false, true);
         skin->MakeTrackBar(QLatin1String(CHANNEL_BARS[static_cast<size_t>(channel)]), 0,
@@ -428,6 +444,20 @@ void TColorChoice::End(int answer) {
 
 void TColorChoice::Dismiss() {
     End(COLOR_CHOICE_CANCELLED);
+}
+
+void TColorChoice::keyPressEvent(QKeyEvent* event) {
+    switch (DialogKeyOf(event)) {
+    case TDialogKey::Cancel:
+        End(COLOR_CHOICE_CANCELLED);
+        return;
+    case TDialogKey::Default:
+        End(COLOR_CHOICE_CONFIRMED);
+        return;
+    case TDialogKey::None:
+        QWidget::keyPressEvent(event);
+        return;
+    }
 }
 
 void TColorChoice::closeEvent(QCloseEvent* event) {

@@ -69,6 +69,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Escape cancels, Enter confirms (OK is the default button).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The control a colour change comes from: it keeps what the user is doing with it.

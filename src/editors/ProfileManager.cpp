@@ -93,6 +93,9 @@ int TProfileManager::EditProfiles(const QString& skinFile, TProfileListRecord& r
     qApp->installEventFilter(this);
     show();
     activateWindow();
+    // The main window's drawing is off only while this window is built and first shown: a
+    // dialog opened from here and closed again must not stay painted on it.
+    host.SetMainDrawing(true);
     while (running && !IsTerminating()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
@@ -104,7 +107,6 @@ int TProfileManager::EditProfiles(const QString& skinFile, TProfileListRecord& r
         *caller = *working;
     }
     caller = nullptr;
-    host.SetMainDrawing(true);
     return result;
 }
 

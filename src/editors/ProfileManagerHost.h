@@ -20,7 +20,7 @@ public:
     virtual QString GetText(int index) const = 0;
     // Puts an edit over the element, in its font and colours; false when there is none.
     virtual bool PlaceControlAtElement(TSkin& skin, const QString& element, QWidget* control) = 0;
-    // Stops and starts the main window's drawing while the window is up.
+    // Stops and starts the main window's drawing while the window is built and shown.
     virtual void SetMainDrawing(bool on) = 0;
     // Writes the names and paths into the profile records and selects the selected profile.
     virtual void ApplyProfiles(const TProfileListRecord& record) = 0;

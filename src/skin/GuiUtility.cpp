@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -71,6 +72,22 @@ void SetDoubleBuffered(QWidget* window, bool on) {
 void RestartTimer(QTimer* timer) {
     if (timer != nullptr && timer->isActive()) {
         timer->start();
+    }
+}
+
+TDialogKey DialogKeyOf(const QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier) {
+        return TDialogKey::None;
+    }
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        return TDialogKey::Cancel;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return TDialogKey::Default;
+    default:
+        return TDialogKey::None;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+class QKeyEvent;
 class QTimer;
 class QWidget;
 
@@ -32,5 +33,9 @@ void SetDoubleBuffered(QWidget* window, bool on);
 
 // Stops and starts a running timer again; a stopped timer stays stopped.
 void RestartTimer(QTimer* timer);
+
+// What a key answers in a dialog: Escape cancels, Enter (either key) takes the default button.
+enum class TDialogKey { None, Cancel, Default };
+TDialogKey DialogKeyOf(const QKeyEvent* event);
 
 } // namespace kavix

@@ -31,6 +31,9 @@ struct TSkinCaptionStyle {
 
 // A skinned window: the pictures and elements of one description file, drawn into a work image
 // that the host shows, driven by the host's mouse events.
+// The element whose caption is the window's title.
+inline const QString kSkinTitleElement = QStringLiteral("Caption Title");
+
 class TSkin {
 public:
     // Whether Load would find folder + file and its Normal picture (the picture is not read):
@@ -55,6 +58,9 @@ public:
     void SetFont(const QString& name, int charset, bool redraw);
     void SetDragEnabled(bool on);
     void MouseUpdate(int32_t x, int32_t y, bool buttonDown, bool active);
+    // A press the window system reported: it starts a new click, also when it follows the last
+    // click on the same spot without a move or a state update between.
+    void MousePressed(int32_t x, int32_t y, bool active);
     bool AnyButtonActive() const;
 
     // --- Elements by name; a name that is not found does nothing ---
@@ -121,6 +127,8 @@ public:
 
 private:
     TSkin() = default;
+    // The title element's text is the window's title too.
+    void TitleFromCaption(const TSkinButton& button);
     void UpdateCursor(const TSkinButton* button);
     void HandleBalloon(const TSkinButton& button);
     bool DispatchClick(TSkinButton& button, int32_t x, int32_t y, bool buttonDown, bool active);

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
+#include <utility>
 
 namespace kavix {
 namespace {
@@ -21,7 +22,23 @@ void Prepare(QPainter& painter, const QFont& font) {
     painter.setBackgroundMode(Qt::TransparentMode);
 }
 
+TCaptionOverflowSink& OverflowSink() {
+    static TCaptionOverflowSink sink;
+    return sink;
+}
+
+void CheckFits(const QString& text, const QRect& needed, const QRect& room) {
+    if (OverflowSink() && (needed.width() > room.width() || needed.height() > room.height())) {
+        OverflowSink()({text, needed.size(), room.size()});
+    }
+}
+
 } // namespace
+
+TCaptionOverflowSink SetCaptionOverflowSink(TCaptionOverflowSink sink) {
+    std::swap(OverflowSink(), sink);
+    return sink;
+}
 
 bool CanDrawText() {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance());
@@ -61,11 +78,15 @@ void DrawCaption(QImage& work, const QString& family, const TSkinFont& font, con
     if (!format.wordWrap) {
         const QFontMetrics metrics(qfont);
         const QString shown = metrics.elidedText(text, Qt::ElideRight, std::max(0, box.width()));
+        if (shown != text) {
+            CheckFits(text, QRect(0, 0, metrics.horizontalAdvance(text), 0), box);
+        }
         painter.drawText(box, horizontal | Qt::AlignVCenter | Qt::TextSingleLine, shown);
         return;
     }
     const int flags = horizontal | Qt::AlignTop | Qt::TextWordWrap;
     const QRect needed = painter.boundingRect(box, flags, text);
+    CheckFits(text, needed, box);
     box.setTop(box.top() + (box.height() - needed.height()) / 2);
     painter.drawText(box, flags, text);
 }
@@ -81,6 +102,7 @@ void DrawHaloCaption(QImage& work, const QString& family, const TSkinFont& font,
     const QRect base = ToQRect(rect);
     painter.setClipRect(base);
     const int flags = Qt::AlignCenter | Qt::TextSingleLine;
+    CheckFits(text, painter.boundingRect(base, flags, text), base);
     painter.setPen(ToQColor(SkinInvert(color)));
     for (const QPoint offset : {QPoint(-1, -1), QPoint(-1, 1), QPoint(1, 1), QPoint(1, -1)}) {
         painter.drawText(base.translated(offset), flags, text);

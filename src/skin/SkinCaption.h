@@ -4,13 +4,28 @@
 
 #include <QFont>
 #include <QImage>
+#include <QSize>
 #include <QString>
+#include <functional>
 
 namespace kavix {
 
 // Text needs the GUI application's font system; without one (console tools, core-only tests)
 // captions are laid out and kept but not painted.
 bool CanDrawText();
+
+// A caption longer than its rectangle: drawn cut short with an ellipsis (one line) or cut at the
+// rectangle's edge (a wrapped or haloed caption).
+struct TCaptionOverflow {
+    QString text;
+    QSize needed;
+    QSize room;
+};
+
+// Every overflow is handed to the sink while one is set (the caption checks of the tests); none
+// is set by default. Answers the sink that was set before.
+using TCaptionOverflowSink = std::function<void(const TCaptionOverflow&)>;
+TCaptionOverflowSink SetCaptionOverflowSink(TCaptionOverflowSink sink);
 
 // The screen font of a skin font: the size is in points at 96 pixels per inch.
 QFont MakeSkinFont(const QString& family, const TSkinFont& font);

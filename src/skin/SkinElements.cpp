@@ -31,6 +31,13 @@ void TSkin::SetCaption(const QString& name, const QString& text) {
     if (changed) {
         Redraw(*b, true);
     }
+    TitleFromCaption(*b);
+}
+
+void TSkin::TitleFromCaption(const TSkinButton& b) {
+    if (b.name == kSkinTitleElement) {
+        host_->SetTitle(b.caption);
+    }
 }
 
 void TSkin::SetCaptionStyle(TSkinButton* b, const TSkinCaptionStyle& style) {
@@ -59,6 +66,7 @@ void TSkin::SetCaptionStyle(TSkinButton* b, const TSkinCaptionStyle& style) {
     if (changed) {
         Redraw(*b, true);
     }
+    TitleFromCaption(*b);
 }
 
 void TSkin::SetCaptionStyle(const QString& name, const TSkinCaptionStyle& style) {

@@ -47,6 +47,10 @@ public:
     virtual void ShowBalloon(QPoint anchor, bool pointDown, const QString& text) = 0;
     virtual void CancelBalloon() = 0;
     virtual bool BalloonShowing() const = 0;
+
+    // The window's title, which task switchers and docks show: a skin's "Caption Title" text.
+    // Only a top-level owner takes it.
+    virtual void SetTitle(const QString& title) { (void)title; }
 };
 
 // The "window moved" notification a skin posts to its owner while the user drags it. The code

@@ -41,6 +41,11 @@ void TSkin::HandleBalloon(const TSkinButton& button) {
     }
 }
 
+void TSkin::MousePressed(int32_t x, int32_t y, bool active) {
+    suppressDown_ = false;
+    MouseUpdate(x, y, true, active);
+}
+
 void TSkin::MouseUpdate(int32_t x, int32_t y, bool buttonDown, bool active) {
     if (!buttonDown) {
         suppressDown_ = false;

@@ -71,7 +71,10 @@ QStringList ColorChoiceNames() {
             names << QStringLiteral("[%1][%2]").arg(row).arg(column);
         }
     }
-    names << "standard color"
+    names << "Caption Standard Colors"
+          << "Caption User Colors"
+          << "Caption Store Hint"
+          << "standard color"
           << "custom color"
           << "color_select"
           << "color_select_bar"
@@ -106,7 +109,8 @@ void AppendMouseWindows(QList<TSkinWindowNames>& windows) {
         {QStringLiteral("skin_PV21HK5_button.ini"),
          Numbered("Btn", 16) + Numbered("Ext Btn", 16) +
              QStringList{"Mouse Image Ext Area", "Smart Key Caption", "Smart Key Caption1",
-                         "Smart Key", "Macro Manager", "RESET DEFAULT", "RESET DEFAULT String"},
+                         "Smart Key", "Macro Manager", "RESET DEFAULT", "RESET DEFAULT String",
+                         "Layer1 Caption", "Layer2 Caption"},
          {}});
     windows.append({QStringLiteral("skin_PV21HK5_lighting.ini"),
                     {"Mode Effect Sel",          "Light Effect Caption",
@@ -126,9 +130,10 @@ void AppendMouseWindows(QList<TSkinWindowNames>& windows) {
                     {"Tab Dpi", "Tab Report Rate", "Tab Double Click", "Tab Point Speed",
                      "Tab Scroll Speed", "Page Posi"},
                     {}});
-    QStringList dpi = Numbered("DPI Mode", 6) + Numbered("DPI Caption", 6) +
-                      Numbered("DPI Enable", 6) + Numbered("DPI Color", 6) +
-                      Numbered("DPI Level TrackBar", 6);
+    QStringList dpi =
+        Numbered("DPI Mode", 6) + Numbered("DPI Caption", 6) + Numbered("DPI Enable", 6) +
+        Numbered("DPI Color", 6) + Numbered("DPI Level TrackBar", 6) +
+        QStringList{"Dpi Level Caption", "Dpi On Caption", "Dpi Color Caption", "Dpi Step Caption"};
     for (int level = 1; level <= 6; ++level) {
         dpi += Numbered(QStringLiteral("DPI Level%1 Check").arg(level), 9);
     }
@@ -151,10 +156,11 @@ void AppendMouseWindows(QList<TSkinWindowNames>& windows) {
 
 // The keyboard's three pages.
 void AppendKeyboardWindows(QList<TSkinWindowNames>& windows) {
-    windows.append({QStringLiteral("skin_QK408RB_button.ini"),
-                    Numbered("BtnM", 3) + Numbered("BtnG", 5) +
-                        QStringList{"Macro Manager", "RESET DEFAULT", "RESET DEFAULT String"},
-                    {}});
+    windows.append(
+        {QStringLiteral("skin_QK408RB_button.ini"),
+         Numbered("BtnM", 3) + Numbered("BtnG", 5) +
+             QStringList{"Macro Manager", "RESET DEFAULT", "RESET DEFAULT String", "Macro Caption"},
+         {}});
     windows.append({QStringLiteral("skin_QK408RB_lighting.ini"),
                     QStringList{"Mode Effect Sel", "QK408RB lighting EFFECT BREATH",
                                 "QK408RB lighting EFFECT BLINK", "QK408RB lighting EFFECT FULL"} +

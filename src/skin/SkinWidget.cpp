@@ -24,6 +24,7 @@ public:
     ~TSkinWidgetHost() override {
         if (image_) {
             image_->onMouse = nullptr;
+            image_->onPress = nullptr;
             image_->DetachPicture();
             if (ownImage_) {
                 delete image_.data();
@@ -48,6 +49,11 @@ public:
         }
     }
     QRect OwnerGeometry() const override { return owner_ ? owner_->geometry() : QRect(); }
+    void SetTitle(const QString& title) override {
+        if (owner_ && owner_->isWindow()) {
+            owner_->setWindowTitle(title);
+        }
+    }
     void SetOwnerGeometry(const QRect& bounds) override {
         if (owner_) {
             owner_->setGeometry(bounds);
@@ -149,6 +155,11 @@ void TSkinImage::Forward(QMouseEvent* event) {
 }
 
 void TSkinImage::mousePressEvent(QMouseEvent* event) {
+    if (onPress && event->button() == Qt::LeftButton) {
+        const QPoint p = event->position().toPoint();
+        onPress(p.x(), p.y(), window()->isActiveWindow());
+        return;
+    }
     Forward(event);
 }
 void TSkinImage::mouseMoveEvent(QMouseEvent* event) {
@@ -186,6 +197,9 @@ std::unique_ptr<TSkin> LoadSkin(const QString& folder, const QString& file, QWid
     TSkin* target = skin.get();
     control->onMouse = [target](int x, int y, bool down, bool active) {
         target->MouseUpdate(x, y, down, active);
+    };
+    control->onPress = [target](int x, int y, bool active) {
+        target->MousePressed(x, y, active);
     };
     control->show();
     return skin;

@@ -26,6 +26,8 @@ public:
     const QImage* Picture() const { return shown_; }
     // Receives (x, y, primary button down, window active).
     std::function<void(int, int, bool, bool)> onMouse;
+    // Receives (x, y, window active) for a press of the primary button.
+    std::function<void(int, int, bool)> onPress;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -125,6 +125,51 @@ protected:
     QString workingDir; // the programs' working folder; the test's when empty
 };
 
+// Scripts read kavixctl's failures from a pipe, in English; a person at a terminal reads them in
+// the desktop's language. The terminal is the pseudo-terminal `script` gives its command.
+TEST_F(KavixctlTest, FailuresFollowTheDesktopsLanguageOnlyOnATerminal) {
+    struct TCase {
+        const char* what;
+        const char* lang;
+        bool terminal;
+        const char16_t* said;
+    };
+    const TCase cases[] = {
+        {"French desktop, pipe", "fr_FR.UTF-8", false, u"kavixctl: unknown command frobnicate"},
+        {"French desktop, terminal", "fr_FR.UTF-8", true,
+         u"kavixctl: commande inconnue\u00a0: frobnicate"},
+        {"Simplified Chinese desktop, terminal", "zh_CN.UTF-8", true,
+         u"kavixctl: 未知命令 frobnicate"},
+        {"Traditional Chinese desktop, terminal", "zh_HK.UTF-8", true,
+         u"kavixctl: 未知的指令 frobnicate"},
+        {"English desktop, terminal", "C.UTF-8", true, u"kavixctl: unknown command frobnicate"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
+            env.remove(QLatin1String(name));
+        }
+        env.insert("LANG", c.lang);
+        env.insert("XDG_RUNTIME_DIR", runDir.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        const QString program = QStringLiteral(KAVIX_STAGE_DIR "/kavixctl");
+        const QStringList args{"--data-dir", dataDir.path(), "frobnicate"};
+        if (c.terminal) {
+            p.start("script", {"-qec", program + " " + args.join(' '), "/dev/null"});
+        } else {
+            p.start(program, args);
+        }
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 2) << "a usage error";
+        const QString said =
+            QString::fromUtf8(c.terminal ? p.readAllStandardOutput() : p.readAllStandardError());
+        EXPECT_TRUE(said.contains(QString::fromUtf16(c.said))) << said.toStdString();
+    }
+}
+
 TEST_F(KavixctlTest, DevicesListsEveryModelWithItsState) {
     const TRun absent = Ctl({"devices"});
     EXPECT_EQ(absent.status, 0) << absent.err.toStdString();
@@ -645,7 +690,7 @@ TEST_F(KavixctlDriverTest, CommandsThatWouldCompeteNameTheWindowsWay) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         const TRun r = Run("kavixctl", QStringList{"--data-dir", driverData.path()} + c.args);
         EXPECT_EQ(r.status, 3);
-        EXPECT_EQ(r.err, QStringLiteral("Kavix Gaming Driver is running; %1, or close it first\n")
+        EXPECT_EQ(r.err, QStringLiteral("Kavix Gaming Driver is running; close it first\n(or %1)\n")
                              .arg(QLatin1String(c.says)));
     }
     EXPECT_EQ(FilesBelow(driverData.path()), before);

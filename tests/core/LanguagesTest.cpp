@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kavix::test {
@@ -48,6 +49,8 @@ void WriteAll(const QString& path, const QByteArray& data) {
 
 // A build that also offers Traditional Chinese, to reach the tables this build leaves disabled.
 constexpr TLanguageEntry WITH_CHINESE[] = {{0, TTableId::Eng}, {3, TTableId::ChT}};
+// A build that offers English alone.
+constexpr TLanguageEntry ENGLISH_ONLY[] = {{0, TTableId::Eng}};
 
 // --- The tables themselves ---------------------------------------------------------------------
 
@@ -115,7 +118,9 @@ TEST(StringTablesTest, SpotRows) {
         {TTableId::ChS, 80, u"确定"},
         {TTableId::ChS, 271, u"安装程序启动失败！"},
         {TTableId::French, 80, u"OK"},
-        {TTableId::French, 271, u"Échec du démarrage du programme d'installation !"},
+        {TTableId::French, 128, u"GO"},
+        // A no-break space before the exclamation mark.
+        {TTableId::French, 271, u"Échec du démarrage du programme d'installation\u00a0!"},
     };
     const auto tables = MakeStringTables();
     for (const TCase& c : cases) {
@@ -124,22 +129,79 @@ TEST(StringTablesTest, SpotRows) {
     }
 }
 
-TEST(StringTablesTest, TheLanguageListOffersEnglishAlone) {
-    ASSERT_EQ(LANGUAGE_LIST.size(), 1u);
-    EXPECT_EQ(LANGUAGE_LIST[0].tag, 0);
-    EXPECT_EQ(LANGUAGE_LIST[0].table, TTableId::Eng);
+TEST(StringTablesTest, TheLanguageListOffersTheFourTablesUnderTheirCodes) {
+    const std::pair<TTableId, const char*> expected[] = {{TTableId::Eng, "EN"},
+                                                         {TTableId::French, "FR"},
+                                                         {TTableId::ChS, "ZH-CN"},
+                                                         {TTableId::ChT, "ZH-TW"}};
+    ASSERT_EQ(LANGUAGE_LIST.size(), std::size(expected));
+    for (size_t i = 0; i < LANGUAGE_LIST.size(); ++i) {
+        EXPECT_EQ(LANGUAGE_LIST[i].table, expected[i].first) << i;
+        EXPECT_STREQ(LANGUAGE_CODES[LANGUAGE_LIST[i].tag], expected[i].second) << i;
+    }
 }
 
-TEST(SystemLocaleTest, LocalesMapToTheLanguageIds) {
+TEST(SystemLocaleTest, LocaleNamesMapToTheLanguageIds) {
     const std::pair<const char*, int> cases[] = {
-        {"zh_TW", LANGUAGE_ID_CHINESE_TAIWAN}, {"zh_HK", LANGUAGE_ID_CHINESE_HONG_KONG},
-        {"zh_CN", LANGUAGE_ID_CHINESE_PRC},    {"fr_FR", LANGUAGE_ID_FRENCH_FRANCE},
-        {"fr_CA", LANGUAGE_ID_ENGLISH_US},     {"zh_SG", LANGUAGE_ID_ENGLISH_US},
-        {"de_DE", LANGUAGE_ID_ENGLISH_US},     {"C", LANGUAGE_ID_ENGLISH_US},
-        {"en_GB", LANGUAGE_ID_ENGLISH_US},
+        {"zh_TW", LANGUAGE_ID_CHINESE_TAIWAN},
+        {"zh_TW.UTF-8", LANGUAGE_ID_CHINESE_TAIWAN},
+        {"zh_HK.Big5HKSCS", LANGUAGE_ID_CHINESE_HONG_KONG},
+        {"zh_CN.GB18030", LANGUAGE_ID_CHINESE_PRC},
+        {"zh_SG.UTF-8", LANGUAGE_ID_CHINESE_PRC},
+        {"fr_FR.UTF-8", LANGUAGE_ID_FRENCH_FRANCE},
+        {"fr_CA.UTF-8", LANGUAGE_ID_FRENCH_FRANCE},
+        {"fr_BE@euro", LANGUAGE_ID_FRENCH_FRANCE},
+        {"fr", LANGUAGE_ID_FRENCH_FRANCE},
+        {"zh", 0},
+        {"zh_MO.UTF-8", 0},
+        {"fy_NL", 0},
+        {"de_DE.UTF-8", 0},
+        {"en_GB.UTF-8", 0},
+        {"C.UTF-8", 0},
+        {"POSIX", 0},
+        {"", 0},
     };
     for (const auto& [name, id] : cases) {
-        EXPECT_EQ(WindowsLanguageId(QLocale(QString::fromLatin1(name))), id) << name;
+        EXPECT_EQ(LanguageIdOfLocaleName(QString::fromLatin1(name)), id) << name;
+    }
+}
+
+TEST(SystemLocaleTest, TheFirstSetVariableDecidesInGettextOrder) {
+    struct TCase {
+        const char* what;
+        const char* language;
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        int id;
+    };
+    const TCase cases[] = {
+        {"nothing set", "", "", "", "", LANGUAGE_ID_ENGLISH_US},
+        {"LANG alone", "", "", "", "fr_FR.UTF-8", LANGUAGE_ID_FRENCH_FRANCE},
+        {"LC_MESSAGES over LANG", "", "", "zh_TW.UTF-8", "fr_FR.UTF-8", LANGUAGE_ID_CHINESE_TAIWAN},
+        {"LC_ALL over LC_MESSAGES", "", "zh_CN.UTF-8", "zh_TW.UTF-8", "fr_FR.UTF-8",
+         LANGUAGE_ID_CHINESE_PRC},
+        {"LANGUAGE over LC_ALL", "zh_HK", "zh_CN.UTF-8", "", "", LANGUAGE_ID_CHINESE_HONG_KONG},
+        {"an English LC_ALL hides a French LANG", "", "en_US.UTF-8", "", "fr_FR.UTF-8",
+         LANGUAGE_ID_ENGLISH_US},
+        {"C in LC_ALL hides a French LANG", "", "C", "", "fr_FR.UTF-8", LANGUAGE_ID_ENGLISH_US},
+        {"LANGUAGE's first known name", "de:fr:zh_CN", "", "", "", LANGUAGE_ID_FRENCH_FRANCE},
+        {"English first in LANGUAGE", "en_GB:fr", "", "", "zh_CN.UTF-8", LANGUAGE_ID_ENGLISH_US},
+        {"LANGUAGE without a table", "de:es", "", "", "fr_FR.UTF-8", LANGUAGE_ID_ENGLISH_US},
+        {"empty entries of LANGUAGE", "::fr_CA", "", "", "", LANGUAGE_ID_FRENCH_FRANCE},
+        {"blanks are not set", "  ", "", "", "zh_SG.UTF-8", LANGUAGE_ID_CHINESE_PRC},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto getenv = [&c](const char* name) -> QByteArray {
+            const std::string n = name;
+            return n == "LANGUAGE"      ? c.language
+                   : n == "LC_ALL"      ? c.lcAll
+                   : n == "LC_MESSAGES" ? c.lcMessages
+                   : n == "LANG"        ? c.lang
+                                        : "";
+        };
+        EXPECT_EQ(DesktopLanguageId(getenv), c.id);
     }
 }
 
@@ -203,32 +265,36 @@ TEST_F(LanguagesTest, TheMenuEnablesExactlyTheListedTables) {
 TEST_F(LanguagesTest, TableChoice) {
     struct TCase {
         const char* what;
-        bool withChinese;
+        std::span<const TLanguageEntry> list;
         int systemId;
         int32_t setting;
         TTableId system;
         TTableId current;
     };
+    const std::span<const TLanguageEntry> all = LANGUAGE_LIST;
     const TCase cases[] = {
-        {"Taiwan, this build: not enabled", false, LANGUAGE_ID_CHINESE_TAIWAN, -1, TTableId::ChT,
+        {"Taiwan, not offered", ENGLISH_ONLY, LANGUAGE_ID_CHINESE_TAIWAN, -1, TTableId::ChT,
          TTableId::Eng},
-        {"Hong Kong", false, LANGUAGE_ID_CHINESE_HONG_KONG, -1, TTableId::ChT, TTableId::Eng},
-        {"PRC", false, LANGUAGE_ID_CHINESE_PRC, -1, TTableId::ChS, TTableId::Eng},
-        {"France", false, LANGUAGE_ID_FRENCH_FRANCE, -1, TTableId::French, TTableId::Eng},
-        {"Japanese", false, 1041, -1, TTableId::Eng, TTableId::Eng},
-        {"Taiwan, offered", true, LANGUAGE_ID_CHINESE_TAIWAN, -1, TTableId::ChT, TTableId::ChT},
-        {"Taiwan, offered, English set", true, LANGUAGE_ID_CHINESE_TAIWAN, 0, TTableId::ChT,
-         TTableId::Eng},
-        {"Taiwan, offered, its tag set", true, LANGUAGE_ID_CHINESE_TAIWAN, 3, TTableId::ChT,
-         TTableId::ChT},
-        {"France, not offered, a tag set", true, LANGUAGE_ID_FRENCH_FRANCE, 3, TTableId::French,
-         TTableId::Eng},
+        {"Taiwan", all, LANGUAGE_ID_CHINESE_TAIWAN, -1, TTableId::ChT, TTableId::ChT},
+        {"Hong Kong", all, LANGUAGE_ID_CHINESE_HONG_KONG, -1, TTableId::ChT, TTableId::ChT},
+        {"PRC", all, LANGUAGE_ID_CHINESE_PRC, -1, TTableId::ChS, TTableId::ChS},
+        {"France", all, LANGUAGE_ID_FRENCH_FRANCE, -1, TTableId::French, TTableId::French},
+        {"Japanese", all, 1041, -1, TTableId::Eng, TTableId::Eng},
+        {"France, English set", all, LANGUAGE_ID_FRENCH_FRANCE, 0, TTableId::French, TTableId::Eng},
+        {"English desktop, French set", all, LANGUAGE_ID_ENGLISH_US, 1, TTableId::Eng,
+         TTableId::French},
+        {"Taiwan, Simplified set", all, LANGUAGE_ID_CHINESE_TAIWAN, 2, TTableId::ChT,
+         TTableId::ChS},
+        {"France, an unknown tag follows the desktop", all, LANGUAGE_ID_FRENCH_FRANCE, 9,
+         TTableId::French, TTableId::French},
+        {"Taiwan offered, French not: French's tag", WITH_CHINESE, LANGUAGE_ID_FRENCH_FRANCE, 1,
+         TTableId::French, TTableId::Eng},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
         locale.id = c.systemId;
         setting = c.setting;
-        TLanguages& l = c.withChinese ? Make(WITH_CHINESE) : Make();
+        TLanguages& l = Make(c.list);
         ASSERT_NE(l.CurrentTable(), nullptr);
         ASSERT_NE(l.SystemTable(), nullptr);
         EXPECT_EQ(l.SystemTable()->id, c.system);
@@ -247,6 +313,21 @@ TEST_F(LanguagesTest, LanguageCode) {
 
     constexpr TLanguageEntry outOfRange[] = {{7, TTableId::ChT}};
     EXPECT_EQ(Make(outOfRange).GetLanguageCode(false), QStringLiteral("EN"));
+}
+
+TEST(FailureMessageTableTest, TheDesktopsTableOnlyOnATerminal) {
+    const std::tuple<bool, int, TTableId> cases[] = {
+        {false, LANGUAGE_ID_FRENCH_FRANCE, TTableId::Eng},
+        {false, LANGUAGE_ID_CHINESE_TAIWAN, TTableId::Eng},
+        {true, LANGUAGE_ID_FRENCH_FRANCE, TTableId::French},
+        {true, LANGUAGE_ID_CHINESE_PRC, TTableId::ChS},
+        {true, LANGUAGE_ID_CHINESE_HONG_KONG, TTableId::ChT},
+        {true, LANGUAGE_ID_ENGLISH_US, TTableId::Eng},
+        {true, 1041, TTableId::Eng},
+    };
+    for (const auto& [terminal, id, table] : cases) {
+        EXPECT_EQ(FailureMessageTable(terminal, id), table) << terminal << " " << id;
+    }
 }
 
 // --- Changing the language ----------------------------------------------------------------------
@@ -301,7 +382,7 @@ TEST_F(SetLanguageTest, AMissingConfigurationIsNotCreated) {
 TEST_F(LanguagesTest, InterfaceFontFallsBackAlongTheChain) {
     struct TCase {
         const char* what;
-        bool withChinese;
+        std::span<const TLanguageEntry> list;
         int systemId;
         QSet<QString> installed;
         QString font;
@@ -309,30 +390,45 @@ TEST_F(LanguagesTest, InterfaceFontFallsBackAlongTheChain) {
     const QString jhengHei = QStringLiteral("Microsoft JhengHei");
     const QString jhengHeiChinese = QStringLiteral("微軟正黑體");
     const TCase cases[] = {
-        {"nothing installed", false, LANGUAGE_ID_ENGLISH_US, {}, FALLBACK_INTERFACE_FONT},
+        {"nothing installed", ENGLISH_ONLY, LANGUAGE_ID_ENGLISH_US, {}, FALLBACK_INTERFACE_FONT},
         {"Chinese system, nothing installed",
-         false,
+         ENGLISH_ONLY,
          LANGUAGE_ID_CHINESE_TAIWAN,
          {},
          FALLBACK_INTERFACE_FONT},
         {"the table's font",
-         false,
+         ENGLISH_ONLY,
          LANGUAGE_ID_CHINESE_TAIWAN,
          {QStringLiteral("Arial"), jhengHei, jhengHeiChinese},
          QStringLiteral("Arial")},
         {"the system table's first font",
-         false,
+         ENGLISH_ONLY,
          LANGUAGE_ID_CHINESE_TAIWAN,
          {jhengHei, jhengHeiChinese},
          jhengHeiChinese},
-        {"the system table's second font", false, LANGUAGE_ID_CHINESE_TAIWAN, {jhengHei}, jhengHei},
+        {"the system table's second font",
+         ENGLISH_ONLY,
+         LANGUAGE_ID_CHINESE_TAIWAN,
+         {jhengHei},
+         jhengHei},
         {"names compare case-sensitively",
-         false,
+         ENGLISH_ONLY,
          LANGUAGE_ID_ENGLISH_US,
          {QStringLiteral("arial")},
          FALLBACK_INTERFACE_FONT},
+        {"a Chinese table on the package's fonts",
+         LANGUAGE_LIST,
+         LANGUAGE_ID_CHINESE_PRC,
+         {QStringLiteral("Arial"), QStringLiteral("Noto Sans CJK TC"),
+          QStringLiteral("Noto Sans CJK SC")},
+         QStringLiteral("Noto Sans CJK SC")},
+        {"the table's own fonts come before the package's",
+         LANGUAGE_LIST,
+         LANGUAGE_ID_CHINESE_TAIWAN,
+         {jhengHei, QStringLiteral("Noto Sans CJK TC")},
+         jhengHei},
         {"a Chinese table never falls back to Arial",
-         true,
+         WITH_CHINESE,
          LANGUAGE_ID_CHINESE_TAIWAN,
          {QStringLiteral("Arial")},
          FALLBACK_INTERFACE_FONT},
@@ -341,7 +437,7 @@ TEST_F(LanguagesTest, InterfaceFontFallsBackAlongTheChain) {
         SCOPED_TRACE(c.what);
         locale.id = c.systemId;
         fonts.installed = c.installed;
-        TLanguages& l = c.withChinese ? Make(WITH_CHINESE) : Make();
+        TLanguages& l = Make(c.list);
         EXPECT_EQ(l.ChooseInterfaceFont(), c.font);
     }
 }
@@ -366,7 +462,7 @@ TEST_F(LanguagesTest, FontCharset) {
     };
     for (const TCase& c : cases) {
         locale.id = c.systemId;
-        EXPECT_EQ(Make().GetFontCharset(c.font), c.charset)
+        EXPECT_EQ(Make(ENGLISH_ONLY).GetFontCharset(c.font), c.charset)
             << c.systemId << " " << c.font.toStdString();
     }
 }

@@ -202,6 +202,18 @@ TEST_F(KeyboardPagesTest, GKeysNameTheMacroTheyPlayOnTheReportedLayer) {
     EXPECT_EQ(Element(Page(KeyboardPage::BUTTON), "BtnG2").hint, "Reload");
 }
 
+// A layer clicked on the page is the one whose G keys are edited, until the keyboard's own M
+// keys choose another.
+TEST_F(KeyboardPagesTest, ClickedLayerIsEditedUntilTheKeyboardChoosesOne) {
+    Click(Page(KeyboardPage::BUTTON), "BtnM3");
+    EXPECT_TRUE(Page(KeyboardPage::BUTTON).GetDown(QStringLiteral("BtnM3")));
+    EXPECT_EQ(keyboard->GetButtonEntry(1), &keyboard->Profile(0).entries[5 * 2 + 1]);
+    model->PressMacroLayer(1);
+    Pump();
+    EXPECT_TRUE(Page(KeyboardPage::BUTTON).GetDown(QStringLiteral("BtnM2")));
+    EXPECT_EQ(keyboard->GetButtonEntry(1), &keyboard->Profile(0).entries[5 * 1 + 1]);
+}
+
 TEST_F(KeyboardPagesTest, GKeysAskTheMacroManagerForTheirKeyAndACancelChangesNothing) {
     const QByteArray before(reinterpret_cast<const char*>(keyboard->Profile(0).Bytes()), 40640);
     Click(Page(KeyboardPage::BUTTON), "BtnG4");

@@ -161,7 +161,11 @@ TEST_F(MousePagesButtonTest, SmartKeyEditSitsOnItsElementAndKeepsTheDelayInRange
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.typed);
+        // Typing stores the value in range and leaves the text; the end of editing shows it.
         edit->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit->text(), c.typed);
+        EXPECT_EQ(Settings()[MouseSettings::SMART_KEY_DELAY], c.stored);
+        Q_EMIT edit->editingFinished();
         EXPECT_EQ(edit->text(), c.shown);
         EXPECT_EQ(Settings()[MouseSettings::SMART_KEY_DELAY], c.stored);
     }
@@ -169,6 +173,19 @@ TEST_F(MousePagesButtonTest, SmartKeyEditSitsOnItsElementAndKeepsTheDelayInRange
     Settings()[MouseSettings::SMART_KEY_DELAY] = 77;
     Reselect();
     EXPECT_EQ(edit->text(), "77");
+}
+
+// The Smart Key dialog, behind a button's menu, changes the delay: the field shows it after.
+TEST_F(MousePagesButtonTest, SmartKeyDialogsDelayShowsInTheField) {
+    real->ShowPage(BUTTON);
+    QLineEdit* edit = Pages().SmartKeyEdit();
+    ASSERT_NE(edit, nullptr);
+    services.onButtonMenu = [this](int) {
+        Settings()[MouseSettings::SMART_KEY_DELAY] = 99;
+        return true;
+    };
+    Click(Buttons(), "Btn3");
+    EXPECT_EQ(edit->text(), "99");
 }
 
 TEST_F(MousePagesButtonTest, ResetAsksFirstAndCancelChangesNothing) {

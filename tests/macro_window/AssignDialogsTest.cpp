@@ -275,7 +275,7 @@ TEST_F(AssignDialogsTest, TheKeyFieldShowsTheKeysNameAndTypesNothing) {
     EXPECT_EQ(on.block.Event(4), 0x0004);
 }
 
-// Numbers are corrected into their ranges as they are typed.
+// Numbers are left as typed and corrected into their ranges when editing ends (Enter).
 TEST_F(AssignDialogsTest, EditsCorrectTypedNumbersIntoTheirRanges) {
     struct TCase {
         int mode;
@@ -306,6 +306,8 @@ TEST_F(AssignDialogsTest, EditsCorrectTypedNumbersIntoTheirRanges) {
             [&](TMacroWindow& w) {
                 QLineEdit* edit = (w.*c.edit)();
                 Type(edit, QLatin1String(c.typed));
+                EXPECT_EQ(edit->text(), QLatin1String(c.typed));
+                TypeAndEnter(edit, QLatin1String(c.typed));
                 EXPECT_EQ(edit->text(), QLatin1String(c.shown));
             },
             QStringLiteral("BUTTON_OK"), c.mode == AssignMode::SMART_KEY ? &smartKey : nullptr);

@@ -148,6 +148,9 @@ protected:
         target->installEventFilter(&arrival);
         QApplication::sendEvent(target, &event);
         target->removeEventFilter(&arrival);
+        if (!down) {
+            w.FlushHeldKey(); // no press of the same key follows at the same time
+        }
         return !arrival.arrived;
     }
     // Notes that an event reached the widget it was sent to.

@@ -2,6 +2,7 @@
 #include "device/ModelDevice.h"
 #include "sim/VirtualModels.h"
 #include "support/CaseNames.h"
+#include "support/FileContents.h"
 
 #include <QDir>
 #include <QEvent>
@@ -422,10 +423,21 @@ TEST_F(MainWindowTest, ClicksDuringAWriteStartNoSecondOne) {
     EXPECT_TRUE(window->isVisible()) << "the Ok inside was not taken";
 }
 
-TEST_F(MainWindowTest, LanguageWithOneEntryOpensNoMenu) {
+TEST_F(MainWindowTest, TheLanguageMenuChangesTheLanguageAtOnceAndKeepsTheChoice) {
     Start({.simulate = {"mouse"}});
+    menuPicks = {1}; // the second entry: French
     ClickElement(Main(), "Language");
-    EXPECT_TRUE(shownMenus.empty());
+    ASSERT_EQ(shownMenus.size(), 1u);
+    QStringList entries;
+    for (const QAction* a : shownMenus[0]->actions()) {
+        entries << a->text();
+    }
+    EXPECT_EQ(entries, (QStringList{"ENGLISH", "FRANÇAIS", "中文(简体)", "中文(繁體)"}));
+    EXPECT_EQ(Caption("Language"), "FRANÇAIS");
+    EXPECT_EQ(Caption("Apply"), "APPLIQUER");
+    EXPECT_EQ(Caption("Update Tool"), "MISE À JOUR DU FIRMWARE");
+    EXPECT_EQ(core->state.languageSetting, 1);
+    EXPECT_TRUE(ReadAll(core->Folders().MainConfigPath()).contains("Language=1"));
 }
 
 TEST_F(MainWindowTest, HelpOpensOnlyWebAddresses) {

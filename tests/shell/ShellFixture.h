@@ -72,8 +72,8 @@ protected:
         if (start.beforeWindow) {
             start.beforeWindow();
         }
-        window = std::make_unique<TMainWindow>(*core,
-                                               TMainWindow::TOptions{&locale, &fonts, processRoot});
+        window = std::make_unique<TMainWindow>(
+            *core, TMainWindow::TOptions{&locale, installedFonts, processRoot});
         ASSERT_TRUE(window->Construct());
         core->onDeviceChangeHandled = [this](const TDeviceChangeResult& r) {
             window->OnDeviceChangeHandled(r);
@@ -140,7 +140,8 @@ protected:
 
     TEnglishDesktop locale;
     TArialOnly fonts;
-    QString processRoot; // empty: /proc
+    const TInstalledFonts* installedFonts = &fonts; // the font system the window asks
+    QString processRoot;                            // empty: /proc
     std::unique_ptr<TMainWindow> window;
     std::vector<int> menuPicks;
     std::vector<QMenu*> shownMenus;

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 
 namespace kavix {
-namespace {
 
 TTableId TableOfLanguageId(int languageId) {
     switch (languageId) {
@@ -22,6 +21,12 @@ TTableId TableOfLanguageId(int languageId) {
         return TTableId::Eng;
     }
 }
+
+TTableId FailureMessageTable(bool toTerminal, int desktopLanguageId) {
+    return toTerminal ? TableOfLanguageId(desktopLanguageId) : TTableId::Eng;
+}
+
+namespace {
 
 bool IsChinese(const TStringTable* table) {
     return table != nullptr && (table->id == TTableId::ChT || table->id == TTableId::ChS);
@@ -54,10 +59,16 @@ QString TLanguages::GetText(int index) const {
 
 void TLanguages::ChooseLanguageTable() {
     system = &Table(TableOfLanguageId(locale.UiLanguageId()));
-    if (languageSetting != 0 && system->enabled) {
-        current = system;
-    } else {
-        current = &Table(TTableId::Eng);
+    current = nullptr;
+    // A tag of the menu keeps its table; -1 and any tag the menu does not offer follow the
+    // desktop.
+    for (const TStringTable& table : tables) {
+        if (table.enabled && table.languageTag == languageSetting) {
+            current = &table;
+        }
+    }
+    if (current == nullptr) {
+        current = languageSetting != 0 && system->enabled ? system : &Table(TTableId::Eng);
     }
 }
 
@@ -85,8 +96,9 @@ QString TLanguages::ChooseInterfaceFont() const {
         if (table == nullptr) {
             continue;
         }
-        for (const int row : {ROW_PREFERRED_FONT, ROW_SECOND_FONT}) {
-            const QString name = table->Row(row);
+        const QString names[] = {table->Row(ROW_PREFERRED_FONT), table->Row(ROW_SECOND_FONT),
+                                 QString::fromUtf16(table->packageFont)};
+        for (const QString& name : names) {
             if (!name.isEmpty() && fonts.IsInstalled(name)) {
                 return name;
             }

@@ -17,6 +17,13 @@ class TSystemLocale;
 // The last resort of the interface font: it covers every script of the tables.
 inline const QString FALLBACK_INTERFACE_FONT = QStringLiteral("Arial Unicode MS");
 
+// The table of a desktop language id; English for the ids without a table of their own.
+TTableId TableOfLanguageId(int languageId);
+
+// The table kavixctl says its failures in: the desktop language's when they go to a terminal,
+// where a person reads them; English otherwise, for the scripts that read them.
+TTableId FailureMessageTable(bool toTerminal, int desktopLanguageId);
+
 // One item of the language menu.
 struct TLanguageMenuItem {
     int tag;
@@ -24,8 +31,9 @@ struct TLanguageMenuItem {
 };
 
 // The string tables and the choice of the current one. The language setting is the shell's
-// (the `Language` value of the main configuration): 0 chooses English, any other value (-1 by
-// default) the desktop language's table when the language list offers it, else English.
+// (the `Language` value of the main configuration): the tag of a table the language menu offers
+// chooses that table (0 English); any other value (-1 by default) the desktop language's table
+// when the language list offers it, else English.
 class TLanguages {
 public:
     // languageList: the languages the menu offers; a build lists its own.
@@ -50,8 +58,8 @@ public:
     // writes the setting into the configuration file at configPath when that file exists.
     bool SetLanguage(int tag, const QString& configPath);
 
-    // The interface font: the current table's two fonts, then the desktop language table's two,
-    // the first one installed; FALLBACK_INTERFACE_FONT when none is.
+    // The interface font: the current table's two fonts and its package font, then the desktop
+    // language table's, the first one installed; FALLBACK_INTERFACE_FONT when none is.
     QString ChooseInterfaceFont() const;
 
     // The charset to use with the main window's font: the current table's, or the desktop

@@ -27,5 +27,17 @@ constexpr int STR_NEEDS_FIRMWARE = 275;
 constexpr int STR_SAVE_FAILED = 280;
 constexpr int STR_DEVICE_WRITE_FAILED = 281;
 constexpr int STR_CHANGES_KEPT = 282;
+// kavixctl's failures (%1 and %2 as each row says).
+constexpr int STR_CLI_DRIVER_RUNNING = 283;
+constexpr int STR_CLI_FOLDER_IN_USE = 284; // %1 the data folder
+constexpr int STR_CLI_UNKNOWN_COMMAND = 285;
+constexpr int STR_CLI_UNKNOWN_MODEL = 286;
+constexpr int STR_CLI_NO_DEVICE = 287;
+constexpr int STR_CLI_CANNOT_WRITE = 288;  // %1 the file
+constexpr int STR_CLI_NO_MACRO = 289;      // %1 the macro's name
+constexpr int STR_CLI_NO_FILE = 290;       // %1 the file
+constexpr int STR_CLI_PROFILE_RANGE = 291; // %1 the last profile, %2 the number given
+// Captions that were drawn into the pictures before.
+constexpr int STR_FIRMWARE_UPDATE = 296;
 
 } // namespace kavix

@@ -284,16 +284,41 @@ const char16_t* const ROWS[] = {
     u"This user may not open the device. Install the udev rule %1 that comes with the "
     u"package,\n"
     u"or a copy of it with the device's ids in /etc/udev/rules.d, then plug the device "
-    u"in again.",                                 // 273
-    u"The device does not run the new firmware!", // 274
-    u"needs firmware",                            // 275
-    u"(FW: %1, installed: %2)",                   // 276
-    u"(FW: %1, older than %2 installed)",         // 277
-    u"(FW: %1, the version installed)",           // 278
-    u"The outcome was recorded in %1.",           // 279
-    u"The settings could not be saved!",          // 280
-    u"The device did not take the settings!",     // 281
-    u"Your changes are kept; please try again.",  // 282
+    u"in again.",                                         // 273
+    u"The device does not run the new firmware!",         // 274
+    u"needs firmware",                                    // 275
+    u"(FW: %1, installed: %2)",                           // 276
+    u"(FW: %1, older than %2 installed)",                 // 277
+    u"(FW: %1, the version installed)",                   // 278
+    u"The outcome was recorded in %1.",                   // 279
+    u"The settings could not be saved!",                  // 280
+    u"The device did not take the settings!",             // 281
+    u"Your changes are kept; please try again.",          // 282
+    u"Kavix Gaming Driver is running; close it first",    // 283
+    u"(or another kavixctl is working on %1)",            // 284
+    u"unknown command %1",                                // 285
+    u"unknown model %1",                                  // 286
+    u"no device is connected; name a model with --model", // 287
+    u"cannot write %1",                                   // 288
+    u"no macro named %1",                                 // 289
+    u"%1 does not exist",                                 // 290
+    u"the profile number must be 1 to %1, not %2",        // 291
+    u"LAYER 1",                                           // 292
+    u"LAYER 2 (SHIFT)",                                   // 293
+    u"LEVEL",                                             // 294
+    u"DPI STEP",                                          // 295
+    u"FIRMWARE UPDATE",                                   // 296
+    u"COLOR",                                             // 297
+    u"ON",                                                // 298
+    u"STANDARD COLORS",                                   // 299
+    u"USER COLORS",                                       // 300
+    u"ADD TO USER",                                       // 301
+    u"CTRL+CLICK: STORE",                                 // 302
+    u"HEADSET",                                           // 303
+    u"SPEAKER",                                           // 304
+    u"CHASSIS",                                           // 305
+    u"FAN",                                               // 306
+    u"HUB",                                               // 307
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

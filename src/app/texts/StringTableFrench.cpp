@@ -3,7 +3,8 @@
 namespace kavix {
 namespace {
 
-// The French texts, by row.
+// The French texts, by row. The spaces before ":", ";", "?" and "!" and inside « » are no-break
+// spaces (U+00A0), so that a wrapped caption never puts the sign alone at the start of a line.
 const char16_t* const ROWS[] = {
     u"法文",                                                                              // 0
     u"FRANÇAIS",                                                                          // 1
@@ -25,8 +26,8 @@ const char16_t* const ROWS[] = {
     u"Touches du clavier",                                                                // 17
     u"Clic de souris",                                                                    // 18
     u"Touche unique",                                                                     // 19
-    u"Navigateur : précédent",                                                            // 20
-    u"Navigateur : suivant",                                                              // 21
+    u"Navigateur : précédent",                                                            // 20
+    u"Navigateur : suivant",                                                              // 21
     u"Ouvrir le lecteur",                                                                 // 22
     u"Piste précédente",                                                                  // 23
     u"Piste suivante",                                                                    // 24
@@ -133,7 +134,7 @@ const char16_t* const ROWS[] = {
     u"GESTION DES PROFILS DE JEU",                                                        // 125
     u"CLAVIER DE JEU",                                                                    // 126
     u"SOURIS DE JEU",                                                                     // 127
-    u"OK",                                                                                // 128
+    u"GO",                                                                                // 128
     u"RÉTABLIR LES PARAMÈTRES D'USINE",                                                   // 129
     u"PARCOURIR",                                                                         // 130
     u"CHEMIN (LOCAL)",                                                                    // 131
@@ -167,7 +168,7 @@ const char16_t* const ROWS[] = {
     u"DÉLAI FIXE",                                                                        // 159
     u"IGNORER LE DÉLAI",                                                                  // 160
     u"N°",                                                                                // 161
-    u"PÉRIPHÉRIQUE",                                                                      // 162
+    u"APPAREIL",                                                                          // 162
     u"ACTION",                                                                            // 163
     u"TOUCHE",                                                                            // 164
     u"INSÉRER UN DÉLAI",                                                                  // 165
@@ -178,13 +179,13 @@ const char16_t* const ROWS[] = {
     u"ENREGISTRER AVANT",                                                                 // 170
     u"ENREGISTRER APRÈS",                                                                 // 171
     u"NOUVEAU",                                                                           // 172
-    u"Attention !",                                                                       // 173
-    u"AU MOINS UN BOUTON DOIT ÊTRE \"CLIC\".",                                            // 174
+    u"Attention !",                                                                       // 173
+    u"AU MOINS UN BOUTON DOIT ÊTRE « CLIC ».",                                            // 174
     u"VEUILLEZ CHOISIR UNE MACRO AVANT DE DÉMARRER L'ENREGISTREMENT.",                    // 175
-    u"VOULEZ-VOUS VRAIMENT SUPPRIMER LA MACRO ?",                                         // 176
-    u"VOULEZ-VOUS VRAIMENT SUPPRIMER LE CONTENU DE LA MACRO ?",                           // 177
-    u"VOULEZ-VOUS VRAIMENT CONTINUER ?",                                                  // 178
-    u"TOUS LES PARAMÈTRES SERONT PERDUS !",                                               // 179
+    u"VOULEZ-VOUS VRAIMENT SUPPRIMER LA MACRO ?",                                         // 176
+    u"VOULEZ-VOUS VRAIMENT SUPPRIMER LE CONTENU DE LA MACRO ?",                           // 177
+    u"VOULEZ-VOUS VRAIMENT CONTINUER ?",                                                  // 178
+    u"TOUS LES PARAMÈTRES SERONT PERDUS !",                                               // 179
     u"ATTRIBUER UN RACCOURCI",                                                            // 180
     u"CTRL",                                                                              // 181
     u"AUCUN",                                                                             // 182
@@ -194,7 +195,7 @@ const char16_t* const ROWS[] = {
     u"RÉPÉTER LE NOMBRE INDIQUÉ OU APPUYER SUR UNE TOUCHE POUR ARRÊTER",                  // 186
     u"RÉPÉTER JUSQU'À L'APPUI SUR UNE TOUCHE",                                            // 187
     u"RÉPÉTER JUSQU'AU RELÂCHEMENT DE LA TOUCHE",                                         // 188
-    u"Erreur de format du fichier",                                                       // 189
+    u"Le format du fichier est erroné.",                                                  // 189
     u"CÔTÉ",                                                                              // 190
     u"ENREGISTRER",                                                                       // 191
     u"CHARGER",                                                                           // 192
@@ -204,7 +205,7 @@ const char16_t* const ROWS[] = {
     u"ÉLÉMENT DU PROFIL",                                                                 // 196
     u"MACROS",                                                                            // 197
     u"PROFILS DE MACROS",                                                                 // 198
-    u"RÉINITIALISER",                                                                     // 199
+    u"RÉTABLIR",                                                                          // 199
     u"EFFET",                                                                             // 200
     u"LUMINOSITÉ",                                                                        // 201
     u"CHOIX DE LA COULEUR",                                                               // 202
@@ -256,44 +257,69 @@ const char16_t* const ROWS[] = {
     u"Mise à jour en ligne",                                                              // 248
     u"METTRE À JOUR",                                                                     // 249
     u"TÉLÉCHARGER",                                                                       // 250
-    u"N'éteignez pas et ne débranchez pas le périphérique, gardez-le connecté !",         // 251
+    u"N'éteignez pas et ne débranchez pas le périphérique, gardez-le connecté !",         // 251
     u"Le nouveau programme va remplacer l'ancien et rétablir les paramètres initiaux. "
-    u"Continuer ?",                                                                 // 252
-    u"Erreur du fichier de firmware !",                                             // 253
-    u"Voulez-vous vraiment mettre à jour le firmware ?",                            // 254
+    u"Continuer ?",                                                                 // 252
+    u"Le fichier de firmware est erroné !",                                         // 253
+    u"Voulez-vous vraiment mettre à jour le firmware ?",                            // 254
     u"Initialisation du périphérique…",                                             // 255
-    u"Échec de l'initialisation du périphérique !",                                 // 256
-    u"Écriture des données ...",                                                    // 257
-    u"Échec de l'écriture des données !",                                           // 258
-    u"Vérification des données ...",                                                // 259
-    u"Échec de la vérification des données !",                                      // 260
+    u"Échec de l'initialisation du périphérique !",                                 // 256
+    u"Écriture des données…",                                                       // 257
+    u"Échec de l'écriture des données !",                                           // 258
+    u"Vérification des données…",                                                   // 259
+    u"Échec de la vérification des données !",                                      // 260
     u"Redémarrage du périphérique…",                                                // 261
-    u"Échec du redémarrage du périphérique, veuillez le rebrancher manuellement !", // 262
+    u"Échec du redémarrage du périphérique, veuillez le rebrancher manuellement !", // 262
     u"La mise à jour du firmware a réussi.",                                        // 263
-    u"Connexion à Internet ...",                                                    // 264
-    u"Échec de la connexion à Internet !",                                          // 265
-    u"Téléchargement des données ...",                                              // 266
-    u"Échec du téléchargement des données !",                                       // 267
+    u"Connexion à Internet…",                                                       // 264
+    u"Échec de la connexion à Internet !",                                          // 265
+    u"Téléchargement des données…",                                                 // 266
+    u"Échec du téléchargement des données !",                                       // 267
     u"Téléchargement des données terminé.",                                         // 268
     u"Démarrage du programme d'installation…",                                      // 269
     u"Le programme d'installation démarre.",                                        // 270
-    u"Échec du démarrage du programme d'installation !",                            // 271
-    u"aucune autorisation pour %1 : rebranchez le périphérique ou installez la règle udev du "
+    u"Échec du démarrage du programme d'installation !",                            // 271
+    u"aucune autorisation pour %1 : rebranchez le périphérique ou installez la règle udev du "
     u"paquet", // 272
     u"Cet utilisateur ne peut pas ouvrir le périphérique. Installez la règle udev %1 fournie avec "
     u"Cet utilisateur ne peut pas ouvrir le périphérique. Installez la règle udev %1 fournie avec "
     u"le paquet,\n"
     u"ou une copie avec les identifiants du périphérique dans /etc/udev/rules.d, puis rebranchez "
-    u"le périphérique.",                     // 273
-    u"Le nouveau firmware ne tourne pas !",  // 274
-    u"firmware requis",                      // 275
-    u"(FW : %1, installé : %2)",             // 276
-    u"(FW : %1, plus ancien que %2)",        // 277
-    u"(FW : %1, la version installée)",      // 278
-    u"Le résultat a été noté dans %1.",      // 279
-    u"Paramètres non enregistrés !",         // 280
-    u"Écriture du périphérique échouée !",   // 281
-    u"Modifications conservées, réessayez.", // 282
+    u"le périphérique.",                                                    // 273
+    u"Le nouveau firmware ne tourne pas !",                                 // 274
+    u"firmware requis",                                                     // 275
+    u"(FW : %1, installé : %2)",                                            // 276
+    u"(FW : %1, plus ancien que %2)",                                       // 277
+    u"(FW : %1, la version installée)",                                     // 278
+    u"Le résultat a été noté dans %1.",                                     // 279
+    u"Les paramètres n'ont pas pu être enregistrés !",                      // 280
+    u"Le périphérique n'a pas pris les paramètres !",                       // 281
+    u"Vos modifications sont conservées ; veuillez réessayer.",             // 282
+    u"Kavix Gaming Driver est en cours d'exécution ; fermez-le d'abord",    // 283
+    u"(ou un autre kavixctl travaille sur %1)",                             // 284
+    u"commande inconnue : %1",                                              // 285
+    u"modèle inconnu : %1",                                                 // 286
+    u"aucun périphérique n'est connecté ; indiquez un modèle avec --model", // 287
+    u"impossible d'écrire %1",                                              // 288
+    u"aucune macro ne s'appelle %1",                                        // 289
+    u"%1 n'existe pas",                                                     // 290
+    u"le numéro de profil doit être compris entre 1 et %1, et non %2",      // 291
+    u"COUCHE 1",                                                            // 292
+    u"COUCHE 2 (MAJ)",                                                      // 293
+    u"NIVEAU",                                                              // 294
+    u"PALIER DPI",                                                          // 295
+    u"MISE À JOUR DU FIRMWARE",                                             // 296
+    u"COULEUR",                                                             // 297
+    u"ACTIF",                                                               // 298
+    u"COULEURS STANDARD",                                                   // 299
+    u"COULEURS PERSONNALISÉES",                                             // 300
+    u"AJOUTER",                                                             // 301
+    u"CTRL+CLIC : MÉMORISER",                                               // 302
+    u"CASQUE",                                                              // 303
+    u"ENCEINTE",                                                            // 304
+    u"BOÎTIER",                                                             // 305
+    u"VENTILATEUR",                                                         // 306
+    u"HUB",                                                                 // 307
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

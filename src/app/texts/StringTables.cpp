@@ -12,8 +12,8 @@ QString TStringTable::Row(int index) const {
 std::array<TStringTable, TABLE_COUNT> MakeStringTables() {
     return {{
         {TTableId::Eng, TableEngRows(), CHARSET_DEFAULT},
-        {TTableId::ChT, TableChTRows(), CHARSET_CHINESE_BIG5},
-        {TTableId::ChS, TableChSRows(), CHARSET_GB2312},
+        {TTableId::ChT, TableChTRows(), CHARSET_CHINESE_BIG5, u"Noto Sans CJK TC"},
+        {TTableId::ChS, TableChSRows(), CHARSET_GB2312, u"Noto Sans CJK SC"},
         {TTableId::French, TableFrenchRows(), CHARSET_EAST_EUROPE},
     }};
 }

@@ -10,7 +10,7 @@ namespace kavix {
 // rows in the same order: row 0 is the language's name in Chinese (a label, never shown), row 1
 // its display name, rows 2 and 3 the preferred and the second interface font, and the rest are
 // interface texts.
-constexpr int STRING_ROW_COUNT = 283;
+constexpr int STRING_ROW_COUNT = 308;
 constexpr int ROW_LANGUAGE_LABEL = 0;
 constexpr int ROW_DISPLAY_NAME = 1;
 constexpr int ROW_PREFERRED_FONT = 2;
@@ -39,6 +39,9 @@ struct TStringTable {
     TTableId id;
     TStringRows rows;
     int charset;
+    // The font of the table's script that the package depends on, for desktops without the
+    // fonts that rows 2 and 3 name; empty where those fonts' metric twins are the package's.
+    const char16_t* packageFont = u"";
     bool enabled = false;
     int languageTag = 0;
 
@@ -54,7 +57,8 @@ struct TLanguageEntry {
     int tag;
     TTableId table;
 };
-constexpr std::array<TLanguageEntry, 1> LANGUAGE_LIST = {{{0, TTableId::Eng}}};
+constexpr std::array<TLanguageEntry, 4> LANGUAGE_LIST = {
+    {{0, TTableId::Eng}, {1, TTableId::French}, {2, TTableId::ChS}, {3, TTableId::ChT}}};
 
 // Language codes by language tag, as the online services expect them.
 constexpr std::array<const char*, 5> LANGUAGE_CODES = {"EN", "FR", "ZH-CN", "ZH-TW", "KO"};

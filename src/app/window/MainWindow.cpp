@@ -32,15 +32,16 @@
 namespace kavix {
 namespace {
 
+// The program's name: the tray's hint and the window's title, which task switchers and docks
+// show. The running copy is found through its socket, not by this title.
 const QString kAppTitle = QStringLiteral("Kavix Gaming Driver");
-const QString kRunningCaption = QStringLiteral("Kavix Gaming Driver Semaphore");
 
 } // namespace
 
 TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), core(core), options(options) {
     if (!options.locale) {
-        ownLocale = std::make_unique<TQtSystemLocale>();
+        ownLocale = std::make_unique<TEnvironmentLocale>();
         this->options.locale = ownLocale.get();
     }
     if (!options.fonts) {
@@ -76,7 +77,7 @@ TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* pa
     deviceMenu = new QMenu(this);
     profileMenu = new QMenu(this);
     languageMenu = new QMenu(this);
-    setWindowTitle(kRunningCaption);
+    setWindowTitle(kAppTitle);
     setObjectName(QStringLiteral("TForm1"));
 }
 

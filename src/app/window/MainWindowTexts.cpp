@@ -38,6 +38,7 @@ void TMainWindow::ApplyTexts() {
         s.SetCaption(QStringLiteral("Cancel"), GetText(STR_CANCEL));
         s.SetCaption(QStringLiteral("RESET DEFAULT"), GetText(STR_RESET));
         s.SetCaption(QStringLiteral("RESET DEFAULT String"), GetText(STR_RESET_TO_FACTORY));
+        s.SetCaption(QStringLiteral("Update Tool"), GetText(STR_FIRMWARE_UPDATE));
     }
     if (syncPage) {
         syncPage->ApplyTexts();

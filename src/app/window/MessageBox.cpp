@@ -6,6 +6,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 
 namespace kavix {
 namespace {
@@ -101,6 +102,22 @@ void TMessageBox::End(int answer) {
 
 void TMessageBox::Dismiss() {
     End(MESSAGE_REFUSED);
+}
+
+void TMessageBox::keyPressEvent(QKeyEvent* event) {
+    const TDialogKey key = DialogKeyOf(event);
+    if (key == TDialogKey::None || !running || !skin) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    bool confirm = false;
+    if (key == TDialogKey::Default) {
+        for (int i = 0; i < kAnswerElements.size() && !confirm; ++i) {
+            const TSkinButton* b = skin->FindButton(kAnswerElements[i]);
+            confirm = Confirms(i) && b != nullptr && b->visible && b->enabled;
+        }
+    }
+    End(confirm ? MESSAGE_CONFIRMED : MESSAGE_REFUSED);
 }
 
 void TMessageBox::closeEvent(QCloseEvent* event) {

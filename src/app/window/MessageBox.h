@@ -37,6 +37,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Escape refuses; Enter confirms when the box offers OK, else refuses.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void OnElement(TSkin& skin, TSkinButton& button);

@@ -26,6 +26,10 @@ constexpr int STR_RGB = 147;
 constexpr int STR_SINGLE_LED_SETTING = 148;
 constexpr int STR_BRIGHTNESS = 201;
 constexpr int STR_SPEED = 215;
+// The device tiles' names, in the order of DEVICE_ICONS; the first three are the device kinds'
+// rows, shown in capitals.
+constexpr std::array<int, TSyncPage::KIND_COUNT> DEVICE_NAMES = {84,  83,  85,  303,
+                                                                 304, 305, 306, 307};
 // Names of the effects 0-2: full lightened, breathing cycle, blink.
 constexpr int EFFECT_NAMES[3] = {101, 102, 105};
 
@@ -177,6 +181,7 @@ void TSyncPage::Style() {
         skin->SetCheckGroup(QLatin1String(name), -1);
         skin->SetEnabled(QLatin1String(name), false);
     }
+    SetDeviceNames();
     skin->RedrawAll();
 }
 
@@ -188,6 +193,22 @@ void TSyncPage::ApplyTexts() {
         skin->SetCaption(QLatin1String(t.name), host.GetText(t.text));
     }
     skin->SetCaption(EFFECT_SELECT, host.GetText(EffectName(Working().effect)));
+    SetDeviceNames();
+}
+
+void TSyncPage::SetDeviceNames() {
+    // As the tiles' pictures draw them: silver, white when pointed at or chosen, dark when off.
+    constexpr TSkinColor OFF_TILE = SkinRgb(58, 58, 64);
+    for (size_t i = 0; i < DEVICE_ICONS.size(); ++i) {
+        TSkinCaptionStyle style;
+        style.caption = host.GetText(DEVICE_NAMES[i]).toUpper();
+        style.alignment = 0;
+        const TSkinColor colors[] = {SILVER, WHITE, WHITE, OFF_TILE};
+        for (int state = 0; state < 4; ++state) {
+            style.fonts[state] = {6, fsBold, colors[state]};
+        }
+        skin->SetCaptionStyle(QLatin1String(DEVICE_ICONS[i]), style);
+    }
 }
 
 uint32_t TSyncPage::AvailableKinds() const {

@@ -66,6 +66,7 @@ public:
     QTimer& PreviewTimer() { return previewTimer; }
 
 private:
+    void SetDeviceNames(); // the device tiles' captions in the current language
     TLightingSetting& Working();
     void Style();
     void OnElement(TSkinButton& button);

@@ -17,8 +17,9 @@ TTrayIcon::TTrayIcon(QObject* parent) : QObject(parent), menu(std::make_unique<Q
     connect(configAction, &QAction::triggered, this, [this] { ChooseConfig(); });
     connect(exitAction, &QAction::triggered, this, [this] { ChooseExit(); });
 
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
-        QSystemTrayIcon::isSystemTrayAvailable()) {
+    // The icon is made whether or not a tray runs now: the panel may start after the program
+    // (autostart at log-in), and the icon docks once it does.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
         desktopIcon = new QSystemTrayIcon(this);
         desktopIcon->setIcon(QApplication::windowIcon());
         connect(desktopIcon, &QSystemTrayIcon::activated, this,

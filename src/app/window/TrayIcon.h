@@ -35,7 +35,7 @@ struct TTrayState {
 };
 
 // The notification-area icon with its menu: Config (the default item), a separator, Exit. The
-// desktop's icon is made only where a tray exists.
+// desktop's icon is made with every widget application, whether or not a tray runs yet.
 class TTrayIcon : public QObject {
     Q_OBJECT
 public:

@@ -114,7 +114,18 @@ TMacroStore& TClassDeviceQK408RB::MacroStore() {
 }
 
 int TClassDeviceQK408RB::MacroLayer() const {
+    if (chosenLayer >= 0 && chosenLayer < KeyboardMemory::LAYER_COUNT) {
+        return chosenLayer;
+    }
     return Profile(currentProfile).settingsImage[KeyboardSettings::MACRO_LAYER];
+}
+
+void TClassDeviceQK408RB::SelectMacroGroup(int group) {
+    if (group < 0 || group >= KeyboardMemory::LAYER_COUNT) {
+        return;
+    }
+    chosenLayer = group;
+    PagesChanged(PAGE_KEYS);
 }
 
 TButtonEntry* TClassDeviceQK408RB::GetButtonEntry(int g) {
@@ -196,6 +207,11 @@ void TClassDeviceQK408RB::ParseStatus(const uint8_t* data) {
         return;
     }
     TKeyboardProfileRecord& record = Profile(currentProfile);
+    // The keyboard's M keys chose a layer: the page shows it again.
+    if (reported[KeyboardSettings::MACRO_LAYER] !=
+        record.settingsImage[KeyboardSettings::MACRO_LAYER]) {
+        chosenLayer = -1;
+    }
     std::memcpy(record.settingsImage, reported, KeyboardSettings::SIZE);
     SealKeyboardSettings(record.settingsImage);
     record.Seal();

@@ -51,9 +51,12 @@ public:
     void ResetProfile() override;
     bool HasAttachWorkLeft() const override { return repairDue && IsPresent(); }
     void RunAttachWorkLeft() override;
-    // G key g (0-4) on the layer the current profile is on.
     QVariantMap DescribeProfile(int profile, const TGetText& text) override;
+    // G key g (0-4) on the layer the BUTTON page highlights.
     TButtonEntry* GetButtonEntry(int g) override;
+    // The user clicked M1-M3 (0-2) on the BUTTON page: the G keys of that layer are edited,
+    // until the keyboard reports another layer of its own (its M keys).
+    void SelectMacroGroup(int group) override;
     char16_t* GetLaunchPath(int index) override; // none: the G keys play macros
     uint8_t* GetProfileRecord(int profile, char16_t** gamePath) override;
     void PreviewLighting(const TLightingSetting* setting, bool keep, bool unused) override;
@@ -105,7 +108,8 @@ public:
     bool PreviewActive() const { return previewActive; }
     int AppliedRepeatDelay() const { return appliedRepeatDelay; }
     int AppliedRepeatRate() const { return appliedRepeatRate; }
-    // The layer (0-2) the current profile shows; 3 or more when the record holds no valid one.
+    // The layer (0-2) the BUTTON page highlights and edits: the one chosen there, else the one
+    // the current profile shows; 3 or more when the record holds no valid one.
     int MacroLayer() const;
     TSystemSettings& SystemSettings();
     TMacroStore& MacroStore();
@@ -133,6 +137,8 @@ private:
     void DropLightingPreview();
 
     int writeNesting = 0;
+    // The layer chosen on the BUTTON page; -1 to show the keyboard's own.
+    int chosenLayer = -1;
     bool settingsChangedDuringWrite = false;
     bool previewActive = false;
     // A preview began on the keyboard since it was last left with 0x23; a write ends what the

@@ -18,6 +18,7 @@ constexpr std::array<const char*, COUNT> FILES = {
 } // namespace KeyboardPage
 
 namespace KeyboardText {
+constexpr int MACRO = 153;
 constexpr int MACRO_MANAGER = 92;
 constexpr int POLLING_RATE = 93;
 constexpr int FULL_LIGHTENED = 101;

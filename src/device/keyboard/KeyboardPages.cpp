@@ -22,6 +22,7 @@ struct TCaptionRow {
 };
 constexpr TCaptionRow CAPTIONS[] = {
     {MACRO_MANAGER, KeyboardText::MACRO_MANAGER},
+    {"Macro Caption", KeyboardText::MACRO},
     {RESET_STRING, KeyboardText::RESET_TO_FACTORY},
     {RESET, KeyboardText::GO},
     {EFFECT_STR, KeyboardText::EFFECT},
@@ -57,6 +58,7 @@ struct TCaptionLook {
 constexpr TCaptionLook LOOKS[] = {
     // BUTTON
     {MACRO_MANAGER, 11, 0, WHITE, ACCENT, WHITE, false, false},
+    {"Macro Caption", 8, 0, SILVER, SILVER, SILVER, false, true},
     {RESET_STRING, 8, 1, WHITE, WHITE, WHITE, true, true},
     {RESET, 10, 0, WHITE, ACCENT, ACCENT, false, false},
     {"BtnM1", 12, 0, WHITE, ACCENT, ACCENT, false, false},

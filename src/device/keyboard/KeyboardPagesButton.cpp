@@ -32,7 +32,7 @@ void TKeyboardPages::RedrawLayer() {
     if (page == nullptr) {
         return;
     }
-    const uint8_t layer = Settings()[KeyboardSettings::MACRO_LAYER];
+    const auto layer = static_cast<size_t>(keyboard.MacroLayer());
     if (layer < LAYERS.size()) {
         page->SetDown(QLatin1String(LAYERS[layer]), true);
     } else {
@@ -51,7 +51,14 @@ void TKeyboardPages::RedrawLayer() {
 void TKeyboardPages::OnButtonPage(TSkin&, TSkinButton& button) {
     TPageServices* services = keyboard.pageServices;
     const QString& name = button.name;
-    // A click on a layer only moves the highlight: the keyboard's M keys choose the layer.
+    // A click on a layer chooses the layer whose G keys are edited; the keyboard plays the one
+    // its own M keys choose.
+    for (size_t layer = 0; layer < LAYERS.size(); ++layer) {
+        if (name == QLatin1String(LAYERS[layer])) {
+            keyboard.SelectMacroGroup(static_cast<int>(layer));
+            return;
+        }
+    }
     for (size_t g = 0; g < G_KEYS.size(); ++g) {
         if (name == QLatin1String(G_KEYS[g])) {
             if (services != nullptr && keyboard.GetButtonEntry(static_cast<int>(g)) != nullptr) {

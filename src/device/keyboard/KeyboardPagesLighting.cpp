@@ -43,7 +43,9 @@ TSkinColor ColourAt(const uint8_t* rgb) {
 void TKeyboardPages::StyleLightingPage() {
     TSkin& page = *Page(KeyboardPage::LIGHTING);
     const uint8_t* s = Settings();
-    page.MakeTrackBar(QLatin1String(SPEED_BAR), 0, SPEED_MAX, std::min(s[SPEED], SPEED_MAX), false);
+    // 0 is the fastest, as on the synchronize page: the bar runs from SPEED_MAX at its SLOW
+    // end to 0 at its FAST end.
+    page.MakeTrackBar(QLatin1String(SPEED_BAR), 0, SPEED_MAX, std::min(s[SPEED], SPEED_MAX), true);
     page.MakeTrackBar(QLatin1String(BRIGHT_BAR), 0, BRIGHTNESS_MAX,
                       std::min(s[BRIGHTNESS], BRIGHTNESS_MAX), false);
     page.SetCheckGroup(Names(EFFECTS), RADIO_GROUP_EFFECT);

@@ -58,7 +58,7 @@ constexpr int COLOUR_SET_COUNT = 3;
 constexpr int MACRO_LAYER = 15; // M1-M3 as 0-2, as the keyboard reports it
 constexpr int POLLING = 16;     // step 0-3
 constexpr int RGB = 17;         // 1: the colour cycles, the colour sets are not used
-constexpr int SPEED = 18;       // 0-2
+constexpr int SPEED = 18;       // 0 fast, 1 middle, 2 slow
 
 constexpr uint8_t EFFECT_BREATHING = 0;
 constexpr uint8_t EFFECT_BLINK = 1;

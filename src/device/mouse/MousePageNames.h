@@ -68,6 +68,12 @@ constexpr int SETTINGS_LOST = 179;
 constexpr int EFFECT = 200;
 constexpr int BRIGHTNESS = 201;
 constexpr int SPEED = 215;
+constexpr int LAYER_1 = 292;
+constexpr int LAYER_2 = 293;
+constexpr int DPI_LEVEL = 294;
+constexpr int DPI_STEP = 295;
+constexpr int COLOR = 297;
+constexpr int LEVEL_ON = 298;
 // The effect menu and caption: the names of effects 0 (breathing), 1 (blink), 2 (steady).
 constexpr std::array<int, 3> EFFECT_NAMES = {BREATHING, BLINK, FULL_LIGHTENED};
 } // namespace MouseText

@@ -39,6 +39,12 @@ constexpr TCaptionRow CAPTIONS[] = {
     {"High Caption", MouseText::HIGH},
     {"Enhance Point Precision Caption", MouseText::PRECISION},
     {"Scroll 1 Page Caption", MouseText::FULL_PAGE},
+    {"Layer1 Caption", MouseText::LAYER_1},
+    {"Layer2 Caption", MouseText::LAYER_2},
+    {"Dpi Level Caption", MouseText::DPI_LEVEL},
+    {"Dpi On Caption", MouseText::LEVEL_ON},
+    {"Dpi Color Caption", MouseText::COLOR},
+    {"Dpi Step Caption", MouseText::DPI_STEP},
 };
 
 } // namespace
@@ -47,6 +53,7 @@ TMousePages::TMousePages(TClassDevicePV21HK5& mouse) : mouse(mouse) {}
 
 TMousePages::~TMousePages() {
     QObject::disconnect(smartKeyConnection);
+    QObject::disconnect(smartKeyFinishedConnection);
     FreeTabs();
 }
 
@@ -92,10 +99,14 @@ bool TMousePages::Build(const QString& skinFolder, QWidget* owner, int left, int
             return false;
         }
         QObject::disconnect(smartKeyConnection);
+        QObject::disconnect(smartKeyFinishedConnection);
         smartKeyEdit = edit;
         smartKeyConnection =
             QObject::connect(edit, &QLineEdit::textChanged, edit,
-                             [this](const QString& text) { OnSmartKeyEdited(text); });
+                             [this](const QString& text) { OnSmartKeyEdited(text, false); });
+        smartKeyFinishedConnection =
+            QObject::connect(edit, &QLineEdit::editingFinished, edit,
+                             [this] { OnSmartKeyEdited(smartKeyEdit->text(), true); });
     }
 
     mouse.LoadProfiles(-1);

@@ -100,7 +100,9 @@ private:
     void OnScrollTab(TSkinButton& button);
     void OnButtonClick(TSkin& skin, int entry);
     void OnReset();
-    void OnSmartKeyEdited(const QString& text);
+    // Typing stores the value in range and leaves the text; `finished` (Enter, the focus gone)
+    // also shows the stored value.
+    void OnSmartKeyEdited(const QString& text, bool finished);
     void OnEffectMenu();
     void OnLedColour(int led);
     void OnDpiColour(int level);
@@ -109,6 +111,7 @@ private:
     std::array<std::unique_ptr<TSkin>, MousePage::TAB_COUNT> tabs;
     QPointer<QLineEdit> smartKeyEdit;
     QMetaObject::Connection smartKeyConnection;
+    QMetaObject::Connection smartKeyFinishedConnection;
     int visibleTab = 0;
     // What Build was given, for the pages it left for later.
     struct TBuildPlace {

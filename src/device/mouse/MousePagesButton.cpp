@@ -138,7 +138,7 @@ void TMousePages::RedrawSmartKey() {
     settingEdit = false;
 }
 
-void TMousePages::OnSmartKeyEdited(const QString& text) {
+void TMousePages::OnSmartKeyEdited(const QString& text, bool finished) {
     if (settingEdit) {
         return;
     }
@@ -149,7 +149,7 @@ void TMousePages::OnSmartKeyEdited(const QString& text) {
     }
     const int delay = MousePageValues::SmartKeyDelay(typed);
     Settings()[MouseSettings::SMART_KEY_DELAY] = static_cast<uint8_t>(delay);
-    if (delay != typed && smartKeyEdit) {
+    if (finished && smartKeyEdit && smartKeyEdit->text() != QString::number(delay)) {
         settingEdit = true;
         smartKeyEdit->setText(QString::number(delay));
         settingEdit = false;
@@ -180,6 +180,7 @@ void TMousePages::OnButtonClick(TSkin& skin, int entry) {
     }
     if (services->ShowButtonMenu(skin, ButtonName(entry), entry)) {
         RedrawButtonLabel(entry);
+        RedrawSmartKey(); // the Smart Key dialog sets the delay
     }
 }
 

@@ -2,6 +2,7 @@
 // selected event, with its own two skins over the settings column, and its undo.
 #include "macro/MacroEntry.h"
 #include "macro/MacroStore.h"
+#include "macro/window/DelayMode.h"
 #include "macro/window/MacroWindow.h"
 #include "macro/window/MacroWindowHost.h"
 #include "macro/window/MacroWindowNames.h"
@@ -112,14 +113,11 @@ void TMacroWindow::BuildInsertSkins() {
             return edit;
         };
         insertFixedDelayEdit = makeEdit(INSERTED_DELAY_MS);
-        connect(insertFixedDelayEdit, &QLineEdit::textEdited, this, [this] {
-            OnNumberTyped(insertFixedDelayEdit, DELAY_MIN_MS, DELAY_MAX_MS);
-            insertHeader.SetFixedDelay(
-                static_cast<uint32_t>(NumberOr(insertFixedDelayEdit->text(), DELAY_MIN_MS)));
+        ConnectNumberField(insertFixedDelayEdit, DELAY_MIN_MS, DELAY_MAX_MS, [this](int value) {
+            insertHeader.SetFixedDelay(static_cast<uint32_t>(value));
         });
         insertDelayEdit = makeEdit(INSERTED_DELAY_MS);
-        connect(insertDelayEdit, &QLineEdit::textEdited, this,
-                [this] { OnNumberTyped(insertDelayEdit, DELAY_MIN_MS, DELAY_MAX_MS); });
+        ConnectNumberField(insertDelayEdit, DELAY_MIN_MS, DELAY_MAX_MS);
     }
     InitAssignmentEntry(insertHeader);
     insertFixedDelayEdit->setText(QString::number(insertHeader.FixedDelay()));
@@ -158,16 +156,12 @@ void TMacroWindow::BuildInsertSkins() {
     style(E::DELAY_FIXED_CAPTION, T::FIXED_DELAY, -1, TEXT_SIZE, 0);
     insertSkin->SetCheckGroup({E::DELAY_ON, E::DELAY_OFF, E::DELAY_FIXED}, GROUP_DELAY);
     insertSkin->SetCheckGroup(E::RECORD, -1);
+    insertSkin->SetCheckGroup(E::DELAY_ON_OFF, -1);
     insertSkin->LinkButtons(E::DELAY_ON, E::DELAY_ON_CAPTION, true, true);
     insertSkin->LinkButtons(E::DELAY_OFF, E::DELAY_OFF_CAPTION, true, true);
     insertSkin->LinkButtons(E::DELAY_FIXED, E::DELAY_FIXED_CAPTION, true, true);
     const uint8_t flags = insertHeader.DelayFlags();
-    const bool recorded = (flags & TButtonEntry::DELAY_RECORDED) != 0;
-    const bool fixed = (flags & TButtonEntry::DELAY_FIXED) != 0;
-    insertSkin->SetDown(E::DELAY_ON_OFF, recorded);
-    insertSkin->SetDown(E::DELAY_ON, recorded && !fixed);
-    insertSkin->SetDown(E::DELAY_OFF, !recorded && !fixed);
-    insertSkin->SetDown(E::DELAY_FIXED, fixed);
+    ShowDelayMode(*insertSkin, flags);
     PlaceDelayEditArea(*insertSkin, host.SkinFolder());
 
     TSkinButton* delayPage = insertSkin->FindButton(E::INSERT_PAGE);
@@ -276,18 +270,10 @@ void TMacroWindow::OnInsertElement(TSkinButton& button) {
         StartInsertRecording();
     } else if (name == E::INSERT_MODE_SELECT) {
         host.ShowMenuAtElement(insertMenu, *insertSkin, name);
-    } else if (name == E::DELAY_ON_OFF) {
-        insertHeader.SetDelayFlags((flags & ~TButtonEntry::DELAY_RECORDED) |
-                                   (insertSkin->GetDown(name) ? TButtonEntry::DELAY_RECORDED : 0));
-    } else if (name == E::DELAY_ON || name == E::DELAY_OFF || name == E::DELAY_FIXED) {
-        flags &= ~(TButtonEntry::DELAY_RECORDED | TButtonEntry::DELAY_FIXED);
-        if (name != E::DELAY_OFF) {
-            flags |= TButtonEntry::DELAY_RECORDED;
-        }
-        if (name == E::DELAY_FIXED) {
-            flags |= TButtonEntry::DELAY_FIXED;
-        }
-        insertHeader.SetDelayFlags(flags);
+    } else if (name == E::DELAY_ON_OFF || name == E::DELAY_ON || name == E::DELAY_OFF ||
+               name == E::DELAY_FIXED) {
+        insertHeader.SetDelayFlags(DelayFlagsAfter(flags, name, insertSkin->GetDown(name)));
+        ShowDelayMode(*insertSkin, insertHeader.DelayFlags());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "macro/DescribeAssignment.h"
 #include "macro/MacroEntry.h"
 #include "macro/MacroStore.h"
+#include "macro/window/DelayMode.h"
 #include "macro/window/MacroWindowHost.h"
 #include "macro/window/MacroWindowNames.h"
 #include "skin/Skin.h"
@@ -162,6 +163,8 @@ bool TMacroWindow::Build(const QString& skinFile) {
     delete image.data();
     skin.reset();
     image = new TSkinImage(this);
+    // The lists and edits, made on the first opening, stay above the picture of every later one.
+    image->lower();
     skin = LoadSkin(host.SkinFolder(), skinFile, this, image,
                     [this](TSkin&, TSkinButton& b) { OnElement(b); });
     if (!skin) {
@@ -173,7 +176,8 @@ bool TMacroWindow::Build(const QString& skinFile) {
     skin->SetCheckGroup({E::DELAY_ON, E::DELAY_OFF, E::DELAY_FIXED}, GROUP_DELAY);
     skin->SetCheckGroup({E::RECORD_AFTER, E::RECORD_BEFORE}, GROUP_RECORD);
     skin->SetCheckGroup({E::LOOP_TIMES, E::LOOP_UNTIL_PRESS, E::LOOP_UNTIL_RELEASE}, GROUP_REPEAT);
-    skin->SetCheckGroup(E::RECORD, -1); // a toggle: pressed again, it stops
+    skin->SetCheckGroup(E::DELAY_ON_OFF, -1); // a check box of its own
+    skin->SetCheckGroup(E::RECORD, -1);       // a toggle: pressed again, it stops
     skin->SetCheckGroup(E::ITEM_INSERT, -1);
     skin->LinkButtons(E::DELAY_ON, E::DELAY_ON_CAPTION, true, true);
     skin->LinkButtons(E::DELAY_OFF, E::DELAY_OFF_CAPTION, true, true);
@@ -243,13 +247,10 @@ void TMacroWindow::BuildControls() {
     connect(nameEdit, &QLineEdit::textEdited, this, &TMacroWindow::OnNameTyped);
     connect(nameEdit, &QLineEdit::returnPressed, this, &TMacroWindow::CommitName);
     repeatEdit = makeEdit(3, true);
-    connect(repeatEdit, &QLineEdit::textEdited, this,
-            [this] { OnNumberTyped(repeatEdit, REPEAT_MIN, REPEAT_MAX); });
+    ConnectNumberField(repeatEdit, REPEAT_MIN, REPEAT_MAX);
     fixedDelayEdit = makeEdit(NUMBER_DIGITS, true);
-    connect(fixedDelayEdit, &QLineEdit::textEdited, this, [this] {
-        OnNumberTyped(fixedDelayEdit, FIXED_DELAY_MIN, FIXED_DELAY_MAX);
-        working.SetFixedDelay(static_cast<uint32_t>(NumberOr(fixedDelayEdit->text(), 1)));
-    });
+    ConnectNumberField(fixedDelayEdit, FIXED_DELAY_MIN, FIXED_DELAY_MAX,
+                       [this](int value) { working.SetFixedDelay(static_cast<uint32_t>(value)); });
 
     eventView = new QListView(this);
     eventModel = new TEventListModel(eventView);
@@ -362,6 +363,7 @@ void TMacroWindow::OnElement(TSkinButton& button) {
     const QString& name = button.name;
     uint8_t flags = working.DelayFlags();
     if (name == E::OK) {
+        CorrectNumberFields();
         CloseDialog(ApplyToEntry(true) ? ASSIGN_OK : ASSIGN_CANCELLED);
     } else if (name == E::CANCEL || name == E::EXIT) {
         CloseDialog(ASSIGN_CANCELLED);
@@ -379,18 +381,10 @@ void TMacroWindow::OnElement(TSkinButton& button) {
         ToggleRecording();
     } else if (name == E::SELECT) {
         ShowMacroMenu();
-    } else if (name == E::DELAY_ON_OFF) {
-        working.SetDelayFlags((flags & ~TButtonEntry::DELAY_RECORDED) |
-                              (skin->GetDown(name) ? TButtonEntry::DELAY_RECORDED : 0));
-    } else if (name == E::DELAY_ON || name == E::DELAY_OFF || name == E::DELAY_FIXED) {
-        flags &= ~(TButtonEntry::DELAY_RECORDED | TButtonEntry::DELAY_FIXED);
-        if (name != E::DELAY_OFF) {
-            flags |= TButtonEntry::DELAY_RECORDED;
-        }
-        if (name == E::DELAY_FIXED) {
-            flags |= TButtonEntry::DELAY_FIXED;
-        }
-        working.SetDelayFlags(flags);
+    } else if (name == E::DELAY_ON_OFF || name == E::DELAY_ON || name == E::DELAY_OFF ||
+               name == E::DELAY_FIXED) {
+        working.SetDelayFlags(DelayFlagsAfter(flags, name, skin->GetDown(name)));
+        ShowDelayMode(*skin, working.DelayFlags());
     } else if (name == E::RECORD_AFTER || name == E::RECORD_BEFORE) {
         working.SetDelayFlags((flags & ~TButtonEntry::INSERT_AFTER) |
                               (skin->GetDown(E::RECORD_AFTER) ? TButtonEntry::INSERT_AFTER : 0));
@@ -449,12 +443,7 @@ void TMacroWindow::RefreshFromEntry(bool full) {
     skin->SetCaption(E::SELECT, QString::fromStdU16String(working.Name()));
     skin->SetCaption(DialogElement::MACRO_SELECT, QString::fromStdU16String(working.Name()));
     const uint8_t flags = working.DelayFlags();
-    const bool recorded = (flags & TButtonEntry::DELAY_RECORDED) != 0;
-    const bool fixed = (flags & TButtonEntry::DELAY_FIXED) != 0;
-    skin->SetDown(E::DELAY_ON_OFF, recorded);
-    skin->SetDown(E::DELAY_ON, recorded && !fixed);
-    skin->SetDown(E::DELAY_OFF, !recorded && !fixed);
-    skin->SetDown(E::DELAY_FIXED, fixed);
+    ShowDelayMode(*skin, flags);
     skin->SetDown(E::RECORD_AFTER, (flags & TButtonEntry::INSERT_AFTER) != 0);
     skin->SetDown(E::RECORD_BEFORE, (flags & TButtonEntry::INSERT_AFTER) == 0);
     skin->SetDown(E::LOOP_TIMES, working.RepeatTimesFlag() != 0);
@@ -494,11 +483,36 @@ bool TMacroWindow::ApplyToEntry(bool final) {
     return applied;
 }
 
-void TMacroWindow::OnNumberTyped(QLineEdit* edit, int minimum, int maximum) {
-    const int typed = NumberOr(edit->text(), minimum - 1);
-    const int value = std::clamp(typed, minimum, maximum);
-    if (value != typed || edit->text() != QString::number(value)) {
-        edit->setText(QString::number(value));
+void TMacroWindow::ConnectNumberField(QLineEdit* edit, int minimum, int maximum,
+                                      std::function<void(int)> onValue) {
+    numberFields.push_back({edit, minimum, maximum, std::move(onValue)});
+    const size_t index = numberFields.size() - 1;
+    const auto valueOf = [this, index] {
+        const TNumberField& f = numberFields[index];
+        return std::clamp(NumberOr(f.edit->text(), f.minimum), f.minimum, f.maximum);
+    };
+    connect(edit, &QLineEdit::textEdited, this, [this, index, valueOf] {
+        if (numberFields[index].onValue) {
+            numberFields[index].onValue(valueOf());
+        }
+    });
+    connect(edit, &QLineEdit::editingFinished, this, [this, index, valueOf] {
+        const TNumberField& f = numberFields[index];
+        const int value = valueOf();
+        if (f.edit->text() != QString::number(value)) {
+            f.edit->setText(QString::number(value));
+        }
+        if (f.onValue) {
+            f.onValue(value);
+        }
+    });
+}
+
+void TMacroWindow::CorrectNumberFields() {
+    for (const TNumberField& f : numberFields) {
+        if (f.edit && f.edit->isVisible()) {
+            Q_EMIT f.edit->editingFinished();
+        }
     }
 }
 

@@ -11,7 +11,9 @@
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace kavix {
 
@@ -57,6 +59,8 @@ public:
     QLineEdit* RepeatEdit() const { return repeatEdit; }
     QLineEdit* FixedDelayEdit() const { return fixedDelayEdit; }
     QListView* EventView() const { return eventView; }
+    // Hands on at once a key release the filter holds back to see whether it is an auto-repeat.
+    void FlushHeldKey() { filter.FlushRelease(); }
     const TEventList& Events() const { return eventModel->List(); }
     QLineEdit* DelayEditor() const { return delayEditor; }
     QMenu* EventMenu() const { return eventMenu; }
@@ -156,7 +160,11 @@ private:
     bool UpdateEventControls(bool enabled);
     void ShowSelectedName(const QString& name);
     void OnNameTyped();
-    void OnNumberTyped(QLineEdit* edit, int minimum, int maximum);
+    // A number field: what is typed is handed to onValue in range at once and left as typed;
+    // when editing ends (Enter, the focus gone, OK) the field shows the value in range.
+    void ConnectNumberField(QLineEdit* edit, int minimum, int maximum,
+                            std::function<void(int)> onValue = {});
+    void CorrectNumberFields();
     // The shortcut, fire button, fire key, macro select and smart-key dialogs.
     static bool IsSmallDialog(int mode);
     void BuildDialogControls();
@@ -205,6 +213,13 @@ private:
     QPointer<QLineEdit> keyEdit;
     QPointer<QLineEdit> speedEdit;
     QPointer<QLineEdit> timesEdit;
+    struct TNumberField {
+        QPointer<QLineEdit> edit;
+        int minimum = 0;
+        int maximum = 0;
+        std::function<void(int)> onValue;
+    };
+    std::vector<TNumberField> numberFields;
     QPointer<QLineEdit> smartKeyEdit;
     QPointer<QMenu> fireMenu;
     uint16_t keyWord = 0;

@@ -99,16 +99,12 @@ void TMacroWindow::BuildDialogControls() {
     keyEdit->setFocusPolicy(Qt::StrongFocus);
     keyEdit->hide();
     speedEdit = makeNumber();
-    connect(speedEdit, &QLineEdit::textEdited, this,
-            [this] { OnNumberTyped(speedEdit, SPEED_MIN, SPEED_MAX); });
+    ConnectNumberField(speedEdit, SPEED_MIN, SPEED_MAX);
     timesEdit = makeNumber();
-    connect(timesEdit, &QLineEdit::textEdited, this,
-            [this] { OnNumberTyped(timesEdit, TIMES_MIN, TIMES_MAX); });
+    ConnectNumberField(timesEdit, TIMES_MIN, TIMES_MAX);
     smartKeyEdit = makeNumber();
-    connect(smartKeyEdit, &QLineEdit::textEdited, this, [this] {
-        OnNumberTyped(smartKeyEdit, SMART_KEY_MIN, SMART_KEY_MAX);
-        smartKeyByte = static_cast<uint8_t>(NumberOr(smartKeyEdit->text(), SMART_KEY_MIN));
-    });
+    ConnectNumberField(smartKeyEdit, SMART_KEY_MIN, SMART_KEY_MAX,
+                       [this](int value) { smartKeyByte = static_cast<uint8_t>(value); });
     fireMenu = new QMenu(this);
     for (int i = 0; i < FIRE_BUTTONS; ++i) {
         QAction* item = fireMenu->addAction(QString());

@@ -268,7 +268,12 @@ bool TMacroWindow::eventFilter(QObject* watched, QEvent* event) {
     if (!running) {
         return false;
     }
-    if (event->type() == QEvent::MouseButtonPress) {
+    // Qt shows a press to this filter for the top-level window and then for the widget under
+    // the pointer: only the widget's counts. A press soon after another on the same spot comes
+    // to the widget as a double click.
+    if ((event->type() == QEvent::MouseButtonPress ||
+         event->type() == QEvent::MouseButtonDblClick) &&
+        watched->isWidgetType()) {
         OnClickElsewhere(watched, static_cast<QMouseEvent*>(event)->button());
     } else if (event->type() == QEvent::KeyPress &&
                static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
