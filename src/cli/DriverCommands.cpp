@@ -4,6 +4,7 @@
 #include "cli/CliContext.h"
 #include "cli/CommandTexts.h"
 #include "cli/DriverCall.h"
+#include "cli/EscapedNames.h"
 #include "cli/ProfileTarget.h"
 
 #include <QDBusArgument>
@@ -114,7 +115,7 @@ int RunMacrosOnDriver(TDriverCall& call) {
         macros.beginStructure();
         macros >> name >> events;
         macros.endStructure();
-        PrintMacroLine(call.out, i, name, static_cast<int>(events));
+        PrintMacroLine(call.out, i, EscapedName(name.toStdU16String()), static_cast<int>(events));
     }
     macros.endArray();
     return CLI_OK;
@@ -125,14 +126,22 @@ int RunMacroExportOnDriver(TDriverCall& call) {
         call.err << "usage: kavixctl macro-export NAME FILE\n";
         return CLI_USAGE;
     }
-    const QDBusMessage reply =
-        call.Call(QString(), "ExportMacro", {call.args[0], CallerPath(call.args[1])}, false);
+    // A NAME is the name itself or the escaped form kavixctl prints; the name itself wins.
+    const QString name = call.args[0];
+    const QString path = CallerPath(call.args[1]);
+    QDBusMessage reply = call.Call(QString(), "ExportMacro", {name, path}, false);
+    const QString unescaped = QString::fromStdU16String(UnescapedName(name));
+    if (reply.errorName() == QLatin1String(bus::kErrorNotFound) && unescaped != name) {
+        reply = call.Call(QString(), "ExportMacro", {unescaped, path}, false);
+    }
     if (Succeeded(reply)) {
         return CLI_OK;
     }
     // Said in the failures' language, as kavixctl alone says it.
     if (reply.errorName() == QLatin1String(bus::kErrorNotFound)) {
-        call.err << "kavixctl: " << call.messages.Row(STR_CLI_NO_MACRO).arg(call.args[0]) << '\n';
+        call.err << "kavixctl: "
+                 << call.messages.Row(STR_CLI_NO_MACRO).arg(EscapedName(name.toStdU16String()))
+                 << '\n';
     } else {
         PrintFailures(call.err, reply.errorMessage().split(QLatin1Char('\n')));
     }

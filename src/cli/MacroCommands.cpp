@@ -1,6 +1,7 @@
 // The macro store from a terminal: list, import, export and delete macros. None needs a device.
 #include "cli/CliContext.h"
 #include "cli/CommandTexts.h"
+#include "cli/EscapedNames.h"
 #include "macro/MacroEntry.h"
 #include "util/AtomicFile.h"
 #include "util/FileRead.h"
@@ -11,8 +12,9 @@
 namespace kavix {
 namespace {
 
+// Names are printed escaped, so that each macro stays one line of three fields.
 QString NameOf(const TButtonEntry& entry) {
-    return QString::fromStdU16String(entry.Name());
+    return EscapedName(entry.Name());
 }
 
 // Loads the store; a damaged one has been replaced by an empty store (and kept aside).
@@ -22,10 +24,16 @@ TMacroStore& LoadedStore(TCliContext& context) {
     return store;
 }
 
+// A NAME is the name itself or the escaped form kavixctl prints; the name itself wins.
 int FindByName(TCliContext& context, TMacroStore& store, const QString& name) {
-    const int index = store.FindMacroByName(name.toStdU16String());
+    int index = store.FindMacroByName(name.toStdU16String());
+    if (index < 0) {
+        index = store.FindMacroByName(UnescapedName(name));
+    }
     if (index < 0 || name.isEmpty()) {
-        context.err << "kavixctl: " << context.Message(STR_CLI_NO_MACRO).arg(name) << '\n';
+        context.err << "kavixctl: "
+                    << context.Message(STR_CLI_NO_MACRO).arg(EscapedName(name.toStdU16String()))
+                    << '\n';
         return -1;
     }
     return index;
@@ -60,8 +68,9 @@ int RunMacroImportCommand(TCliContext& context) {
         return CLI_FAILED;
     }
     if (!file.IsOk() || !DecodeMacroFile(file.data, read)) {
-        context.err << "kavixctl: " << path
-                    << " is not a macro file (wrong size or checksum); nothing was imported\n";
+        context.err
+            << "kavixctl: " << path
+            << " is not a macro file (wrong size, checksum or contents); nothing was imported\n";
         return CLI_FAILED;
     }
     TMacroStore& store = LoadedStore(context);

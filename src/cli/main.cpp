@@ -38,6 +38,18 @@ void PrintUsage(QTextStream& stream) {
               "others are done in its\nwindow.\n";
 }
 
+// Each damaged file the run kept aside and replaced, on stderr in the failures' table, with the
+// kept copy's path; the replacement is usable, so the exit status stays the command's.
+void SayReplacedFiles(TDriverCore& core, const TStringTable& messages, QTextStream& err) {
+    for (const TReplacedFile& replaced : core.TakeReplacedFiles()) {
+        const QString what =
+            replaced.profile < 0
+                ? messages.Row(STR_MACRO_STORE_REPLACED)
+                : messages.Row(STR_PROFILE_REPLACED).arg(replaced.profile + 1).arg(replaced.model);
+        err << "kavixctl: " << what << ' ' << replaced.keptCopy << '\n';
+    }
+}
+
 const TCliCommand* FindCommand(const QString& name) {
     for (const TCliCommand& command : CliCommands()) {
         if (name == QLatin1String(command.name)) {
@@ -148,6 +160,7 @@ int main(int argc, char** argv) {
     const int status = command->run(context);
     // Attaching a device shows the profile on it live; the device goes back to its memory.
     core.EndLivePreviews();
+    SayReplacedFiles(core, messages, err);
     out.flush();
     err.flush();
     return status == CLI_OK && fileFailed ? CLI_FAILED : status;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/ReplacedFiles.h"
+
 #include <QString>
 #include <functional>
 
@@ -42,6 +44,8 @@ struct TDeviceContext {
     // A window opens as soon as one device is read: work an attach can leave for later (a
     // repair write) waits until the shell runs it (TClassDevice::RunAttachWorkLeft).
     bool deferAttachWork = false;
+    // Told of every damaged profile file that was kept aside and replaced by a factory profile.
+    TReplacedFileNotice onFileReplaced;
 
     QString ConfigFolder() const { return dataFolder + QStringLiteral("config/"); }
 };

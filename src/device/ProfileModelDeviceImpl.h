@@ -75,7 +75,8 @@ template <typename TCodec> void TProfileModelDevice<TCodec>::LoadProfiles(int pr
     // Damaged files are replaced once every profile asked for was read: a save reads the
     // profiles not read yet first, and those asked for are read here only once.
     std::array<bool, PROFILE_COUNT> replace{};
-    profile_files::ForProfiles(profile, [this, &replace](int p) {
+    std::array<bool, PROFILE_COUNT> kept{}; // damaged, and kept as the ".corrupt" copy
+    profile_files::ForProfiles(profile, [this, &replace, &kept](int p) {
         const QString path = ProfileFilePath(p);
         const TFileRead read = profile_files::ReadProfileFile(path, sizeof(TRecord));
         unreadableFiles[p] = read.IsUnreadable();
@@ -95,11 +96,13 @@ template <typename TCodec> void TProfileModelDevice<TCodec>::LoadProfiles(int pr
         // A file that is there but fails the checks is the user's data: keep it before it is
         // replaced. When it cannot be kept it stays as it is, and is not written over.
         const QFileInfo info(path);
-        if ((info.exists() || info.isSymLink()) && !KeepCorruptCopy(path)) {
+        const bool damaged = info.exists() || info.isSymLink();
+        if (damaged && !KeepCorruptCopy(path)) {
             profileRead[p] = false;
             return;
         }
         replace[p] = true;
+        kept[p] = damaged;
     });
     if (profile >= PROFILE_COUNT) {
         return;
@@ -107,6 +110,10 @@ template <typename TCodec> void TProfileModelDevice<TCodec>::LoadProfiles(int pr
     for (int p = 0; p < PROFILE_COUNT; ++p) {
         if (replace[p]) {
             SaveProfiles(p);
+        }
+        if (kept[p] && Context().onFileReplaced) {
+            Context().onFileReplaced(
+                {CorruptCopyPath(ProfileFilePath(p)), p, GetModelCode(), GetNameStringIndex()});
         }
     }
     SyncGamePaths();

@@ -1,5 +1,7 @@
 #include "macro/ButtonRecords.h"
 
+#include "macro/NameText.h"
+
 #include <algorithm>
 
 namespace kavix {
@@ -32,9 +34,9 @@ std::u16string TButtonEntry::Name() const {
 
 void TButtonEntry::SetName(const std::u16string& name) {
     std::memset(header, 0, NAME_UNITS * 2);
-    const size_t count = std::min<size_t>(name.size(), MAX_NAME_CHARS);
-    for (size_t i = 0; i < count; ++i) {
-        WriteLe16(header + 2 * i, name[i]);
+    const std::u16string kept = CutName(name, MAX_NAME_CHARS);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        WriteLe16(header + 2 * i, kept[i]);
     }
 }
 

@@ -132,7 +132,8 @@ struct TButtonEntry {
 
     TButtonEntry() { std::memset(header, 0, sizeof header); }
 
-    // The name as UTF-16 units; unit 15 always stays 0. Longer names are cut to 15 units.
+    // The name as UTF-16 units; unit 15 always stays 0. Longer names are cut to at most 15
+    // units at a whole character (CutName).
     std::u16string Name() const;
     void SetName(const std::u16string& name);
     uint8_t* NameBytes() { return header; } // single-key entries keep shortcut flags here

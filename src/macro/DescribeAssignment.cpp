@@ -1,6 +1,7 @@
 #include "macro/DescribeAssignment.h"
 
 #include "macro/KeyNames.h"
+#include "macro/NameText.h"
 
 #include <QStringList>
 
@@ -80,8 +81,9 @@ QString DescribeAssignment(int mode, const TButtonEntry& entry, const TGetText& 
         return FireKeyCaption(entry);
     case AssignMode::MACRO_MANAGER:
     case AssignMode::MACRO_SELECT:
-        // Name() stops before unit 15, which is always treated as the terminator.
-        return QString::fromStdU16String(entry.Name());
+        // Name() stops before unit 15, which is always treated as the terminator; control
+        // characters show as spaces.
+        return NameForDisplay(entry.Name());
     default:
         return {};
     }

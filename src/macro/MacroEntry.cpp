@@ -38,6 +38,25 @@ QByteArray EncodeMacroFile(const TButtonEntry& entry) {
     return data;
 }
 
+bool IsMacroEntry(const TButtonEntry& entry) {
+    const TFunctionBlock& block = entry.block;
+    if ((block.KindByte() & ~TFunctionBlock::REPEAT_UNTIL_KEY) != FK_MACRO ||
+        block.FunctionCode() != FunctionCode::ASSIGN_MACRO ||
+        block.EventCount() > TFunctionBlock::MAX_EVENTS) {
+        return false;
+    }
+    const uint8_t flags[] = {entry.RepeatTimesFlag(), entry.RepeatUntilPressedFlag(),
+                             entry.RepeatUntilReleasedFlag()};
+    int set = 0;
+    for (const uint8_t flag : flags) {
+        if (flag > 1) {
+            return false;
+        }
+        set += flag;
+    }
+    return set == 1;
+}
+
 bool DecodeMacroFile(const QByteArray& data, TButtonEntry& entry) {
     if (data.size() != MACRO_FILE_SIZE) {
         return false;
@@ -45,7 +64,7 @@ bool DecodeMacroFile(const QByteArray& data, TButtonEntry& entry) {
     TButtonEntry read;
     std::memcpy(&read, data.constData(), sizeof read);
     const auto* sum = reinterpret_cast<const uint8_t*>(data.constData()) + sizeof read;
-    if (ReadLe16(sum) != MacroFileChecksum(read)) {
+    if (ReadLe16(sum) != MacroFileChecksum(read) || !IsMacroEntry(read)) {
         return false;
     }
     entry = read;

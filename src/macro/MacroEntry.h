@@ -17,7 +17,12 @@ constexpr int MACRO_FILE_SIZE = 297;
 constexpr uint16_t MACRO_FILE_CHECKSUM_SEED = 0x9999;
 uint16_t MacroFileChecksum(const TButtonEntry& entry);
 QByteArray EncodeMacroFile(const TButtonEntry& entry);
-// False (entry unchanged) unless the data is exactly one entry with a matching checksum.
+// A macro as the macro window keeps one: kind 8 (bit 7 may ask to repeat until a key is
+// pressed), the "Assign Macro" function code, at most 125 events, and exactly one of the three
+// repeat flags set to 1.
+bool IsMacroEntry(const TButtonEntry& entry);
+// False (entry unchanged) unless the data is exactly one entry with a matching checksum whose
+// block is a macro (IsMacroEntry): a sealed file of any other assignment is damaged as a macro.
 bool DecodeMacroFile(const QByteArray& data, TButtonEntry& entry);
 
 // Rebuilds the shortcut flags of a single-key entry (kind 3) from its first four events: flag

@@ -56,12 +56,14 @@ bool TMacroStore::Load() {
     }
     // A file that is there but fails the checks is the user's data: keep it before replacing.
     const QFileInfo info(path);
-    if (info.exists() || info.isSymLink()) {
-        if (!KeepCorruptCopy(path)) {
-            return false;
-        }
+    const bool damaged = info.exists() || info.isSymLink();
+    if (damaged && !KeepCorruptCopy(path)) {
+        return false;
     }
     Save();
+    if (damaged && onReplaced) {
+        onReplaced({CorruptCopyPath(path)});
+    }
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "macro/ButtonRecords.h"
+#include "util/ReplacedFiles.h"
 
 #include <QString>
 #include <functional>
@@ -25,9 +26,9 @@ public:
 
     // Reads the file. A missing, short, long or damaged file (count above 100, checksum) makes
     // the store empty, which is written back at once; a damaged file is kept beside it as
-    // "macro.qor.corrupt" first. A file that cannot be read (no permission, a read error, not a
-    // regular file) is said and left as it is; the store is empty and Save refuses to write
-    // over it until it reads again. True when the file was valid.
+    // "macro.qor.corrupt" first, and onReplaced is told. A file that cannot be read (no
+    // permission, a read error, not a regular file) is said and left as it is; the store is
+    // empty and Save refuses to write over it until it reads again. True when the file was valid.
     bool Load();
     // Writes the whole store with its checksum, creating the config folder; false (and said)
     // when the file could not be written (the store in memory stays as it is), and false when
@@ -85,6 +86,8 @@ public:
 
     // Called after AdoptDeviceMacro changed the store, so open macro windows refresh.
     std::function<void()> onChanged;
+    // Called when Load kept a damaged file aside and replaced it.
+    TReplacedFileNotice onReplaced;
 
 private:
     struct TImage {

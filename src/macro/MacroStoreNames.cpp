@@ -1,6 +1,7 @@
 // The store's editing operations: storing, naming, adding, deleting and importing macros.
 #include "macro/MacroEntry.h"
 #include "macro/MacroStore.h"
+#include "macro/NameText.h"
 
 namespace kavix {
 namespace {
@@ -25,7 +26,7 @@ bool TMacroStore::RenameMacro(int index, const std::u16string& name, TButtonEntr
     if (!IsValidIndex(index) || name.empty()) {
         return false;
     }
-    working.SetName(name.substr(0, MAX_NAME));
+    working.SetName(name);
     return StoreMacro(index, working);
 }
 
@@ -33,7 +34,7 @@ bool TMacroStore::SetMacroName(int index, const std::u16string& name, TButtonEnt
     if (!IsValidIndex(index) || name.empty()) {
         return false;
     }
-    image.entries[index].SetName(name.substr(0, MAX_NAME));
+    image.entries[index].SetName(name);
     if (working != nullptr) {
         std::memcpy(working->NameBytes(), image.entries[index].NameBytes(),
                     TButtonEntry::NAME_UNITS * 2);
@@ -91,7 +92,7 @@ std::u16string TMacroStore::ImportName(const std::u16string& name) const {
     std::u16string candidate = name;
     for (int n = 1; FindMacroByName(candidate) >= 0; ++n) {
         const std::u16string suffix = u"#" + QString::number(n).toStdU16String();
-        candidate = name.substr(0, MAX_NAME - suffix.size()) + suffix;
+        candidate = CutName(name, MAX_NAME - suffix.size()) + suffix;
     }
     return candidate;
 }

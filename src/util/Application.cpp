@@ -4,6 +4,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -11,7 +12,8 @@
 namespace kavix {
 namespace {
 std::atomic<bool> terminating{false};
-}
+int pumpDepth = 0; // the UI thread's, the only one that pumps
+} // namespace
 
 bool IsTerminating() {
     return terminating.load();
@@ -28,10 +30,16 @@ void ClearTermination() {
     terminating = false;
 }
 
+int PumpDepth() {
+    return pumpDepth;
+}
+
 void PumpMessagesOnce(uint32_t maxWaitMs) {
     if (QCoreApplication::instance() == nullptr || IsTerminating()) {
         return;
     }
+    ++pumpDepth;
+    const auto leave = qScopeGuard([] { --pumpDepth; });
     auto* dispatcher = QAbstractEventDispatcher::instance();
     // First a pass that does not sleep: a reply that is already queued is handled at once.
     if (dispatcher != nullptr && dispatcher->processEvents(QEventLoop::AllEvents)) {

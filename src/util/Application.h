@@ -15,5 +15,8 @@ void ClearTermination(); // tests only
 void PumpMessagesOnce(uint32_t maxWaitMs);
 // Lets the event loop run until the time has passed or the application terminates.
 void PumpMessagesFor(uint32_t milliseconds);
+// How many PumpMessagesOnce calls are running: above 0 while a handler runs inside some wait
+// (a command's, a pause's), where a modal window must not open.
+int PumpDepth();
 
 } // namespace kavix

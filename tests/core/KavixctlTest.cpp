@@ -1,6 +1,7 @@
 #include "app/core/DataFolderLock.h"
 #include "device/keyboard/KeyboardProfile.h"
 #include "device/mouse/MouseProfile.h"
+#include "macro/FunctionCatalogue.h"
 #include "macro/MacroEntry.h"
 #include "support/FileContents.h"
 #include "support/PrivateBus.h"
@@ -795,12 +796,63 @@ TEST_F(KavixctlMacroTest, ExportAndDeleteByName) {
     EXPECT_EQ(StoreBytes(), before);
 }
 
+// A damaged store or profile file that was kept aside and replaced is said once on stderr; the
+// command itself goes on and succeeds.
+TEST_F(KavixctlMacroTest, AReplacedFileIsSaidOnce) {
+    QDir().mkpath(dataDir.filePath("config"));
+    Write("config/macro.qor", QByteArray(100, 'x'));
+    const TRun first = Ctl({"macros"});
+    EXPECT_EQ(first.status, 0);
+    EXPECT_TRUE(first.out.isEmpty());
+    const QString kept = dataDir.filePath("config/macro.qor.corrupt");
+    EXPECT_TRUE(first.err.contains("macro store was damaged")) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(kept)) << first.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    const TRun again = Ctl({"macros"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_TRUE(again.err.isEmpty()) << again.err.toStdString();
+
+    Write("config/Default2.PV21HK5", QByteArray(100, 'x'));
+    const TRun profiles = Ctl({"--simulate=mouse", "profiles"});
+    EXPECT_EQ(profiles.status, 0) << profiles.err.toStdString();
+    EXPECT_TRUE(profiles.err.contains("Profile 2 of the PV21HK5 was damaged"))
+        << profiles.err.toStdString();
+    EXPECT_TRUE(profiles.err.contains(dataDir.filePath("config/Default2.PV21HK5.corrupt")))
+        << profiles.err.toStdString();
+    EXPECT_EQ(profiles.err.count("was damaged"), 1) << profiles.err.toStdString();
+}
+
+// Every macro is one line of three fields, whatever its name holds: control characters and the
+// backslash print escaped, and the escaped form names the macro too.
+TEST_F(KavixctlMacroTest, NamesPrintEscapedOnOneLine) {
+    ASSERT_EQ(Ctl({"macro-import", Write("a.macro", MacroFile(u"a\tb\nc"))}).status, 0);
+    ASSERT_EQ(Ctl({"macro-import", Write("b.macro", MacroFile(u"x\\y\x1B\r"))}).status, 0);
+    const TRun list = Ctl({"macros"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out, "1\ta\\tb\\nc\t2\n2\tx\\\\y\\x1b\\r\t2\n");
+
+    const QString out = dataDir.filePath("out.macro");
+    EXPECT_EQ(Ctl({"macro-export", "a\\tb\\nc", out}).status, 0) << "the name as listed";
+    EXPECT_EQ(Ctl({"macro-export", "a\tb\nc", out}).status, 0) << "the name itself";
+    EXPECT_EQ(Ctl({"macro-delete", "x\\\\y\\x1b\\r"}).status, 0);
+    EXPECT_EQ(Ctl({"macros"}).out, "1\ta\\tb\\nc\t2\n");
+    const TRun help = Ctl({"--help"});
+    EXPECT_TRUE(help.out.contains("\\t")) << help.out.toStdString();
+}
+
 TEST_F(KavixctlMacroTest, ADamagedMacroFileImportsNothing) {
     ASSERT_EQ(Ctl({"macro-import", Write("a.macro", MacroFile(u"Keep"))}).status, 0);
     const QByteArray before = StoreBytes();
     ASSERT_EQ(before.size(), 29504);
     QByteArray badSum = MacroFile(u"Bad");
     badSum[40] = static_cast<char>(badSum[40] ^ 0x01);
+    // A key assignment (SHIFT), sealed with a valid checksum: not a macro.
+    TButtonEntry shift;
+    InitAssignmentEntry(shift);
+    shift.SetName(u"Shift");
+    shift.block.SetKindByte(FK_DEVICE);
+    shift.block.SetFunctionCode(FunctionCode::SHIFT);
+    shift.block.SetEvents({0x3007});
     const struct {
         const char* label;
         QByteArray bytes;
@@ -809,6 +861,7 @@ TEST_F(KavixctlMacroTest, ADamagedMacroFileImportsNothing) {
         {"long", MacroFile(u"Bad") + QByteArray(1, 0)},
         {"checksum", badSum},
         {"empty", QByteArray()},
+        {"key assignment", EncodeMacroFile(shift)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

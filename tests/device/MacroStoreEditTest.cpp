@@ -70,7 +70,15 @@ INSTANTIATE_TEST_SUITE_P(
                                       {u"ABCDEFGHIJKLMNO"},
                                       u"ABCDEFGHIJKLMNO",
                                       u"ABCDEFGHIJKLM#1"},
-                      TImportNameCase{"case differs", {u"abc"}, u"Abc", u"Abc"}),
+                      TImportNameCase{"case differs", {u"abc"}, u"Abc", u"Abc"},
+                      TImportNameCase{"suffix after a whole emoji",
+                                      {u"ABCDEFGHIJKL\U0001F600"},
+                                      u"ABCDEFGHIJKL\U0001F600",
+                                      u"ABCDEFGHIJKL#1"},
+                      TImportNameCase{"suffix after a letter with its mark",
+                                      {u"ABCDEFGHIJKLe\u0301"},
+                                      u"ABCDEFGHIJKLe\u0301",
+                                      u"ABCDEFGHIJKL#1"}),
     TCaseName());
 
 TEST_F(MacroStoreEditTest, ImportFillsAnUnnamedEntryAndKeepsTheEditedSettings) {
@@ -105,6 +113,39 @@ TEST_F(MacroStoreEditTest, NamesAreCutTo15CharactersAndEmptyNamesRefused) {
     EXPECT_FALSE(store.SetMacroName(-1, u"Before", nullptr));
     EXPECT_EQ(store.Entry(0).Name(), u"ABCDEFGHIJKLMNO");
 }
+
+struct TNameCutCase {
+    const char* text;
+    std::u16string given;
+    std::u16string stored;
+};
+void PrintTo(const TNameCutCase& c, std::ostream* os) {
+    *os << c.text;
+}
+
+class MacroNameCutTest : public MacroStoreEditTest,
+                         public ::testing::WithParamInterface<TNameCutCase> {};
+
+// The cut to 15 units keeps whole characters: a surrogate pair or a letter and its combining
+// mark that would reach past the limit are left out together.
+TEST_P(MacroNameCutTest, NamesAreCutAtAWholeCharacter) {
+    Fill({u"Start"});
+    ASSERT_TRUE(store.RenameMacro(0, GetParam().given, working));
+    EXPECT_EQ(store.Entry(0).Name(), GetParam().stored);
+    EXPECT_EQ(working.Name(), GetParam().stored);
+    ASSERT_TRUE(store.SetMacroName(0, GetParam().given, nullptr));
+    EXPECT_EQ(store.Entry(0).Name(), GetParam().stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, MacroNameCutTest,
+    ::testing::Values(
+        TNameCutCase{"emoji past the limit", u"ABCDEFGHIJKLMN\U0001F600", u"ABCDEFGHIJKLMN"},
+        TNameCutCase{"emoji that fits", u"ABCDEFGHIJKLM\U0001F600Z", u"ABCDEFGHIJKLM\U0001F600"},
+        TNameCutCase{"combining mark past the limit", u"ABCDEFGHIJKLMNe\u0301", u"ABCDEFGHIJKLMN"},
+        TNameCutCase{"combining mark that fits", u"ABCDEFGHIJKLMe\u0301Z",
+                     u"ABCDEFGHIJKLMe\u0301"}),
+    TCaseName());
 
 TEST_F(MacroStoreEditTest, DeleteMovesTheFollowingEntriesDown) {
     Fill({u"A", u"B", u"C"});

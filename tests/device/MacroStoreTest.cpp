@@ -203,6 +203,67 @@ TEST_F(MacroStoreTest, MacroFileRoundTripAndDefaults) {
     EXPECT_FALSE(DecodeMacroFile(file + QByteArray(1, '\0'), read));
 }
 
+// A sealed file is a macro file only when its entry is a macro; every other block is damaged
+// for import, whatever its checksum says.
+struct TMacroFileBlockCase {
+    const char* text;
+    void (*change)(TButtonEntry&);
+    bool accepted;
+};
+void PrintTo(const TMacroFileBlockCase& c, std::ostream* os) {
+    *os << c.text;
+}
+
+class MacroFileBlockTest : public ::testing::TestWithParam<TMacroFileBlockCase> {};
+
+TEST_P(MacroFileBlockTest, OnlyMacroBlocksDecode) {
+    TButtonEntry entry;
+    InitAssignmentEntry(entry);
+    entry.SetName(u"Taken");
+    entry.block.SetEvents({0x0004, 0x4004});
+    GetParam().change(entry);
+    TButtonEntry read;
+    InitAssignmentEntry(read);
+    const TButtonEntry before = read;
+    EXPECT_EQ(DecodeMacroFile(EncodeMacroFile(entry), read), GetParam().accepted);
+    EXPECT_EQ(read, GetParam().accepted ? entry : before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, MacroFileBlockTest,
+    ::testing::Values(
+        TMacroFileBlockCase{"a macro", [](TButtonEntry&) {}, true},
+        TMacroFileBlockCase{"repeat until a key",
+                            [](TButtonEntry& e) {
+                                e.block.SetKindByte(FK_MACRO | TFunctionBlock::REPEAT_UNTIL_KEY);
+                                e.SetRepeatTimesFlag(0);
+                                e.SetRepeatUntilPressedFlag(1);
+                            },
+                            true},
+        TMacroFileBlockCase{"125 events", [](TButtonEntry& e) { e.block.SetEventCount(125); },
+                            true},
+        TMacroFileBlockCase{"a key assignment",
+                            [](TButtonEntry& e) {
+                                e.block.SetKindByte(FK_DEVICE);
+                                e.block.SetFunctionCode(FunctionCode::SHIFT);
+                                e.block.SetEvents({0x3007});
+                            },
+                            false},
+        TMacroFileBlockCase{"macro kind with another function code",
+                            [](TButtonEntry& e) { e.block.SetFunctionCode(FunctionCode::SHIFT); },
+                            false},
+        TMacroFileBlockCase{"kind bits 4-6 set",
+                            [](TButtonEntry& e) { e.block.SetKindByte(FK_MACRO | 0x10); }, false},
+        TMacroFileBlockCase{"126 events", [](TButtonEntry& e) { e.block.SetEventCount(126); },
+                            false},
+        TMacroFileBlockCase{"no repeat mode", [](TButtonEntry& e) { e.SetRepeatTimesFlag(0); },
+                            false},
+        TMacroFileBlockCase{"two repeat modes",
+                            [](TButtonEntry& e) { e.SetRepeatUntilReleasedFlag(1); }, false},
+        TMacroFileBlockCase{"a repeat flag of 2", [](TButtonEntry& e) { e.SetRepeatTimesFlag(2); },
+                            false}),
+    TCaseName());
+
 TEST(ShortcutFlagsTest, RebuiltFromTheFirstFourEvents) {
     TButtonEntry entry;
     entry.NameBytes()[0] = 1; // "None" was set

@@ -11,7 +11,10 @@
 #include "sim/VirtualModels.h"
 #include "sim/VirtualMouse.h"
 
+#include <QMenu>
+#include <QScreen>
 #include <cstring>
+#include <optional>
 
 namespace kavix::test {
 namespace {
@@ -355,6 +358,49 @@ TEST_F(AssignDialogsTest, MacroSelectTakesTheChosenMacroAndRepeatMode) {
     EXPECT_EQ(on.RepeatUntilPressedFlag(), 1);
     EXPECT_EQ(on.RepeatTimesFlag() + on.RepeatUntilReleasedFlag(), 0);
     EXPECT_NE(on.block.KindByte() & TFunctionBlock::REPEAT_UNTIL_KEY, 0);
+}
+
+// With a store of 100 macros, the SELECT menus of the macro manager and of "Select a macro"
+// fit the screen's available height and open with the current macro in view.
+TEST_F(AssignDialogsTest, ALongMacroMenuFitsTheScreenAndShowsTheCurrentMacro) {
+    for (int i = 0; i < TMacroStore::CAPACITY; ++i) {
+        StoreMacro(QStringLiteral("M%1").arg(i, 2, 10, QLatin1Char('0')).toStdU16String(),
+                   {Word::A_DOWN, Word::A_UP});
+    }
+    struct TShown {
+        QRect menu;
+        QRect current;
+        QRect screen;
+        bool active = false;
+    };
+    const struct {
+        int mode;
+        const char* element;
+    } dialogs[] = {{AssignMode::MACRO_MANAGER, "Macro_Select"},
+                   {AssignMode::MACRO_SELECT, "Macro Select"}};
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog.mode);
+        std::optional<TShown> shown;
+        window->Host().platform.execMenu = [&](QMenu* menu, QPoint at) -> QAction* {
+            menu->popup(at);
+            Pump();
+            QAction* current = menu->actions().value(80);
+            shown = TShown{menu->geometry(), menu->actionGeometry(current),
+                           menu->screen()->availableGeometry(), menu->activeAction() == current};
+            menu->hide();
+            return nullptr;
+        };
+        TButtonEntry on = Template("MacroSelect");
+        on.SetName(u"M80");
+        RunDialog(
+            dialog.mode, on, [&](TMacroWindow& w) { ClickElement(*w.Skin(), dialog.element); },
+            QStringLiteral("BUTTON_CANCEL"));
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_LE(shown->menu.height(), shown->screen.height());
+        EXPECT_TRUE(QRect(QPoint(), shown->menu.size()).contains(shown->current))
+            << "the current macro is scrolled into view";
+        EXPECT_TRUE(shown->active) << "and marked";
+    }
 }
 
 // Ctrl + Alt + F5 on "Btn7": the mouse's block 6 holds it after OK, and after a replug the

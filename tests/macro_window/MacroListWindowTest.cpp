@@ -1,5 +1,6 @@
 // The stored macros in the macro manager: new, rename, delete, the pop-up list, macro files.
 #include "MacroWindowFixture.h"
+#include "macro/FunctionCatalogue.h"
 
 #include <QFile>
 
@@ -165,6 +166,37 @@ TEST_F(MacroListWindowTest, NamingAndSelecting) {
     }
 }
 
+// A name stored with control characters shows them as spaces everywhere the window shows it;
+// the field refuses them, and the name as shown is not taken for a new one.
+TEST_F(MacroListWindowTest, ControlCharactersInNamesShowAsSpaces) {
+    StoreMacro(u"a\tb\nc", {Word::A_DOWN, Word::A_UP});
+    entry.SetName(u"a\tb\nc");
+    Run([&](TMacroWindow& w) {
+        EXPECT_EQ(w.SelectedMacro(), 3);
+        EXPECT_EQ(ListTexts(w), QStringList({"One", "Two", "Three", "a b c"}));
+        EXPECT_EQ(w.NameEdit()->text(), "a b c");
+        EXPECT_EQ(w.Skin()->GetCaption(SELECT), "a b c");
+        menuPicks = {-1};
+        Click(w, SELECT);
+        ASSERT_FALSE(shownMenus.empty());
+        EXPECT_EQ(shownMenus.back()->actions().value(3)->text(), "a b c");
+
+        // Committed unchanged, the shown name renames nothing.
+        MouseClick(w.Surface(), Background(w), Qt::LeftButton, 10);
+        EXPECT_EQ(Store().Entry(3).Name(), u"a\tb\nc");
+
+        // Typed or pasted, control characters are refused.
+        w.NameEdit()->setText("Four");
+        w.NameEdit()->insert("\tX\nY");
+        EXPECT_EQ(w.NameEdit()->text(), "Four");
+        for (const QString& typed : {QStringLiteral("Z"), QStringLiteral("\x01")}) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+            QApplication::sendEvent(w.NameEdit(), &key);
+        }
+        EXPECT_EQ(w.NameEdit()->text(), "FourZ");
+    });
+}
+
 TEST_F(MacroListWindowTest, OkSavesTheStoreAndAssignsTheMacro) {
     const int answer = Run(
         [&](TMacroWindow& w) {
@@ -216,7 +248,13 @@ TEST_F(MacroListWindowTest, ADamagedFileIsReportedAndChangesNothing) {
     const QByteArray good = EncodeMacroFile(file);
     QByteArray badSum = good;
     badSum[10] = static_cast<char>(badSum[10] + 1);
-    const QByteArray cases[] = {good.left(296), good + QByteArray(1, 0), badSum};
+    // Sealed, but a key assignment rather than a macro.
+    TButtonEntry shift = file;
+    shift.block.SetKindByte(FK_DEVICE);
+    shift.block.SetFunctionCode(FunctionCode::SHIFT);
+    shift.block.SetEvents({0x3007});
+    const QByteArray cases[] = {good.left(296), good + QByteArray(1, 0), badSum,
+                                EncodeMacroFile(shift)};
     for (const QByteArray& bytes : cases) {
         SCOPED_TRACE(bytes.size());
         openAnswer = DataFile("bad.macro");

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <functional>
 
 namespace kavix::test {
@@ -125,6 +126,46 @@ TEST_F(MainWindowTest, HideStartsInTheTray) {
     window->Tray().ChooseConfig();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(core->registry.currentDevice, 1);
+}
+
+// A damaged file that was replaced is said once: when it happened while the window was closed,
+// as the window opens; while it is open, at once.
+TEST_F(MainWindowTest, AReplacedFileIsSaidOnceInTheWindow) {
+    QDir().mkpath(DataFile("config"));
+    QFile damaged(DataFile("config/Default3.PV21HK5"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(100, 'x'));
+    damaged.close();
+    Start({.simulate = {"mouse"}, .hide = true});
+    ASSERT_FALSE(window->isVisible());
+    EXPECT_TRUE(boxMessages.isEmpty()) << "nothing is said while the window is closed";
+
+    // The box waits until no command is in flight.
+    AnswerMessageBox("BUTTON_OK", 10000);
+    window->Tray().ChooseConfig();
+    Pump();
+    ASSERT_EQ(boxMessages.size(), 1);
+    EXPECT_EQ(boxMessages[0], "Profile 3 of the GAMING MOUSE was damaged and has been replaced by "
+                              "the factory profile. The damaged file was kept as:");
+    EXPECT_EQ(boxDetails[0], "Default3.PV21HK5.corrupt");
+    EXPECT_TRUE(QFile::exists(DataFile("config/Default3.PV21HK5.corrupt")));
+
+    QFile store(core->MacroStore().FilePath());
+    ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+    store.write(QByteArray(100, 'x'));
+    store.close();
+    AnswerMessageBox("BUTTON_OK", 10000);
+    core->MacroStore().Load(); // as the macro manager does when it opens
+    Pump();
+    ASSERT_EQ(boxMessages.size(), 2);
+    EXPECT_EQ(boxMessages[1], "The macro store was damaged and has been replaced by an empty one. "
+                              "The damaged file was kept as:");
+    EXPECT_EQ(boxDetails[1], "macro.qor.corrupt");
+
+    window->hide();
+    window->Tray().ChooseConfig();
+    Pump();
+    EXPECT_EQ(boxMessages.size(), 2) << "each is said once";
 }
 
 TEST_F(MainWindowTest, DemoWithoutHardwareShowsVirtualDevice) {

@@ -99,6 +99,14 @@ TEST_F(MessageBoxTest, EveryMessageFitsItsElementInEveryLanguage) {
          [&](const TStringTable& t) {
              return t.Row(STR_FIRMWARE_REQUIRED) + firmware;
          }},
+        {"replaced store", -1,
+         [](const TStringTable& t) {
+             return t.Row(STR_MACRO_STORE_REPLACED);
+         }},
+        {"replaced profile", -1,
+         [](const TStringTable& t) {
+             return t.Row(STR_PROFILE_REPLACED).arg(5).arg(t.Row(126));
+         }},
     };
     for (const TStringTable& table : MakeStringTables()) {
         TMessageBox box([&table](int row) { return table.Row(row); });

@@ -121,6 +121,7 @@ protected:
             }
             boxTitles << box.Skin()->GetCaption("Caption Title");
             boxMessages << box.Skin()->GetCaption("Caption Message");
+            boxDetails << box.Skin()->GetCaption("Caption Message1");
             ClickElement(*box.Skin(), element);
         });
     }
@@ -149,6 +150,7 @@ protected:
     QStringList openedUrls;
     QStringList boxTitles;
     QStringList boxMessages;
+    QStringList boxDetails; // the box's second line
 };
 
 } // namespace kavix::test

@@ -99,11 +99,12 @@ bool TSoak::StartProgram() {
     InstallPlatform();
     WatchDeviceWrites();
     window->FinishStartUp();
+    // The window may open a box as soon as it shows (a damaged file it replaced).
+    modalAnswerer.start();
     core->EnableEvents();
     endWritesOfUnplugged = {};
     Pump(5);
     window->ShowMainWindow(true, true);
-    modalAnswerer.start();
     waitWatch.start();
     return true;
 }

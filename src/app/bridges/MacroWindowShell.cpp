@@ -50,8 +50,9 @@ public:
     int ShowMessageBox(const QString& message) override {
         return services.ShowMessageBox(MESSAGE_SKIN, message, QString());
     }
-    void ShowMenuAtElement(QMenu* menu, TSkin& skin, const QString& element) override {
-        services.ShowMenuAtElement(menu, &skin, element, false);
+    void ShowMenuAtElement(QMenu* menu, TSkin& skin, const QString& element,
+                           QAction* current) override {
+        services.ShowMenuAtElement(menu, &skin, element, false, current);
     }
     void ShowMenuAt(QMenu* menu, QPoint global) override {
         if (services.platform.execMenu) {

@@ -85,6 +85,15 @@ TDriverCore::TDriverCore(const TOptions& options, QObject* parent)
     context.programFolder = options.folders.programFolder;
     context.dataFolder = options.folders.dataFolder;
     context.macroStore = &macroStore;
+    // Damaged files that were kept aside and replaced wait here until someone says them.
+    const TReplacedFileNotice noteReplaced = [this](const TReplacedFile& replaced) {
+        replacedFiles.push_back(replaced);
+        if (onFileReplaced) {
+            onFileReplaced();
+        }
+    };
+    macroStore.onReplaced = noteReplaced;
+    context.onFileReplaced = noteReplaced;
     systemSettings = options.desktopSettings ? CreateDesktopSettings()
                                              : std::make_unique<TMemorySystemSettings>();
     context.systemSettings = systemSettings.get();

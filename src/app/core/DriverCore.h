@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace kavix {
@@ -113,6 +114,11 @@ public:
         sleepInhibitor = std::move(inhibitor);
     }
 
+    // The damaged files replaced since the last call (the macro store, profile files), each
+    // once, in the order they were found; onFileReplaced is called whenever one is added.
+    std::vector<TReplacedFile> TakeReplacedFiles() { return std::exchange(replacedFiles, {}); }
+    std::function<void()> onFileReplaced;
+
     // Called with true when a firmware transfer is about to touch a device and with false once
     // it has ended (the shell defers close requests in between).
     std::function<void(bool running)> onFirmwareUpdate;
@@ -146,6 +152,7 @@ private:
     std::unique_ptr<TSystemSettings> systemSettings;
     TDeviceContext context;
     std::unique_ptr<TFirmwareTransfer> firmware;
+    std::vector<TReplacedFile> replacedFiles;
     std::shared_ptr<TSleepInhibitor> sleepInhibitor;
     std::vector<bool> needingFirmware; // by registry index, as the last device change left it
     bool attachWorkScheduled = false;

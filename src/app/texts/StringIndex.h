@@ -39,5 +39,9 @@ constexpr int STR_CLI_NO_FILE = 290;       // %1 the file
 constexpr int STR_CLI_PROFILE_RANGE = 291; // %1 the last profile, %2 the number given
 // Captions that were drawn into the pictures before.
 constexpr int STR_FIRMWARE_UPDATE = 296;
+// A damaged file was kept aside and replaced, the kept copy's name in the box's second line: the
+// macro store and a profile (%1 its number, %2 the model's name).
+constexpr int STR_MACRO_STORE_REPLACED = 308;
+constexpr int STR_PROFILE_REPLACED = 309;
 
 } // namespace kavix

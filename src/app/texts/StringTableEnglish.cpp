@@ -319,6 +319,10 @@ const char16_t* const ROWS[] = {
     u"CHASSIS",                                           // 305
     u"FAN",                                               // 306
     u"HUB",                                               // 307
+    u"The macro store was damaged and has been replaced by an empty one. The damaged file "
+    u"was kept as:", // 308
+    u"Profile %1 of the %2 was damaged and has been replaced by the factory profile. The "
+    u"damaged file was kept as:", // 309
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QUrl>
@@ -229,8 +230,8 @@ QPoint THostServices::ElementMenuPoint(TSkin* skin, const QString& element, bool
     return skin->Host().OwnerGeometry().topLeft() + skin->Host().ImagePos() + local;
 }
 
-void THostServices::ShowMenuAtElement(QMenu* menu, TSkin* skin, const QString& element,
-                                      bool beside) {
+void THostServices::ShowMenuAtElement(QMenu* menu, TSkin* skin, const QString& element, bool beside,
+                                      QAction* current) {
     if (!menu || !skin || !skin->FindButton(element)) {
         return;
     }
@@ -238,11 +239,21 @@ void THostServices::ShowMenuAtElement(QMenu* menu, TSkin* skin, const QString& e
     const int width = std::max(0, b->elementRect.Width() - kMenuWidthAllowance);
     // Top-level items are at least as wide as the element and 19 pixels high; items of
     // sub-menus keep the standard size.
-    menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: %1px; max-height: %1px; }")
+    // A menu taller than the screen scrolls rather than covering it.
+    menu->setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; } "
+                                       "QMenu::item { min-height: %1px; max-height: %1px; }")
                             .arg(kMenuItemHeight - 4));
     menu->setMinimumWidth(width);
     const QPoint at = ElementMenuPoint(skin, element, beside);
     skin->ResetMouse();
+    if (current != nullptr) {
+        // The menu's loop runs this once the menu is up; making the item active scrolls it in.
+        QTimer::singleShot(0, menu, [menu, item = QPointer<QAction>(current)] {
+            if (item && menu->isVisible() && menu->actions().contains(item.data())) {
+                menu->setActiveAction(item);
+            }
+        });
+    }
     if (platform.execMenu) {
         QAction* chosen = platform.execMenu(menu, at);
         if (chosen && chosen->isEnabled()) {

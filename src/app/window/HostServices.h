@@ -118,7 +118,10 @@ public:
     void ShowElementMenu(QMenu* menu, TSkin* skin, const QString& element, bool beside,
                          const TMenuHandler& handler);
     // As ShowElementMenu, with the items' own actions.
-    void ShowMenuAtElement(QMenu* menu, TSkin* skin, const QString& element, bool beside);
+    // A menu taller than the screen's available height scrolls; `current`, when given, is
+    // scrolled into view and marked once the menu is up.
+    void ShowMenuAtElement(QMenu* menu, TSkin* skin, const QString& element, bool beside,
+                           QAction* current = nullptr);
     bool CreateEdit(QLineEdit*& edit, bool readOnly, QWidget* owner, TKeyPressHandler keyPress,
                     TChangeHandler change, int maxLength);
     // An edit with centred text that takes digits and control characters only.

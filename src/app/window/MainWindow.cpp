@@ -79,10 +79,14 @@ TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* pa
     languageMenu = new QMenu(this);
     setWindowTitle(kAppTitle);
     setObjectName(QStringLiteral("TForm1"));
+    core.onFileReplaced = [this] {
+        SayReplacedFilesWhenShown();
+    };
 }
 
 TMainWindow::~TMainWindow() {
     core.switchProfile = nullptr;
+    core.onFileReplaced = nullptr;
     // The pages and skins go before the widgets they draw on.
     syncPage.reset();
     for (const auto& c : core.registry.Classes()) {
@@ -483,6 +487,9 @@ bool TMainWindow::event(QEvent* event) {
         QTimer::singleShot(0, this, [this] { WarnOfUnsupportedFirmware(); });
     } else if (event->type() == QEvent::Hide) {
         firmwareWarningDue = false; // the next show decides again
+    }
+    if (event->type() == QEvent::Show) {
+        SayReplacedFilesWhenShown(); // what was replaced while the window was closed
     }
     return QWidget::event(event);
 }

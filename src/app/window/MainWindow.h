@@ -168,6 +168,9 @@ private:
     void AttachWindowList();
     // The warning about a firmware outside the supported range, when one is due.
     void WarnOfUnsupportedFirmware();
+    // The damaged files the core replaced, each in a message box while the window shows.
+    void SayReplacedFiles();
+    void SayReplacedFilesWhenShown();
 
     TDriverCore& core;
     TOptions options;

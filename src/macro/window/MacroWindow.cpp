@@ -5,6 +5,7 @@
 #include "macro/DescribeAssignment.h"
 #include "macro/MacroEntry.h"
 #include "macro/MacroStore.h"
+#include "macro/NameText.h"
 #include "macro/window/DelayMode.h"
 #include "macro/window/MacroWindowHost.h"
 #include "macro/window/MacroWindowNames.h"
@@ -100,8 +101,7 @@ int TMacroWindow::OpenAssignDialog(const QString& skinFile, int dialogMode, TBut
             return ASSIGN_CANCELLED;
         }
         const int found = store.FindMacroByName(working.Name());
-        ShowSelectedName(found >= 0 ? QString::fromStdU16String(store.Entry(found).Name())
-                                    : QString());
+        ShowSelectedName(found >= 0 ? NameForDisplay(store.Entry(found).Name()) : QString());
         SelectMacro(found);
     }
     RefreshFromEntry(true);
@@ -244,6 +244,9 @@ void TMacroWindow::BuildControls() {
         return edit;
     };
     nameEdit = makeEdit(MAX_NAME, false);
+    // Control characters (pasted line breaks among them) are refused as they are typed.
+    nameEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[^\\p{Cc}]*")), nameEdit));
     connect(nameEdit, &QLineEdit::textEdited, this, &TMacroWindow::OnNameTyped);
     connect(nameEdit, &QLineEdit::returnPressed, this, &TMacroWindow::CommitName);
     repeatEdit = makeEdit(3, true);
@@ -438,10 +441,10 @@ void TMacroWindow::RefreshFromEntry(bool full) {
     repeatEdit->setText(QString::number(working.RepeatCount() == 0 ? 1 : working.RepeatCount()));
     fixedDelayEdit->setText(QString::number(static_cast<int32_t>(working.FixedDelay())));
     nameEdit->setStyleSheet(QString());
-    nameEdit->setText(QString::fromStdU16String(working.Name()));
+    nameEdit->setText(NameForDisplay(working.Name()));
     settingText = false;
-    skin->SetCaption(E::SELECT, QString::fromStdU16String(working.Name()));
-    skin->SetCaption(DialogElement::MACRO_SELECT, QString::fromStdU16String(working.Name()));
+    skin->SetCaption(E::SELECT, NameForDisplay(working.Name()));
+    skin->SetCaption(DialogElement::MACRO_SELECT, NameForDisplay(working.Name()));
     const uint8_t flags = working.DelayFlags();
     ShowDelayMode(*skin, flags);
     skin->SetDown(E::RECORD_AFTER, (flags & TButtonEntry::INSERT_AFTER) != 0);

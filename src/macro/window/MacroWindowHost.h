@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 
+class QAction;
 class QMenu;
 class QWidget;
 
@@ -30,7 +31,10 @@ public:
     virtual int ShowMessageBox(const QString& message) = 0;
     // Opens a menu below the element, or at a point on the screen; a chosen item triggers its
     // own action.
-    virtual void ShowMenuAtElement(QMenu* menu, TSkin& skin, const QString& element) = 0;
+    // `current`, when given, is the item the menu opens on: a menu taller than the screen
+    // scrolls it into view.
+    virtual void ShowMenuAtElement(QMenu* menu, TSkin& skin, const QString& element,
+                                   QAction* current = nullptr) = 0;
     virtual void ShowMenuAt(QMenu* menu, QPoint global) = 0;
     // The desktop's save and open dialogs for macro files; an empty answer is a cancel.
     virtual QString AskSaveMacroFile(QWidget* parent, const QString& proposedName) = 0;

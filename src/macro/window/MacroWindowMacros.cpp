@@ -2,6 +2,7 @@
 #include "macro/DescribeAssignment.h"
 #include "macro/MacroEntry.h"
 #include "macro/MacroStore.h"
+#include "macro/NameText.h"
 #include "macro/window/MacroWindow.h"
 #include "macro/window/MacroWindowHost.h"
 #include "macro/window/MacroWindowNames.h"
@@ -50,7 +51,7 @@ void TMacroWindow::RebuildNameList() {
     settingText = true;
     nameList->clear();
     for (int i = 0; i < store.Count(); ++i) {
-        nameList->addItem(QString::fromStdU16String(store.Entry(i).Name()));
+        nameList->addItem(NameForDisplay(store.Entry(i).Name()));
     }
     ShowNameListRow(store.IsValidIndex(selectedMacro) ? selectedMacro : -1);
     settingText = false;
@@ -66,10 +67,9 @@ void TMacroWindow::ShowNameListRow(int row) {
 void TMacroWindow::RebuildMacroMenu() {
     macroMenu->clear();
     for (int i = 0; i < store.Count(); ++i) {
-        QAction* item =
-            macroMenu->addAction(MenuCaption(QString::fromStdU16String(store.Entry(i).Name())));
+        QAction* item = macroMenu->addAction(MenuCaption(NameForDisplay(store.Entry(i).Name())));
         connect(item, &QAction::triggered, this, [this, i] {
-            ShowSelectedName(QString::fromStdU16String(store.Entry(i).Name()));
+            ShowSelectedName(NameForDisplay(store.Entry(i).Name()));
             SelectMacro(i);
         });
     }
@@ -77,9 +77,13 @@ void TMacroWindow::RebuildMacroMenu() {
 
 void TMacroWindow::ShowMacroMenu() {
     if (store.Count() > 0) {
-        host.ShowMenuAtElement(macroMenu, *skin,
-                               mode == AssignMode::MACRO_SELECT ? DialogElement::MACRO_SELECT
-                                                                : E::SELECT);
+        const auto items = macroMenu->actions();
+        QAction* current = store.IsValidIndex(selectedMacro) && selectedMacro < items.size()
+                               ? items[selectedMacro]
+                               : nullptr;
+        host.ShowMenuAtElement(
+            macroMenu, *skin,
+            mode == AssignMode::MACRO_SELECT ? DialogElement::MACRO_SELECT : E::SELECT, current);
     }
 }
 
@@ -129,7 +133,7 @@ void TMacroWindow::NewMacro() {
     }
     RebuildNameList();
     RebuildMacroMenu();
-    ShowSelectedName(QString::fromStdU16String(store.Entry(index).Name()));
+    ShowSelectedName(NameForDisplay(store.Entry(index).Name()));
     SelectMacro(index);
     nameEdit->setFocus();
 }
@@ -144,13 +148,19 @@ void TMacroWindow::DeleteSelectedMacro() {
     selectedMacro = next;
     RebuildNameList();
     RebuildMacroMenu();
-    ShowSelectedName(next >= 0 ? QString::fromStdU16String(store.Entry(next).Name()) : QString());
+    ShowSelectedName(next >= 0 ? NameForDisplay(store.Entry(next).Name()) : QString());
     SelectMacro(next);
 }
 
 void TMacroWindow::CommitName() {
     const QString text = nameEdit->text();
     if (!store.IsValidIndex(selectedMacro) && text.isEmpty()) {
+        return;
+    }
+    // The field shows control characters of a stored name as spaces; the name as shown is no
+    // new name.
+    if (store.IsValidIndex(selectedMacro) &&
+        text == NameForDisplay(store.Entry(selectedMacro).Name())) {
         return;
     }
     const int other = store.FindMacroByName(text.toStdU16String());
@@ -164,14 +174,14 @@ void TMacroWindow::CommitName() {
     if (store.RenameMacro(selectedMacro, text.toStdU16String(), working)) {
         RebuildNameList();
         RebuildMacroMenu();
-        ShowSelectedName(QString::fromStdU16String(working.Name()));
+        ShowSelectedName(NameForDisplay(working.Name()));
         SelectMacro(selectedMacro);
     }
 }
 
 void TMacroWindow::RevertName() {
     ShowSelectedName(store.IsValidIndex(selectedMacro)
-                         ? QString::fromStdU16String(store.Entry(selectedMacro).Name())
+                         ? NameForDisplay(store.Entry(selectedMacro).Name())
                          : QString());
     SelectMacro(selectedMacro);
 }
@@ -220,7 +230,7 @@ void TMacroWindow::RefreshAfterStoreChange(bool force) {
     SetRecording(false, false);
     LoadStore();
     const int found = store.FindMacroByName(working.Name());
-    ShowSelectedName(found >= 0 ? QString::fromStdU16String(store.Entry(found).Name()) : QString());
+    ShowSelectedName(found >= 0 ? NameForDisplay(store.Entry(found).Name()) : QString());
     SelectMacro(found);
 }
 
@@ -249,7 +259,7 @@ void TMacroWindow::ImportMacroFile() {
     }
     RebuildNameList();
     RebuildMacroMenu();
-    ShowSelectedName(QString::fromStdU16String(store.Entry(index).Name()));
+    ShowSelectedName(NameForDisplay(store.Entry(index).Name()));
     SelectMacro(index);
 }
 
@@ -257,7 +267,7 @@ void TMacroWindow::ExportMacroFile() {
     if (!store.IsValidIndex(selectedMacro) || Events().IsEmpty() || working.Name().empty()) {
         return;
     }
-    const QString path = host.AskSaveMacroFile(this, QString::fromStdU16String(working.Name()));
+    const QString path = host.AskSaveMacroFile(this, NameForDisplay(working.Name()));
     int error = 0;
     if (!path.isEmpty() && !WriteFileAtomic(path, EncodeMacroFile(working), &error)) {
         host.ShowMessageBox(WriteErrorText(path, error));
