@@ -73,10 +73,10 @@ struct TFlashBench {
         controller.Enumerate();
         PumpMessagesFor(50);
     }
-    // The round trip of one report on this machine at the backend's latency: the mean of 50
+    // The round trip of one report on this machine at the backend's latency: the mean of 25
     // command round trips of the mouse class, the 2 ms pacing between commands left out.
     double RoundTripSeconds() {
-        constexpr int COUNT = 50;
+        constexpr int COUNT = 25;
         constexpr uint8_t BEGIN_WRITE = 2;
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < COUNT; ++i) {
@@ -104,18 +104,35 @@ struct TFlashBench {
     std::unique_ptr<TFirmwareTransfer> transfer;
 };
 
-// A whole update at 1 ms per report. The bound is the number of packets sent (calibration and
-// fillers included) times the round trip of one report; the target is at most 1.15 times the
-// bound. The round trip is measured here, so the ratio does not count the machine's timer and
-// wake-up delays against the transfer.
-void ReportBound(benchmark::State& state, const TFirmwareTransfer& transfer, double seconds,
-                 double roundTrip) {
-    const double bound = transfer.PacketsSent() * roundTrip;
-    state.counters["packets"] = transfer.PacketsSent();
-    state.counters["fillers"] = transfer.FillerCount();
+// A whole update at 1 ms per report. The bound is the number of packets sent that wait for a
+// reply (calibration included, fillers not) times the round trip of one report; the target is at
+// most 1.15 times the bound. The round trip is measured in the same run, just before and just after
+// the transfer (their mean), so the ratio counts neither the machine's timer and wake-up delays nor
+// a load that changed since the benchmark began against the transfer. False, with the benchmark
+// skipped, when the update failed.
+template <typename TRun> bool TimeTransfer(benchmark::State& state, TFlashBench& bench, TRun run) {
+    const double before = bench.RoundTripSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    if (!run()) {
+        state.SkipWithError("the update failed");
+        return false;
+    }
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double after = bench.RoundTripSeconds();
+    const double roundTrip = (before + after) / 2;
+    state.SetIterationTime(took);
+    // Fillers are written without a reply to wait for: no round trip each.
+    const int answered = bench.transfer->PacketsSent() - bench.transfer->FillersSent();
+    const double bound = answered * roundTrip;
+    state.counters["packets"] = bench.transfer->PacketsSent();
+    state.counters["fillers"] = bench.transfer->FillerCount();
+    state.counters["fillers_sent"] = bench.transfer->FillersSent();
     state.counters["round_trip_ms"] = roundTrip * 1000;
+    state.counters["round_trip_after_ms"] = after * 1000;
     state.counters["bound_ms"] = bound * 1000;
-    state.counters["ratio"] = bound > 0 ? seconds / bound : 0;
+    state.counters["ratio"] = bound > 0 ? took / bound : 0;
+    return true;
 }
 
 // The checks a transfer makes before it touches the device (version range, every byte outside
@@ -138,22 +155,17 @@ BENCHMARK(BM_ChecksBeforeTransfer)->Unit(benchmark::kMillisecond);
 
 void BM_FlashMouseThroughIsp(benchmark::State& state) {
     TFlashBench bench(1);
-    const double roundTrip = bench.RoundTripSeconds();
     uint16_t version = 0x0110;
     for (auto _ : state) {
         TFirmwareImage image = test::PatternImage(0xC000, 0xF7FF, static_cast<uint8_t>(version));
         image.bytes[TVirtualMouse::VERSION_ADDRESS] = static_cast<uint8_t>(version & 0xFF);
         image.bytes[TVirtualMouse::VERSION_ADDRESS + 1] = static_cast<uint8_t>(version >> 8);
         image.ComputeSum();
-        const auto start = std::chrono::steady_clock::now();
-        if (!bench.transfer->FlashThroughIsp(*bench.mouse, image, version, nullptr)) {
-            state.SkipWithError("the update failed");
+        if (!TimeTransfer(state, bench, [&] {
+                return bench.transfer->FlashThroughIsp(*bench.mouse, image, version, nullptr);
+            })) {
             break;
         }
-        const double took =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(took);
-        ReportBound(state, *bench.transfer, took, roundTrip);
         ++version;
     }
 }
@@ -161,20 +173,16 @@ BENCHMARK(BM_FlashMouseThroughIsp)->UseManualTime()->Iterations(2)->Unit(benchma
 
 void BM_FlashKeyboardThroughBootloader(benchmark::State& state) {
     TFlashBench bench(1);
-    const double roundTrip = bench.RoundTripSeconds();
     uint16_t version = 0x0030;
     for (auto _ : state) {
         TFirmwareImage image = test::PatternImage(0x8000, 0xEFFF, static_cast<uint8_t>(version));
         test::PutBootloaderHeader(image, QByteArrayLiteral("Quelt ( 0x3938, 0x1149)"), version);
-        const auto start = std::chrono::steady_clock::now();
-        if (!bench.transfer->FlashThroughBootloader(*bench.keyboard, image, version, nullptr)) {
-            state.SkipWithError("the update failed");
+        if (!TimeTransfer(state, bench, [&] {
+                return bench.transfer->FlashThroughBootloader(*bench.keyboard, image, version,
+                                                              nullptr);
+            })) {
             break;
         }
-        const double took =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(took);
-        ReportBound(state, *bench.transfer, took, roundTrip);
         ++version;
     }
 }

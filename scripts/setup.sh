@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the program and the tests need. Installs only what
 # is missing, so running it again does nothing.
+#   scripts/setup.sh [--bench]
+# --bench adds what only bench/vs-ckb-next.sh needs (the program it is compared with, and a
+# session bus); the build, the tests and the package never use them.
 set -euo pipefail
 
 packages=(
@@ -16,6 +19,15 @@ packages=(
     clang libclang-rt-14-dev
     clang-format shellcheck
 )
+for arg in "$@"; do
+    case $arg in
+    --bench) packages+=(ckb-next dbus-daemon) ;;
+    *)
+        echo "usage: scripts/setup.sh [--bench]" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

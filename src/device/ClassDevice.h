@@ -6,6 +6,7 @@
 #include "macro/DescribeAssignment.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <array>
 #include <cstdint>
@@ -112,6 +113,9 @@ public:
     // Builds the model's page windows on the owner, their top-left corner at (left, top), from
     // the skin folder. The base has no pages: it frees any and starts on the first page.
     virtual bool BuildPages(const QString& skinFolder, QWidget* owner, int left, int top);
+    // The skin files of every page window BuildPages builds, now or when a page is first shown:
+    // a shell that builds the pages later checks at its start that they are there.
+    virtual QStringList PageSkinFiles() const { return {}; }
     // Gives the page windows the interface font.
     virtual void SetPageFont(const QString& name, int charset);
     // Puts the current language's texts on the pages.

@@ -66,6 +66,11 @@ public:
     int SaveFailures() const override { return saveFailures; }
     int DeviceWriteFailures() const override { return deviceWriteFailures; }
 
+    // The record differs from what its file held when last read or written: edits that were
+    // not applied (or a file changed by someone else since).
+    bool HasUnsavedEdits(int profile) const {
+        return !savedFiles.IsUnchanged(ProfileFilePath(profile), TCodec::Encode(Profile(profile)));
+    }
     TRecord& Profile(int profile) { return (*profiles)[profile]; }
     const TRecord& Profile(int profile) const { return (*profiles)[profile]; }
     const TImage& Mirror() const { return mirror; }

@@ -219,15 +219,19 @@ void AddWindowPictures(TPrefetchList& list, const QString& skinFolder, const QSt
     }
 }
 
-void AddWindowStatePictures(TPrefetchList& list, const QString& skinFolder, const QString& file) {
+void AddWindowStatePictures(TPrefetchList& list, const QString& skinFolder, const QString& file,
+                            unsigned states) {
     const QString folder = SkinFolderPath(skinFolder);
     const auto description = ReadSkinDescription(folder + file);
     if (!description) {
         return;
     }
-    for (const QString& name :
-         {description->over, description->down, description->disable, description->hide}) {
-        if (!name.isEmpty()) {
+    const std::pair<unsigned, QString> pictures[] = {{spOver, description->over},
+                                                     {spDown, description->down},
+                                                     {spDisable, description->disable},
+                                                     {spHide, description->hide}};
+    for (const auto& [state, name] : pictures) {
+        if ((states & state) != 0 && !name.isEmpty()) {
             list << TPrefetchItem{TPrefetchItem::Picture, SkinPicturePath(folder, name), 0};
         }
     }

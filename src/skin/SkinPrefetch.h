@@ -34,8 +34,17 @@ using TPrefetchList = QList<TPrefetchItem>;
 // where the mask shows maskColor), from the window description in the skin folder.
 void AddWindowPictures(TPrefetchList& list, const QString& skinFolder, const QString& file,
                        TSkinColor maskColor);
-// The window's Over, Down, Disable and Hide pictures.
-void AddWindowStatePictures(TPrefetchList& list, const QString& skinFolder, const QString& file);
+// The window's state pictures, as flags.
+enum TStatePicture : unsigned {
+    spOver = 1,
+    spDown = 2,
+    spDisable = 4,
+    spHide = 8,
+    spAll = spOver | spDown | spDisable | spHide
+};
+// The window's Over, Down, Disable and Hide pictures, or those of them in states.
+void AddWindowStatePictures(TPrefetchList& list, const QString& skinFolder, const QString& file,
+                            unsigned states = spAll);
 // The pictures in "image/" of the skin folder whose names start with "<prefix>_".
 void AddDevicePictures(TPrefetchList& list, const QString& skinFolder, const QStringList& prefixes);
 

@@ -84,6 +84,7 @@ int TFirmwareTransfer::TState::SendBootloader(uint8_t command, uint16_t address,
         filler[PACKET_COMMAND] = CMD_FILLER;
         filler[PACKET_CHECKSUM] = Sum(filler, PACKET_CHECKSUM);
         ++packets;
+        ++fillersSent;
         bootloader->WriteFile(filler, sizeof(filler), written);
     }
     bool gone = false;

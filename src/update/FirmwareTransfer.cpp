@@ -78,6 +78,10 @@ int TFirmwareTransfer::PacketsSent() const {
     return s->packets;
 }
 
+int TFirmwareTransfer::FillersSent() const {
+    return s->fillersSent;
+}
+
 void TFirmwareTransfer::OnDeviceChange() {
     if (s->bootloader != nullptr && !IsHidDevicePluggedIn(s->bootloader)) {
         s->controller.CheckIn(s->bootloader);
@@ -167,6 +171,7 @@ bool TFirmwareTransfer::Begin(TClassDevice& device, const TFirmwareImage& image,
     s->restartWaitMs = restartWaitMs;
     s->lastStatus = 0;
     s->packets = 0;
+    s->fillersSent = 0;
     s->missedReplies = 0;
     if (s->Accepts(image, version)) {
         return true;

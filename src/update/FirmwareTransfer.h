@@ -63,9 +63,11 @@ public:
     TClassDevice* UpdatingDevice() const;
     // The last status text shown, or 0.
     int LastStatus() const;
-    // The filler count the last bootloader calibration chose, and the packets sent so far.
+    // The filler count the last bootloader calibration chose, the packets sent so far, and how
+    // many of those were fillers (written without a reply to wait for).
     int FillerCount() const;
     int PacketsSent() const;
+    int FillersSent() const;
 
     // Called when a transfer is about to touch the device and once it has ended, either way:
     // in between, the shell holds off shutdown and sleep and answers close requests only

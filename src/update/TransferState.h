@@ -52,6 +52,7 @@ struct TFirmwareTransfer::TState {
     std::array<uint8_t, Isp::REPLY_SIZE> ispReply{};
     int lastStatus = 0;
     int packets = 0;
+    int fillersSent = 0; // of packets: fillers, which are written without a reply to wait for
     uint32_t replyTimeoutMs = 3000;
     uint32_t ispAppearMs = 10000;
     uint32_t restartWaitMs = 30000;

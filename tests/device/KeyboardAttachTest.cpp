@@ -2,6 +2,7 @@
 #include "macro/MacroStore.h"
 #include "support/KeyboardFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 #include <cstring>
@@ -176,6 +177,52 @@ TEST_F(KeyboardAttachTest, AWriteBeforeTheDeferredRepairDoesItsWork) {
     }
     keyboard->RunAttachWorkLeft();
     EXPECT_EQ(raw->CommandCount(BEGIN_WRITE), 1);
+}
+
+// A settings byte the keyboard holds that the pages do not offer.
+struct TOutOfRangeCase {
+    const char* what;
+    int offset;
+    uint8_t onKeyboard;
+};
+
+TEST_F(KeyboardAttachTest, OutOfRangeSettingsKeepTheProfilesValuesAndGoBackToTheKeyboard) {
+    using namespace KeyboardSettings;
+    const TOutOfRangeCase cases[] = {
+        {"effect", EFFECT, 3},     {"colour set", COLOUR_SET, 3}, {"brightness", BRIGHTNESS, 4},
+        {"layer", MACRO_LAYER, 7}, {"polling", POLLING, 4},       {"colour cycle", RGB, 2},
+        {"speed", SPEED, 3},
+    };
+    const TKeyboardDeviceImage factoryImage = FactoryKeyboardImage();
+    const uint8_t* factory = factoryImage.settings;
+    // A colour the owner set on the keyboard, different in every case: the valid bytes are
+    // taken.
+    uint8_t owned = 0x10;
+    for (const TOutOfRangeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++owned;
+        auto model = IdentifiedKeyboard();
+        model->Settings()[c.offset] = c.onKeyboard;
+        model->Settings()[COLOURS] = owned;
+        TVirtualKeyboard::SealSettings(model->Settings());
+        ClearSent();
+        TVirtualKeyboard* raw = PlugKeyboard(std::move(model));
+        ASSERT_TRUE(keyboard->ready);
+
+        const TKeyboardProfileRecord& record = keyboard->Profile(keyboard->startupProfile);
+        EXPECT_EQ(record.settingsImage[c.offset], factory[c.offset]);
+        EXPECT_EQ(record.settingsImage[COLOURS], owned);
+        // The keyboard holds what the host holds, once the whole read went before the write.
+        EXPECT_EQ(raw->CommandCount(WRITE_SETTINGS), 1);
+        EXPECT_EQ(std::memcmp(raw->Settings(), record.settingsImage, 21), 0);
+
+        // The files load again as they were saved.
+        keyboard->LoadProfiles(-1);
+        EXPECT_TRUE(QDir(context.ConfigFolder()).entryList({"*.corrupt"}).isEmpty());
+        EXPECT_EQ(record.settingsImage[c.offset], factory[c.offset]);
+        EXPECT_EQ(record.settingsImage[COLOURS], owned);
+        Unplug(hid);
+    }
 }
 
 struct TDamageCase {

@@ -118,6 +118,48 @@ TEST_F(KeyboardLiveTest, AStatusAfterARepairingRereadLeavesTheProfileOnScreenIts
     EXPECT_EQ((*model->Shown())[EFFECT], EFFECT_BLINK);
 }
 
+// The window shows edits of the start-up profile, not applied yet, when the keyboard says its
+// memory changed: the re-read keeps them and the keyboard shows them again; APPLY writes them,
+// CANCEL takes what the keyboard now holds.
+TEST_F(KeyboardLiveTest, ARereadKeepsThePendingEditsOfTheStartupProfileOnScreen) {
+    for (const bool apply : {false, true}) {
+        SCOPED_TRACE(apply ? "apply" : "cancel");
+        keyboard->Profile(0).Settings()[EFFECT] = EFFECT_STEADY;
+        keyboard->Profile(0).Settings()[BRIGHTNESS] = BRIGHTNESS_MAX;
+        SealKeyboardSettings(keyboard->Profile(0).Settings());
+        ASSERT_TRUE(keyboard->WriteDevice(true, false));
+        keyboard->SelectProfile(0);
+        keyboard->Profile(0).Settings()[EFFECT] = EFFECT_BLINK;
+        SealKeyboardSettings(keyboard->Profile(0).Settings());
+        keyboard->Profile(0).SetRepeatRate(7);
+        keyboard->Preview();
+        ASSERT_TRUE(model->Shown().has_value());
+        model->ChangeSetting(BRIGHTNESS, 1);
+        model->NotifyMemoryChanged();
+        Pump();
+        ClearSent();
+        keyboard->RereadDue();
+        EXPECT_EQ(keyboard->Profile(0).Settings()[EFFECT], EFFECT_BLINK);
+        EXPECT_EQ(keyboard->Profile(0).RepeatRate(), 7);
+        EXPECT_EQ(keyboard->Profile(0).Settings()[BRIGHTNESS], BRIGHTNESS_MAX);
+        EXPECT_TRUE(keyboard->PreviewActive());
+        ASSERT_TRUE(model->Shown().has_value());
+        EXPECT_EQ((*model->Shown())[EFFECT], EFFECT_BLINK);
+        EXPECT_EQ((*model->Shown())[BRIGHTNESS], BRIGHTNESS_MAX);
+        EXPECT_EQ(model->Settings()[EFFECT], EFFECT_STEADY); // only shown, not stored
+        if (apply) {
+            ASSERT_TRUE(keyboard->WriteDevice(true, false));
+            EXPECT_EQ(model->Settings()[EFFECT], EFFECT_BLINK);
+            EXPECT_EQ(model->Settings()[BRIGHTNESS], BRIGHTNESS_MAX);
+        } else {
+            keyboard->OnMainWindowClose(false);
+            EXPECT_EQ(keyboard->Profile(0).Settings()[EFFECT], EFFECT_STEADY);
+            EXPECT_EQ(keyboard->Profile(0).Settings()[BRIGHTNESS], 1);
+            EXPECT_EQ(keyboard->Profile(0).RepeatRate(), 31);
+        }
+    }
+}
+
 TEST_F(KeyboardLiveTest, ARereadDueWhileACommandRunsWaitsForTheNextTick) {
     model->onCommandTaken = [&](uint8_t command) {
         if (command == STATUS) {

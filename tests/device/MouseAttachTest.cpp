@@ -4,6 +4,7 @@
 #include "macro/MacroStore.h"
 #include "support/MouseFixture.h"
 
+#include <QDir>
 #include <cstring>
 #include <functional>
 
@@ -249,6 +250,61 @@ TEST_F(MouseFixture, ReattachWhilePreviewingAnotherProfileRestoresTheStartupProf
     TFunctionBlock onMouse;
     std::memcpy(onMouse.bytes, second->Buttons() + 512 * 5, 254);
     EXPECT_EQ(onMouse, FunctionBlockOf("DpiCycle"));
+}
+
+// A settings byte the mouse holds that the pages do not offer, and what the profile keeps.
+struct TOutOfRangeCase {
+    const char* what;
+    int offset;
+    uint8_t onMouse;
+    uint8_t kept;
+};
+
+TEST_F(MouseFixture, OutOfRangeSettingsKeepTheProfilesValuesAndGoBackToTheMouse) {
+    using namespace MouseSettings;
+    const TMouseDeviceImage factoryImage = FactoryDeviceImage();
+    const uint8_t* factory = factoryImage.settings;
+    const int level2 = LEVELS + 2 * LEVEL_SIZE;
+    const int level5 = LEVELS + 5 * LEVEL_SIZE;
+    const TOutOfRangeCase cases[] = {
+        {"polling code", POLLING, 3, factory[POLLING]},
+        {"DPI level", DPI_LEVEL, LEVEL_COUNT, factory[DPI_LEVEL]},
+        // The effect is kept, the colour mode bit beside it is the mouse's.
+        {"effect", LIGHTING, LIGHTING_RGB | 3, static_cast<uint8_t>(LIGHTING_RGB | EFFECT_STEADY)},
+        {"speed 0", SPEED, 0, factory[SPEED]},
+        {"speed 4", SPEED, 4, factory[SPEED]},
+        {"brightness", BRIGHTNESS, 5, factory[BRIGHTNESS]},
+        {"level enabled", level2 + LEVEL_ENABLED, 2, factory[level2 + LEVEL_ENABLED]},
+        {"level step", level5 + LEVEL_STEP, 9, factory[level5 + LEVEL_STEP]},
+    };
+    // A colour the owner set on the mouse, different in every case: the valid bytes are taken.
+    const int colour = LEVELS + LEVEL_COLOUR;
+    uint8_t owned = 0x10;
+    for (const TOutOfRangeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++owned;
+        auto model = std::make_unique<TVirtualMouse>();
+        model->Settings()[c.offset] = c.onMouse;
+        model->Settings()[colour] = owned;
+        TVirtualMouse::SealSettings(model->Settings());
+        TVirtualMouse* onMouse = PlugMouse(std::move(model));
+        ASSERT_TRUE(real->ready);
+
+        const int startup = real->startupProfile;
+        EXPECT_EQ(real->Profile(startup).settingsImage[c.offset], c.kept);
+        EXPECT_EQ(real->Profile(startup).settingsImage[colour], owned);
+        // The mouse holds what the host holds, once the whole read went before the write.
+        EXPECT_EQ(CountOf(WRITE_SETTINGS), 1);
+        EXPECT_EQ(std::memcmp(onMouse->Settings(), real->Profile(startup).settingsImage, 50), 0);
+
+        // The files load again as they were saved.
+        real->LoadProfiles(-1);
+        EXPECT_TRUE(QDir(context.ConfigFolder()).entryList({"*.corrupt"}).isEmpty());
+        EXPECT_EQ(real->Profile(startup).settingsImage[c.offset], c.kept);
+        EXPECT_EQ(real->Profile(startup).settingsImage[colour], owned);
+        Unplug(hid);
+        sent.clear();
+    }
 }
 
 TEST_F(MouseFixture, AttachAppliesThePointerSettingsOfTheStartupProfile) {

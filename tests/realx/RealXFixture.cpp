@@ -142,6 +142,14 @@ void RealXTest::StartDriver(const QStringList& models, const QStringList& extra)
     if (!models.isEmpty()) {
         simulate += '=' + models.join(',');
     }
+    // The emulated devices' memory is settled first: a first attach repairs the keyboard's
+    // factory key memory with a write of its own, during which the window is busy and a click
+    // is lost. Settled, the window is busy only while the devices are read, which the wait for
+    // the window to follow the pointer below outlasts.
+    int settled = -1;
+    const QString settleOutput = Ctl(QStringList{simulate, QStringLiteral("devices")}, &settled);
+    ASSERT_EQ(settled, 0) << "kavixctl could not settle the emulated devices: "
+                          << settleOutput.toStdString();
     driver->start(stageDir + QStringLiteral("/kavix-driver"),
                   QStringList{simulate, QStringLiteral("--data-dir"), dataDir} + extra);
     ASSERT_TRUE(driver->waitForStarted(10000));

@@ -229,6 +229,10 @@ TEST_F(DriverShellTest, CloseRequestsDuringAFirmwareUpdateWaitForItsEnd) {
     ASSERT_EQ(shell->Start(), TDriverShell::TStartResult::Running);
     TDriverCore& core = *shell->Core();
     TMainWindow& window = *shell->Window();
+    // The window opened on the mouse being read; the update is offered once it has been.
+    for (int i = 0; i < 200 && core.AttachWorkDue(); ++i) {
+        PumpMessagesOnce(10);
+    }
     auto inhibitor = std::make_shared<TMemorySleepInhibitor>();
     core.SetSleepInhibitor(inhibitor);
     TUnixSignals signalsSeen([&shell](int) { shell->Exit(); }); // as the driver's main has it
@@ -262,18 +266,21 @@ TEST_F(DriverShellTest, CloseRequestsDuringAFirmwareUpdateWaitForItsEnd) {
     } during;
     int writes = 0;
     core.Controller().OnTrace = [&](THidDevice*, char direction, const uint8_t*, size_t) {
-        if (direction != 'o' || ++writes != 300) {
+        if (direction != 'o') {
             return;
         }
-        const TInstanceMessage close{InstanceMessage::CLOSE_REQUEST, InstanceMessage::CLOSE_CODE,
-                                     InstanceMessage::GUARD};
-        EXPECT_TRUE(ContactRunningCopy(RunFolder(), &close).found);
-        ::raise(SIGTERM);
-        window.Tray().ChooseExit();
-        QTimer::singleShot(50, [&] {
+        // The requests come at the 300th report; the transfer's waits take them in, and
+        // at the 1200th (of about 1500) the update still runs.
+        if (++writes == 300) {
+            const TInstanceMessage close{InstanceMessage::CLOSE_REQUEST,
+                                         InstanceMessage::CLOSE_CODE, InstanceMessage::GUARD};
+            EXPECT_TRUE(ContactRunningCopy(RunFolder(), &close).found);
+            ::raise(SIGTERM);
+            window.Tray().ChooseExit();
+        } else if (writes == 1200) {
             during = {IsTerminating(), QFile::exists(RunFolder() + "/firmware-update"),
                       inhibitor->held, window.Tray().State().exitEnabled};
-        });
+        }
     };
     QString state;
     QTimer::singleShot(0, &window, [&] {

@@ -55,12 +55,14 @@ TEST_F(ShellPagesTest, TheWindowOpensOnItsFirstPageAndBuildsTheOthersWhenTheirTa
     EXPECT_EQ(shown->Picture(), &dpi->Surface().work) << "the DPI tab lies over the page";
 }
 
-// Pages built later must still be there when the window is built: without them the window
-// is not made, as before.
+// Pages built later (a device's pages, its first among them, when it is first shown) must still
+// be there when the window is built: without them the window is not made, as before.
 class ShellMissingPageTest : public ShellFixture {};
 
 TEST_F(ShellMissingPageTest, TheWindowIsNotBuiltWithoutASkinItOpensLater) {
-    for (const char* missing : {"skin_main_synchronize.ini", "skin_PV21HK5_sensitivity.ini"}) {
+    for (const char* missing :
+         {"skin_main_synchronize.ini", "skin_PV21HK5_sensitivity.ini", "skin_PV21HK5_button.ini",
+          "skin_PV21HK5_sensitivity_dpi.ini", "skin_QK408RB_button.ini"}) {
         SCOPED_TRACE(missing);
         // The staged skins one by one, but one (links are removed, never followed).
         if (!QFile::remove(ProgramFile("skins"))) {

@@ -1,6 +1,8 @@
-// The window opens as soon as one device has been read; the others are read after it, and until
-// then they are neither listed nor shown, and nothing the window does reaches them.
+// The window opens before any device is read, busy on the first device until its read ends; the
+// others are read after it, and until then they are neither listed nor shown, and nothing the
+// window does reaches them.
 #include "ShellFixture.h"
+#include "app/window/HostServices.h"
 #include "app/window/SyncPage.h"
 #include "device/LightingSettings.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
@@ -12,6 +14,8 @@
 #include "sim/VirtualModels.h"
 #include "sim/VirtualMouse.h"
 #include "util/Application.h"
+
+#include <QApplication>
 
 namespace kavix::test {
 namespace {
@@ -37,6 +41,14 @@ protected:
         ClickElement(Main(), "Device Select Popup");
         return shownMenus.empty() ? 0 : static_cast<int>(shownMenus.back()->actions().size());
     }
+    // The main window's widgets (its picture, the pages, edits) that take input.
+    int EnabledControls() {
+        int enabled = 0;
+        for (const QWidget* w : window->findChildren<QWidget*>()) {
+            enabled += w->isEnabled() ? 1 : 0;
+        }
+        return enabled;
+    }
     // Runs the event loop until the attach work the device change left is done.
     void FinishAttaches() {
         for (int i = 0; i < 200 && core->AttachWorkDue(); ++i) {
@@ -51,19 +63,39 @@ protected:
     }
 };
 
-TEST_F(StartupOrderTest, TheWindowOpensOnTheFirstDeviceReadAndTheOtherComesWhenReady) {
+TEST_F(StartupOrderTest, TheWindowOpensBeforeAnyReadBusyOnTheFirstDeviceUntilItsReadEnds) {
     Start({.simulate = {"keyboard", "mouse"}, .enableEvents = false, .deferAttaches = true});
     core->EnableEvents();
-    // The keyboard was read, the window opened on it; the mouse is bound, not read yet.
+    // The window is up on the keyboard before anything was asked of either device: busy, its
+    // header saying so, nothing else offered.
     ASSERT_TRUE(window->isVisible());
-    EXPECT_TRUE(Keyboard()->IsAvailable(true));
-    EXPECT_TRUE(Mouse()->IsPresent());
-    EXPECT_FALSE(Mouse()->IsAvailable(true));
+    EXPECT_EQ(KeyboardModel()->CommandCount(KeyboardCommand::READ), 0);
+    EXPECT_EQ(MouseModel()->CommandCounts()[MouseCommand::READ], 0);
+    EXPECT_TRUE(Keyboard()->IsBeingRead());
+    EXPECT_TRUE(Mouse()->IsBeingRead());
     EXPECT_EQ(core->registry.currentDevice, 0);
     EXPECT_EQ(Caption("Device Caption"), "GAMING KEYBOARD");
+    EXPECT_TRUE(Caption("SW/FW Version").contains("FW: reading the device"))
+        << Caption("SW/FW Version").toStdString();
+    EXPECT_GT(window->Host().BusyDepth(), 0);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EXPECT_EQ(EnabledControls(), 0);
     EXPECT_FALSE(Enabled("Next Device Page"));
     EXPECT_FALSE(Enabled("Device Select Popup"));
-    EXPECT_EQ(MouseModel()->CommandCounts()[MouseCommand::READ], 0);
+    // A click while it is busy goes nowhere.
+    ClickElement(Main(), "Page4");
+    EXPECT_FALSE(window->SyncPage() && window->SyncPage()->IsActive());
+
+    // Read, the keyboard's page is offered as it was read; the mouse follows.
+    for (int i = 0; i < 200 && Keyboard()->IsBeingRead(); ++i) {
+        PumpMessagesOnce(10);
+    }
+    ASSERT_FALSE(Keyboard()->IsBeingRead());
+    EXPECT_EQ(window->Host().BusyDepth(), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_GT(EnabledControls(), 0);
+    EXPECT_FALSE(Caption("SW/FW Version").contains("reading"));
 
     FinishAttaches();
     EXPECT_TRUE(Mouse()->IsAvailable(true));
@@ -72,9 +104,48 @@ TEST_F(StartupOrderTest, TheWindowOpensOnTheFirstDeviceReadAndTheOtherComesWhenR
     EXPECT_TRUE(Enabled("Prev Device Page"));
     EXPECT_TRUE(Enabled("Device Select Popup"));
     EXPECT_EQ(ListedDevices(), 2);
+    // The mouse's pages are built when it is first shown.
+    EXPECT_EQ(Mouse()->pages[0], nullptr);
     ClickElement(Main(), "Next Device Page");
     EXPECT_EQ(core->registry.currentDevice, 1);
     EXPECT_EQ(Caption("Device Caption"), "GAMING MOUSE");
+    ASSERT_NE(Mouse()->pages[0], nullptr);
+    const QString macroManager = Mouse()->pages[0]->GetCaption("Macro Manager");
+    EXPECT_FALSE(macroManager.isEmpty()) << "its texts are put on when it is built";
+    EXPECT_EQ(macroManager, Keyboard()->pages[0]->GetCaption("Macro Manager"));
+}
+
+// A device that leaves while the window is busy on it ends the busy state with it.
+TEST_F(StartupOrderTest, ADeviceUnpluggedWhileItIsReadLeavesTheWindowIdle) {
+    Start({.simulate = {"keyboard"}, .enableEvents = false, .deferAttaches = true});
+    core->EnableEvents();
+    ASSERT_TRUE(Keyboard()->IsBeingRead());
+    ASSERT_GT(window->Host().BusyDepth(), 0);
+    core->Emulated()->Unplug(core->Emulated()->Find("QK408RB"));
+    Pump();
+    EXPECT_FALSE(Keyboard()->IsPresent());
+    EXPECT_EQ(window->Host().BusyDepth(), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Devices that come one after the other (the kernel's nodes appear one by one) leave the
+// window open on the first while both are read.
+TEST_F(StartupOrderTest, ASecondDeviceComingWhileTheFirstIsReadLeavesTheWindowOpen) {
+    Start({.simulate = {"keyboard"}, .enableEvents = false, .deferAttaches = true});
+    core->EnableEvents();
+    ASSERT_TRUE(window->isVisible());
+    ASSERT_TRUE(Keyboard()->IsBeingRead());
+    core->Emulated()->Plug(CreateVirtualMouse());
+    for (int i = 0; i < 50 && !Mouse()->IsPresent(); ++i) {
+        PumpMessagesOnce(1);
+    }
+    ASSERT_TRUE(Mouse()->IsPresent());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(Tray().visible);
+    FinishAttaches();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(core->registry.currentDevice, 0);
+    EXPECT_EQ(window->Host().BusyDepth(), 0);
 }
 
 TEST_F(StartupOrderTest, AFactoryKeyboardIsWrittenBackAfterTheWindowHasOpened) {
@@ -83,6 +154,9 @@ TEST_F(StartupOrderTest, AFactoryKeyboardIsWrittenBackAfterTheWindowHasOpened) {
     ASSERT_EQ(keyboard->Block(0)[1], 0) << "factory keys carry function code 0";
     core->EnableEvents();
     ASSERT_TRUE(window->isVisible());
+    for (int i = 0; i < 200 && Keyboard()->IsBeingRead(); ++i) {
+        PumpMessagesOnce(10);
+    }
     EXPECT_TRUE(Keyboard()->IsAvailable(true));
     EXPECT_EQ(keyboard->CommandCount(KeyboardCommand::BEGIN_WRITE), 0);
 
@@ -106,13 +180,13 @@ TEST_F(StartupOrderTest, ClicksBeforeTheMouseIsReadLeaveItAlone) {
                 mouse->LiveSettings() && MouseLogo(*mouse->LiveSettings()) == VIOLET;
         }
     };
-    // The user clicks as soon as the window is up, before the mouse's turn comes: the
-    // next-device arrow offers nothing, and Apply and a lighting preview on the synchronize
-    // page go to the keyboard only.
+    // The user clicks as soon as the keyboard has been read, before the mouse's turn comes:
+    // the next-device arrow offers nothing, and Apply and a lighting preview on the
+    // synchronize page go to the keyboard only.
     bool clicked = false;
     core->onDeviceChangeHandled = [&](const TDeviceChangeResult& r) {
         window->OnDeviceChangeHandled(r);
-        if (clicked || !window->isVisible()) {
+        if (clicked || !window->isVisible() || !Keyboard()->IsAvailable(true)) {
             return;
         }
         clicked = true;
@@ -129,9 +203,8 @@ TEST_F(StartupOrderTest, ClicksBeforeTheMouseIsReadLeaveItAlone) {
         ClickElement(Main(), "Apply");
     };
     core->EnableEvents();
-    ASSERT_TRUE(clicked);
-
     FinishAttaches();
+    ASSERT_TRUE(clicked);
     EXPECT_TRUE(Mouse()->IsAvailable(true));
     EXPECT_EQ(writesBeforeRead, 0);
     EXPECT_FALSE(previewBeforeRead);

@@ -136,6 +136,13 @@ TEST(StartupPictureLists, NameAWindowsStatesAndTheDevicePicturesOfAModel) {
     }
     EXPECT_EQ(names,
               (QStringList{"main_over.bmp", "main_down.bmp", "main_disable.bmp", "main_hide.bmp"}));
+    TPrefetchList some;
+    AddWindowStatePictures(some, skins, "skin_main.ini", spDisable | spDown);
+    names.clear();
+    for (const TPrefetchItem& item : some) {
+        names << QFileInfo(item.path).fileName();
+    }
+    EXPECT_EQ(names, (QStringList{"main_down.bmp", "main_disable.bmp"}));
 
     TPrefetchList devices;
     AddDevicePictures(devices, skins, {"PV21HK5"});

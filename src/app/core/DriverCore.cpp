@@ -191,17 +191,16 @@ TDeviceChangeResult TDriverCore::HandleDeviceChange() {
     result.handled = true;
     result.presentBefore = registry.AnyPresent();
 
-    // With deferred attaches, only the first device bound now is read now.
-    bool readNow = false;
+    // With deferred attaches no device is read here: the window takes the devices in as being
+    // read, and their reads run from the event loop.
     for (int i = 0; i < registry.Count(); ++i) {
         TClassDevice* c = registry.At(i);
-        const int change = c->UpdateBinding(options.deferAttaches && readNow);
+        const int change = c->UpdateBinding(options.deferAttaches);
         if (change == 1) {
             result.attached = true;
             if (result.firstNew < 0 && c->IsPresent() && !c->AttachPending()) {
                 result.firstNew = i;
             }
-            readNow = readNow || (c->IsPresent() && !c->AttachPending());
         } else if (change == -1) {
             result.detached = true;
         }

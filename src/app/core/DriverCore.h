@@ -44,9 +44,9 @@ public:
         QStringList simulate;  // emulated devices to plug ("mouse", "keyboard")
         uint32_t simulatedLatencyMs = 0;
         bool desktopSettings = false; // the session's desktop backend; false: in memory
-        // A window opens on the first device read: of the devices a change binds, the first
-        // is read at once and the others (and work their attach left, TClassDevice::
-        // RunAttachWorkLeft) one at a time from the event loop after the change was handled.
+        // A window opens before any device is read: the devices a change binds are read (and
+        // work their attach left is done, TClassDevice::RunAttachWorkLeft) one at a time from
+        // the event loop after the change was handled; until then they are being read.
         bool deferAttaches = false;
         // Holds off shutdown and sleep during a firmware update; null: logind's when the
         // kernel's devices are used, none otherwise.

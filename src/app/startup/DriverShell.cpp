@@ -101,7 +101,8 @@ TDriverShell::TStartResult TDriverShell::Start() {
     coreOptions.simulate = cl.simulate;
     // Emulated devices are for trying the program out; they leave the desktop as it is.
     coreOptions.desktopSettings = options.desktopSettings && !cl.simulateGiven;
-    // The window opens as soon as one device has been read; the others are read after.
+    // The window opens before any device is read, busy on the device it shows until that one
+    // has been read; the devices are read from the event loop.
     coreOptions.deferAttaches = WindowsWanted();
     fileErrors.Install();
     core = std::make_unique<TDriverCore>(coreOptions);
@@ -135,8 +136,8 @@ TDriverShell::TStartResult TDriverShell::Start() {
     }
     core->state.initDone = true;
     core->EnableEvents();
-    // The first device present has been read and the window has opened on it (the others are
-    // read from the event loop); what it did not take is not needed.
+    // The window has opened on the first device present (the devices are read from the event
+    // loop); what it did not take is not needed.
     EndSkinPrefetch();
     if (closeRequested) {
         return EndStartUpOnClose(true);
@@ -235,6 +236,12 @@ void TDriverShell::TakeScreenshotsWhenDue() {
 void TDriverShell::TakeScreenshots() {
     // Start-up is over: the window is up and every device has been read. The pictures that
     // follow open every tab, which start-up does not.
+    const long readAfter = ProcessAgeMs();
+    if (readAfter >= 0) {
+        // The repair writes that reads asked for count: the window is busy for them too.
+        std::fprintf(stderr, "every device read and repaired %ld ms after the process started\n",
+                     readAfter);
+    }
     const long startupPeak = PeakResidentKb();
     if (startupPeak >= 0) {
         std::fprintf(stderr, "start-up peak resident memory %ld kB\n", startupPeak);

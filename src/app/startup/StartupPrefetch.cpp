@@ -21,19 +21,21 @@ constexpr int PREFETCH_THREADS = 2;
 void PrefetchStartupSkins(const QString& programFolder) {
     const QString skins = programFolder + QStringLiteral("skins/");
     const QString mainSkin = QStringLiteral("skin_main.ini");
-    // In the order the main thread wants them: the main window, the pages it opens on (the
-    // others are built when first shown), the device pictures the first page draws, that
-    // page's states, and the main window's states, which it draws when it shows.
-    const QStringList pages = TDeviceRegistry::FirstPageSkins();
+    // In the order the main thread wants them: the main window, the page it opens on, the
+    // device pictures that page draws, that page's states, and the main window's states,
+    // which it draws when it shows. The window opens on the first model in registry order that
+    // is plugged in, and builds a device's pages when it is first shown: the pages of the
+    // others are left to then, so that what is never shown is never decoded.
+    const QString page = TDeviceRegistry::FirstPageSkins().value(0);
+    const QString model = TDeviceRegistry::ModelCodes().value(0);
     TPrefetchList list;
     AddWindowPictures(list, skins, mainSkin, MAIN_WINDOW_SHAPE_COLOR);
-    for (const QString& page : pages) {
-        AddWindowPictures(list, skins, page, MAIN_WINDOW_SHAPE_COLOR);
-    }
-    AddDevicePictures(list, skins, TDeviceRegistry::ModelCodes());
-    for (const QString& page : pages) {
-        AddWindowStatePictures(list, skins, page);
-    }
+    AddWindowPictures(list, skins, page, MAIN_WINDOW_SHAPE_COLOR);
+    AddDevicePictures(list, skins, {model});
+    // The page's first draw takes its disabled and pressed (chosen) elements; Over waits for the
+    // pointer and Hide for an element to hide, and is read then. The main window's tabs are
+    // pasted into all four when it opens.
+    AddWindowStatePictures(list, skins, page, spDown | spDisable);
     AddWindowStatePictures(list, skins, mainSkin);
     PrefetchSkinPictures(list, PREFETCH_THREADS);
 }

@@ -43,5 +43,7 @@ constexpr int STR_FIRMWARE_UPDATE = 296;
 // macro store and a profile (%1 its number, %2 the model's name).
 constexpr int STR_MACRO_STORE_REPLACED = 308;
 constexpr int STR_PROFILE_REPLACED = 309;
+// The header's version while the device shown is being read.
+constexpr int STR_READING_DEVICE = 310;
 
 } // namespace kavix

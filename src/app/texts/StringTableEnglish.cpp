@@ -323,6 +323,7 @@ const char16_t* const ROWS[] = {
     u"was kept as:", // 308
     u"Profile %1 of the %2 was damaged and has been replaced by the factory profile. The "
     u"damaged file was kept as:", // 309
+    u"reading the device",        // 310
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -323,7 +323,8 @@ const char16_t* const ROWS[] = {
     u"La mémoire des macros était endommagée ; elle a été remplacée par une mémoire vide. "
     u"Copie du fichier endommagé :", // 308
     u"Le profil %1 du %2 était endommagé ; il a été remplacé par le profil d'usine. Copie du "
-    u"fichier endommagé :", // 309
+    u"fichier endommagé :",     // 309
+    u"lecture du périphérique", // 310
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

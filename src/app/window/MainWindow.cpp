@@ -87,6 +87,10 @@ TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* pa
 TMainWindow::~TMainWindow() {
     core.switchProfile = nullptr;
     core.onFileReplaced = nullptr;
+    if (readBusy) {
+        readBusy = false;
+        host->EndBusy(); // gives the cursor back
+    }
     // The pages and skins go before the widgets they draw on.
     syncPage.reset();
     for (const auto& c : core.registry.Classes()) {
@@ -182,11 +186,15 @@ bool TMainWindow::BuildMainWindow() {
         if (!TSkin::CanLoad(skinFolder, QLatin1String(TSyncPage::SKIN_FILE))) {
             return false;
         }
+        // A device's pages are built when it is first shown (BuildPagesOf): the pictures of
+        // a device not shown are never decoded. Their skins must be there from the start.
+        pagesBuilt.assign(static_cast<size_t>(core.registry.Count()), false);
         for (const auto& c : core.registry.Classes()) {
-            QCoreApplication::processEvents();
             c->pageServices = this;
-            if (!c->BuildPages(skinFolder, this, pagePos.x(), pagePos.y())) {
-                return false;
+            for (const QString& file : c->PageSkinFiles()) {
+                if (!TSkin::CanLoad(skinFolder, file)) {
+                    return false;
+                }
             }
         }
     }
@@ -263,6 +271,25 @@ void TMainWindow::StyleElements() {
 
 QString TMainWindow::GetText(int index) const {
     return languages->GetText(index);
+}
+
+bool TMainWindow::BuildPagesOf(int index) {
+    TClassDevice* c = core.registry.At(index);
+    if (!c || !mainSkin || static_cast<size_t>(index) >= pagesBuilt.size()) {
+        return false;
+    }
+    if (pagesBuilt[static_cast<size_t>(index)]) {
+        return true;
+    }
+    if (!c->BuildPages(skinFolder, this, pagePos.x(), pagePos.y())) {
+        return false;
+    }
+    pagesBuilt[static_cast<size_t>(index)] = true;
+    c->SetCaptions();
+    if (!fontName.isEmpty()) {
+        c->SetPageFont(fontName, fontCharset);
+    }
+    return true;
 }
 
 TClassDevice* TMainWindow::CurrentDevice() const {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QMenu;
 
@@ -171,6 +172,15 @@ private:
     // The damaged files the core replaced, each in a message box while the window shows.
     void SayReplacedFiles();
     void SayReplacedFilesWhenShown();
+    // Builds the pages of the device at index the first time it is shown; false when they could
+    // not be built (a skin that went away after the start).
+    bool BuildPagesOf(int index);
+    // A device that may be shown: one that is ready, or, while none is, one being read (the
+    // window opens on it busy).
+    bool IsSelectable(const TClassDevice& c) const;
+    // The window is busy (wait cursor, every control and the tray disabled) while the device
+    // shown is being read.
+    void UpdateReadBusy();
 
     TDriverCore& core;
     TOptions options;
@@ -199,6 +209,8 @@ private:
     std::unique_ptr<TX11ClientList> clientList;
     // SelectDevice asked for the firmware check; it runs once the window is active.
     bool firmwareWarningDue = false;
+    bool readBusy = false;        // UpdateReadBusy holds a busy section
+    std::vector<bool> pagesBuilt; // by registry index
 };
 
 // The profile name at the start of a profile record: up to 21 UTF-16 characters, ending at the

@@ -64,11 +64,30 @@ int TMainWindow::CurrentPage() const {
     return c->requestedPage >= 0 ? c->requestedPage : c->shownPage;
 }
 
+bool TMainWindow::IsSelectable(const TClassDevice& c) const {
+    return c.IsAvailable(true) || (c.IsBeingRead() && !core.registry.AnyReady());
+}
+
+void TMainWindow::UpdateReadBusy() {
+    const TClassDevice* c = CurrentDevice();
+    const bool reading = c != nullptr && c->IsBeingRead();
+    if (reading == readBusy) {
+        return;
+    }
+    readBusy = reading;
+    if (reading) {
+        host->BeginBusy();
+    } else {
+        host->EndBusy();
+    }
+}
+
 bool TMainWindow::SelectDevice(int index, bool force, bool warn) {
     TClassDevice* c = core.registry.At(index);
-    if (!c || !c->IsAvailable(true)) {
+    if (!c || !IsSelectable(*c)) {
         return false;
     }
+    BuildPagesOf(index);
     bool changed = false;
     if (force || index != core.registry.currentDevice) {
         core.registry.currentDevice = index;
@@ -80,7 +99,8 @@ bool TMainWindow::SelectDevice(int index, bool force, bool warn) {
     if (changed) {
         ShowMainPage(c->shownPage);
     }
-    if (warn && isVisible()) {
+    UpdateReadBusy();
+    if (warn && isVisible() && !c->IsBeingRead()) {
         // Activation reaches a window some time after it was asked for; a window that is not
         // active yet warns when it is.
         firmwareWarningDue = true;
@@ -186,6 +206,8 @@ void TMainWindow::RefreshHeader() {
     }
     if (c->NeedsFirmware() && !firmwareUpdateRunning) {
         version = GetText(STR_NEEDS_FIRMWARE);
+    } else if (c->IsBeingRead()) {
+        version = GetText(STR_READING_DEVICE);
     } else if (!c->IsPresent() && !firmwareUpdateRunning) {
         version = QStringLiteral("(Virtual Device)");
     }

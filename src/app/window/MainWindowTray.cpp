@@ -15,7 +15,11 @@ namespace kavix {
 void TMainWindow::UpdateTrayIcon(int mode) {
     bool show = mode == 1;
     if (mode < 0) {
+        // A device being read counts: the window is open on it, busy, until the read ends.
         show = core.registry.AnyReady();
+        for (const auto& c : core.registry.Classes()) {
+            show = show || c->IsBeingRead();
+        }
     }
     const bool haveNormal = !normalIcon.isNull();
     if (show) {
@@ -88,9 +92,15 @@ void TMainWindow::OnDeviceChangeHandled(const TDeviceChangeResult& result) {
         }
         if (result.attached) {
             UpdateTrayIcon(-1);
+            TClassDevice* shown = CurrentDevice();
             if (!result.presentBefore) {
                 ShowMainWindow(core.state.showOnFirstAttach, true);
                 core.state.showOnFirstAttach = false;
+            } else if (readBusy && shown != nullptr && !shown->IsBeingRead()) {
+                // The device the window opened on has been read: what the first show did
+                // for it is done now, on what it holds.
+                shown->Activate(isVisible());
+                SelectDevice(core.registry.currentDevice, true, true);
             } else if (firmwareUpdateRunning ||
                        (result.firstNew >= 0 && result.firstNew != core.registry.currentDevice)) {
                 const int index =
@@ -114,6 +124,7 @@ void TMainWindow::OnDeviceChangeHandled(const TDeviceChangeResult& result) {
         RefreshHeader();
     }
     RefreshTrayHint();
+    UpdateReadBusy();
     if ((result.attached || result.detached) && syncPage && syncPage->IsActive()) {
         uint32_t kinds = 0;
         for (const auto& c : core.registry.Classes()) {

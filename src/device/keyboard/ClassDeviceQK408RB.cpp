@@ -55,6 +55,14 @@ bool TClassDeviceQK408RB::BuildPages(const QString& skinFolder, QWidget* owner, 
     return true;
 }
 
+QStringList TClassDeviceQK408RB::PageSkinFiles() const {
+    QStringList files;
+    for (const char* file : KeyboardPage::FILES) {
+        files << QLatin1String(file);
+    }
+    return files;
+}
+
 void TClassDeviceQK408RB::SetPageFont(const QString& name, int charset) {
     TClassDevice::SetPageFont(name, charset);
     if (pageSet) {
@@ -212,9 +220,8 @@ void TClassDeviceQK408RB::ParseStatus(const uint8_t* data) {
         record.settingsImage[KeyboardSettings::MACRO_LAYER]) {
         chosenLayer = -1;
     }
-    std::memcpy(record.settingsImage, reported, KeyboardSettings::SIZE);
-    SealKeyboardSettings(record.settingsImage);
-    record.Seal();
+    // A value the pages do not offer is not taken: the profile's file could not hold it.
+    TakeKeyboardSettings(record, reported);
     if (currentProfile == startupProfile) {
         const bool mirrorKnown = IsKeyboardSettingsValid(mirror.settings);
         std::memcpy(mirror.settings, reported, KeyboardSettings::SIZE);

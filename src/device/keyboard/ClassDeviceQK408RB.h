@@ -63,6 +63,7 @@ public:
 
     // --- pages (BUTTON, LIGHTING, SENSITIVITY) ---
     bool BuildPages(const QString& skinFolder, QWidget* owner, int left, int top) override;
+    QStringList PageSkinFiles() const override;
     void SetPageFont(const QString& name, int charset) override;
     void SetCaptions() override;
     void PageShown(int page) override;

@@ -78,7 +78,9 @@ bool TClassDeviceQK408RB::AdoptDevice() {
     }
 
     TKeyboardProfileRecord& record = Profile(startupProfile);
-    std::memcpy(record.settingsImage, mirror.settings, sizeof record.settingsImage);
+    // A field the keyboard holds out of range keeps the profile's value, which then goes back
+    // in.
+    const bool settingsTaken = TakeKeyboardSettings(record, mirror.settings);
     std::memcpy(record.buttonImage, mirror.buttons, sizeof record.buttonImage);
 
     bool fixed = false;
@@ -99,7 +101,7 @@ bool TClassDeviceQK408RB::AdoptDevice() {
     }
     record.Seal();
     SaveProfiles(startupProfile);
-    return !fixed;
+    return !fixed && settingsTaken;
 }
 
 } // namespace kavix

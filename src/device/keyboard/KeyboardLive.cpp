@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace kavix {
 namespace {
@@ -90,12 +91,24 @@ void TClassDeviceQK408RB::RereadDue() {
         rereadTimer->start();
         return;
     }
+    // The read-back reloads the start-up profile from its file and takes the keyboard's memory
+    // into it: edits the window shows and has not applied are kept aside and put back, and
+    // shown on the keyboard again. APPLY then writes them; CANCEL reloads the file, which now
+    // holds what the keyboard holds.
+    std::unique_ptr<TKeyboardProfileRecord> onScreen;
+    if (WindowVisible() && HasUnsavedEdits(currentProfile)) {
+        onScreen = std::make_unique<TKeyboardProfileRecord>(Profile(currentProfile));
+    }
     // A write that puts the start-up profile back ends the preview; the profile on screen is
     // shown on the keyboard again.
     const bool previewed = previewActive;
     ReadBack();
+    if (onScreen) {
+        Profile(currentProfile) = *onScreen;
+    }
     RedrawAll();
-    if (previewed && !previewActive && currentProfile != startupProfile && WindowVisible()) {
+    if (onScreen ||
+        (previewed && !previewActive && currentProfile != startupProfile && WindowVisible())) {
         Preview();
     }
 }

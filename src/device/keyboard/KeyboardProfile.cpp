@@ -76,6 +76,25 @@ bool IsKeyboardProfileInRange(const TKeyboardProfileRecord& record) {
            rate <= KeyboardRepeat::RATE_MAX;
 }
 
+bool TakeKeyboardSettings(TKeyboardProfileRecord& record, const uint8_t* settings) {
+    uint8_t taken[KeyboardSettings::SIZE];
+    std::memcpy(taken, settings, sizeof taken);
+    bool all = true;
+    for (const TSettingRange& range : SETTING_RANGES) {
+        if (taken[range.offset] <= range.max) {
+            continue;
+        }
+        const uint8_t own = record.settingsImage[range.offset];
+        taken[range.offset] =
+            own <= range.max ? own : FactoryKeyboardImage().settings[range.offset];
+        all = false;
+    }
+    std::memcpy(record.settingsImage, taken, sizeof taken);
+    SealKeyboardSettings(record.settingsImage);
+    record.Seal();
+    return all;
+}
+
 bool DecodeKeyboardProfile(const QByteArray& data, TKeyboardProfileRecord& record) {
     if (data.size() != static_cast<qsizetype>(sizeof record)) {
         return false;

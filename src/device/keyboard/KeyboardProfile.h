@@ -74,6 +74,13 @@ void PackKeyboardProfile(TKeyboardProfileRecord& record);
 // are (with a layer of 7 every G key is silent), so a record with others is damaged.
 bool IsKeyboardProfileInRange(const TKeyboardProfileRecord& record);
 
+// Takes the settings the keyboard holds or reports (KeyboardSettings::SIZE bytes) into the
+// record: a field the pages set whose value they do not offer keeps the record's value (the
+// factory one where the record's is out of range too), every other byte is the keyboard's, so
+// the record stays one its file may hold. Seals the image and the record; false when a field
+// was kept.
+bool TakeKeyboardSettings(TKeyboardProfileRecord& record, const uint8_t* settings);
+
 // A profile file's content is exactly one record with a matching checksum and its fields in
 // range.
 bool DecodeKeyboardProfile(const QByteArray& data, TKeyboardProfileRecord& record);

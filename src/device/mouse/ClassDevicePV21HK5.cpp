@@ -45,6 +45,17 @@ bool TClassDevicePV21HK5::BuildPages(const QString& skinFolder, QWidget* owner, 
     return true;
 }
 
+QStringList TClassDevicePV21HK5::PageSkinFiles() const {
+    QStringList files;
+    for (const char* file : MousePage::FILES) {
+        files << QLatin1String(file);
+    }
+    for (const char* file : MousePage::TAB_FILES) {
+        files << QLatin1String(file);
+    }
+    return files;
+}
+
 void TClassDevicePV21HK5::SetPageFont(const QString& name, int charset) {
     TClassDevice::SetPageFont(name, charset);
     if (pageSet) {
@@ -166,7 +177,9 @@ void TClassDevicePV21HK5::ParseStatus(const uint8_t* data) {
     using namespace MouseSettings;
     // The mouse holds the start-up profile; a press of its own buttons changes it there.
     uint8_t* settings = Profile(startupProfile).settingsImage;
-    if (data[MouseReport::STATUS_LIGHTING_VALID] != 0) {
+    // Values the pages do not offer are not taken: the profile's file could not hold them.
+    if (data[MouseReport::STATUS_LIGHTING_VALID] != 0 &&
+        (data[MouseReport::STATUS_LIGHTING] & LIGHTING_EFFECT_MASK) <= EFFECT_STEADY) {
         settings[LIGHTING] = data[MouseReport::STATUS_LIGHTING];
     }
     unsigned parts = PAGE_RATE | PAGE_LIGHTING | PAGE_DPI;

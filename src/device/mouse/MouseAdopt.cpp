@@ -58,7 +58,8 @@ bool TClassDevicePV21HK5::AdoptDevice() {
     }
 
     TMouseProfileRecord& record = Profile(startupProfile);
-    std::memcpy(record.settingsImage, mirror.settings, sizeof record.settingsImage);
+    // A field the mouse holds out of range keeps the profile's value, which then goes back in.
+    const bool settingsTaken = TakeMouseSettings(record, mirror.settings);
     std::memcpy(record.buttonImage, mirror.buttons, sizeof record.buttonImage);
 
     bool fixed = false;
@@ -84,7 +85,7 @@ bool TClassDevicePV21HK5::AdoptDevice() {
     }
     record.Seal();
     SaveProfiles(startupProfile);
-    return !fixed;
+    return !fixed && settingsTaken;
 }
 
 } // namespace kavix

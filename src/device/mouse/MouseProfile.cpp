@@ -15,6 +15,60 @@ constexpr int32_t DEFAULT_POINTER_SPEED = 10;
 constexpr int32_t DEFAULT_DOUBLE_CLICK_MS = 550;
 constexpr int32_t DEFAULT_WHEEL_LINES = 3;
 
+// A settings field the pages set: its byte, its bits in that byte, and whether a value (its
+// bits alone) is one the pages offer.
+struct TSettingField {
+    int offset;
+    uint8_t mask;
+    bool (*inRange)(uint8_t value);
+};
+const TSettingField SETTING_FIELDS[] = {
+    {MouseSettings::POLLING, 0xFF, MouseSettings::IsPollingCode},
+    {MouseSettings::DPI_LEVEL, 0xFF,
+     [](uint8_t v) {
+         return v < MouseSettings::LEVEL_COUNT;
+     }},
+    {MouseSettings::LIGHTING, MouseSettings::LIGHTING_EFFECT_MASK,
+     [](uint8_t v) {
+         return v <= MouseSettings::EFFECT_STEADY;
+     }},
+    {MouseSettings::SPEED, 0xFF,
+     [](uint8_t v) {
+         return v >= MousePageValues::SPEED_MIN && v <= MousePageValues::SPEED_MAX;
+     }},
+    {MouseSettings::BRIGHTNESS, 0xFF,
+     [](uint8_t v) {
+         return v <= MousePageValues::BRIGHTNESS_MAX;
+     }},
+};
+// The fields of each DPI level, at their offsets in the level.
+const TSettingField LEVEL_FIELDS[] = {
+    {MouseSettings::LEVEL_ENABLED, 0xFF,
+     [](uint8_t v) {
+         return v <= 1;
+     }},
+    {MouseSettings::LEVEL_STEP, 0xFF,
+     [](uint8_t v) {
+         return v < MousePageValues::DPI_STEPS;
+     }},
+};
+
+// Calls f(field, offset) for every settings field the pages set.
+template <typename F> void ForEachSettingField(F f) {
+    for (const TSettingField& field : SETTING_FIELDS) {
+        f(field, field.offset);
+    }
+    for (int i = 0; i < MouseSettings::LEVEL_COUNT; ++i) {
+        for (const TSettingField& field : LEVEL_FIELDS) {
+            f(field, MouseSettings::LEVELS + MouseSettings::LEVEL_SIZE * i + field.offset);
+        }
+    }
+}
+
+bool IsFieldInRange(const TSettingField& field, uint8_t byte) {
+    return field.inRange(static_cast<uint8_t>(byte & field.mask));
+}
+
 void WriteColourRecord(uint8_t* record, const uint8_t* rgb) {
     record[0] = 1; // in use
     WriteLe32(record + 1, static_cast<uint32_t>(rgb[0]) | (static_cast<uint32_t>(rgb[1]) << 8) |
@@ -95,16 +149,11 @@ void PackMouseProfile(TMouseProfileRecord& record) {
 }
 
 bool IsMouseProfileInRange(const TMouseProfileRecord& record) {
-    using namespace MouseSettings;
     using namespace MousePageValues;
-    const uint8_t* s = record.settingsImage;
-    bool ok = IsPollingCode(s[POLLING]) && s[DPI_LEVEL] < LEVEL_COUNT &&
-              (s[LIGHTING] & LIGHTING_EFFECT_MASK) <= EFFECT_STEADY && s[SPEED] >= SPEED_MIN &&
-              s[SPEED] <= SPEED_MAX && s[BRIGHTNESS] <= MousePageValues::BRIGHTNESS_MAX;
-    for (int i = 0; i < LEVEL_COUNT; ++i) {
-        const uint8_t* level = s + LEVELS + LEVEL_SIZE * i;
-        ok = ok && level[LEVEL_ENABLED] <= 1 && level[LEVEL_STEP] < DPI_STEPS;
-    }
+    bool ok = true;
+    ForEachSettingField([&](const TSettingField& field, int offset) {
+        ok = ok && IsFieldInRange(field, record.settingsImage[offset]);
+    });
     const auto within = [](int32_t value, int32_t min, int32_t max) {
         return value >= min && value <= max;
     };
@@ -113,6 +162,27 @@ bool IsMouseProfileInRange(const TMouseProfileRecord& record) {
            within(record.DoubleClickTime(), DOUBLE_CLICK_MIN_MS, DOUBLE_CLICK_MAX_MS) &&
            within(record.WheelLines(), WHEEL_LINES_MIN, WHEEL_LINES_MAX) &&
            record.wheelFullPage <= 1;
+}
+
+bool TakeMouseSettings(TMouseProfileRecord& record, const uint8_t* settingsImage) {
+    uint8_t taken[MouseMemory::SETTINGS_IMAGE_SIZE];
+    std::memcpy(taken, settingsImage, sizeof taken);
+    bool all = true;
+    ForEachSettingField([&](const TSettingField& field, int offset) {
+        if (IsFieldInRange(field, taken[offset])) {
+            return;
+        }
+        uint8_t kept = record.settingsImage[offset];
+        if (!IsFieldInRange(field, kept)) {
+            kept = FactoryDeviceImage().settings[offset];
+        }
+        taken[offset] = static_cast<uint8_t>((taken[offset] & ~field.mask) | (kept & field.mask));
+        all = false;
+    });
+    std::memcpy(record.settingsImage, taken, sizeof taken);
+    SealSettingsImage(record.settingsImage);
+    record.Seal();
+    return all;
 }
 
 bool DecodeMouseProfile(const QByteArray& data, TMouseProfileRecord& record) {

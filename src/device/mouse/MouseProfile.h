@@ -85,6 +85,12 @@ void PackMouseProfile(TMouseProfileRecord& record);
 // its settings as they are, so a record with others is damaged.
 bool IsMouseProfileInRange(const TMouseProfileRecord& record);
 
+// Takes the settings image read from the mouse into the record: a field the pages set whose
+// value they do not offer keeps the record's value (the factory one where the record's is out
+// of range too), every other byte is the mouse's, so the record stays one its file may hold.
+// Seals the image and the record; false when a field was kept.
+bool TakeMouseSettings(TMouseProfileRecord& record, const uint8_t* settingsImage);
+
 // A profile file's content is exactly one record with a matching checksum whose texts end in
 // their terminators and whose fields are in range; what loads is written back byte for byte.
 bool DecodeMouseProfile(const QByteArray& data, TMouseProfileRecord& record);
