@@ -6,8 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=build
+ctest_args=()
 if [ "${1:-}" = "--sanitize" ]; then
     build_dir=build-sanitize
+    # The end-to-end tests in a real X session drive the program as it ships; they run in the
+    # normal build, and under the sanitizers they would only be slower.
+    ctest_args=(-E '^realx')
     bash scripts/build.sh --sanitize
     export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}:verify_asan_link_order=0"
     export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
@@ -22,4 +26,4 @@ export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 # Nor the developer's session bus: the tests that need one start their own.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/no-session-bus"
-ctest --test-dir "$build_dir" --output-on-failure -j "${KAVIX_JOBS:-$(nproc)}" --timeout 300
+ctest --test-dir "$build_dir" --output-on-failure -j "${KAVIX_JOBS:-$(nproc)}" --timeout 300 "${ctest_args[@]}"

@@ -1,6 +1,7 @@
 // kavix-driver: the tray program. It starts as a single instance, binds the devices and keeps
 // them configured until the user exits.
 #include "app/core/AppState.h"
+#include "app/startup/AccessibilityBusGuard.h"
 #include "app/startup/DisplayProbe.h"
 #include "app/startup/DriverArguments.h"
 #include "app/startup/DriverShell.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
         app = std::make_unique<QApplication>(argc, argv);
         // The program lives in the tray: hiding its last window does not end it.
         QApplication::setQuitOnLastWindowClosed(false);
+        // A screen reader's property queries must not end the program.
+        kavix::GuardAccessibilityBus();
         // Qt's own menus and dialogs look like the skinned windows.
         kavix::ApplyProgramLook();
         // Key fields and the event list name keys as the desktop's layout types them.

@@ -111,6 +111,41 @@ public:
     void Click(const QString& name);
     bool IsButtonActive(const QString& name) const;
 
+    // --- Keyboard (SkinKeys.cpp) ---
+    // The elements Tab visits, in order: the order SetFocusOrder gave (names that are not
+    // found are left out), else top-left to bottom-right. Hidden, disabled, progress bars
+    // and elements without a look of their own (captions, pictures) are left out.
+    std::vector<TSkinButton*> FocusOrder() const;
+    void SetFocusOrder(const QStringList& names);
+    // Whether any element can take the focus.
+    bool HasFocusableElements() const { return !FocusOrder().empty(); }
+    // Moves the focus to the next or previous element; false (and no focus) when it would
+    // leave the last or first one, so the window's next control takes it.
+    bool MoveFocus(bool forward);
+    // Gives the focus to the first or last element; false when none can take it.
+    bool FocusEdge(bool first);
+    void ClearFocus();
+    TSkinButton* FocusedElement() const;
+    // A key for the focused element or the window: Space and Enter click, Escape the cancel
+    // element, arrows, Page Up/Down, Home and End move track bars and spin boxes. True when
+    // the key was used.
+    bool HandleKey(int key, int modifiers);
+    // The element Escape clicks; by default the first visible and enabled one of the usual
+    // names ("BUTTON_CANCEL", "Cancel", "BUTTON_EXIT", "Exit", "Close").
+    void SetCancelElement(const QString& name);
+    TSkinButton* CancelElement() const;
+    // What a click on the element does (push, check and swatch elements), for the keyboard
+    // and assistive technology; false for other kinds.
+    bool ActivateElement(TSkinButton& button);
+    // Moves a track bar or spin box to a value as the user would (drawn, announced, callback);
+    // false for other kinds.
+    bool SetElementValue(TSkinButton& button, int32_t value);
+    // True while the element callback runs for a key (Space or Enter): a menu it opens then
+    // starts with its first entry selected.
+    bool ActivatedByKey() const { return keyActivation_; }
+    // The index of an element in Elements(), or -1.
+    int IndexOf(const TSkinButton* button) const;
+
     // --- State, for the window code and the tools ---
     const std::vector<std::unique_ptr<TSkinButton>>& Elements() const { return elements_; }
     const TSkinSurface& Surface() const { return surface_; }
@@ -133,6 +168,9 @@ private:
     void HandleBalloon(const TSkinButton& button);
     bool DispatchClick(TSkinButton& button, int32_t x, int32_t y, bool buttonDown, bool active);
     void ApplyDown(TSkinButton& button, bool on);
+    bool IsFocusable(const TSkinButton& button) const;
+    void ShowFocus(TSkinButton* button);
+    bool StepByKey(TSkinButton& button, int key);
 
     std::unique_ptr<TSkinHost> host_;
     TSkinButtonEvent callback_;
@@ -146,6 +184,11 @@ private:
     bool handCursor_ = false;
     QString maskPath_;
     QTimer leaveTimer_;
+    QStringList focusNames_;
+    TSkinButton* focused_ = nullptr;
+    QString cancelName_;
+    bool keyActivation_ = false;
+    mutable std::vector<signed char> hasLook_; // per element: -1 not known yet
 };
 
 // Index of the first entry equal to the name (case-sensitive), or -1.

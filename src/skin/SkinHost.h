@@ -48,6 +48,14 @@ public:
     virtual void CancelBalloon() = 0;
     virtual bool BalloonShowing() const = 0;
 
+    // Marks the element the keyboard moved the focus to (a rectangle of the work image); an
+    // empty rectangle takes the mark away.
+    virtual void SetFocusRing(const QRect& rect) { (void)rect; }
+    // Tells assistive technology that the keyboard focus went to an element, or that an
+    // element's value changed (indices into the skin's elements).
+    virtual void AnnounceFocus(int element) { (void)element; }
+    virtual void AnnounceValue(int element) { (void)element; }
+
     // The window's title, which task switchers and docks show: a skin's "Caption Title" text.
     // Only a top-level owner takes it.
     virtual void SetTitle(const QString& title) { (void)title; }

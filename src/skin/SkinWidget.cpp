@@ -1,8 +1,13 @@
 #include "skin/SkinWidget.h"
 
+#include "skin/SkinAccessible.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
+#include <QFocusEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -17,6 +22,40 @@ namespace {
 // goes. (Qt rounds long timers up to whole seconds, so the largest int would overflow.)
 constexpr int kBalloonShownFor = 7 * 24 * 60 * 60 * 1000;
 
+// The ring's width in pixels, drawn inside the element's rectangle.
+constexpr int kFocusRingWidth = 2;
+
+// Whether the user's last input was a key rather than a mouse button: Qt gives a window that
+// becomes active the focus as a Tab would, and only a real key may show the ring then.
+bool g_lastInputWasKey = false;
+
+class TInputWatch final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress) {
+            g_lastInputWasKey = true;
+        } else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            g_lastInputWasKey = false;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void WatchInput() {
+    static QPointer<TInputWatch> watch;
+    if (watch.isNull() && QCoreApplication::instance() != nullptr) {
+        watch = new TInputWatch(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(watch);
+    }
+}
+
+QColor& FocusRingColor() {
+    static QColor color(253, 10, 10);
+    return color;
+}
+
 class TSkinWidgetHost final : public TSkinHost {
 public:
     TSkinWidgetHost(QWidget* owner, TSkinImage* image, bool ownImage)
@@ -24,6 +63,7 @@ public:
     ~TSkinWidgetHost() override {
         if (image_) {
             image_->onMouse = nullptr;
+            image_->SetSkin(nullptr);
             image_->onPress = nullptr;
             image_->DetachPicture();
             if (ownImage_) {
@@ -111,6 +151,21 @@ public:
         balloon_ = false;
     }
     bool BalloonShowing() const override { return balloon_ && QToolTip::isVisible(); }
+    void SetFocusRing(const QRect&) override {
+        if (image_) {
+            image_->update();
+        }
+    }
+    void AnnounceFocus(int element) override {
+        if (image_ && image_->hasFocus()) {
+            AnnounceSkinElementFocus(image_, element);
+        }
+    }
+    void AnnounceValue(int element) override {
+        if (image_) {
+            AnnounceSkinElementValue(image_, element);
+        }
+    }
 
 private:
     QPointer<QWidget> owner_;
@@ -121,9 +176,95 @@ private:
 
 } // namespace
 
+void SetSkinFocusRingColor(const QColor& color) {
+    FocusRingColor() = color;
+}
+
+QColor SkinFocusRingColor() {
+    return FocusRingColor();
+}
+
 TSkinImage::TSkinImage(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    setFocusPolicy(Qt::TabFocus);
+    InstallSkinAccessibility();
+    WatchInput();
+}
+
+bool TSkinImage::FocusRingShown() const {
+    return skin_ != nullptr && keyboardFocus_ && hasFocus() && skin_->FocusedElement() != nullptr;
+}
+
+bool TSkinImage::IsCovered() const {
+    const QWidget* parent = parentWidget();
+    if (parent == nullptr) {
+        return false;
+    }
+    // Children are kept bottom to top.
+    const QObjectList& siblings = parent->children();
+    const qsizetype own = siblings.indexOf(const_cast<TSkinImage*>(this));
+    for (qsizetype i = own + 1; i >= 1 && i < siblings.size(); ++i) {
+        const auto* above = qobject_cast<const QWidget*>(siblings[i]);
+        if (above != nullptr && above->isVisible() && !above->isWindow() &&
+            above->geometry().contains(geometry())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TSkinImage::keyPressEvent(QKeyEvent* event) {
+    if (skin_ && skin_->HandleKey(event->key(), static_cast<int>(event->modifiers()))) {
+        keyboardFocus_ = true;
+        update();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TSkinImage::focusInEvent(QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+        reason == Qt::ShortcutFocusReason) {
+        keyboardFocus_ = g_lastInputWasKey;
+    } else if (reason == Qt::MouseFocusReason) {
+        keyboardFocus_ = false;
+    } // a window that comes back keeps the focus as it was
+    if (skin_ && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) {
+        const bool forward = reason == Qt::TabFocusReason;
+        if (IsCovered() || !skin_->FocusEdge(forward)) {
+            // Nothing here takes the focus: hand it on to the window's next control.
+            QWidget::focusNextPrevChild(forward);
+            return;
+        }
+    } else if (skin_ && skin_->FocusedElement() != nullptr) {
+        AnnounceSkinElementFocus(this, skin_->IndexOf(skin_->FocusedElement()));
+    }
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void TSkinImage::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+bool TSkinImage::focusNextPrevChild(bool next) {
+    if (skin_ && skin_->MoveFocus(next)) {
+        // Qt also moves the focus on when a window becomes active, without a key.
+        keyboardFocus_ = g_lastInputWasKey;
+        update();
+        return true;
+    }
+    const bool moved = QWidget::focusNextPrevChild(next);
+    if (skin_ && hasFocus()) {
+        // The only control of its window: go round.
+        skin_->FocusEdge(next);
+        update();
+    }
+    return moved;
 }
 
 void TSkinImage::SetPicture(const QImage* image) {
@@ -144,6 +285,17 @@ void TSkinImage::paintEvent(QPaintEvent* event) {
         QPainter painter(this);
         painter.drawImage(event->rect(), *shown_, event->rect());
     }
+    if (FocusRingShown()) {
+        const TSkinRect& r = skin_->FocusedElement()->main.rect;
+        QPainter painter(this);
+        QPen pen(FocusRingColor(), kFocusRingWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const int inset = kFocusRingWidth / 2;
+        painter.drawRect(QRectF(r.left + inset, r.top + inset, r.Width() - kFocusRingWidth,
+                                r.Height() - kFocusRingWidth));
+    }
 }
 
 void TSkinImage::Forward(QMouseEvent* event) {
@@ -155,6 +307,10 @@ void TSkinImage::Forward(QMouseEvent* event) {
 }
 
 void TSkinImage::mousePressEvent(QMouseEvent* event) {
+    if (keyboardFocus_) {
+        keyboardFocus_ = false; // the mouse took over: no ring until a key moves the focus
+        update();
+    }
     if (onPress && event->button() == Qt::LeftButton) {
         const QPoint p = event->position().toPoint();
         onPress(p.x(), p.y(), window()->isActiveWindow());
@@ -195,6 +351,7 @@ std::unique_ptr<TSkin> LoadSkin(const QString& folder, const QString& file, QWid
         return nullptr; // the host, and with it a created image control, is gone already
     }
     TSkin* target = skin.get();
+    control->SetSkin(target);
     control->onMouse = [target](int x, int y, bool down, bool active) {
         target->MouseUpdate(x, y, down, active);
     };

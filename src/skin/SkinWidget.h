@@ -12,7 +12,10 @@ namespace kavix {
 
 // The image control of a skinned window: paints the work image at its own size and hands mouse
 // presses, moves and releases over to the skin with the primary button's state and whether its
-// window is the active one.
+// window is the active one. It takes the focus from the keyboard only (Tab and Shift+Tab), so
+// that a click never moves the focus away from an edit; while it has it, Tab moves through the
+// skin's elements before the window's next control, keys go to the skin, and the focused
+// element carries a ring in the focus colour.
 class TSkinImage : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +29,15 @@ public:
     const QImage* Picture() const { return shown_; }
     // Receives (x, y, primary button down, window active).
     std::function<void(int, int, bool, bool)> onMouse;
+    // The skin drawn here, for the keyboard and assistive technology; null once it is gone.
+    void SetSkin(TSkin* skin) { skin_ = skin; }
+    TSkin* Skin() const { return skin_; }
+    // Whether the focus ring is drawn now: the control has the focus, which the keyboard
+    // gave it, and an element is focused.
+    bool FocusRingShown() const;
+    // Whether a sibling shown above it covers the whole control (a page behind the shown
+    // one): such a control takes no focus and counts as hidden.
+    bool IsCovered() const;
     // Receives (x, y, window active) for a press of the primary button.
     std::function<void(int, int, bool)> onPress;
 
@@ -34,12 +46,22 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void Forward(QMouseEvent* event);
     const QImage* shown_ = nullptr;
     QImage kept_;
+    TSkin* skin_ = nullptr;
+    bool keyboardFocus_ = false;
 };
+
+// The colour of the focus ring (the program sets its accent colour).
+void SetSkinFocusRingColor(const QColor& color);
+QColor SkinFocusRingColor();
 
 // The notification a skin posts to its owner widget when the user drags the window.
 class TSkinMovedEvent : public QEvent {

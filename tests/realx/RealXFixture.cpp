@@ -167,14 +167,15 @@ void RealXTest::StartDriver(const QStringList& models, const QStringList& extra)
     const TView mainView = MainView();
     const QImage ok = GrabElement(mainView, QStringLiteral("Ok"));
     bool ready = false;
-    for (int attempt = 0; attempt < 3 && !ready; ++attempt) {
+    // On a loaded machine (two cores, the rest of the suite beside it) this can take seconds.
+    for (int attempt = 0; attempt < 6 && !ready; ++attempt) {
         int step = 0;
         ready = WaitUntil(
             [&] {
                 x->MoveTo(ElementPoint(mainView, QStringLiteral("Ok")) + QPoint(++step % 2, 0));
                 return GrabElement(mainView, QStringLiteral("Ok")) != ok;
             },
-            2s);
+            3s);
         if (!ready) {
             x->Click(mainWindow->rect.bottomLeft() + QPoint(mainWindow->rect.width() / 2, -3));
         }

@@ -36,6 +36,9 @@ public:
         QPoint balloonAnchor;
         bool balloonDown = false;
         QString balloonText;
+        QRect focusRing;
+        std::vector<int> focusAnnounced;
+        std::vector<int> valueAnnounced;
     };
 
     explicit TFakeHost(std::shared_ptr<TState> state) : s(std::move(state)) {}
@@ -67,6 +70,9 @@ public:
     }
     void CancelBalloon() override { s->balloon = false; }
     bool BalloonShowing() const override { return s->balloon; }
+    void SetFocusRing(const QRect& rect) override { s->focusRing = rect; }
+    void AnnounceFocus(int element) override { s->focusAnnounced.push_back(element); }
+    void AnnounceValue(int element) override { s->valueAnnounced.push_back(element); }
 
     std::shared_ptr<TState> s;
 };

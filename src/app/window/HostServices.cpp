@@ -67,6 +67,17 @@ QColor ToQColor(TSkinColor c) {
     return QColor(SkinRed(c), SkinGreen(c), SkinBlue(c));
 }
 
+// A menu opened from the keyboard starts on its first item, so the arrows and Enter work at
+// once.
+QAction* FirstSelectableItem(QMenu* menu) {
+    for (QAction* a : menu->actions()) {
+        if (!a->isSeparator() && a->isEnabled() && a->isVisible()) {
+            return a;
+        }
+    }
+    return nullptr;
+}
+
 void MakeBareEdit(QLineEdit* edit, bool readOnly, int maxLength) {
     edit->hide();
     edit->setFrame(false);
@@ -246,6 +257,9 @@ void THostServices::ShowMenuAtElement(QMenu* menu, TSkin* skin, const QString& e
     menu->setMinimumWidth(width);
     const QPoint at = ElementMenuPoint(skin, element, beside);
     skin->ResetMouse();
+    if (current == nullptr && skin->ActivatedByKey()) {
+        current = FirstSelectableItem(menu); // opened from the keyboard
+    }
     if (current != nullptr) {
         // The menu's loop runs this once the menu is up; making the item active scrolls it in.
         QTimer::singleShot(0, menu, [menu, item = QPointer<QAction>(current)] {

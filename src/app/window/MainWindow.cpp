@@ -82,6 +82,7 @@ TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* pa
     core.onFileReplaced = [this] {
         SayReplacedFilesWhenShown();
     };
+    CreateShortcuts();
 }
 
 TMainWindow::~TMainWindow() {

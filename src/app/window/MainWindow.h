@@ -166,6 +166,9 @@ private:
     void ShowLanguageMenu();
     void OpenProfileManagerAt(const TSkinButton& button);
     void CreateGameWatch();
+    // Ctrl+1 to Ctrl+4 (pages), Ctrl+Tab (next device), Ctrl+S (APPLY): MainWindowKeys.cpp.
+    void CreateShortcuts();
+    void ClickMainElement(const QString& name);
     void AttachWindowList();
     // The warning about a firmware outside the supported range, when one is due.
     void WarnOfUnsupportedFirmware();

@@ -2,6 +2,7 @@
 
 #include "app/window/SkinTheme.h"
 #include "skin/SkinCaption.h"
+#include "skin/SkinWidget.h"
 
 #include <QApplication>
 
@@ -66,6 +67,7 @@ QFont ProgramLookFont() {
 void ApplyProgramLook() {
     const QPalette palette = ProgramLookPalette();
     const QFont font = ProgramLookFont();
+    SetSkinFocusRingColor(ToQColor(theme::kAccent));
     for (const char* name : kLookClasses) {
         QApplication::setPalette(palette, name);
         QApplication::setFont(font, name);

@@ -1,0 +1,129 @@
+#!/bin/bash
+# A screen reader's property queries leave the driver running: the driver runs on a display and
+# a session bus of its own with the accessibility bus, and is asked for all properties of its
+# objects (org.freedesktop.DBus.Properties.GetAll), as clients that cache properties ask.
+# Usage: atspi-getall.sh KAVIX_DRIVER
+set -u
+driver=$1
+for tool in Xvfb dbus-run-session gdbus /usr/libexec/at-spi-bus-launcher; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 77; }
+done
+
+if [ -z "${KAVIX_PRIVATE_BUS:-}" ]; then
+    KAVIX_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+
+work=$(mktemp -d)
+pids=()
+# shellcheck disable=SC2317 # run by the trap
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_CACHE_HOME=$work/cache
+mkdir -p "$HOME" "$XDG_CACHE_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# A display nobody else uses.
+n=$((200 + $$ % 500))
+while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+export DISPLAY=":$n" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/launcher.log" 2>&1 &
+pids+=($!)
+address=
+for _ in $(seq 50); do
+    address=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+        --method org.a11y.Bus.GetAddress 2>/dev/null | sed -n "s/^('\(.*\)',)$/\1/p")
+    [ -n "$address" ] && break
+    sleep 0.1
+done
+[ -n "$address" ] || { echo "FAIL: no accessibility bus"; cat "$work/launcher.log"; exit 1; }
+
+"$driver" --simulate --data-dir "$work/data" >"$work/driver.log" 2>&1 &
+driverPid=$!
+pids+=("$driverPid")
+
+call() { # call DEST PATH METHOD ARGS...
+    local dest=$1 path=$2 method=$3
+    shift 3
+    timeout 10 gdbus call --address "$address" --dest "$dest" --object-path "$path" \
+        --method "$method" "$@" 2>&1
+}
+alive() {
+    kill -0 "$driverPid" 2>/dev/null && return 0
+    wait "$driverPid"
+    echo "FAIL: the driver ended (status $?) after $1"
+    cat "$work/driver.log"
+    exit 1
+}
+
+# The driver's connection on the accessibility bus, once its objects answer.
+root=/org/a11y/atspi/accessible/root
+name=
+for _ in $(seq 100); do
+    alive "start-up"
+    for candidate in $(call org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.ListNames | grep -o "':1\.[0-9]*'" | tr -d "'"); do
+        pid=$(call org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.GetConnectionUnixProcessID "$candidate" | sed -n 's/^(uint32 \([0-9]*\),)$/\1/p')
+        if [ "$pid" = "$driverPid" ] && call "$candidate" "$root" \
+                org.freedesktop.DBus.Properties.Get org.a11y.atspi.Accessible Name |
+                grep -q kavix; then
+            name=$candidate
+        fi
+    done
+    [ -n "$name" ] && break
+    sleep 0.1
+done
+[ -n "$name" ] || { echo "FAIL: the driver's objects never answered on the accessibility bus"; exit 1; }
+
+status=0
+expect() { # expect WHAT PATTERN REPLY
+    if ! grep -q "$2" <<<"$3"; then
+        echo "FAIL: $1 answered: $3"
+        status=1
+    fi
+}
+reply=$(call "$name" "$root" org.freedesktop.DBus.Properties.GetAll org.a11y.atspi.Accessible)
+alive "GetAll on the application"
+expect "GetAll on the application" "'Name': <'kavix-gaming-driver'>" "$reply"
+expect "GetAll on the application" "'ChildCount'" "$reply"
+
+reply=$(call "$name" "$root" org.freedesktop.DBus.Properties.GetAll org.a11y.atspi.Application)
+alive "GetAll of the application interface"
+expect "GetAll of the application interface" "'ToolkitName': <'Qt'>" "$reply"
+
+# The main window, the application's first child once it is shown.
+window=
+for _ in $(seq 100); do
+    window=$(call "$name" "$root" org.a11y.atspi.Accessible.GetChildAtIndex 0 |
+        grep -o "'/org/a11y/atspi/accessible/[0-9]*'" | tr -d "'")
+    [ -n "$window" ] && break
+    alive "waiting for the window"
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "FAIL: no window under the application"; exit 1; }
+reply=$(call "$name" "$window" org.freedesktop.DBus.Properties.GetAll org.a11y.atspi.Accessible)
+alive "GetAll on the window"
+expect "GetAll on the window" "'Name': <'Kavix Gaming Driver'>" "$reply"
+
+# Property calls without their arguments are refused, and the program goes on.
+reply=$(call "$name" "$window" org.freedesktop.DBus.Properties.Get org.a11y.atspi.Accessible)
+alive "Get without a property name"
+expect "Get without a property name" "InvalidArgs" "$reply"
+reply=$(call "$name" /org/a11y/atspi/accessible/4000000000 \
+    org.freedesktop.DBus.Properties.GetAll org.a11y.atspi.Accessible)
+alive "GetAll on an object that does not exist"
+
+# Everything else still reaches Qt's bridge.
+reply=$(call "$name" "$window" org.freedesktop.DBus.Properties.Get org.a11y.atspi.Accessible Name)
+alive "Get"
+expect "Get of the window's name" "Kavix Gaming Driver" "$reply"
+
+[ "$status" = 0 ] && echo "the driver answered every query and runs on"
+exit "$status"

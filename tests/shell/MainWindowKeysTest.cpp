@@ -1,0 +1,107 @@
+#include "ShellFixture.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace kavix::test {
+namespace {
+
+class MainWindowKeysTest : public ShellFixture {
+protected:
+    void StartShown(const TStart& start) {
+        Start(start);
+        ASSERT_TRUE(window->isVisible());
+        window->activateWindow();
+        Pump();
+        ASSERT_TRUE(window->isActiveWindow());
+    }
+    // A key as the desktop delivers it: to the focus widget, else the window.
+    void Key(int key, Qt::KeyboardModifiers modifiers) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+        QApplication::sendEvent(target, &release);
+        Pump();
+    }
+};
+
+TEST_F(MainWindowKeysTest, CtrlDigitsChoosePagesCtrlTabTheNextDeviceCtrlSApplies) {
+    StartShown({.simulate = {"keyboard", "mouse"}});
+    ASSERT_EQ(core->registry.currentDevice, 0);
+    const int tabs = TMainWindow::TabCount(*window->CurrentDevice());
+    ASSERT_GE(tabs, 2);
+    Key(Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(window->CurrentPage(), 1);
+    Key(Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(window->CurrentPage(), 0);
+    if (tabs < 4) {
+        Key(Qt::Key_4, Qt::ControlModifier); // a tab the device does not have
+        EXPECT_EQ(window->CurrentPage(), 0);
+    }
+
+    Key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(core->registry.currentDevice, 1);
+    Key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(core->registry.currentDevice, 0) << "round to the first device";
+    Key(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(window->CurrentDevice(), Mouse());
+
+    const int applied = Mouse()->userProfile;
+    Mouse()->SelectProfile((applied + 1) % 5);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Mouse()->userProfile, (applied + 1) % 5) << "Ctrl+S applies as APPLY does";
+    EXPECT_TRUE(window->isVisible()) << "and leaves the window open";
+}
+
+TEST_F(MainWindowKeysTest, ShortcutsDoNothingWhileTheWindowIsBusy) {
+    StartShown({.simulate = {"keyboard", "mouse"}});
+    window->BeginBusy();
+    Key(Qt::Key_2, Qt::ControlModifier);
+    Key(Qt::Key_Tab, Qt::ControlModifier);
+    window->EndBusy();
+    EXPECT_EQ(window->CurrentPage(), 0);
+    EXPECT_EQ(core->registry.currentDevice, 0);
+}
+
+TEST_F(MainWindowKeysTest, TheWindowIsAnnouncedByTheProgramsName) {
+    StartShown({.simulate = {"mouse"}});
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(window.get());
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Kavix Gaming Driver");
+}
+
+TEST_F(MainWindowKeysTest, SpaceOnAButtonOpensItsMenuOnTheFirstEntry) {
+    StartShown({.simulate = {"PV21HK5"}});
+    window->ShowMainPage(0);
+    TSkin& page = *Mouse()->pages[0];
+    QAction* active = nullptr;
+    QAction* first = nullptr;
+    int menus = 0;
+    window->Host().platform.execMenu = [&](QMenu* menu, QPoint) -> QAction* {
+        ++menus;
+        menu->show(); // as the desktop's menu would be, for its loop's first turn
+        QApplication::processEvents();
+        active = menu->activeAction();
+        first = menu->actions().value(0);
+        menu->hide();
+        return nullptr;
+    };
+    ASSERT_TRUE(page.FocusEdge(true));
+    while (page.FocusedElement()->name != "Btn7") {
+        ASSERT_TRUE(page.MoveFocus(true));
+    }
+    EXPECT_TRUE(page.HandleKey(Qt::Key_Space, 0));
+    ASSERT_EQ(menus, 1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(active, first);
+
+    // Opened with the mouse, the menu starts with nothing selected, as before.
+    ClickElement(page, "Btn7");
+    ASSERT_EQ(menus, 2);
+    EXPECT_EQ(active, nullptr);
+}
+
+} // namespace
+} // namespace kavix::test
