@@ -24,4 +24,6 @@ export QT_QPA_PLATFORM=offscreen
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+# Nor the developer's session bus: the tests that need one start their own.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/no-session-bus"
 ctest --test-dir "$build_dir" --output-on-failure -j "${KAVIX_JOBS:-$(nproc)}" --timeout 300 "${ctest_args[@]}"

@@ -29,11 +29,17 @@ struct TCliContext {
     QString Message(int row) const { return messages.Row(row); }
 };
 
+struct TDriverCall;
+
 struct TCliCommand {
     const char* name;
     const char* usage;
     const char* help;
     int (*run)(TCliContext& context);
+    // While the driver runs: the command as its service answers it, or, for a command that
+    // would compete with the driver for the devices or the files, what to do in its window.
+    int (*runOnDriver)(TDriverCall& call) = nullptr;
+    const char* inWindow = nullptr;
 };
 
 // Every command kavixctl knows, in the order the help lists them.

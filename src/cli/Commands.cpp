@@ -13,6 +13,12 @@ int RunMacroImportCommand(TCliContext& context);
 int RunMacroExportCommand(TCliContext& context);
 int RunMacroDeleteCommand(TCliContext& context);
 int RunFlashCommand(TCliContext& context);
+int RunDevicesOnDriver(TDriverCall& call);
+int RunProfilesOnDriver(TDriverCall& call);
+int RunActivateOnDriver(TDriverCall& call);
+int RunExportOnDriver(TDriverCall& call);
+int RunMacrosOnDriver(TDriverCall& call);
+int RunMacroExportOnDriver(TDriverCall& call);
 
 const std::vector<TCliCommand>& CliCommands() {
     static const std::vector<TCliCommand> commands = {
@@ -20,37 +26,40 @@ const std::vector<TCliCommand>& CliCommands() {
          "list the supported models: state (present, needs firmware, demo, no access or "
          "absent), vendor:product, firmware version and product name (for needs firmware and "
          "no access: the node's path)",
-         RunDevicesCommand},
+         RunDevicesCommand, RunDevicesOnDriver},
         {"profiles", "profiles [--model CODE]",
          "list the five profiles; the current and the start-up profile are marked",
-         RunProfilesCommand},
+         RunProfilesCommand, RunProfilesOnDriver},
         {"activate", "activate N [--model CODE]",
          "select profile N (1-5), make it the start-up profile and write it to the device",
-         RunActivateCommand},
-        {"export", "export N FILE [--model CODE]", "write profile N to FILE", RunExportCommand},
+         RunActivateCommand, RunActivateOnDriver},
+        {"export", "export N FILE [--model CODE]", "write profile N to FILE", RunExportCommand,
+         RunExportOnDriver},
         {"import", "import N FILE [--model CODE]",
          "replace profile N with the profile in FILE and save it (the device is not written now; "
          "the start-up profile goes to it when it is next attached)",
-         RunImportCommand},
+         RunImportCommand, nullptr, "load the profile with LOAD in its GAME PROFILE MANAGEMENT"},
         {"reset", "reset [--model CODE]",
          "reset the current profile to the factory settings and write it to the device",
-         RunResetCommand},
+         RunResetCommand, nullptr, "use RESET in its window"},
         {"macros", "macros",
          "list the stored macros: number, name and event count; in names a tab prints as \\t, "
          "a line feed as \\n, a carriage return as \\r, another control character as \\xHH "
          "and a backslash as \\\\",
-         RunMacrosCommand},
+         RunMacrosCommand, RunMacrosOnDriver},
         {"macro-import", "macro-import FILE",
          "add the macro in the .macro FILE to the store (a taken name gets \"#1\", \"#2\", ...)",
-         RunMacroImportCommand},
+         RunMacroImportCommand, nullptr, "import the macro in its MACRO MANAGER"},
         {"macro-export", "macro-export NAME FILE",
-         "write the stored macro NAME (as given or as listed) to FILE", RunMacroExportCommand},
+         "write the stored macro NAME (as given or as listed) to FILE", RunMacroExportCommand,
+         RunMacroExportOnDriver},
         {"macro-delete", "macro-delete NAME",
-         "remove the stored macro NAME (as given or as listed)", RunMacroDeleteCommand},
+         "remove the stored macro NAME (as given or as listed)", RunMacroDeleteCommand, nullptr,
+         "delete the macro in its MACRO MANAGER"},
         {"flash", "flash FILE [--model CODE] [--yes]",
          "check the firmware FILE, ask (unless --yes) and write it into the device; status 0 "
          "only when the device came back updated",
-         RunFlashCommand},
+         RunFlashCommand, nullptr, "update the firmware with FIRMWARE UPDATE in its window"},
     };
     return commands;
 }

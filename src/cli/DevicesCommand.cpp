@@ -1,10 +1,8 @@
-#include "app/core/DeviceAccess.h"
+#include "app/core/DeviceStatus.h"
 #include "cli/CliContext.h"
-#include "update/FirmwareTransfer.h"
-#include "util/Utility.h"
+#include "cli/CommandTexts.h"
 
 namespace kavix {
-namespace {
 
 QString Hex4(int value) {
     if (value < 0 || value > 0xFFFF) {
@@ -13,20 +11,11 @@ QString Hex4(int value) {
     return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0'));
 }
 
-QString StateOf(const TClassDevice& c, const THidDevice* denied, const THidDevice* recovery) {
-    if (c.IsPresent()) {
-        return QStringLiteral("present");
-    }
-    if (recovery != nullptr) {
-        return QStringLiteral("needs firmware");
-    }
-    if (c.IsDemo()) {
-        return QStringLiteral("demo");
-    }
-    return denied != nullptr ? QStringLiteral("no access") : QStringLiteral("absent");
+void PrintDeviceLine(QTextStream& out, const QString& model, const QString& state, int vendorId,
+                     int productId, const QString& version, const QString& product) {
+    out << model << '\t' << state << '\t' << Hex4(vendorId) << ':' << Hex4(productId) << '\t'
+        << version << '\t' << product << '\n';
 }
-
-} // namespace
 
 // One line per registry entry: model, state, vendor:product, firmware version, product name.
 // A device plugged in that this user may not open shows as "no access" with its node's path
@@ -38,20 +27,9 @@ int RunDevicesCommand(TCliContext& context) {
         return CLI_USAGE;
     }
     for (const auto& c : context.core.registry.Classes()) {
-        const QString version = c->firmwareVersion >= 0
-                                    ? FormatVersion(static_cast<uint16_t>(c->firmwareVersion))
-                                    : QStringLiteral("-");
-        const THidDevice* denied = FindDeniedDevice(*c, context.core.Controller());
-        const THidDevice* recovery = FindDeviceNeedingFirmware(context.core.Controller(), *c);
-        QString product = c->GetDisplayName().isEmpty() ? QStringLiteral("-") : c->GetDisplayName();
-        if (recovery != nullptr) {
-            product = recovery->Path();
-        } else if (denied != nullptr) {
-            product = denied->Path();
-        }
-        context.out << c->GetModelCode() << '\t' << StateOf(*c, denied, recovery) << '\t'
-                    << Hex4(c->vendorId) << ':' << Hex4(c->productId) << '\t' << version << '\t'
-                    << product << '\n';
+        const TDeviceStatus s = DescribeDevice(*c, context.core.Controller());
+        PrintDeviceLine(context.out, c->GetModelCode(), s.state, c->vendorId, c->productId,
+                        s.version, s.product);
     }
     return CLI_OK;
 }

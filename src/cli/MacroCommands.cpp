@@ -1,5 +1,6 @@
 // The macro store from a terminal: list, import, export and delete macros. None needs a device.
 #include "cli/CliContext.h"
+#include "cli/CommandTexts.h"
 #include "cli/EscapedNames.h"
 #include "macro/MacroEntry.h"
 #include "util/AtomicFile.h"
@@ -48,7 +49,7 @@ int RunMacrosCommand(TCliContext& context) {
     TMacroStore& store = LoadedStore(context);
     for (int i = 0; i < store.Count(); ++i) {
         const TButtonEntry& entry = store.Entry(i);
-        context.out << (i + 1) << '\t' << NameOf(entry) << '\t' << entry.block.EventCount() << '\n';
+        PrintMacroLine(context.out, i, NameOf(entry), entry.block.EventCount());
     }
     return CLI_OK;
 }

@@ -1,5 +1,6 @@
 // kavixctl: the command-line front end. It runs the driver's device layer for one command and
-// ends; it refuses to run while the driver works on the devices.
+// ends; while the driver works on the devices, it asks the driver's service on the session bus
+// instead, or says what to do in the driver's window.
 #include "app/core/CommandLine.h"
 #include "app/core/DataFolderLock.h"
 #include "app/core/DataFolders.h"
@@ -9,10 +10,12 @@
 #include "app/texts/Languages.h"
 #include "app/texts/SystemLocale.h"
 #include "cli/CliContext.h"
+#include "cli/DriverCall.h"
 #include "util/FileErrors.h"
 #include "util/Utility.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QTextStream>
 #include <cstdio>
 #include <unistd.h>
@@ -30,6 +33,9 @@ void PrintUsage(QTextStream& stream) {
     for (const TCliCommand& command : CliCommands()) {
         stream << "  " << command.usage << "\n      " << command.help << '\n';
     }
+    stream << "\nWhile Kavix Gaming Driver runs, devices, profiles, activate, export, macros and "
+              "macro-export\nare answered by it through its service on the session bus; the "
+              "others are done in its\nwindow.\n";
 }
 
 // Each damaged file the run kept aside and replaced, on stderr in the failures' table, with the
@@ -51,6 +57,25 @@ const TCliCommand* FindCommand(const QString& name) {
         }
     }
     return nullptr;
+}
+
+// The command while the driver runs: through its service, or refused with what to do instead.
+int RunWithDriver(const TCliCommand& command, const QStringList& args, const QString& dataFolder,
+                  QTextStream& out, QTextStream& err, const TStringTable& messages) {
+    if (command.runOnDriver == nullptr) {
+        err << messages.Row(STR_CLI_DRIVER_RUNNING) << "\n(or " << command.inWindow << ")\n";
+        return CLI_BUSY;
+    }
+    TDriverCall call{QDBusConnection::sessionBus(), args, out, err, messages};
+    QString why;
+    if (!ReachDriverService(call, dataFolder, why)) {
+        err << messages.Row(STR_CLI_DRIVER_RUNNING) << "\n(" << why << ")\n";
+        return CLI_BUSY;
+    }
+    const int status = command.runOnDriver(call);
+    out.flush();
+    err.flush();
+    return status;
 }
 
 } // namespace
@@ -83,12 +108,12 @@ int main(int argc, char** argv) {
         return CLI_USAGE;
     }
 
-    // The driver holds the devices and the files while it runs.
-    if (ContactRunningCopy(QString(), nullptr, 200).found) {
-        err << messages.Row(STR_CLI_DRIVER_RUNNING) << '\n';
-        return CLI_BUSY;
-    }
     const TDataFolders folders = ResolveDataFolders(GetProgramFolder(), cl.dataDir);
+    // The driver holds the devices and the files while it runs: its service answers what it
+    // can, and the rest is done in its window.
+    if (ContactRunningCopy(QString(), nullptr, 200).found) {
+        return RunWithDriver(*command, cl.rest.mid(1), folders.dataFolder, out, err, messages);
+    }
     TDataFolderLock lock(folders.dataFolder);
     switch (lock.TryLock()) {
     case TDataFolderLock::TLock::Locked:

@@ -155,6 +155,11 @@ void TClassDevice::ApplySettings(bool byUser) {
     }
 }
 
+void TClassDevice::SwitchProfile(int i, bool byUser) {
+    SelectProfile(i);
+    ApplySettings(byUser);
+}
+
 int TClassDevice::GetPageTable(const TPageTableEntry** table) const {
     if (table != nullptr) {
         *table = kDefaultPageTable;

@@ -3,9 +3,11 @@
 #include "device/DeviceContext.h"
 #include "hid/HidController.h"
 #include "macro/ButtonRecords.h"
+#include "macro/DescribeAssignment.h"
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -64,11 +66,20 @@ public:
     // Apply): it becomes the userProfile and all five profiles are saved. Otherwise (a game
     // switch) no profile file is written, so the window's unconfirmed edits stay pending.
     virtual void ApplySettings(bool byUser);
+    // A switch asked for outside the pages (a game's start, another program): profile i becomes
+    // the current and the start-up profile and goes into the device, as stored; the window's
+    // edits that OK or APPLY have not confirmed stay in the records, unsaved. The base selects
+    // and applies.
+    virtual void SwitchProfile(int i, bool byUser);
     virtual void ResetProfile() {}
     virtual bool IsForeignFileName(const QString& /*path*/) const { return true; }
     virtual bool ExchangeProfileFile(bool /*import*/, int /*profile*/, const QString& /*path*/) {
         return false;
     }
+    // A profile's main settings by name ("DpiLevels", "DpiLevel", "PollingRate",
+    // "LightingEffect", "Buttons", ...), as the driver's service answers them, the buttons'
+    // functions captioned with the texts; empty for a model that tells none.
+    virtual QVariantMap DescribeProfile(int /*profile*/, const TGetText& /*text*/) { return {}; }
     virtual TButtonEntry* GetButtonEntry(int /*index*/) { return nullptr; }
     virtual char16_t* GetLaunchPath(int /*index*/) { return nullptr; }
     // The profile record (its first 42 bytes are the UTF-16 profile name); negative = current.

@@ -57,6 +57,7 @@ public:
     void SyncGamePaths();
     // Import: the file into the profile and the pages redrawn; export: the profile to the file.
     bool ExchangeProfileFile(bool import, int profile, const QString& path) override;
+    void SwitchProfile(int profile, bool byUser) override;
 
     // TProfileFiles
     void LoadProfileFiles() override { LoadProfiles(-1); }

@@ -218,6 +218,35 @@ bool TProfileModelDevice<TCodec>::ExchangeProfileFile(bool import, int profile,
     return true;
 }
 
+template <typename TCodec>
+void TProfileModelDevice<TCodec>::SwitchProfile(int profile, bool byUser) {
+    if (profile < 0 || profile >= PROFILE_COUNT) {
+        return;
+    }
+    // The device gets every profile as its file holds it, so the apply saves nothing; then the
+    // records take the window's edits back, still to be confirmed or dropped.
+    auto edited = std::make_unique<std::array<TRecord, PROFILE_COUNT>>(*profiles);
+    auto stored = std::make_unique<TRecord>();
+    bool changed = false;
+    for (int p = 0; p < PROFILE_COUNT; ++p) {
+        const QByteArray* bytes = savedFiles.Held(ProfileFilePath(p));
+        if (bytes != nullptr && TCodec::Decode(*bytes, *stored) &&
+            TCodec::Encode(Profile(p)) != *bytes) {
+            Profile(p) = *stored;
+            changed = true;
+        }
+    }
+    if (changed) {
+        SyncGamePaths();
+    }
+    TClassDevice::SwitchProfile(profile, byUser);
+    if (changed) {
+        *profiles = *edited;
+        SyncGamePaths();
+        PagesChanged(ALL_PAGE_PARTS);
+    }
+}
+
 template <typename TCodec> void TProfileModelDevice<TCodec>::SetFactoryProfile(int profile) {
     profile_files::ForProfiles(profile, [this](int p) {
         TCodec::SetFactory(Profile(p), p);

@@ -38,4 +38,12 @@ void TSavedFiles::Remember(const QString& path, const QByteArray& bytes) {
     files.insert(path, {stamp, bytes});
 }
 
+const QByteArray* TSavedFiles::Held(const QString& path) const {
+    const auto it = files.constFind(path);
+    if (it == files.constEnd() || !(it->stamp == StampOf(path))) {
+        return nullptr;
+    }
+    return &it->bytes;
+}
+
 } // namespace kavix

@@ -18,6 +18,8 @@ public:
     // Notes that the file now holds these bytes.
     void Remember(const QString& path, const QByteArray& bytes);
     void Forget(const QString& path) { files.remove(path); }
+    // The bytes the file holds, while it is still the file Remember saw; null otherwise.
+    const QByteArray* Held(const QString& path) const;
 
 private:
     struct TStamp {

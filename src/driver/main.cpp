@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
     options.programFolder = kavix::GetProgramFolder();
     options.windows = true;
     options.desktopSettings = true;
+    options.busService = true;
     kavix::TDriverShell shell(options);
 
     const auto result = shell.Start();

@@ -89,4 +89,14 @@ QString DescribeAssignment(int mode, const TButtonEntry& entry, const TGetText& 
     }
 }
 
+QString FunctionCaption(const TButtonEntry& entry, const TGetText& getText) {
+    constexpr uint8_t KIND_LOW_BITS = 0x0F;
+    const int mode = AssignModeOfKind(entry.block.KindByte() & KIND_LOW_BITS);
+    QString text = DescribeAssignment(mode, entry, getText);
+    if (text.isEmpty() && entry.block.FunctionCode() != 0) {
+        text = getText(entry.block.FunctionCode());
+    }
+    return text;
+}
+
 } // namespace kavix

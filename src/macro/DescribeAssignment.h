@@ -40,4 +40,8 @@ int FireButtonIndex(const TButtonEntry& entry);
 // repeat, the name of a macro. Empty for other modes.
 QString DescribeAssignment(int mode, const TButtonEntry& entry, const TGetText& getText);
 
+// The caption of any assigned function: what DescribeAssignment says, else the text of the
+// menu's function ("Left Click"); empty for an entry without a function.
+QString FunctionCaption(const TButtonEntry& entry, const TGetText& getText);
+
 } // namespace kavix

@@ -26,6 +26,16 @@ void ReportFileError(const QString& message) {
     }
 }
 
+TFileErrorCapture::TFileErrorCapture(QStringList& messages) : saved(std::move(Sink())) {
+    Sink() = [&messages](const QString& message) {
+        messages << message;
+    };
+}
+
+TFileErrorCapture::~TFileErrorCapture() {
+    Sink() = std::move(saved);
+}
+
 QString ReadErrorText(const QString& path, const TFileRead& read) {
     return QStringLiteral("Cannot read %1 (%2); it was left as it is.")
         .arg(QDir::toNativeSeparators(path), DescribeReadFailure(read));

@@ -3,6 +3,7 @@
 #include "util/FileRead.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace kavix {
@@ -18,6 +19,19 @@ using TFileErrorSink = std::function<void(const QString& message)>;
 void SetFileErrorSink(TFileErrorSink sink);
 
 void ReportFileError(const QString& message);
+
+// While it lives, the messages go into its list instead of the sink (a caller from another
+// process is told them in its answer).
+class TFileErrorCapture {
+public:
+    explicit TFileErrorCapture(QStringList& messages);
+    ~TFileErrorCapture();
+    TFileErrorCapture(const TFileErrorCapture&) = delete;
+    TFileErrorCapture& operator=(const TFileErrorCapture&) = delete;
+
+private:
+    TFileErrorSink saved;
+};
 
 // "Cannot read PATH (why); it was left as it is."
 QString ReadErrorText(const QString& path, const TFileRead& read);

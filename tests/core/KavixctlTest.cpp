@@ -3,6 +3,8 @@
 #include "device/mouse/MouseProfile.h"
 #include "macro/FunctionCatalogue.h"
 #include "macro/MacroEntry.h"
+#include "support/FileContents.h"
+#include "support/PrivateBus.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -24,6 +26,34 @@
 namespace kavix::test {
 namespace {
 
+// A macro file of a macro with that name and one key press and release.
+QByteArray MacroFile(const std::u16string& name, uint16_t key = 0x0004) {
+    TButtonEntry entry;
+    InitAssignmentEntry(entry);
+    entry.SetName(name);
+    entry.block.SetEvents({key, static_cast<uint16_t>(0x4000 | key)});
+    return EncodeMacroFile(entry);
+}
+
+// The lines of one interface of an introspection document, without comments and indentation.
+QStringList InterfaceLines(QString xml, const char* name) {
+    xml.remove(QRegularExpression("<!--.*?-->", QRegularExpression::DotMatchesEverythingOption));
+    const QString start =
+        QStringLiteral("<interface name=\"com.kavix.GamingDriver.%1\">").arg(name);
+    const qsizetype from = xml.indexOf(start);
+    const qsizetype to = xml.indexOf("</interface>", from);
+    QStringList lines;
+    if (from < 0 || to < 0) {
+        return lines;
+    }
+    for (const QString& line : xml.mid(from, to - from).split('\n')) {
+        if (!line.trimmed().isEmpty()) {
+            lines << line.trimmed();
+        }
+    }
+    return lines;
+}
+
 // kavixctl as a user runs it: the staged program, its output and its exit status.
 class KavixctlTest : public ::testing::Test {
 protected:
@@ -39,10 +69,10 @@ protected:
         if (childSetup) {
             p.setChildProcessModifier(childSetup);
         }
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_RUNTIME_DIR", runDir.path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(Environment());
+        if (!workingDir.isEmpty()) {
+            p.setWorkingDirectory(workingDir);
+        }
         const QString path = QStringLiteral(KAVIX_STAGE_DIR "/") + program;
         if (wrapper.isEmpty()) {
             p.start(path, args);
@@ -60,6 +90,19 @@ protected:
         return r;
     }
 
+    // The programs' environment: the test's runtime folder, and no session bus but the test's
+    // own, when it started one.
+    QProcessEnvironment Environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", runDir.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.remove("DBUS_SESSION_BUS_ADDRESS");
+        if (!busAddress.isEmpty()) {
+            env.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
+        }
+        return env;
+    }
+
     TRun Ctl(QStringList args) {
         return Run("kavixctl", QStringList{"--data-dir", dataDir.path()} + args);
     }
@@ -75,18 +118,12 @@ protected:
     }
 
     // Every file below the data folder with its content.
-    QMap<QString, QByteArray> Files() const {
-        QMap<QString, QByteArray> files;
-        QDirIterator it(dataDir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            files[it.filePath()] = file.open(QIODevice::ReadOnly) ? file.readAll() : "<unread>";
-        }
-        return files;
-    }
+    QMap<QString, QByteArray> Files() const { return FilesBelow(dataDir.path()); }
 
     QTemporaryDir dataDir;
     QTemporaryDir runDir;
+    QString busAddress; // the test's own session bus; none when empty
+    QString workingDir; // the programs' working folder; the test's when empty
 };
 
 // Scripts read kavixctl's failures from a pipe, in English; a person at a terminal reads them in
@@ -486,48 +523,200 @@ TEST_F(KavixctlTest, ADataFolderThatCannotBeUsedIsNotTakenForBusy) {
     }
 }
 
-TEST_F(KavixctlTest, RefusesWhileTheDriverRuns) {
-    QProcess driver;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", runDir.path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    driver.setProcessEnvironment(env);
-    // Nobody reads the driver's output; a full pipe would stall it.
-    driver.setStandardOutputFile(QProcess::nullDevice());
-    driver.setStandardErrorFile(runDir.path() + "/driver.log");
-    QTemporaryDir driverData;
-    driver.start(QStringLiteral(KAVIX_STAGE_DIR "/kavix-driver"),
-                 {"Hide", "--simulate=mouse", "--data-dir", driverData.path()});
-    ASSERT_TRUE(driver.waitForStarted());
-    // Wait until it listens.
-    const QString socket = runDir.path() + "/kavix-gaming-driver/instance.socket";
-    for (int i = 0; i < 100 && !QFile::exists(socket); ++i) {
-        QThread::msleep(50);
+// The driver in the background on a data folder of its own, as a user runs it from the tray.
+class TRunningDriver {
+public:
+    TRunningDriver(const QProcessEnvironment& env, const QString& runDir, const QString& dataDir)
+        : runDir(runDir), dataDir(dataDir) {
+        driver.setProcessEnvironment(env);
+        // Nobody reads the driver's output; a full pipe would stall it.
+        driver.setStandardOutputFile(QProcess::nullDevice());
+        driver.setStandardErrorFile(runDir + "/driver.log");
+        driver.start(QStringLiteral(KAVIX_STAGE_DIR "/kavix-driver"),
+                     {"Hide", "--simulate=mouse", "--data-dir", dataDir});
     }
-    ASSERT_TRUE(QFile::exists(socket));
+    // Waits until it listens on its socket and, with a bus, until it owns its name there.
+    bool WaitUntilListening(const QProcessEnvironment& env, bool onBus) {
+        if (!driver.waitForStarted()) {
+            return false;
+        }
+        const QString socket = runDir + "/kavix-gaming-driver/instance.socket";
+        for (int i = 0; i < 200 && !QFile::exists(socket); ++i) {
+            QThread::msleep(50);
+        }
+        for (int i = 0; onBus && i < 200; ++i) {
+            QProcess check;
+            check.setProcessEnvironment(env);
+            check.start("gdbus", {"call", "--session", "--dest", "org.freedesktop.DBus",
+                                  "--object-path", "/org/freedesktop/DBus", "--method",
+                                  "org.freedesktop.DBus.NameHasOwner", "com.kavix.GamingDriver"});
+            check.waitForFinished(5000);
+            if (check.readAllStandardOutput().contains("true")) {
+                return true;
+            }
+            QThread::msleep(50);
+        }
+        return QFile::exists(socket) && !onBus;
+    }
+    // Destroy asks the running copy to close and waits for it; true when it ended in order.
+    bool Close(const std::function<int(const QStringList&)>& run) {
+        EXPECT_EQ(run({"Destroy", "--data-dir", dataDir}), 0);
+        EXPECT_TRUE(driver.waitForFinished(10000));
+        QFile log(runDir + "/driver.log");
+        log.open(QIODevice::ReadOnly);
+        EXPECT_EQ(driver.exitStatus(), QProcess::NormalExit) << "it closed by itself, in order\n"
+                                                             << log.readAll().toStdString();
+        return driver.exitStatus() == QProcess::NormalExit;
+    }
+
+private:
+    QString runDir;
+    QString dataDir;
+    QProcess driver;
+};
+
+TEST_F(KavixctlTest, RefusesWhileTheDriverRunsWithoutASessionBus) {
+    QTemporaryDir driverData;
+    TRunningDriver driver(Environment(), runDir.path(), driverData.path());
+    ASSERT_TRUE(driver.WaitUntilListening(Environment(), false));
 
     const TRun r = Ctl({"devices"});
     EXPECT_EQ(r.status, 3);
-    EXPECT_TRUE(r.err.contains("Kavix Gaming Driver is running; close it first"));
+    EXPECT_TRUE(r.err.contains("Kavix Gaming Driver is running; close it first"))
+        << r.err.toStdString();
 
-    // Destroy asks the running copy to close and waits for it.
-    const TRun destroy = Run("kavix-driver", {"Destroy", "--data-dir", driverData.path()});
-    EXPECT_EQ(destroy.status, 0);
-    EXPECT_TRUE(driver.waitForFinished(10000));
-    QFile log(runDir.path() + "/driver.log");
-    log.open(QIODevice::ReadOnly);
-    EXPECT_EQ(driver.exitStatus(), QProcess::NormalExit) << "it closed by itself, in order\n"
-                                                         << log.readAll().toStdString();
+    driver.Close([this](const QStringList& args) { return Run("kavix-driver", args).status; });
     EXPECT_TRUE(QFile::exists(driverData.path() + "/main_config.ini"));
 }
 
-// A macro file of a macro with that name and one key press and release.
-QByteArray MacroFile(const std::u16string& name, uint16_t key = 0x0004) {
-    TButtonEntry entry;
-    InitAssignmentEntry(entry);
-    entry.SetName(name);
-    entry.block.SetEvents({key, static_cast<uint16_t>(0x4000 | key)});
-    return EncodeMacroFile(entry);
+// kavixctl beside the running driver, on a session bus of the test's own.
+class KavixctlDriverTest : public KavixctlTest {
+protected:
+    void SetUp() override {
+        KavixctlTest::SetUp();
+        ASSERT_TRUE(bus.IsRunning()) << "dbus-daemon did not start";
+        busAddress = bus.address;
+    }
+
+    TPrivateBus bus;
+};
+
+TEST_F(KavixctlDriverTest, CommandsAnswerAsWithoutTheDriver) {
+    // The same commands on two fresh data folders: kavixctl alone on the first, the driver's
+    // service on the second. The files go into the working folder, by the same names.
+    const QByteArray macro = MacroFile(u"Reload");
+    const QStringList commands[] = {
+        {"devices"},
+        {"profiles"},
+        {"profiles", "--model", "pv21hk5"},
+        {"profiles", "--model", "XY123"},
+        {"profiles", "extra"},
+        {"activate"},
+        {"activate", "9", "--model", "PV21HK5"},
+        {"export", "3", "profile3.PV21HK5"},
+        {"macros"},
+        {"macro-export", "Reload", "reload.macro"},
+        {"macro-export", "Missing", "missing.macro"},
+        {"activate", "2", "--model", "PV21HK5"},
+        {"profiles"},
+        {"devices", "extra"},
+    };
+    QTemporaryDir aloneFolder;
+    QTemporaryDir driverFolder;
+    QTemporaryDir aloneFiles;
+    QTemporaryDir driverFiles;
+    auto runAll = [&](const QString& data, const QString& files, bool simulate) {
+        workingDir = files;
+        std::vector<TRun> runs;
+        for (const QStringList& command : commands) {
+            QStringList args{"--data-dir", data};
+            if (simulate) {
+                args << "--simulate=mouse";
+            }
+            runs.push_back(Run("kavixctl", args + command));
+        }
+        return runs;
+    };
+    // The stored macro, imported before the driver starts.
+    for (const QString& data : {aloneFolder.path(), driverFolder.path()}) {
+        QFile f(data + "/in.macro");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(macro);
+        f.close();
+        ASSERT_EQ(Run("kavixctl", {"--data-dir", data, "macro-import", data + "/in.macro"}).status,
+                  0);
+    }
+    const std::vector<TRun> alone = runAll(aloneFolder.path(), aloneFiles.path(), true);
+
+    TRunningDriver driver(Environment(), runDir.path(), driverFolder.path());
+    ASSERT_TRUE(driver.WaitUntilListening(Environment(), true));
+    const std::vector<TRun> withDriver = runAll(driverFolder.path(), driverFiles.path(), false);
+
+    for (size_t i = 0; i < std::size(commands); ++i) {
+        SCOPED_TRACE(commands[i].join(' ').toStdString());
+        EXPECT_EQ(withDriver[i].status, alone[i].status);
+        EXPECT_EQ(withDriver[i].out, alone[i].out);
+        EXPECT_EQ(withDriver[i].err, alone[i].err);
+    }
+    EXPECT_TRUE(alone[11].out.contains("profile 2 is active")) << alone[11].err.toStdString();
+    for (const char* name : {"profile3.PV21HK5", "reload.macro"}) {
+        QFile a(aloneFiles.filePath(name));
+        QFile d(driverFiles.filePath(name));
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && d.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(d.readAll(), a.readAll()) << name;
+    }
+    workingDir.clear();
+    driver.Close([this](const QStringList& args) { return Run("kavix-driver", args).status; });
+}
+
+TEST_F(KavixctlDriverTest, CommandsThatWouldCompeteNameTheWindowsWay) {
+    QTemporaryDir driverData;
+    TRunningDriver driver(Environment(), runDir.path(), driverData.path());
+    ASSERT_TRUE(driver.WaitUntilListening(Environment(), true));
+    const QString file = dataDir.filePath("some.file");
+    QFile(file).open(QIODevice::WriteOnly);
+    struct TCase {
+        QStringList args;
+        const char* says;
+    };
+    const TCase cases[] = {
+        {{"flash", file, "--yes"}, "update the firmware with FIRMWARE UPDATE in its window"},
+        {{"reset"}, "use RESET in its window"},
+        {{"import", "1", file}, "load the profile with LOAD in its GAME PROFILE MANAGEMENT"},
+        {{"macro-import", file}, "import the macro in its MACRO MANAGER"},
+        {{"macro-delete", "Reload"}, "delete the macro in its MACRO MANAGER"},
+    };
+    const auto before = FilesBelow(driverData.path());
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const TRun r = Run("kavixctl", QStringList{"--data-dir", driverData.path()} + c.args);
+        EXPECT_EQ(r.status, 3);
+        EXPECT_EQ(r.err, QStringLiteral("Kavix Gaming Driver is running; close it first\n(or %1)\n")
+                             .arg(QLatin1String(c.says)));
+    }
+    EXPECT_EQ(FilesBelow(driverData.path()), before);
+    // Another data folder than the driver's is not worked on meanwhile.
+    const TRun other = Ctl({"devices"});
+    EXPECT_EQ(other.status, 3);
+    EXPECT_TRUE(other.err.contains("close it first\n(it works on")) << other.err.toStdString();
+
+    // The installed interface descriptions are what the service offers.
+    for (const char* name : {"Manager", "Device"}) {
+        SCOPED_TRACE(name);
+        const QString path = QStringLiteral("/com/kavix/GamingDriver") +
+                             (QLatin1String(name) == QLatin1String("Device") ? "/PV21HK5" : "");
+        QProcess introspect;
+        introspect.setProcessEnvironment(Environment());
+        introspect.start("gdbus", {"introspect", "--session", "--dest", "com.kavix.GamingDriver",
+                                   "--object-path", path, "--xml"});
+        ASSERT_TRUE(introspect.waitForFinished(10000));
+        QFile described(QStringLiteral(KAVIX_SOURCE_DIR "/data/dbus/com.kavix.GamingDriver.") +
+                        name + ".xml");
+        ASSERT_TRUE(described.open(QIODevice::ReadOnly));
+        EXPECT_EQ(InterfaceLines(QString::fromUtf8(described.readAll()), name),
+                  InterfaceLines(QString::fromUtf8(introspect.readAllStandardOutput()), name));
+    }
+    driver.Close([this](const QStringList& args) { return Run("kavix-driver", args).status; });
 }
 
 class KavixctlMacroTest : public KavixctlTest {

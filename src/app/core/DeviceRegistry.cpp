@@ -93,4 +93,13 @@ bool TDeviceRegistry::AnyReady() const {
     return false;
 }
 
+int TDeviceRegistry::IndexOf(const TClassDevice* device) const {
+    for (int i = 0; i < Count(); ++i) {
+        if (classes[static_cast<size_t>(i)].get() == device) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 } // namespace kavix

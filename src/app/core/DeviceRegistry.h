@@ -36,6 +36,8 @@ public:
     }
     const std::vector<std::unique_ptr<TClassDevice>>& Classes() const { return classes; }
     TClassDevice* FindModel(const QString& modelCode) const;
+    // The class's place in the registry; -1 for one it does not hold.
+    int IndexOf(const TClassDevice* device) const;
 
     bool AnyPresent() const;
     bool AnyAvailable() const;

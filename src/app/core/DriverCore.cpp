@@ -73,10 +73,12 @@ TDriverCore::TDriverCore(const TOptions& options, QObject* parent)
     }
     controller.OnDeviceChange = [this] {
         HandleDeviceChange();
+        emit devicesTouched();
     };
     controller.OnDeviceData = [this](THidDevice* d, uint8_t id, const uint8_t* data,
                                      uint16_t size) {
         HandleDeviceData(d, id, data, size);
+        emit devicesTouched();
     };
 
     context.controller = &controller;
@@ -250,6 +252,7 @@ void TDriverCore::ScheduleAttachWork(int delayMs) {
     QTimer::singleShot(delayMs, this, [this] {
         attachWorkScheduled = false;
         RunAttachWork();
+        emit devicesTouched();
     });
 }
 

@@ -124,11 +124,21 @@ public:
     std::function<void(bool running)> onFirmwareUpdate;
     // Called after every handled device change (the window layer hooks in here).
     std::function<void(const TDeviceChangeResult&)> onDeviceChangeHandled;
+    // Selects the profile of the class at the registry index and writes it to the device as its
+    // start-up profile, for a switch asked for from outside the window (ActivateProfile): the
+    // shell sets it to the window's own switch, which a game switch takes too. Null: the class
+    // selects and applies the profile itself.
+    std::function<void(int index, int profile)> switchProfile;
     // Called when the attach work left by device changes is done.
     std::function<void()> onAttachWorkDone;
     // Receivers of every input report after the classes had their turn (firmware transfers).
     std::vector<std::function<void(THidDevice*, uint8_t, const uint8_t*, uint16_t)>>
         transferReceivers;
+
+signals:
+    // Emitted after a device change, an input report or an attach read was handled: what the
+    // devices show may have changed (the driver's service compares and tells).
+    void devicesTouched();
 
 private:
     void LogDeniedDevices();

@@ -1,5 +1,6 @@
 #include "app/startup/DriverShell.h"
 
+#include "app/core/BusService.h"
 #include "app/core/CommandLine.h"
 #include "app/core/Trace.h"
 #include "app/startup/Screenshot.h"
@@ -12,6 +13,8 @@
 #include "util/Process.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QMetaObject>
@@ -140,6 +143,7 @@ TDriverShell::TStartResult TDriverShell::Start() {
         return EndStartUpOnClose(true);
     }
     startupFinished = true;
+    StartBusService();
     if (showRequested) {
         showRequested = false;
         OnPeerMessage(TInstanceAction::Show);
@@ -382,6 +386,8 @@ void TDriverShell::Shutdown() {
         return;
     }
     shutDown = true;
+    // Callers are told the name has gone before the devices do.
+    busService.reset();
     const bool deleteSettings = core ? core->state.deleteSettingsOnExit : deleteWithoutCore;
     if (core) {
         core->onDeviceChangeHandled = nullptr;
@@ -418,6 +424,23 @@ void TDriverShell::Shutdown() {
     if (removeFolder) {
         // Only when nothing else is left in it.
         QDir().rmdir(folders.dataFolder);
+    }
+}
+
+void TDriverShell::StartBusService() {
+    if (!options.busService || !core) {
+        return;
+    }
+    busService = std::make_unique<TBusService>(*core);
+    busService->getText = [this](int row) {
+        return window ? window->GetText(row) : QString();
+    };
+    QString error;
+    if (!busService->Register(QDBusConnection::sessionBus(), error)) {
+        // Without a session bus (or with the name taken) the driver runs as before, and
+        // kavixctl says that it runs.
+        qInfo().noquote() << "kavix-driver: no service on the session bus:" << error;
+        busService.reset();
     }
 }
 

@@ -11,6 +11,8 @@
 
 namespace kavix {
 
+class TBusService;
+
 class TMainWindow;
 
 // The driver program's start-up, its cooperation with other copies, and its orderly end. With a
@@ -26,6 +28,7 @@ public:
         bool useHidraw = true;
         bool windows = false;         // build the windows (when a widget application runs)
         bool desktopSettings = false; // write the session desktop's pointer and key settings
+        bool busService = false;      // offer the service on the session bus
     };
 
     enum class TStartResult {
@@ -70,6 +73,8 @@ private:
     void OnFirmwareUpdate(bool running);
     QString UpdateMarkerPath() const;
     bool WindowsWanted() const;
+    // Offers the driver's service on the session bus, when the options ask for it.
+    void StartBusService();
     bool BuildWindows();
     void OnDeviceChangeHandled(const TDeviceChangeResult& result);
     void TakeScreenshotsWhenDue();
@@ -85,6 +90,7 @@ private:
     TFileErrorMessages fileErrors;
     std::unique_ptr<TDriverCore> core;
     std::unique_ptr<TMainWindow> window;
+    std::unique_ptr<TBusService> busService;
     TDataFolders folders;
     QString screenshotDir;
     bool screenshotsTaken = false;

@@ -85,6 +85,7 @@ TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* pa
 }
 
 TMainWindow::~TMainWindow() {
+    core.switchProfile = nullptr;
     core.onFileReplaced = nullptr;
     if (readBusy) {
         readBusy = false;

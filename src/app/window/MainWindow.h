@@ -87,6 +87,10 @@ public:
     TGameWatch& GameWatch() const { return *gameWatch; }
     quintptr SwitchGuard() const { return reinterpret_cast<quintptr>(this); }
     void OnProfileSwitch(uint32_t wParam, quintptr lParam);
+    // Switches the class at the registry index to the profile and writes it to the device as
+    // its start-up profile: a game's switch, and one asked for from outside (the core's
+    // switchProfile, byUser: it becomes the profile a game's end goes back to).
+    void SwitchProfile(int index, int profile, bool byUser);
     // The tray's Exit: the shell's exit path when one is set, else the exit mark and close.
     void Exit();
     std::function<void()> onExit;

@@ -26,6 +26,10 @@ void TMainWindow::CreateGameWatch() {
         const auto wParam = static_cast<uint32_t>(s.index * 256 + s.profile);
         QCoreApplication::postEvent(this, new TProfileSwitchEvent(wParam, SwitchGuard()));
     };
+    // A profile activated from outside (the driver's service) takes the game switch's way.
+    core.switchProfile = [this](int index, int profile) {
+        SwitchProfile(index, profile, true);
+    };
 }
 
 void TMainWindow::AttachWindowList() {
@@ -54,14 +58,19 @@ void TMainWindow::OnProfileSwitch(uint32_t wParam, quintptr lParam) {
     if (lParam != SwitchGuard()) {
         return;
     }
-    const int index = static_cast<int>(wParam / 256);
-    const int profile = static_cast<int>(wParam % 256);
+    SwitchProfile(static_cast<int>(wParam / 256), static_cast<int>(wParam % 256), false);
+}
+
+void TMainWindow::SwitchProfile(int index, int profile, bool byUser) {
     TClassDevice* c = core.registry.At(index);
     if (c == nullptr || profile >= PROFILE_COUNT) {
         return;
     }
-    ChooseProfile(profile, index);
-    c->ApplySettings(false);
+    if (byUser) {
+        switchGames.remove(index); // no game to name in the tool tip
+    }
+    c->SwitchProfile(profile, byUser);
+    RefreshProfileTexts();
     c->SendKeepAlive();
     ShowProfileSwitch(index, profile);
 }

@@ -51,6 +51,7 @@ public:
     void ResetProfile() override;
     bool HasAttachWorkLeft() const override { return repairDue && IsPresent(); }
     void RunAttachWorkLeft() override;
+    QVariantMap DescribeProfile(int profile, const TGetText& text) override;
     // G key g (0-4) on the layer the BUTTON page highlights.
     TButtonEntry* GetButtonEntry(int g) override;
     // The user clicked M1-M3 (0-2) on the BUTTON page: the G keys of that layer are edited,

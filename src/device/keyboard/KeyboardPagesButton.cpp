@@ -13,7 +13,6 @@ namespace {
 using namespace KeyboardElement;
 
 constexpr int RADIO_GROUP_LAYER = 0;
-constexpr uint8_t KIND_LOW_BITS = 0x0F;
 
 QStringList Names(const auto& names) {
     QStringList list;
@@ -43,14 +42,9 @@ void TKeyboardPages::RedrawLayer() {
     // Each G key names what it plays on this layer when the pointer rests on it.
     for (size_t g = 0; g < G_KEYS.size(); ++g) {
         const TButtonEntry* entry = keyboard.GetButtonEntry(static_cast<int>(g));
-        QString text;
-        if (entry != nullptr) {
-            const int mode = AssignModeOfKind(entry->block.KindByte() & KIND_LOW_BITS);
-            text = DescribeAssignment(mode, *entry, [this](int row) { return Text(row); });
-            if (text.isEmpty() && entry->block.FunctionCode() != 0) {
-                text = Text(entry->block.FunctionCode()); // a function of the menu
-            }
-        }
+        const QString text = entry != nullptr
+                                 ? FunctionCaption(*entry, [this](int row) { return Text(row); })
+                                 : QString();
         page->SetHint(QLatin1String(G_KEYS[g]), text, !text.isEmpty(), false);
     }
 }

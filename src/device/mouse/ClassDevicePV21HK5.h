@@ -45,6 +45,7 @@ public:
     void OnMainWindowClose(bool exiting) override;
     void ApplySettings(bool byUser) override;
     void ResetProfile() override;
+    QVariantMap DescribeProfile(int profile, const TGetText& text) override;
     TButtonEntry* GetButtonEntry(int index) override;
     char16_t* GetLaunchPath(int index) override;
     uint8_t* GetProfileRecord(int profile, char16_t** gamePath) override;

@@ -1,0 +1,121 @@
+#include "cli/DriverCall.h"
+
+#include "app/core/BusNames.h"
+#include "cli/CliContext.h"
+#include "cli/CommandTexts.h"
+#include "cli/ProfileTarget.h"
+
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QDir>
+#include <QFileInfo>
+
+namespace kavix {
+namespace {
+
+// A device write of every image waits for each command's reply; a driver that does not answer
+// at all is given up on after this.
+constexpr int CALL_TIMEOUT_MS = 120000;
+
+} // namespace
+
+QDBusMessage TDriverCall::Call(const QString& path, const char* method,
+                               const QVariantList& arguments, bool sayErrors) {
+    const bool manager = path.isEmpty();
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        QLatin1String(bus::kServiceName), manager ? QLatin1String(bus::kManagerPath) : path,
+        QLatin1String(manager ? bus::kManagerInterface : bus::kDeviceInterface),
+        QLatin1String(method));
+    message.setArguments(arguments);
+    const QDBusMessage reply = bus.call(message, QDBus::Block, CALL_TIMEOUT_MS);
+    if (sayErrors && reply.type() == QDBusMessage::ErrorMessage) {
+        PrintFailures(err, reply.errorMessage().split(QLatin1Char('\n')));
+    }
+    return reply;
+}
+
+bool TDriverCall::Devices(QList<TDriverDevice>& devices) {
+    const QDBusMessage reply = Call(QString(), "GetDevices");
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        return false;
+    }
+    QList<QDBusObjectPath> paths;
+    reply.arguments().first().value<QDBusArgument>() >> paths;
+    for (const QDBusObjectPath& path : paths) {
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            QLatin1String(bus::kServiceName), path.path(),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
+        get.setArguments({QLatin1String(bus::kDeviceInterface)});
+        const QDBusMessage answer = bus.call(get, QDBus::Block, CALL_TIMEOUT_MS);
+        if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty()) {
+            err << "kavixctl: " << answer.errorMessage() << '\n';
+            return false;
+        }
+        TDriverDevice device;
+        device.path = path.path();
+        answer.arguments().first().value<QDBusArgument>() >> device.properties;
+        devices << device;
+    }
+    return true;
+}
+
+int TDriverCall::ChooseDevice(TDriverDevice& device) {
+    QString model;
+    QStringList rest;
+    if (const int status = SplitModelArgument(err, args, model, rest); status != CLI_OK) {
+        return status;
+    }
+    args = rest;
+    QList<TDriverDevice> devices;
+    if (!Devices(devices)) {
+        return CLI_FAILED;
+    }
+    QStringList models;
+    QList<bool> present;
+    for (const TDriverDevice& d : devices) {
+        models << d.Model();
+        present << d.IsPresent();
+    }
+    int index = -1;
+    if (const int status = ChooseModel(err, messages, models, present, model, index);
+        status != CLI_OK) {
+        return status;
+    }
+    device = devices[index];
+    return CLI_OK;
+}
+
+bool ReachDriverService(TDriverCall& call, const QString& dataFolder, QString& why) {
+    if (!call.bus.isConnected()) {
+        why = QStringLiteral("no session bus");
+        return false;
+    }
+    QDBusConnectionInterface* daemon = call.bus.interface();
+    if (daemon == nullptr || !daemon->isServiceRegistered(QLatin1String(bus::kServiceName))) {
+        why = QStringLiteral("its service is not on the session bus");
+        return false;
+    }
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        QLatin1String(bus::kServiceName), QLatin1String(bus::kManagerPath),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get.setArguments({QLatin1String(bus::kManagerInterface), QStringLiteral("DataFolder")});
+    const QDBusMessage answer = call.bus.call(get, QDBus::Block, CALL_TIMEOUT_MS);
+    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty()) {
+        why = answer.errorMessage();
+        return false;
+    }
+    const QString folder = answer.arguments().first().value<QDBusVariant>().variant().toString();
+    if (QDir::cleanPath(folder) != QDir::cleanPath(dataFolder)) {
+        why = QStringLiteral("it works on %1").arg(QDir::cleanPath(folder));
+        return false;
+    }
+    return true;
+}
+
+QString CallerPath(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
+}
+
+} // namespace kavix
