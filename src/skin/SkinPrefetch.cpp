@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
+#include <QThread>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -96,6 +97,10 @@ public:
         }
         queue.insert(first ? queue.begin() : queue.end(), added.begin(), added.end());
         stopping = false;
+        // Qt takes the first thread that asks for its thread data as the main thread. The
+        // workers open files (QObjects) at once, possibly before QApplication exists; asked
+        // here first, the main thread stays Qt's, else the window would take no input events.
+        QThread::currentThread();
         while (static_cast<int>(workers.size()) < threads) {
             workers.emplace_back([this] { Work(); });
         }
