@@ -164,9 +164,11 @@ TEST_F(SkinFocusWidget, AWindowThatOpensShowsNoRing) {
     EXPECT_FALSE(shown->FocusRingShown());
     // Qt then moves the focus on once more, still without a key.
     struct TOpen : TSkinImage {
-        using TSkinImage::focusNextPrevChild;
+        // Reaches the protected call through a member pointer, without a cast to a type the
+        // widget is not.
+        static bool Next(TSkinImage* image) { return (image->*&TOpen::focusNextPrevChild)(true); }
     };
-    static_cast<TOpen*>(shown)->focusNextPrevChild(true);
+    TOpen::Next(shown);
     EXPECT_FALSE(shown->FocusRingShown());
     Key(Qt::Key_Tab);
     EXPECT_TRUE(shown->FocusRingShown());

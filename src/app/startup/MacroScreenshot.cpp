@@ -77,11 +77,13 @@ bool GrabDialog(TMainWindow& window, TDialogPicture& picture, const QString& pat
     bool saved = false;
     TMacroWindow& macroWindow = window.Host().MacroWindow().Window();
     auto grabWhenOpen = std::make_shared<std::function<void(int)>>();
-    *grabWhenOpen = [&, grabWhenOpen](int tries) {
+    // The function holds itself only weakly: a strong copy of its own would never be freed.
+    const std::weak_ptr<std::function<void(int)>> self = grabWhenOpen;
+    *grabWhenOpen = [&, self](int tries) {
         if (!macroWindow.IsOpen() || !macroWindow.isVisible()) {
             if (tries > 0) {
                 QTimer::singleShot(10, &macroWindow,
-                                   [grabWhenOpen, tries] { (*grabWhenOpen)(tries - 1); });
+                                   [again = self.lock(), tries] { (*again)(tries - 1); });
             }
             return;
         }
