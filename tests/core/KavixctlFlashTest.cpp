@@ -1,5 +1,6 @@
 #include "sim/VirtualMouse.h"
 #include "support/HexWriter.h"
+#include "support/MouseFirmwareFile.h"
 #include "util/Utility.h"
 
 #include <QDir>
@@ -41,18 +42,8 @@ protected:
         return r;
     }
 
-    // A mouse firmware file of the version; the name carries the image sum, or another one.
     QString MouseFile(uint16_t version, int sumOffset = 0) {
-        TFirmwareImage image = PatternImage(0xC000, 0xF7FF, static_cast<uint8_t>(version));
-        image.bytes[TVirtualMouse::VERSION_ADDRESS] = static_cast<uint8_t>(version & 0xFF);
-        image.bytes[TVirtualMouse::VERSION_ADDRESS + 1] = static_cast<uint8_t>(version >> 8);
-        image.ComputeSum();
-        const QString path = files.filePath(FirmwareFileName(
-            QStringLiteral("PV21HK5"), version, static_cast<uint16_t>(image.sum + sumOffset)));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(HexText(image, 0xC000, 0xF7FF));
-        return path;
+        return WriteMouseFirmwareFile(QDir(files.path()), version, sumOffset);
     }
 
     // A keyboard firmware file of the version, with the header its bootloader checks.

@@ -2,6 +2,7 @@
 // read, the model ini records the start-up profile once the keyboard holds it, and a write that
 // did not finish is finished at the next attach with the host's profile.
 #include "macro/FunctionCatalogue.h"
+#include "support/FileContents.h"
 #include "support/KeyboardFixture.h"
 #include "util/IniFile.h"
 
@@ -16,18 +17,6 @@ namespace kavix::test {
 namespace {
 
 using namespace KeyboardCommand;
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(data);
-}
 
 // A macro that types one key, identified.
 TFunctionBlock Typing(uint16_t usage) {

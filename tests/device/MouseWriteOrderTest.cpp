@@ -3,6 +3,7 @@
 // finish is finished at the next attach with the host's profile.
 #include "device/mouse/MouseProtocol.h"
 #include "macro/FunctionCatalogue.h"
+#include "support/FileContents.h"
 #include "support/MouseFixture.h"
 #include "util/IniFile.h"
 
@@ -15,18 +16,6 @@ namespace kavix::test {
 namespace {
 
 using namespace MouseCommand;
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(data);
-}
 
 // A profile of the user's: its own name, DPI level and button 5.
 QByteArray UserProfile(int profile, const char* button5) {

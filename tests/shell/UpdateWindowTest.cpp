@@ -2,6 +2,7 @@
 #include "app/bridges/UpdateWindowShell.h"
 #include "sim/VirtualMouse.h"
 #include "support/HexWriter.h"
+#include "support/MouseFirmwareFile.h"
 
 #include <QDirIterator>
 #include <QLineEdit>
@@ -22,16 +23,7 @@ protected:
     }
 
     QString MouseFile(uint16_t version, int sumOffset = 0) {
-        TFirmwareImage image = PatternImage(0xC000, 0xF7FF, static_cast<uint8_t>(version));
-        image.bytes[TVirtualMouse::VERSION_ADDRESS] = static_cast<uint8_t>(version & 0xFF);
-        image.bytes[TVirtualMouse::VERSION_ADDRESS + 1] = static_cast<uint8_t>(version >> 8);
-        image.ComputeSum();
-        const QString path = files.filePath(FirmwareFileName(
-            QStringLiteral("PV21HK5"), version, static_cast<uint16_t>(image.sum + sumOffset)));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(HexText(image, 0xC000, 0xF7FF));
-        return path;
+        return WriteMouseFirmwareFile(QDir(files.path()), version, sumOffset);
     }
 
     virtual QStringList Simulated() const { return {"mouse"}; }
