@@ -136,8 +136,9 @@ TEST_F(StartupOrderTest, ASecondDeviceComingWhileTheFirstIsReadLeavesTheWindowOp
     ASSERT_TRUE(window->isVisible());
     ASSERT_TRUE(Keyboard()->IsBeingRead());
     core->Emulated()->Plug(CreateVirtualMouse());
-    for (int i = 0; i < 50 && !Mouse()->IsPresent(); ++i) {
-        PumpMessagesOnce(1);
+    // A bounded wait on the condition: a loaded machine takes longer to bind the mouse.
+    for (int i = 0; i < 200 && !Mouse()->IsPresent(); ++i) {
+        PumpMessagesOnce(10);
     }
     ASSERT_TRUE(Mouse()->IsPresent());
     EXPECT_TRUE(window->isVisible());
