@@ -133,11 +133,6 @@ void RealXTest::TearDown() {
 }
 
 void RealXTest::StartDriver(const QStringList& models, const QStringList& extra) {
-    driver = std::make_unique<QProcess>();
-    driver->setProcessEnvironment(environment);
-    driver->setProcessChannelMode(QProcess::MergedChannels);
-    // A test program that is killed takes its driver with it.
-    driver->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     QString simulate = QStringLiteral("--simulate");
     if (!models.isEmpty()) {
         simulate += '=' + models.join(',');
@@ -150,9 +145,35 @@ void RealXTest::StartDriver(const QStringList& models, const QStringList& extra)
     const QString settleOutput = Ctl(QStringList{simulate, QStringLiteral("devices")}, &settled);
     ASSERT_EQ(settled, 0) << "kavixctl could not settle the emulated devices: "
                           << settleOutput.toStdString();
+    LaunchDriver(QStringList{simulate} + extra);
+    if (!HasFatalFailure()) {
+        WaitForMainWindow();
+    }
+}
+
+void RealXTest::LaunchDriver(const QStringList& arguments) {
+    driver = std::make_unique<QProcess>();
+    driver->setProcessEnvironment(environment);
+    driver->setProcessChannelMode(QProcess::MergedChannels);
+    // A test program that is killed takes its driver with it.
+    driver->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     driver->start(stageDir + QStringLiteral("/kavix-driver"),
-                  QStringList{simulate, QStringLiteral("--data-dir"), dataDir} + extra);
+                  arguments + QStringList{QStringLiteral("--data-dir"), dataDir});
     ASSERT_TRUE(driver->waitForStarted(10000));
+}
+
+void RealXTest::StartDriverWithoutDevices() {
+    LaunchDriver({});
+    ASSERT_FALSE(HasFatalFailure());
+    // Running, it answers a second copy on its socket.
+    const QString socket =
+        root->filePath(QStringLiteral("run/kavix-gaming-driver/instance.socket"));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return QFileInfo::exists(socket) || driver->state() == QProcess::NotRunning; }));
+    ASSERT_EQ(driver->state(), QProcess::Running) << DriverOutput().toStdString();
+}
+
+void RealXTest::WaitForMainWindow() {
     const std::optional<TView> main = WaitForSkinWindow(QStringLiteral("skin_main.ini"), 20s);
     ASSERT_TRUE(main.has_value()) << "the main window did not show: "
                                   << DriverOutput().toStdString();

@@ -77,6 +77,13 @@ public:
     // mode: -1 decide from the devices, 0 hide, 1 show.
     void UpdateTrayIcon(int mode);
     void ShowMainWindow(bool show, bool refresh);
+    // A second start's show request: the window on its devices as the tray's Config shows it,
+    // or, with no device plugged in, the window alone, so that the program can be reached where
+    // the desktop shows no tray.
+    void ShowOnRequest();
+    // The tray's menu at a point of the window's header (a right click there), for desktops
+    // without a tray; false when the point lies below the header.
+    bool ShowTrayMenuAt(QPoint windowPoint);
     void SetShellHookActive(bool active, bool remember);
     // While paused (the game profile editor is open) no game switches, whatever busy sections
     // end meanwhile.
