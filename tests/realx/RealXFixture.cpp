@@ -7,29 +7,6 @@
 #include <sys/prctl.h>
 
 namespace kavix::realx {
-namespace {
-
-// The fonts the program may use are the ones the suite installs, whatever the machine has:
-// Liberation with fontconfig's metric aliases (Arial, Times New Roman...), and a cache of the
-// test's own.
-QByteArray FontConfiguration(const QString& cacheDir) {
-    QByteArray conf = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-                      "<fontconfig>\n"
-                      "  <dir>/usr/share/fonts/truetype/liberation2</dir>\n"
-                      "  <dir>/usr/share/fonts/truetype/liberation</dir>\n";
-    conf += "  <cachedir>" + cacheDir.toUtf8() + "</cachedir>\n";
-    for (const char* rule : {"/usr/share/fontconfig/conf.avail/30-metric-aliases.conf",
-                             "/etc/fonts/conf.d/30-metric-aliases.conf"}) {
-        if (QFileInfo::exists(rule)) {
-            conf += QByteArray("  <include ignore_missing=\"yes\">") + rule + "</include>\n";
-            break;
-        }
-    }
-    conf += "</fontconfig>\n";
-    return conf;
-}
-
-} // namespace
 
 void RealXTest::SetUp() {
     session = qEnvironmentVariable("KAVIX_REALX_SESSION");
@@ -46,16 +23,11 @@ void RealXTest::SetUp() {
     ASSERT_TRUE(root->isValid());
     const QDir base(root->path());
     dataDir = base.filePath(QStringLiteral("data"));
-    for (const char* sub :
-         {"data", "run", "home", "home/.config", "home/.local/share", "home/.cache/fontconfig"}) {
+    for (const char* sub : {"data", "run", "home", "home/.config", "home/.local/share"}) {
         ASSERT_TRUE(base.mkpath(QString::fromLatin1(sub)));
     }
     QFile::setPermissions(base.filePath(QStringLiteral("run")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile fonts(base.filePath(QStringLiteral("fonts.conf")));
-    ASSERT_TRUE(fonts.open(QIODevice::WriteOnly));
-    fonts.write(FontConfiguration(base.filePath(QStringLiteral("home/.cache/fontconfig"))));
-    fonts.close();
 
     environment = QProcessEnvironment();
     environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
@@ -69,7 +41,11 @@ void RealXTest::SetUp() {
     environment.insert(QStringLiteral("XDG_CACHE_HOME"),
                        base.filePath(QStringLiteral("home/.cache")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), base.filePath(QStringLiteral("run")));
-    environment.insert(QStringLiteral("FONTCONFIG_FILE"), fonts.fileName());
+    // The fonts are the suite's own, as in every other test: the ones scripts/setup.sh
+    // installs, whatever the machine has (CTest hands the file to the test too).
+    environment.insert(
+        QStringLiteral("FONTCONFIG_FILE"),
+        qEnvironmentVariable("FONTCONFIG_FILE", QStringLiteral(KAVIX_TEST_FONTCONFIG)));
     // No session bus: Qt would otherwise autolaunch one through X11 that outlives the program.
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                        QStringLiteral("unix:path=") + base.filePath(QStringLiteral("no-bus")));
