@@ -214,6 +214,21 @@ TEST_F(KeyboardPagesTest, ClickedLayerIsEditedUntilTheKeyboardChoosesOne) {
     EXPECT_EQ(keyboard->GetButtonEntry(1), &keyboard->Profile(0).entries[5 * 1 + 1]);
 }
 
+// A layer clicked on the page belongs to the profile shown then: another profile shows, and
+// edits, the layer its own settings choose, and so does the first one when shown again.
+TEST_F(KeyboardPagesTest, AProfileChangeShowsTheLayerOfTheProfileShown) {
+    keyboard->Profile(1).settingsImage[KeyboardSettings::MACRO_LAYER] = 1;
+    Click(Page(KeyboardPage::BUTTON), "BtnM3");
+    keyboard->SelectProfile(1);
+    EXPECT_TRUE(Page(KeyboardPage::BUTTON).GetDown(QStringLiteral("BtnM2")));
+    EXPECT_EQ(keyboard->GetButtonEntry(1), &keyboard->Profile(1).entries[5 * 1 + 1]);
+    keyboard->SelectProfile(0);
+    EXPECT_EQ(
+        keyboard->GetButtonEntry(1),
+        &keyboard->Profile(0)
+             .entries[5 * keyboard->Profile(0).settingsImage[KeyboardSettings::MACRO_LAYER] + 1]);
+}
+
 TEST_F(KeyboardPagesTest, GKeysAskTheMacroManagerForTheirKeyAndACancelChangesNothing) {
     const QByteArray before(reinterpret_cast<const char*>(keyboard->Profile(0).Bytes()), 40640);
     Click(Page(KeyboardPage::BUTTON), "BtnG4");

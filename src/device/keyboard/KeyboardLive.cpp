@@ -159,6 +159,11 @@ void TClassDeviceQK408RB::RedrawAll() {
 }
 
 void TClassDeviceQK408RB::ApplyProfile(int) {
+    // A layer clicked on the page was chosen for the profile shown then: another profile shows
+    // the layer its own settings choose.
+    if (chosenLayerProfile != currentProfile) {
+        chosenLayer = -1;
+    }
     // A preview running on the profile left behind moves to the one now shown; the profile
     // left behind gets its own lighting back.
     if (hasLightingBackup && lightingBackupProfile != currentProfile) {
