@@ -246,6 +246,7 @@ TEST_F(MacroManagerTest, ClickInTheNameListLeavesAHalfTypedName) {
     const QImage lit = GrabElement(manager, QStringLiteral("BUTTON_New"));
     x->MoveTo(ElementPoint(manager, field));
     ASSERT_TRUE(WaitForChange(manager, QStringLiteral("BUTTON_New"), lit));
+    Shot(manager, QStringLiteral("new"));
     const QImage named = GrabElement(manager, field);
     x->Type(QStringLiteral("half"));
     ASSERT_TRUE(WaitForChange(manager, field, named)) << "the name field took no typing";
