@@ -149,7 +149,7 @@ void RealXTest::StartDriverWithoutDevices() {
     ASSERT_EQ(driver->state(), QProcess::Running) << DriverOutput().toStdString();
 }
 
-void RealXTest::WaitForMainWindow() {
+void RealXTest::WaitForMainWindow(const QString& lit) {
     const std::optional<TView> main = WaitForSkinWindow(QStringLiteral("skin_main.ini"), 20s);
     ASSERT_TRUE(main.has_value()) << "the main window did not show: "
                                   << DriverOutput().toStdString();
@@ -159,18 +159,18 @@ void RealXTest::WaitForMainWindow() {
         << "the main window did not get the focus";
     // The skin follows the pointer once Qt has taken the window as active, which now and then
     // comes only with a click into the window (noted in the report of this bed): the pointer
-    // rests on OK until it lights up, with a click on the window's plain bottom edge between
-    // tries.
+    // rests on an element (OK) until it lights up, with a click on the window's plain bottom edge
+    // between tries.
     const TView mainView = MainView();
-    const QImage ok = GrabElement(mainView, QStringLiteral("Ok"));
+    const QImage ok = GrabElement(mainView, lit);
     bool ready = false;
     // On a loaded machine (two cores, the rest of the suite beside it) this can take seconds.
     for (int attempt = 0; attempt < 6 && !ready; ++attempt) {
         int step = 0;
         ready = WaitUntil(
             [&] {
-                x->MoveTo(ElementPoint(mainView, QStringLiteral("Ok")) + QPoint(++step % 2, 0));
-                return GrabElement(mainView, QStringLiteral("Ok")) != ok;
+                x->MoveTo(ElementPoint(mainView, lit) + QPoint(++step % 2, 0));
+                return GrabElement(mainView, lit) != ok;
             },
             3s);
         if (!ready) {

@@ -26,8 +26,9 @@ protected:
     // Starts the driver with no emulated device (and none of the machine's plugged in: its
     // window stays hidden) and waits until it answers a second copy.
     void StartDriverWithoutDevices();
-    // Waits until the main window is shown, has the focus and follows the pointer.
-    void WaitForMainWindow();
+    // Waits until the main window is shown, has the focus and follows the pointer: the element
+    // `lit` lights up under it.
+    void WaitForMainWindow(const QString& lit = QStringLiteral("Ok"));
     // Starts another copy with these arguments and waits until it ends (the start switches go
     // to the running copy); its exit status.
     int RunSecondCopy(const QStringList& arguments);

@@ -63,7 +63,8 @@ TEST_F(RealXTest, WithoutATrayASecondStartShowsTheWindowWithTheTrayMenu) {
         ASSERT_NE(w.pid, DriverPid()) << "a window showed without a device";
     }
     ASSERT_EQ(RunSecondCopy({}), 0);
-    WaitForMainWindow();
+    // Without a device OK has nothing to act on: it is off, CANCEL is not.
+    WaitForMainWindow(QStringLiteral("Cancel"));
     ASSERT_FALSE(HasFatalFailure());
     Shot(MainView(), QStringLiteral("window"));
 

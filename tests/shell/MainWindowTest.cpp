@@ -119,6 +119,39 @@ TEST_F(MainWindowTest, UnplugTheLastDeviceHidesWindowAndTrayAndPlugDoesNotReopen
     EXPECT_TRUE(window->isVisible());
 }
 
+// Where no tray shows the program, a second start's show request opens the window also without
+// a device: nothing there names or acts on a device, and a right click on the header offers the
+// tray's menu. A device plugged in then takes the window over as usual.
+TEST_F(MainWindowTest, AShowRequestWithoutADeviceOpensTheWindowWithTheTrayMenu) {
+    Start({.simulate = {"mouse"}});
+    Unplug("PV21HK5");
+    ASSERT_FALSE(window->isVisible());
+    window->ShowOnRequest();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->ShowingNoDevice());
+    for (const char* element : {"Ok", "Apply", "Profile Select", "RESET DEFAULT", "Update Tool"}) {
+        EXPECT_FALSE(Enabled(element)) << element;
+    }
+    for (const char* element : {"Cancel", "Exit", "Min", "Language"}) {
+        EXPECT_TRUE(Enabled(element)) << element;
+    }
+    EXPECT_EQ(Caption("Device Caption"), "");
+    EXPECT_FALSE(Main().FindButton("Page1")->visible);
+    EXPECT_FALSE(window->ShowTrayMenuAt(QPoint(400, 300))) << "below the header";
+    EXPECT_TRUE(window->ShowTrayMenuAt(QPoint(400, 20)));
+    ASSERT_EQ(shownMenus.size(), 1u);
+    EXPECT_EQ(shownMenus.back(), window->Tray().Menu());
+
+    core->Emulated()->Plug(CreateVirtualMouse());
+    Pump();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->ShowingNoDevice());
+    EXPECT_TRUE(Enabled("Ok"));
+    EXPECT_EQ(Caption("Device Caption"), Caption("Device Caption1"));
+    EXPECT_FALSE(Caption("Device Caption").isEmpty());
+    EXPECT_TRUE(Main().FindButton("Page1")->visible);
+}
+
 TEST_F(MainWindowTest, HideStartsInTheTray) {
     Start({.simulate = {"mouse"}, .hide = true});
     EXPECT_TRUE(Tray().visible);

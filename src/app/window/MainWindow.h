@@ -61,6 +61,10 @@ public:
     bool SelectPreviousDevice();
     void ShowMainPage(int page) override;
     void RefreshHeader();
+    // The window without a device: no tabs, no device names, the device's commands off, until
+    // SelectDevice shows one.
+    void ShowNoDevice();
+    bool ShowingNoDevice() const { return showingNoDevice; }
     // The tray's tool tip: the program, or which device this user may not open.
     void RefreshTrayHint();
     void RefreshPageTabs();
@@ -229,6 +233,7 @@ private:
     bool firmwareWarningDue = false;
     bool readBusy = false;        // UpdateReadBusy holds a busy section
     std::vector<bool> pagesBuilt; // by registry index
+    bool showingNoDevice = false;
 };
 
 // The profile name at the start of a profile record: up to 21 UTF-16 characters, ending at the

@@ -90,7 +90,7 @@ void TMainWindow::ShowOnRequest() {
         return;
     }
     ResetAllMice();
-    image->raise(); // over the pages of a device that has gone
+    ShowNoDevice();
     if (!isVisible()) {
         QWidget::show();
     }
