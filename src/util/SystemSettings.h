@@ -30,7 +30,8 @@ public:
     // Whether the values are the user's desktop's: a first start takes them into the factory
     // profiles, so that nothing changes until the user changes it.
     virtual bool ReadsTheDesktop() const { return true; }
-    // The mouse (USB vendor and product, the device's name in UTF-8) whose pointer the pointer
+    // The mouse (USB vendor and product, and in UTF-8 the name the kernel gives its input
+    // devices: the manufacturer and product strings) whose pointer the pointer
     // settings are for. A desktop that keeps them per input device changes that device's alone,
     // never other pointers.
     virtual void SetPointerDevice(int /*vendor*/, int /*product*/,

@@ -259,6 +259,9 @@ TFakeHidrawNode& THidrawTestbed::Add(const TFakeHidDevice& fake) {
     if (!fake.usbProduct.empty()) {
         usbAttributes.insert(usbAttributes.end(), {"product", fake.usbProduct.c_str()});
     }
+    if (!fake.usbManufacturer.empty()) {
+        usbAttributes.insert(usbAttributes.end(), {"manufacturer", fake.usbManufacturer.c_str()});
+    }
     usbAttributes.push_back(nullptr);
     const char* usbProperties[] = {"DEVTYPE", "usb_device", nullptr};
     gchar* usbPath = umockdev_testbed_add_devicev(testbed, "usb", usbName.c_str(), nullptr,

@@ -154,7 +154,7 @@ void TClassDevicePV21HK5::TakeDesktopValues(int profile) {
     if (!system.ReadsTheDesktop() || profile < 0 || profile >= PROFILE_COUNT) {
         return;
     }
-    system.SetPointerDevice(vendorId, productId, productName.toStdString());
+    system.SetPointerDevice(vendorId, productId, inputName.toStdString());
     // Values the desktop cannot tell keep the factory's; a value beyond what a profile holds
     // is taken as the nearest one it holds (a profile file beyond them is damaged).
     TMouseProfileRecord& record = Profile(profile);
@@ -193,7 +193,7 @@ void TClassDevicePV21HK5::ApplyPointerSettings(int profile) {
     }
     const TMouseProfileRecord& record = Profile(profile);
     TSystemSettings& system = SystemSettings();
-    system.SetPointerDevice(vendorId, productId, productName.toStdString());
+    system.SetPointerDevice(vendorId, productId, inputName.toStdString());
 
     const bool precision = record.pointerPrecision != 0;
     bool acceleration = false;

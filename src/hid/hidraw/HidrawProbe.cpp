@@ -147,8 +147,16 @@ THidrawProbe ProbeHidrawNode(udev_device* node, const THidIdFilter& accept) {
     // The USB product string is what the device calls itself; the kernel's name puts the
     // manufacturer in front of it, so it only stands in when there is no USB device.
     info.productName = usb ? Text(udev_device_get_sysattr_value(usb, "product")) : QString();
-    if (info.productName.isEmpty() && hid) {
-        info.productName = Text(udev_device_get_property_value(hid, "HID_NAME"));
+    info.inputName = hid ? Text(udev_device_get_property_value(hid, "HID_NAME")) : QString();
+    if (info.inputName.isEmpty() && usb) {
+        // The name the kernel builds from the same strings.
+        QStringList parts{Text(udev_device_get_sysattr_value(usb, "manufacturer")),
+                          info.productName};
+        parts.removeAll(QString());
+        info.inputName = parts.join(QLatin1Char(' '));
+    }
+    if (info.productName.isEmpty()) {
+        info.productName = info.inputName;
     }
     probe.outcome = THidrawProbe::TOutcome::Usable;
     return probe;
