@@ -188,7 +188,9 @@ void TClassDevicePV21HK5::DropLightingPreview() {
 }
 
 void TClassDevicePV21HK5::ApplyPointerSettings(int profile) {
-    if (profile < 0 || profile >= PROFILE_COUNT) {
+    // A mouse this user may not open is shown on its stored profiles, which it cannot have been
+    // read into: they stay off the desktop.
+    if (profile < 0 || profile >= PROFILE_COUNT || IsAccessDenied()) {
         return;
     }
     const TMouseProfileRecord& record = Profile(profile);
