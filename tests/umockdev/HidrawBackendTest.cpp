@@ -255,6 +255,7 @@ struct TIdentityCase {
     std::string usbProduct;
     std::string usbManufacturer;
     std::string kernelName;
+    std::string pointerName;
     uint16_t expectedProductId;
     QString expectedName;
     QString expectedInputName; // what the kernel names the input devices, as desktops know them
@@ -274,6 +275,7 @@ TEST_P(HidrawIdentity, ComesFromUdev) {
     fake.usbProduct = c.usbProduct;
     fake.usbManufacturer = c.usbManufacturer;
     fake.kernelName = c.kernelName;
+    fake.pointerName = c.pointerName;
     TFakeHidrawNode& node = bed.Add(fake);
     StartController();
 
@@ -288,14 +290,18 @@ TEST_P(HidrawIdentity, ComesFromUdev) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, HidrawIdentity,
-    ::testing::Values(TIdentityCase{"HidIdAndUsbProduct", true, "Mouse", "Kavix", "Kavix Mouse",
-                                    0x7777, "Mouse", "Kavix Mouse"},
-                      TIdentityCase{"UsbIdsWithoutHidId", false, "Mouse", "Kavix", "",
-                                    kMouseProduct, "Mouse", "Kavix Mouse"},
-                      TIdentityCase{"NoManufacturerNoKernelName", false, "Mouse", "", "",
-                                    kMouseProduct, "Mouse", "Mouse"},
-                      TIdentityCase{"KernelNameWithoutUsbProduct", true, "", "", "Kavix Mouse",
-                                    0x7777, "Kavix Mouse", "Kavix Mouse"}),
+    ::testing::Values(
+        // The kernel's names keep a space at their end.
+        TIdentityCase{"HidIdAndUsbProduct", true, "Mouse", "Kavix", "Kavix Mouse ", "", 0x7777,
+                      "Mouse", "Kavix Mouse "},
+        TIdentityCase{"PointerInputDevice", true, "Mouse", "Kavix", "Kavix Mouse",
+                      "Kavix Mouse Mouse", 0x7777, "Mouse", "Kavix Mouse Mouse"},
+        TIdentityCase{"UsbIdsWithoutHidId", false, "Mouse", "Kavix", "", "", kMouseProduct, "Mouse",
+                      "Kavix Mouse"},
+        TIdentityCase{"NoManufacturerNoKernelName", false, "Mouse", "", "", "", kMouseProduct,
+                      "Mouse", "Mouse"},
+        TIdentityCase{"KernelNameWithoutUsbProduct", true, "", "", "Kavix Mouse", "", 0x7777,
+                      "Kavix Mouse", "Kavix Mouse"}),
     TCaseName());
 
 // A machine holds many HID devices that are not ours (security keys, other users' devices,

@@ -296,6 +296,15 @@ TFakeHidrawNode& THidrawTestbed::Add(const TFakeHidDevice& fake) {
                                               static_cast<gint>(fake.descriptor.size()));
     }
 
+    if (!fake.pointerName.empty()) {
+        const std::string inputName = "input" + std::to_string(minor);
+        const char* inputAttributes[] = {"name", fake.pointerName.c_str(), nullptr};
+        const char* inputProperties[] = {"ID_INPUT", "1", "ID_INPUT_MOUSE", "1", nullptr};
+        g_free(umockdev_testbed_add_devicev(testbed, "input", inputName.c_str(), hidPath,
+                                            const_cast<gchar**>(inputAttributes),
+                                            const_cast<gchar**>(inputProperties)));
+    }
+
     const std::string majorMinor = std::to_string(kHidrawMajor) + ":" + std::to_string(minor);
     const char* rawAttributes[] = {"dev", majorMinor.c_str(), nullptr};
     const char* rawProperties[] = {"DEVNAME", devNode.c_str(), nullptr};
