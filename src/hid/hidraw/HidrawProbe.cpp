@@ -182,6 +182,9 @@ THidrawProbe ProbeHidrawNode(udev_device* node, const THidIdFilter& accept) {
     // The USB product string is what the device calls itself; the kernel's name puts the
     // manufacturer in front of it, so it only stands in when there is no USB device.
     info.productName = usb ? Text(udev_device_get_sysattr_value(usb, "product")) : QString();
+    if (info.productName.isEmpty() && hid) {
+        info.productName = Text(udev_device_get_property_value(hid, "HID_NAME"));
+    }
     // The pointer's own input device names it best; before udev has tagged it the kernel's name
     // for the HID device is the same, unless the pointer's interface has several applications
     // (the kernel then adds " Mouse").
@@ -195,9 +198,6 @@ THidrawProbe ProbeHidrawNode(udev_device* node, const THidIdFilter& accept) {
                           info.productName};
         parts.removeAll(QString());
         info.inputName = parts.join(QLatin1Char(' '));
-    }
-    if (info.productName.isEmpty()) {
-        info.productName = info.inputName;
     }
     probe.outcome = THidrawProbe::TOutcome::Usable;
     return probe;
