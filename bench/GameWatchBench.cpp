@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <xcb/xcb.h>
@@ -57,6 +58,22 @@ struct TGameSetup {
     std::vector<std::unique_ptr<TClassDevice>> classes;
 };
 
+// Runs start, then the event loop until done is set (5 s at most), and records the time that
+// took as the iteration's and in worst; false when done was never set.
+bool TimeUntil(benchmark::State& state, const std::function<void()>& start, const bool& done,
+               double& worst) {
+    QElapsedTimer took;
+    took.start();
+    start();
+    while (!done && took.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    const double seconds = static_cast<double>(took.nsecsElapsed()) / 1e9;
+    worst = std::max(worst, seconds);
+    state.SetIterationTime(seconds);
+    return done;
+}
+
 // The scan that runs every 500 ms for as long as the program runs: 1000 processes, none new.
 void BM_ProcessScan1000(benchmark::State& state) {
     TGameSetup setup;
@@ -102,16 +119,8 @@ void BM_GameStartToSwitch(benchmark::State& state) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         }
         switched = false;
-        QElapsedTimer took;
-        took.start();
-        setup.AddProcess(++pid, kGame);
-        while (!switched && took.elapsed() < 5000) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        }
-        const double seconds = static_cast<double>(took.nsecsElapsed()) / 1e9;
-        worst = std::max(worst, seconds);
-        state.SetIterationTime(seconds);
-        if (!switched) {
+        if (!TimeUntil(
+                state, [&] { setup.AddProcess(++pid, kGame); }, switched, worst)) {
             state.SkipWithError("no switch");
             break;
         }
@@ -206,16 +215,8 @@ void BM_GameWindowToSwitch(benchmark::State& state) {
         QCoreApplication::processEvents();
         switched = false;
         state.ResumeTiming();
-        QElapsedTimer took;
-        took.start();
-        window.Map();
-        while (!switched && took.elapsed() < 5000) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        }
-        const double seconds = static_cast<double>(took.nsecsElapsed()) / 1e9;
-        worst = std::max(worst, seconds);
-        state.SetIterationTime(seconds);
-        if (!switched) {
+        if (!TimeUntil(
+                state, [&] { window.Map(); }, switched, worst)) {
             state.SkipWithError("no switch");
             break;
         }
@@ -258,16 +259,8 @@ void BM_GameEndToSwitchBack(benchmark::State& state) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         }
         back = false;
-        QElapsedTimer took;
-        took.start();
-        setup.EndProcess(pid);
-        while (!back && took.elapsed() < 5000) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        }
-        const double seconds = static_cast<double>(took.nsecsElapsed()) / 1e9;
-        worst = std::max(worst, seconds);
-        state.SetIterationTime(seconds);
-        if (!back) {
+        if (!TimeUntil(
+                state, [&] { setup.EndProcess(pid); }, back, worst)) {
             state.SkipWithError("no switch back");
             break;
         }
