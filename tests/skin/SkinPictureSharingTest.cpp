@@ -131,7 +131,8 @@ TEST(StartupPictureLists, NameAWindowsStatesAndTheDevicePicturesOfAModel) {
     AddWindowStatePictures(states, skins, "skin_main.ini");
     QStringList names;
     for (const TPrefetchItem& item : states) {
-        EXPECT_EQ(item.kind, TPrefetchItem::Picture);
+        EXPECT_EQ(item.kind, TPrefetchItem::StatePicture);
+        EXPECT_EQ(QFileInfo(item.base).fileName(), "main_normal.bmp");
         names << QFileInfo(item.path).fileName();
     }
     EXPECT_EQ(names,
@@ -215,7 +216,7 @@ TEST(LazyStatePictures, AreReadWhenFirstDrawnAndMatchTheFile) {
     skin->MouseUpdate((ok->elementRect.left + ok->elementRect.right) / 2,
                       (ok->elementRect.top + ok->elementRect.bottom) / 2, false, true);
     EXPECT_TRUE(skin->Surface().over.IsLoaded());
-    EXPECT_EQ(skin->Surface().over.Get(), DecodeSkinPictureFile(skins + "message_over.bmp"));
+    EXPECT_EQ(skin->Surface().over.Image(), DecodeSkinPictureFile(skins + "message_over.bmp"));
 }
 
 } // namespace
