@@ -156,6 +156,21 @@ public:
         return result;
     }
 
+    void WaitIdle() {
+        std::unique_lock lock(mutex);
+        done.wait(lock, [this] {
+            if (workers.empty()) {
+                return true;
+            }
+            for (const TEntry& entry : states) {
+                if (entry.state != TState::Done) {
+                    return false;
+                }
+            }
+            return true;
+        });
+    }
+
     void Stop() {
         {
             std::lock_guard lock(mutex);
@@ -416,6 +431,10 @@ QList<QImage> ReadImageFile(const QString& path) {
         images << image;
     } while (reader.jumpToNextImage());
     return images;
+}
+
+void WaitForSkinPrefetch() {
+    Prefetcher().WaitIdle();
 }
 
 void EndSkinPrefetch() {

@@ -82,6 +82,10 @@ std::optional<QList<QImage>> TakePrefetchedImages(const QString& path);
 // Every image of an image file Qt can read (an icon's sizes); empty when it cannot be read.
 QList<QImage> ReadImageFile(const QString& path);
 
+// Waits until the workers have done everything queued (for tests that must know the work was
+// done ahead).
+void WaitForSkinPrefetch();
+
 // Stops the workers and drops everything not taken (once start-up is over).
 void EndSkinPrefetch();
 
