@@ -99,12 +99,16 @@ void TStateImage::ReadRun(const QImage& base, int32_t x, int32_t y, int32_t coun
     const int32_t* tiles = tileIndex_.data() + static_cast<size_t>(y / kTile) * tilesX_;
     const uchar* baseRow = base.constScanLine(y);
     while (count > 0) {
-        const int32_t tx = x / kTile;
-        const int32_t n = std::min(count, (tx + 1) * kTile - x);
+        int32_t tx = x / kTile;
         const int32_t index = tiles[tx];
         const uchar* from = index < 0 ? baseRow + 3 * x
                                       : pixels_.data() + static_cast<size_t>(index) * kTileBytes +
                                             rowInTile + static_cast<size_t>(x - tx * kTile) * 3;
+        // Neighbouring tiles read from Normal are one copy.
+        while (index < 0 && (tx + 1) * kTile - x < count && tiles[tx + 1] < 0) {
+            ++tx;
+        }
+        const int32_t n = std::min(count, (tx + 1) * kTile - x);
         std::memcpy(out, from, static_cast<size_t>(n) * 3);
         out += static_cast<size_t>(n) * 3;
         x += n;
