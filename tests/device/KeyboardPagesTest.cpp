@@ -180,6 +180,34 @@ TEST_F(KeyboardPagesTest, RepeatControlsAreTriedOutWithoutSavingAndHidingPutsThe
     EXPECT_EQ(Element(Page(KeyboardPage::SENSITIVITY), "REPEAT RATE").trackPosition, 31);
 }
 
+// A Wayland desktop's compositor takes repeat values only from the store: a try-out there
+// changes nothing on the desktop, the balloons say when the value is taken, and a save takes it.
+TEST_F(KeyboardPagesTest, WhereTheDesktopCannotTryRepeatOutOnlyASaveReachesIt) {
+    EXPECT_FALSE(Element(Page(KeyboardPage::SENSITIVITY), "REPEAT RATE").showHint);
+    system.triesOut = false;
+    Reselect();
+    for (const char* name : {"REPEAT RATE", "REPEAT Delay1", "REPEAT Delay8"}) {
+        const TSkinButton& button = Element(Page(KeyboardPage::SENSITIVITY), name);
+        EXPECT_TRUE(button.showHint) << name;
+        EXPECT_EQ(button.hint, Fake::Row(314)) << name;
+    }
+    Click(Page(KeyboardPage::SENSITIVITY), "REPEAT Delay1");
+    const int rate = ClickTrack(Page(KeyboardPage::SENSITIVITY), "REPEAT RATE", 8);
+    EXPECT_EQ(keyboard->Profile(0).RepeatDelay(), 0);
+    EXPECT_EQ(system.repeatDelay, 1);
+    EXPECT_EQ(system.repeatRate, 31);
+    services.windowVisible = false;
+    keyboard->OnMainWindowClose(false);
+    EXPECT_EQ(system.savedRepeatDelay, 1);
+
+    services.windowVisible = true;
+    Click(Page(KeyboardPage::SENSITIVITY), "REPEAT Delay1");
+    ClickTrack(Page(KeyboardPage::SENSITIVITY), "REPEAT RATE", 8);
+    ASSERT_TRUE(keyboard->WriteDevice(false, false));
+    EXPECT_EQ(system.savedRepeatDelay, 0);
+    EXPECT_EQ(system.savedRepeatRate, rate);
+}
+
 TEST_F(KeyboardPagesTest, LayerButtonsShowTheReportedLayer) {
     for (uint8_t layer : {2, 0, 1}) {
         model->PressMacroLayer(layer);

@@ -194,6 +194,7 @@ TEST_F(MainWindowTest, ADeviceThisUserMayNotOpenIsShownWithTheReason) {
     EXPECT_FALSE(Mouse()->IsPresent());
     EXPECT_EQ(Caption("Device Caption"), "GAMING MOUSE");
     EXPECT_EQ(Caption("SW/FW Version"), line);
+    EXPECT_EQ(Caption("HW Version"), "The device cannot be opened");
     const TSkinButton* version = Main().FindButton("SW/FW Version");
     ASSERT_NE(version, nullptr);
     EXPECT_TRUE(version->showHint);
@@ -209,6 +210,7 @@ TEST_F(MainWindowTest, ADeviceThisUserMayNotOpenIsShownWithTheReason) {
     Pump();
     EXPECT_TRUE(Mouse()->IsPresent());
     EXPECT_TRUE(Caption("SW/FW Version").endsWith("   FW: 1.02   Version 1.0"));
+    EXPECT_EQ(Caption("HW Version"), "FW: 1.02");
     EXPECT_FALSE(version->showHint);
     EXPECT_EQ(Tray().hint, "Kavix Gaming Driver");
 

@@ -230,6 +230,7 @@ void TMainWindow::RefreshHeader() {
     if (c->IsAccessDenied()) {
         const QString line = GetText(STR_NO_ACCESS).arg(c->DeniedPath());
         s.SetCaption(QStringLiteral("SW/FW Version"), line);
+        s.SetCaption(QStringLiteral("HW Version"), GetText(STR_CANNOT_OPEN));
         hint = line + QLatin1Char('\n') +
                GetText(STR_NO_ACCESS_HINT).arg(QLatin1String(kUdevRuleFile));
     }

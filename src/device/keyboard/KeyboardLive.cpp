@@ -114,7 +114,9 @@ void TClassDeviceQK408RB::RereadDue() {
 }
 
 void TClassDeviceQK408RB::ApplyRepeatSettings(int profile, bool save) {
-    if (profile < 0 || profile >= PROFILE_COUNT) {
+    // A keyboard this user may not open is shown on its stored profiles, which it cannot have
+    // been read into: they stay off the desktop.
+    if (profile < 0 || profile >= PROFILE_COUNT || IsAccessDenied()) {
         return;
     }
     const TKeyboardProfileRecord& record = Profile(profile);
