@@ -58,20 +58,26 @@ protected:
         }
         return codes;
     }
-    // How many of one device's commands were taken before the other's first and after its last:
-    // side by side, the other's commands fall between them.
-    int TakenWhileOtherWasRead(char who, char other) const {
+    // How many of the first whoCount commands one device took fell between the first and the
+    // last of the other's first otherCount (its read): read side by side, most of them do.
+    int TakenWhileOtherWasRead(char who, size_t whoCount, char other, size_t otherCount) const {
         size_t first = taken.size();
         size_t last = 0;
-        for (size_t i = 0; i < taken.size(); ++i) {
+        size_t seen = 0;
+        for (size_t i = 0; i < taken.size() && seen < otherCount; ++i) {
             if (taken[i].first == other) {
                 first = std::min(first, i);
                 last = i;
+                ++seen;
             }
         }
         int between = 0;
-        for (size_t i = first; i < last && first < taken.size(); ++i) {
-            between += taken[i].first == who ? 1 : 0;
+        seen = 0;
+        for (size_t i = 0; i < taken.size() && seen < whoCount; ++i) {
+            if (taken[i].first == who) {
+                between += i > first && i < last ? 1 : 0;
+                ++seen;
+            }
         }
         return between;
     }
@@ -105,7 +111,8 @@ TEST_F(SideBySideReadTest, BothDevicesAreReadAtOnceEachInItsOwnOrder) {
     EXPECT_TRUE(taken.empty()) << "nothing is asked of a device while the change is handled";
     ASSERT_TRUE(RunAttachWork());
 
-    // The keyboard ends a preview, asks for its status and reads 68 chunks... (its own order)
+    // The keyboard ends a preview, asks for its status and reads its images, the mouse asks for
+    // its status and reads its images, each in its own order...
     const int keyboardReads = (KeyboardMemory::SETTINGS_IMAGE_SIZE + 58) / 59 +
                               (KeyboardMemory::BUTTONS_IMAGE_SIZE + 58) / 59;
     const int mouseReads =
@@ -121,8 +128,10 @@ TEST_F(SideBySideReadTest, BothDevicesAreReadAtOnceEachInItsOwnOrder) {
               ReadOrder({MouseCommand::STATUS}, mouseReads));
 
     // ...while the mouse is read: most of each device's commands go out between the other's.
-    EXPECT_GT(TakenWhileOtherWasRead('M', 'K'), mouseReads / 2);
-    EXPECT_GT(TakenWhileOtherWasRead('K', 'M'), keyboardReads / 2);
+    const size_t keyboardRead = 2 + keyboardReads;
+    const size_t mouseRead = 1 + mouseReads;
+    EXPECT_GT(TakenWhileOtherWasRead('M', mouseRead, 'K', keyboardRead), mouseReads / 2);
+    EXPECT_GT(TakenWhileOtherWasRead('K', keyboardRead, 'M', mouseRead), keyboardReads / 2);
 
     // Each read is reported once, the one that ended first first.
     EXPECT_EQ(reported, std::vector<int>({KEYBOARD, MOUSE}));
