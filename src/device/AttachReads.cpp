@@ -3,6 +3,7 @@
 #include "util/Application.h"
 #include "util/Tick.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace kavix {
@@ -31,16 +32,15 @@ bool TAttachReads::Contains(const TClassDevice* device) const {
 
 void TAttachReads::End(TRead& read, bool answered) {
     read.ended = answered;
-    TClassDevice& device = *read.device;
-    device.busy = false;
-    device.transferGeneration = device.attachGeneration;
 }
 
 void TAttachReads::Advance(TRead& read) {
     TClassDevice& device = *read.device;
-    if (read.ended) {
+    if (read.ended || advancing) {
         return;
     }
+    advancing = true;
+    const auto leave = qScopeGuard([this] { advancing = false; });
     if (IsTerminating() || read.generation != device.attachGeneration || !device.IsPresent()) {
         End(read, false);
         return;
@@ -86,6 +86,14 @@ uint32_t TAttachReads::IdleFor(const TRead& read) {
                                                       : 0;
 }
 
+void TAttachReads::AdvanceBeside() {
+    for (size_t i = 0; i < reads.size(); ++i) {
+        if (reads[i].device->transferWaits == 0) {
+            Advance(reads[i]);
+        }
+    }
+}
+
 void TAttachReads::RunUntilOneEnds() {
     for (;;) {
         bool anyEnded = false;
@@ -113,6 +121,9 @@ std::optional<TAttachReads::TEnded> TAttachReads::TakeEnded() {
     }
     const TEnded result{ended->device, ended->generation, *ended->ended};
     reads.erase(ended);
+    TClassDevice& device = *result.device;
+    device.busy = false;
+    device.transferGeneration = device.attachGeneration;
     return result;
 }
 

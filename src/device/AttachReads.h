@@ -12,8 +12,10 @@ namespace kavix {
 // as the transport sends them (paced, each waiting for its echo up to the time-out, failing when
 // the device leaves or is bound again), but one wait on the event loop serves every read: a
 // device's next command goes out as soon as that device answered and its pacing allows, so
-// separate devices are read side by side on the one UI thread. A class is busy from the start
-// of its read until the read ends, so that nothing else sends it a command in between.
+// separate devices are read side by side on the one UI thread. The reads also go on inside the
+// waits of other devices' transfers (AdvanceBeside), such as the commands the window sends to a
+// device whose read has ended. A class is busy from the start of its read until its attach is
+// ended (TakeEnded), so that nothing else sends it a command in between.
 class TAttachReads {
 public:
     struct TEnded {
@@ -30,8 +32,11 @@ public:
     // Sends and waits until some read has ended (every read, as failed, once the program
     // terminates); returns at once when one has ended already or none runs.
     void RunUntilOneEnds();
-    // Takes out the first read that has ended; the caller ends its attach with
-    // TClassDevice::EndPendingAttach.
+    // One look at every read whose class is not inside a transfer's wait of its own, from the
+    // wait of another class's transfer: echoes taken, next commands sent, reads ended.
+    void AdvanceBeside();
+    // Takes out the first read that has ended, its class no longer busy; the caller ends its
+    // attach at once with TClassDevice::EndPendingAttach.
     std::optional<TEnded> TakeEnded();
     // Forgets every read (the classes are about to go).
     void Clear() { reads.clear(); }
@@ -48,12 +53,14 @@ private:
     };
 
     // One look at a read: takes its echo, sends its next command, or ends it.
-    static void Advance(TRead& read);
+    void Advance(TRead& read);
     static void End(TRead& read, bool answered);
     // How long the read has nothing to do.
     static uint32_t IdleFor(const TRead& read);
 
     std::vector<TRead> reads;
+    // Advance is running: a command it writes may run handlers (a device's hook) that wait.
+    bool advancing = false;
 };
 
 } // namespace kavix

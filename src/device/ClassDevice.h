@@ -225,6 +225,8 @@ public:
     bool demo = false;
     int32_t attachGeneration = 0;
     int32_t transferGeneration = 0;
+    // Transfers of this class whose waits are on the stack (commands and feature reports).
+    int32_t transferWaits = 0;
     int32_t vendorId = 0;
     int32_t productId = 0;
     bool attachedOnce = false;
@@ -251,6 +253,9 @@ protected:
     void ClearGamePaths();
     // Paces transfers 2 ms apart; false when the binding of the given generation is gone.
     bool WaitTransferSlot(int32_t generation);
+    // One pass of a transfer's wait: the event loop for up to maxWaitMs, then the context's
+    // onTransferWait.
+    void PumpTransferWait(uint32_t maxWaitMs);
     // Runs the action now or, when called inside a transfer's wait (a click or a timer the
     // wait's event loop delivers), from the event loop once no transfer runs: in there a command
     // would take the reply the waiting transfer expects, and waiting for that transfer to end

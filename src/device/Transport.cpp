@@ -22,13 +22,20 @@ constexpr int FEATURE_STACK_LIMIT = 1024;
 
 } // namespace
 
+void TClassDevice::PumpTransferWait(uint32_t maxWaitMs) {
+    PumpMessagesOnce(maxWaitMs);
+    if (context.onTransferWait) {
+        context.onTransferWait();
+    }
+}
+
 bool TClassDevice::WaitTransferSlot(int32_t generation) {
     while (!IsTerminating() && IsPresent() && generation == attachGeneration) {
         const uint32_t passed = GetTickCount() - lastTransferTick;
         if (passed >= TRANSFER_SPACING_MS) {
             break;
         }
-        PumpMessagesOnce(TRANSFER_SPACING_MS - passed);
+        PumpTransferWait(TRANSFER_SPACING_MS - passed);
     }
     return generation == attachGeneration && IsPresent();
 }
@@ -83,7 +90,9 @@ bool TClassDevice::SendCommand(uint8_t command, uint16_t parameter, const uint8_
     transferGeneration = generation;
     bool result = false;
 
+    ++transferWaits;
     const auto finish = [this, &result, nested, outerGeneration] {
+        --transferWaits;
         busy = nested;
         transferGeneration = nested ? outerGeneration : attachGeneration;
         return result;
@@ -109,7 +118,7 @@ bool TClassDevice::SendCommand(uint8_t command, uint16_t parameter, const uint8_
         if (passed >= REPLY_TIMEOUT_MS) {
             break;
         }
-        PumpMessagesOnce(REPLY_TIMEOUT_MS - passed);
+        PumpTransferWait(REPLY_TIMEOUT_MS - passed);
     }
     result = generation == attachGeneration && lastReplyCommand == command;
     return finish();
@@ -158,9 +167,11 @@ bool TClassDevice::SendFeature(uint8_t reportId, const uint8_t* data, uint16_t l
         }
     }
 
+    ++transferWaits;
     if (device != nullptr && WaitTransferSlot(generation)) {
         result = device->SetFeature(buffer, static_cast<size_t>(length) + 1);
     }
+    --transferWaits;
     lastTransferTick = GetTickCount();
     transferGeneration = nested ? outerGeneration : attachGeneration;
     return result;

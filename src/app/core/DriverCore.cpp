@@ -98,6 +98,9 @@ TDriverCore::TDriverCore(const TOptions& options, QObject* parent)
                                              : std::make_unique<TMemorySystemSettings>();
     context.systemSettings = systemSettings.get();
     context.deferAttachWork = options.deferAttaches;
+    context.onTransferWait = [this] {
+        attachReads.AdvanceBeside();
+    };
     firmware = std::make_unique<TFirmwareTransfer>(controller);
     // A class whose device is being flashed stays listed while its device is away.
     context.updatingDevice = [this]() -> const TClassDevice* {
@@ -327,8 +330,12 @@ void TDriverCore::EndAttachRead(const TAttachReads::TEnded& ended) {
     }
     result.anyAvailable = registry.AnyAvailable();
     if (result.anyAvailable) {
+        // A device whose read is under way gets its keep-alive once the read has ended: in
+        // between, one would only hold up the read's next command.
         for (const auto& c : registry.Classes()) {
-            c->SendKeepAlive();
+            if (!attachReads.Contains(c.get())) {
+                c->SendKeepAlive();
+            }
         }
     }
     attachWorkRunning = false;
