@@ -9,11 +9,22 @@
 namespace kavix {
 
 bool TAttachReads::Start(TClassDevice& device) {
-    TRead read;
-    read.device = &device;
-    if (Contains(&device) || !device.TakePendingAttach(read.steps, read.generation)) {
+    std::vector<TCommandStep> steps;
+    int32_t generation = 0;
+    if (Contains(&device) || !device.TakePendingAttach(steps, generation)) {
         return false;
     }
+    return Add(device, std::move(steps));
+}
+
+bool TAttachReads::Add(TClassDevice& device, std::vector<TCommandStep> steps) {
+    if (Contains(&device)) {
+        return false;
+    }
+    TRead read;
+    read.device = &device;
+    read.generation = device.attachGeneration;
+    read.steps = std::move(steps);
     device.busy = true;
     device.transferGeneration = read.generation;
     if (read.steps.empty()) {

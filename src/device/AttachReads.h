@@ -27,6 +27,10 @@ public:
     // Starts the attach that UpdateBinding left pending on the class; false when none was
     // pending or its device has gone.
     bool Start(TClassDevice& device);
+    // Adds a read of the given steps on the class's present binding (Start's, or another read
+    // such as ReadDevice's), which ends with TakeEnded like an attach read; false when the class
+    // is being read here already.
+    bool Add(TClassDevice& device, std::vector<TCommandStep> steps);
     bool Contains(const TClassDevice* device) const;
     bool Empty() const { return reads.empty(); }
     // Sends and waits until some read has ended (every read, as failed, once the program
