@@ -267,11 +267,13 @@ void TDriverCore::RunAttachWork() {
     if (!state.hidEventsEnabled || (IsTerminating() && attachReads.Empty())) {
         return;
     }
-    // Never inside another transfer's wait: a command sent in there would take the reply the
-    // waiting one expects. The classes being read are busy with their reads, which go on here.
+    // Never inside another transfer's wait (a command's or a feature report's): a command sent
+    // in there would take the reply the waiting one expects, and a read would end inside its
+    // own class's wait. The classes being read are busy with their reads, which go on here.
     bool inTransfer = attachWorkRunning;
     for (const auto& c : registry.Classes()) {
-        inTransfer = inTransfer || (c->busy && !attachReads.Contains(c.get()));
+        inTransfer =
+            inTransfer || c->transferWaits > 0 || (c->busy && !attachReads.Contains(c.get()));
     }
     if (inTransfer) {
         ScheduleAttachWork(kAttachWorkRetryMs);
@@ -291,7 +293,7 @@ void TDriverCore::RunAttachWork() {
         attachReads.RunUntilOneEnds();
         attachWorkRunning = false;
         while (const auto ended = attachReads.TakeEnded()) {
-            EndAttachRead(*ended);
+            FinishAttachRead(*ended);
         }
     } else {
         for (const auto& c : registry.Classes()) {
@@ -309,7 +311,7 @@ void TDriverCore::RunAttachWork() {
     }
 }
 
-void TDriverCore::EndAttachRead(const TAttachReads::TEnded& ended) {
+void TDriverCore::FinishAttachRead(const TAttachReads::TEnded& ended) {
     TClassDevice* device = ended.device;
     TDeviceChangeResult result;
     result.handled = true;

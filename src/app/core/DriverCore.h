@@ -151,7 +151,7 @@ private:
     void LogDeniedDevices();
     void ScheduleAttachWork(int delayMs = 0);
     // Ends the attach of a read that has ended and reports it.
-    void EndAttachRead(const TAttachReads::TEnded& ended);
+    void FinishAttachRead(const TAttachReads::TEnded& ended);
 
     TOptions options;
     std::set<QString> deniedNodesLogged; // nodes whose missing access the log has explained
