@@ -57,8 +57,9 @@ public:
     virtual QString GetModelCode() const = 0; // "PV21HK5", names the ini and profile files
     virtual void OnDetached() {}
     // The attach: the base runs BeginAttachRead's commands one after the other and hands
-    // EndAttachRead whether every one was answered. A caller that reads several devices side by
-    // side (TAttachReads) runs the same three parts itself.
+    // EndAttachRead whether every one was answered. A deferred attach read beside other devices'
+    // (TAttachReads, through TakePendingAttach and EndPendingAttach) runs the two parts without
+    // OnAttached, so a model splits its attach into them rather than overriding this.
     virtual void OnAttached();
     // What goes before the attach read, and the read's commands; none by default.
     virtual std::vector<TCommandStep> BeginAttachRead() { return {}; }
