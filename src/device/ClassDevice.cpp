@@ -282,6 +282,8 @@ int TClassDevice::UpdateBinding(bool deferAttach) {
         ++attachGeneration;
         lastTransferTick = GetTickCount();
         busy = false;
+        // A device bound now has not been read, whatever a read of an earlier binding left.
+        ready = false;
         firmwareVersion = device->Attributes().versionNumber;
         productName = device->GetProductName();
         inputName = device->GetInputName();
@@ -331,13 +333,28 @@ THidDevice* TClassDevice::FindDeniedDevice() {
     return nullptr;
 }
 
+void TClassDevice::OnAttached() {
+    const std::vector<TCommandStep> steps = BeginAttachRead();
+    EndAttachRead(RunCommandSteps(steps));
+}
+
 void TClassDevice::RunAttach() {
+    const int32_t generation = attachGeneration;
     ClearGamePaths();
     OnAttached();
+    KeepNewBindingUnread(generation);
     if (IsPresent()) {
         SendKeepAlive();
     }
     attachedOnce = true;
+}
+
+void TClassDevice::KeepNewBindingUnread(int32_t generation) {
+    // The device was unplugged and another bound inside the read's waits: the read that ended
+    // was the old binding's, and the new one waits for its own.
+    if (generation != attachGeneration && attachPending && IsPresent()) {
+        ready = false;
+    }
 }
 
 bool TClassDevice::FinishAttach() {
@@ -350,6 +367,29 @@ bool TClassDevice::FinishAttach() {
     }
     RunAttach();
     return true;
+}
+
+bool TClassDevice::TakePendingAttach(std::vector<TCommandStep>& steps, int32_t& generation) {
+    if (!attachPending) {
+        return false;
+    }
+    attachPending = false;
+    if (IsTerminating() || !IsPresent()) {
+        return false;
+    }
+    generation = attachGeneration;
+    ClearGamePaths();
+    steps = BeginAttachRead();
+    return true;
+}
+
+void TClassDevice::EndPendingAttach(int32_t generation, bool read) {
+    EndAttachRead(read);
+    KeepNewBindingUnread(generation);
+    if (IsPresent()) {
+        SendKeepAlive();
+    }
+    attachedOnce = true;
 }
 
 void TClassDevice::SelectProfile(int i) {
