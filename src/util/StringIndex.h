@@ -164,4 +164,55 @@ constexpr int STR_PROFILE_FOR_GAME = 311;
 // The balloon of a setting the desktop has none for.
 constexpr int STR_DESKTOP_LACKS = 312;
 
+// kavixctl's failures and the lower layers' failures it says, worded from these rows.
+constexpr int STR_CLI_NO_ARGUMENTS = 313;
+constexpr int STR_CLI_USAGE = 314;
+constexpr int STR_CLI_OR_IN_WINDOW = 315;
+constexpr int STR_CLI_LOAD_IN_WINDOW = 316;
+constexpr int STR_CLI_RESET_IN_WINDOW = 317;
+constexpr int STR_CLI_MACRO_IMPORT_IN_WINDOW = 318;
+constexpr int STR_CLI_MACRO_DELETE_IN_WINDOW = 319;
+constexpr int STR_CLI_FLASH_IN_WINDOW = 320;
+constexpr int STR_CLI_REASON = 321;
+constexpr int STR_CLI_NO_SESSION_BUS = 322;
+constexpr int STR_CLI_SERVICE_ABSENT = 323;
+constexpr int STR_CLI_WORKS_ON = 324;
+constexpr int STR_CLI_UNEXPECTED_ARGUMENT = 325;
+constexpr int STR_CLI_NEEDS_FIRMWARE_FILE = 326;
+constexpr int STR_CLI_SEVERAL_CONNECTED = 327;
+constexpr int STR_CLI_NO_FIRMWARE_UPDATE = 328;
+constexpr int STR_CLI_NOT_CONFIRMED = 329;
+constexpr int STR_CLI_UPDATE_GOES_ON = 330;
+constexpr int STR_CLI_UPDATE_CANNOT_STOP = 331;
+constexpr int STR_CLI_LOG_FAILED = 332;
+constexpr int STR_CLI_CANNOT_READ = 333;
+constexpr int STR_CLI_NOT_MACRO_FILE = 334;
+constexpr int STR_CLI_STORE_FULL = 335;
+constexpr int STR_CLI_CANNOT_WRITE_WHY = 336;
+constexpr int STR_CLI_OWN_FILE = 337;
+constexpr int STR_CLI_NOT_PROFILE = 338;
+constexpr int STR_CLI_CANNOT_SAVE_PROFILE = 339;
+constexpr int STR_CLI_STARTUP_NOTE = 340;
+constexpr int STR_CLI_MODEL_NEEDS_CODE = 341;
+constexpr int STR_CLI_BOTH_CONNECTED = 342;
+constexpr int STR_CLI_NO_PROFILE_FILES = 343;
+constexpr int STR_NOT_CONNECTED_NOT_WRITTEN = 344;
+constexpr int STR_FILES_NOT_SAVED = 345;
+constexpr int STR_DEVICE_NO_ANSWER = 346;
+constexpr int STR_DEVICE_BUSY = 347;
+constexpr int STR_ABSOLUTE_PATH = 348;
+constexpr int STR_UNKNOWN_SIMULATED = 349;
+constexpr int STR_NEEDS_FOLDER = 350;
+constexpr int STR_CANNOT_CREATE_DATA_FOLDER = 351;
+constexpr int STR_CANNOT_WRITE_IN_DATA_FOLDER = 352;
+constexpr int STR_CANNOT_LOCK = 353;
+constexpr int STR_LOCK_REPLACED = 354;
+constexpr int STR_NOT_AN_INTEGER = 355;
+constexpr int STR_FILE_READ_ERROR = 356;
+constexpr int STR_FILE_WRITE_ERROR = 357;
+constexpr int STR_FILE_UNKNOWN_ERROR = 358;
+constexpr int STR_FILE_NO_SUCH_FILE = 359;
+constexpr int STR_FILE_TOO_LARGE = 360;
+constexpr int STR_FILE_NOT_REGULAR = 361;
+
 } // namespace kavix

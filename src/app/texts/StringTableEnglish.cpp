@@ -1,4 +1,5 @@
 #include "app/texts/StringTables.h"
+#include "util/FileErrorTexts.h"
 
 namespace kavix {
 namespace {
@@ -322,10 +323,61 @@ const char16_t* const ROWS[] = {
     u"The macro store was damaged and has been replaced by an empty one. The damaged file "
     u"was kept as:", // 308
     u"Profile %1 of the %2 was damaged and has been replaced by the factory profile. The "
-    u"damaged file was kept as:",            // 309
-    u"reading the device",                   // 310
-    u"%1 for %2",                            // 311: a game switch, "PROFILE3 for game.exe"
-    u"The desktop has no setting for this.", // 312: the balloon of a control the desktop lacks
+    u"damaged file was kept as:",                 // 309
+    u"reading the device",                        // 310
+    u"%1 for %2",                                 // 311: a game switch, "PROFILE3 for game.exe"
+    u"The desktop has no setting for this.",      // 312: the balloon of a control the desktop lacks
+    u"kavixctl %1 takes no arguments",            // 313
+    u"usage: kavixctl %1",                        // 314
+    u"(or %1)",                                   // 315
+    u"load the profile with %1 in its %2",        // 316
+    u"use %1 in its window",                      // 317
+    u"import the macro in its %1",                // 318
+    u"delete the macro in its %1",                // 319
+    u"update the firmware with %1 in its window", // 320
+    u"(%1)",                                      // 321
+    u"no session bus",                            // 322
+    u"its service is not on the session bus",     // 323
+    u"it works on %1",                            // 324
+    u"kavixctl %1: unexpected argument %2",       // 325
+    u"kavixctl flash needs a firmware file",      // 326
+    u"more than one device is connected; choose one with --model", // 327
+    u"%1 takes no firmware update",                                // 328
+    u"kavixctl flash: not confirmed; nothing was written",         // 329
+    u"kavixctl flash: the update goes on to its end; stopping it now could leave the device "
+    u"unusable",                                                                        // 330
+    u"kavixctl flash: the update cannot be stopped safely; it ends by itself",          // 331
+    u"kavixctl flash: the outcome could not be recorded in %1",                         // 332
+    u"cannot read %1: %2",                                                              // 333
+    u"%1 is not a macro file (wrong size, checksum or contents); nothing was imported", // 334
+    u"the macro store is full (%1 macros)",                                             // 335
+    u"cannot write %1: %2",                                                             // 336
+    u"refused: %1 is one of the %2 profile files",                                      // 337
+    u"%1 is not a valid %2 profile",                                                    // 338
+    u"cannot save profile %1",                                                          // 339
+    u"note: profile %1 is the start-up profile; the %2 gets it when it is next attached. Run "
+    u"'kavixctl activate %1' to write it to the device now.",           // 340
+    u"--model needs a model code",                                      // 341
+    u"%1 and %2 are both connected; choose one with --model",           // 342
+    u"%1 has no profile files yet",                                     // 343
+    u"no %1 is connected; nothing was written to the device",           // 344
+    u"cannot save the %1 files in %2; they keep what they held before", // 345
+    u"the %1 did not answer; its memory may not hold the profile",      // 346
+    u"the %1 is busy; nothing was written to the device, try again",    // 347
+    u"the file must be given as an absolute path, not %1",              // 348
+    u"unknown device to simulate: %1 (choose from %2)",                 // 349
+    u"%1 needs a folder",                                               // 350
+    u"cannot create the data folder %1: %2",                            // 351
+    u"cannot write in the data folder %1 (%2): %3",                     // 352
+    u"cannot lock %1: %2",                                              // 353
+    u"cannot lock %1: it keeps being replaced",                         // 354
+    u"'%1' is not a valid integer value",                               // 355
+    kavix::kFileReadErrorText,                                          // 356
+    kavix::kFileWriteErrorText,                                         // 357
+    kavix::kFileUnknownErrorText,                                       // 358
+    kavix::kFileMissingText,                                            // 359
+    kavix::kFileTooLargeText,                                           // 360
+    kavix::kFileNotRegularText,                                         // 361
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 
