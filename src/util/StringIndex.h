@@ -215,4 +215,31 @@ constexpr int STR_FILE_NO_SUCH_FILE = 359;
 constexpr int STR_FILE_TOO_LARGE = 360;
 constexpr int STR_FILE_NOT_REGULAR = 361;
 
+// The names of keys that are words, as the macro event list and the button captions show them
+// (the key table's English name in the English table).
+constexpr int STR_KEY_ENTER = 362;
+constexpr int STR_KEY_NPAD_ENTER = 363;
+constexpr int STR_KEY_SPACE = 364;
+constexpr int STR_KEY_BACKSPACE = 365;
+constexpr int STR_KEY_CAPS_LOCK = 366;
+constexpr int STR_KEY_UP = 367;
+constexpr int STR_KEY_DOWN = 368;
+constexpr int STR_KEY_LEFT = 369;
+constexpr int STR_KEY_RIGHT = 370;
+constexpr int STR_KEY_HOME = 371;
+constexpr int STR_KEY_END = 372;
+constexpr int STR_KEY_PAGE_UP = 373;
+constexpr int STR_KEY_PAGE_DOWN = 374;
+constexpr int STR_KEY_INSERT = 375;
+constexpr int STR_KEY_DELETE = 376;
+constexpr int STR_KEY_PRINT_SCREEN = 377;
+constexpr int STR_KEY_MUTE = 378;
+constexpr int STR_KEY_VOLUME_DOWN = 379;
+constexpr int STR_KEY_VOLUME_UP = 380;
+constexpr int STR_KEY_PLAY_PAUSE = 381;
+constexpr int STR_KEY_STOP = 382;
+constexpr int STR_KEY_PREVIOUS_TRACK = 383;
+constexpr int STR_KEY_NEXT_TRACK = 384;
+constexpr int STR_KEY_CALCULATOR = 385;
+
 } // namespace kavix

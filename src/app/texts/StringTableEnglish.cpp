@@ -378,6 +378,30 @@ const char16_t* const ROWS[] = {
     kavix::kFileMissingText,                                            // 359
     kavix::kFileTooLargeText,                                           // 360
     kavix::kFileNotRegularText,                                         // 361
+    u"Enter",                                                           // 362
+    u"NPAD Enter",                                                      // 363
+    u"Spacebar",                                                        // 364
+    u"Backspace",                                                       // 365
+    u"CapsLock",                                                        // 366
+    u"Up",                                                              // 367
+    u"Down",                                                            // 368
+    u"Left",                                                            // 369
+    u"Right",                                                           // 370
+    u"Home",                                                            // 371
+    u"End",                                                             // 372
+    u"PageUp",                                                          // 373
+    u"PageDown",                                                        // 374
+    u"Insert",                                                          // 375
+    u"Delete",                                                          // 376
+    u"PrintScreen",                                                     // 377
+    u"Mute",                                                            // 378
+    u"Volume-",                                                         // 379
+    u"Volume+",                                                         // 380
+    u"Play/Pause",                                                      // 381
+    u"Stop",                                                            // 382
+    u"Prev Track",                                                      // 383
+    u"Next Track",                                                      // 384
+    u"Calculator",                                                      // 385
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -381,6 +381,30 @@ const char16_t* const ROWS[] = {
     u"fichier introuvable",                                                         // 359
     u"plus grand que tout fichier valide",                                          // 360
     u"pas un fichier ordinaire",                                                    // 361
+    u"Entrée",                                                                      // 362
+    u"PN Entrée",                                                                   // 363
+    u"Espace",                                                                      // 364
+    u"Retour arrière",                                                              // 365
+    u"Verr. Maj",                                                                   // 366
+    u"Haut",                                                                        // 367
+    u"Bas",                                                                         // 368
+    u"Gauche",                                                                      // 369
+    u"Droite",                                                                      // 370
+    u"Début",                                                                       // 371
+    u"Fin",                                                                         // 372
+    u"Page préc.",                                                                  // 373
+    u"Page suiv.",                                                                  // 374
+    u"Inser",                                                                       // 375
+    u"Suppr",                                                                       // 376
+    u"Impr. écran",                                                                 // 377
+    u"Muet",                                                                        // 378
+    u"Volume-",                                                                     // 379
+    u"Volume+",                                                                     // 380
+    u"Lecture/Pause",                                                               // 381
+    u"Arrêt",                                                                       // 382
+    u"Piste préc.",                                                                 // 383
+    u"Piste suiv.",                                                                 // 384
+    u"Calculatrice",                                                                // 385
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 
