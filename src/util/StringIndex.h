@@ -242,4 +242,7 @@ constexpr int STR_KEY_PREVIOUS_TRACK = 383;
 constexpr int STR_KEY_NEXT_TRACK = 384;
 constexpr int STR_KEY_CALCULATOR = 385;
 
+// The game profile editor's option: a game switches while its window has the focus.
+constexpr int STR_FOCUS_SWITCH = 386;
+
 } // namespace kavix

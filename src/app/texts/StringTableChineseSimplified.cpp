@@ -393,6 +393,7 @@ const char16_t* const ROWS[] = {
     u"上一曲",                                         // 383
     u"下一曲",                                         // 384
     u"计算器",                                         // 385
+    u"游戏窗口获得焦点时切换",                         // 386
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -393,6 +393,7 @@ const char16_t* const ROWS[] = {
     u"上一首",                                         // 383
     u"下一首",                                         // 384
     u"小算盤",                                         // 385
+    u"遊戲視窗取得焦點時切換",                         // 386
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

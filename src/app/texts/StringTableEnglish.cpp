@@ -402,6 +402,7 @@ const char16_t* const ROWS[] = {
     u"Prev Track",                                                      // 383
     u"Next Track",                                                      // 384
     u"Calculator",                                                      // 385
+    u"switch when the game has the focus",                              // 386
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -405,6 +405,7 @@ const char16_t* const ROWS[] = {
     u"Piste préc.",                                                                 // 383
     u"Piste suiv.",                                                                 // 384
     u"Calculatrice",                                                                // 385
+    u"basculer quand le jeu est au premier plan",                                   // 386
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 
