@@ -121,8 +121,10 @@ void TClassDevice::LoadModelIni() {
         startupProfile = active;
         userProfile = active;
         currentProfile = active;
+        // Read only: a file without the key stays as it is (off).
         focusSwitch =
-            IniReadInt(ini, kSettingSection, QStringLiteral("FocusSwitch"), 0, false) == 1;
+            ini.ReadString(kSettingSection, QStringLiteral("FocusSwitch"), QString()).trimmed() ==
+            QLatin1String("1");
     } else if (ini.ReadStatus() != TReadStatus::Missing) {
         // No ids to find the device by: the class shows as a demo.
         vendorId = -1;
