@@ -121,12 +121,28 @@ void TClassDevice::LoadModelIni() {
         startupProfile = active;
         userProfile = active;
         currentProfile = active;
+        // Read only: a file without the key stays as it is (off).
+        focusSwitch =
+            ini.ReadString(kSettingSection, QStringLiteral("FocusSwitch"), QString()).trimmed() ==
+            QLatin1String("1");
     } else if (ini.ReadStatus() != TReadStatus::Missing) {
         // No ids to find the device by: the class shows as a demo.
         vendorId = -1;
         productId = -1;
     }
     ClearGamePaths();
+}
+
+bool TClassDevice::SaveFocusSwitch(bool on) {
+    if (on == focusSwitch) {
+        return true;
+    }
+    TIniFile ini(ModelIniPath());
+    if (!IniWriteInt(ini, kSettingSection, QStringLiteral("FocusSwitch"), on ? 1 : 0, false)) {
+        return false;
+    }
+    focusSwitch = on;
+    return true;
 }
 
 void TClassDevice::ClearGamePaths() {

@@ -237,6 +237,11 @@ public:
     int32_t userProfile = 0;
     int32_t currentProfile = 0;
     std::array<std::array<char16_t, GAME_PATH_CHARS + 1>, PROFILE_COUNT> gamePaths{};
+    // A game switches while its window has the focus (X11) instead of while it runs; the model
+    // ini's FocusSwitch, which older files lack (off).
+    bool focusSwitch = false;
+    // Stores the option (a change only); false when the model ini could not be saved (said).
+    bool SaveFocusSwitch(bool on);
     int32_t shownPage = 0;
     int32_t requestedPage = -1;
     static constexpr int PAGE_MAX_COUNT = 4;

@@ -1,6 +1,7 @@
 #include "app/core/DriverCore.h"
 
 #include "app/core/DeviceAccess.h"
+#include "app/texts/StringTables.h"
 #include "desktop/DesktopSettings.h"
 #include "desktop/SleepInhibitor.h"
 #include "hid/emulated/EmulatedHidBackend.h"
@@ -164,7 +165,7 @@ bool TDriverCore::LoadConfiguration(QStringList& failure) {
             IniReadInt(ini, kSettingSection, QStringLiteral("Language"), -1, false, &valid);
         if (!valid) {
             // The user's file is left as it is, so the typo can be mended by hand.
-            failure << QStringLiteral("'%1' is not a valid integer value")
+            failure << EnglishText(STR_NOT_AN_INTEGER)
                            .arg(ini.ReadString(kSettingSection, QStringLiteral("Language"),
                                                QString()));
             RequestTermination();
