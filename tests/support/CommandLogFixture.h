@@ -14,8 +14,17 @@ struct TSentCommand {
     uint8_t length;
 };
 
+// One report as the host wrote it, commands and feature reports in one order: a command's code
+// or a feature report's id, and for a feature report its bytes after the id.
+struct TWritten {
+    bool feature;
+    uint8_t code;
+    std::vector<uint8_t> data;
+};
+
 // A device fixture that logs every command the host writes (with its data) and every feature
-// report, and hands a model class the in-memory desktop settings.
+// report, both also in the one order they were written, and hands a model class the in-memory
+// desktop settings.
 class CommandLogFixture : public DeviceFixture {
 protected:
     void SetUp() override {
@@ -24,7 +33,11 @@ protected:
                                     size_t size) {
             if (direction == 'f') {
                 features.emplace_back(report, report + size);
+                if (size > 0) {
+                    written.push_back({true, report[0], {report + 1, report + size}});
+                }
             } else if (direction == 'o' && size >= 5) {
+                written.push_back({false, report[1], {}});
                 sent.push_back(
                     {report[1], static_cast<uint16_t>(report[2] | (report[3] << 8)), report[4]});
                 sentData.emplace_back(report + 5, report + 5 + std::min<size_t>(report[4], 59));
@@ -62,6 +75,7 @@ protected:
     void ClearSent() {
         sent.clear();
         sentData.clear();
+        written.clear();
     }
 
     TMemorySystemSettings system;
@@ -69,6 +83,7 @@ protected:
     TEmulatedHidDevice* hid = nullptr;
     std::vector<TSentCommand> sent;
     std::vector<std::vector<uint8_t>> sentData;
+    std::vector<TWritten> written;
 };
 
 } // namespace kavix::test
