@@ -73,6 +73,9 @@ TEST_F(MouseFixture, AttachReadsAdoptsSavesAndSendsKeepAlive) {
 struct TWhileReadCase {
     const char* what;
     std::function<void(TClassDevicePV21HK5&)> call;
+    // Another profile shown when the read ends gets no live settings: the mouse holds the
+    // start-up profile, and a profile chosen while it was read was not shown on it.
+    bool startupShown = true;
 };
 
 TEST_F(MouseFixture, NothingOfTheHostsGoesIntoTheMouseBeforeItWasRead) {
@@ -93,10 +96,7 @@ TEST_F(MouseFixture, NothingOfTheHostsGoesIntoTheMouseBeforeItWasRead) {
          [](TClassDevicePV21HK5& m) {
              m.Activate(true);
          }},
-        {"profile chosen",
-         [](TClassDevicePV21HK5& m) {
-             m.SelectProfile(3);
-         }},
+        {"profile chosen", [](TClassDevicePV21HK5& m) { m.SelectProfile(3); }, false},
         {"lighting preview",
          [&blue](TClassDevicePV21HK5& m) {
              m.PreviewLighting(&blue, false, false);
@@ -124,7 +124,7 @@ TEST_F(MouseFixture, NothingOfTheHostsGoesIntoTheMouseBeforeItWasRead) {
         ASSERT_TRUE(called);
         ASSERT_TRUE(real->ready);
         EXPECT_EQ(Codes(), attachCodes);
-        EXPECT_EQ(features.size(), attachFeatures);
+        EXPECT_EQ(features.size(), attachFeatures - (c.startupShown ? 0 : 1));
         Unplug(hid);
     }
 }

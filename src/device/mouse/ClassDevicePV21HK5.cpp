@@ -215,7 +215,11 @@ void TClassDevicePV21HK5::ParseStatus(const uint8_t* data) {
     Profile(startupProfile).Seal();
     if (currentProfile == startupProfile) {
         PagesChanged(parts);
-        SendLiveSettings(false, false);
+        // A mouse being read gets nothing of the host's: its live settings follow the read,
+        // from the profile it and the host agree on then.
+        if (!IsBeingRead()) {
+            SendLiveSettings(false, false);
+        }
     } else if (parts & PAGE_DPI_CAPTIONS) {
         PagesChanged(PAGE_DPI_CAPTIONS);
     }
