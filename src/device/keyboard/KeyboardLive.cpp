@@ -87,7 +87,9 @@ void TClassDeviceQK408RB::LeavePreview(bool exiting) {
 }
 
 void TClassDeviceQK408RB::RereadDue() {
-    if (busy || writing) {
+    // A keyboard bound and not read yet is read by its attach first, which ends a preview left
+    // over before anything is read; the change is read once that read has ended.
+    if (busy || writing || IsBeingRead()) {
         rereadTimer->start();
         return;
     }
