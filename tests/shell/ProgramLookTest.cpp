@@ -3,12 +3,18 @@
 #include "app/window/ProgramLook.h"
 
 #include "ShellFixture.h"
+#include "app/window/FileDialogs.h"
 #include "skin/SkinTheme.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCompleter>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QToolTip>
 #include <QTreeView>
 
 namespace kavix::test {
@@ -35,6 +41,8 @@ protected:
             QApplication::setPalette(saved[i].first, kLookClasses[i]);
             QApplication::setFont(saved[i].second, kLookClasses[i]);
         }
+        QToolTip::setPalette(savedHintPalette);
+        QToolTip::setFont(savedHintFont);
     }
 
     // A menu or dialog as it is shown, with the widgets inside it.
@@ -59,7 +67,24 @@ protected:
     }
 
     std::vector<std::pair<QPalette, QFont>> saved;
+    QPalette savedHintPalette = QToolTip::palette();
+    QFont savedHintFont = QToolTip::font();
 };
+
+int Lightness(QRgb pixel) {
+    return QColor(pixel).lightness();
+}
+
+// The most common lightness of a picture: a button's face.
+int FaceLightness(const QImage& image) {
+    std::array<int, 256> counts{};
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            ++counts[static_cast<size_t>(Lightness(image.pixel(x, y)))];
+        }
+    }
+    return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+}
 
 TEST_F(ProgramLookTest, MenusAndDialogsTakeTheSkinsLook) {
     Start({.simulate = {"mouse"}});
@@ -99,6 +124,70 @@ TEST_F(ProgramLookTest, MenusAndDialogsTakeTheSkinsLook) {
     ExpectLook(files.findChild<QLineEdit*>(), "file dialog's name");
     QMessageBox message(QMessageBox::Information, "Kavix Gaming Driver", "text");
     ExpectLook(&message, "message dialog");
+}
+
+// The file dialog as the program opens it: every part dark (its completion list is a window of
+// its own), a disabled button that still reads, and room for all its columns.
+TEST_F(ProgramLookTest, FileDialogIsDarkAllThroughAndShowsItsColumns) {
+    QTemporaryDir folder;
+    for (const char* name : {"profile one.PV21HK5", "profile two.PV21HK5", "play.macro"}) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    PrepareFileDialog(dialog, {folder.path(), QString(), ".PV21HK5", "Profile (*.PV21HK5)"}, false);
+    dialog.show();
+    QApplication::processEvents();
+
+    const auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(name->completer(), nullptr);
+    ExpectLook(name->completer()->popup(), "file dialog's completion list");
+
+    const auto* box = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(box, nullptr);
+    QAbstractButton* open = box->buttons().value(0);
+    ASSERT_NE(open, nullptr);
+    ASSERT_FALSE(open->isEnabled()); // nothing chosen yet
+    const QImage face = open->grab().toImage();
+    int brightest = 0;
+    for (int y = 0; y < face.height(); ++y) {
+        for (int x = 0; x < face.width(); ++x) {
+            brightest = std::max(brightest, Lightness(face.pixel(x, y)));
+        }
+    }
+    EXPECT_GE(brightest - FaceLightness(face), 40) << "the disabled caption hardly shows";
+    EXPECT_LT(brightest, 200) << "something near white on the disabled button";
+
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(list, nullptr);
+    dialog.setViewMode(QFileDialog::Detail);
+    QApplication::processEvents();
+    EXPECT_LE(list->header()->length(), list->viewport()->width())
+        << "the columns are cut at " << dialog.width() << "x" << dialog.height();
+}
+
+// An element's hint is a tool tip in the program's look, not the desktop's yellow one.
+TEST_F(ProgramLookTest, ElementHintsTakeTheLook) {
+    Start({.simulate = {"keyboard"}});
+    TSkin& page = *Keyboard()->pages[0];
+    const TSkinButton* g1 = page.FindButton(QStringLiteral("BtnG1"));
+    ASSERT_NE(g1, nullptr);
+    window->show();
+    QApplication::processEvents();
+    page.MouseUpdate(g1->elementRect.left + 4, g1->elementRect.top + 4, false, true);
+    QApplication::processEvents();
+    QWidget* hint = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->inherits("QTipLabel") && w->isVisible()) {
+            hint = w;
+        }
+    }
+    ASSERT_NE(hint, nullptr);
+    const QImage picture = hint->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(picture.width() / 2, 2), Color(theme::kPanelTop));
+    EXPECT_EQ(hint->font().family(), theme::kFontFamily);
 }
 
 } // namespace
