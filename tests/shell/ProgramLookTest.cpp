@@ -86,12 +86,20 @@ int FaceLightness(const QImage& image) {
     return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
 }
 
+// Each element's menu in the look, as wide as its element at least, and inside the window
+// sideways (the effect element sits at the window's right).
 TEST_F(ProgramLookTest, MenusAndDialogsTakeTheSkinsLook) {
     Start({.simulate = {"mouse"}});
     std::vector<std::string> looked;
     std::string what;
-    window->Host().platform.execMenu = [&](QMenu* menu, QPoint) -> QAction* {
+    int elementWidth = 0;
+    window->Host().platform.execMenu = [&](QMenu* menu, QPoint at) -> QAction* {
         ExpectMenuLook(menu, what); // as sized and styled for its element
+        const QRect shown(at, menu->sizeHint().expandedTo(menu->minimumSize()));
+        EXPECT_GE(shown.width(), elementWidth) << what;
+        EXPECT_TRUE(window->geometry().contains(shown.topLeft()) &&
+                    window->geometry().right() >= shown.right())
+            << what << " at " << shown.left() << "-" << shown.right();
         looked.push_back(what);
         return nullptr;
     };
@@ -106,12 +114,13 @@ TEST_F(ProgramLookTest, MenusAndDialogsTakeTheSkinsLook) {
     };
     for (const auto& m : menus) {
         what = m.what;
-        if (m.page < 0) {
-            ClickElement(Main(), m.element);
-        } else {
-            window->ShowMainPage(m.page);
-            ClickElement(*Mouse()->pages[m.page], m.element);
+        if (m.page >= 0) {
+            window->ShowMainPage(m.page); // built when first shown
         }
+        TSkin& skin = m.page < 0 ? Main() : *Mouse()->pages[m.page];
+        ASSERT_NE(skin.FindButton(m.element), nullptr);
+        elementWidth = skin.FindButton(m.element)->elementRect.Width();
+        ClickElement(skin, m.element);
     }
     EXPECT_EQ(looked,
               std::vector<std::string>({"profile list", "button functions", "lighting effects"}));

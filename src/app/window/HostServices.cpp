@@ -32,7 +32,6 @@ namespace kavix {
 namespace {
 
 constexpr int kMenuItemHeight = 19;
-constexpr int kMenuWidthAllowance = 19;
 
 // Hands typed characters to a key-press handler, which may swallow them.
 class TKeyFilter : public QObject {
@@ -237,6 +236,15 @@ bool THostServices::CreatePopupMenu(QMenu*& menu, QWidget* owner) {
     return true;
 }
 
+QPoint KeepMenuInWindow(QPoint at, QSize menu, const QRect& window) {
+    if (window.isEmpty()) {
+        return at;
+    }
+    // Pulled left until its right edge is the window's, as far as the window's left edge.
+    at.setX(std::max(window.left(), std::min(at.x(), window.right() + 1 - menu.width())));
+    return at;
+}
+
 QPoint THostServices::ElementMenuPoint(TSkin* skin, const QString& element, bool beside) const {
     const TSkinButton* b = skin ? skin->FindButton(element) : nullptr;
     if (!b) {
@@ -253,15 +261,18 @@ void THostServices::ShowMenuAtElement(QMenu* menu, TSkin* skin, const QString& e
         return;
     }
     const TSkinButton* b = skin->FindButton(element);
-    const int width = std::max(0, b->elementRect.Width() - kMenuWidthAllowance);
     // Top-level items are at least as wide as the element and 19 pixels high; items of
-    // sub-menus keep the standard size.
+    // sub-menus keep the standard size. (Measured items are the element's width less the
+    // check mark's column, which the menu adds back: the menu is as wide as its element.)
     // A menu taller than the screen scrolls rather than covering it.
     menu->setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; } "
                                        "QMenu::item { min-height: %1px; max-height: %1px; }")
                             .arg(kMenuItemHeight - 4));
-    menu->setMinimumWidth(width);
-    const QPoint at = ElementMenuPoint(skin, element, beside);
+    menu->setMinimumWidth(b->elementRect.Width());
+    menu->ensurePolished();
+    const QPoint at = KeepMenuInWindow(ElementMenuPoint(skin, element, beside),
+                                       menu->sizeHint().expandedTo(menu->minimumSize()),
+                                       skin->Host().OwnerGeometry());
     skin->ResetMouse();
     if (current == nullptr && skin->ActivatedByKey()) {
         current = FirstSelectableItem(menu); // opened from the keyboard

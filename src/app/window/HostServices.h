@@ -32,6 +32,10 @@ class TSkin;
 
 // What device pages and dialogs ask of the shell: registry questions, the shared dialogs, the
 // controls pages place on the main window, busy sections and the firmware flow's progress.
+// Where a menu of this size opens at `at` so that it stays inside the window it belongs to
+// sideways (the screen's edges Qt keeps itself).
+QPoint KeepMenuInWindow(QPoint at, QSize menu, const QRect& window);
+
 class THostServices {
 public:
     static constexpr int REGISTRY_LIMIT = 256;
