@@ -24,6 +24,9 @@ public:
     bool enabled = true;
     bool visible = true;
     bool down = false;
+    // Drawn as out of use although the pointer may still pass over it: a caption that labels a
+    // control which is disabled now.
+    bool dimmed = false;
     TSkinPart* captured = nullptr; // the sub-part that holds the mouse
     QString hint;
     bool showHint = false;

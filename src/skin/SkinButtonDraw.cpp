@@ -2,6 +2,7 @@
 #include "skin/SkinButton.h"
 #include "skin/SkinCaption.h"
 #include "skin/SkinSurface.h"
+#include "skin/SkinTheme.h"
 
 #include <algorithm>
 
@@ -74,6 +75,22 @@ void TintWhitePixels(QImage& work, const TSkinRect& rect, TSkinColor color) {
     }
 }
 
+// A checked element that cannot change: its Down picture half faded into its Disable one, so
+// that it reads as checked and as locked.
+void FadeIntoPicture(QImage& work, const QImage& picture, const TSkinRect& rect) {
+    const int32_t left = std::max(rect.left, 0);
+    const int32_t right = std::min({rect.right, work.width(), picture.width()});
+    const int32_t top = std::max(rect.top, 0);
+    const int32_t bottom = std::min({rect.bottom, work.height(), picture.height()});
+    for (int32_t y = top; y < bottom; ++y) {
+        uchar* row = work.scanLine(y);
+        const uchar* from = picture.constScanLine(y);
+        for (int32_t x = 3 * left; x < 3 * right; ++x) {
+            row[x] = static_cast<uchar>((row[x] + from[x]) / 2);
+        }
+    }
+}
+
 } // namespace
 
 const QImage& TSkinSurface::Picture(TSkinButton::TPicture picture) const {
@@ -126,11 +143,18 @@ void TSkinButton::DrawElement(TSkinSurface& s) {
         break;
     default:
         CopySlanted(s.Picture(PictureFor(main)), work, elementRect, slant);
+        if (down && !enabled && slant == TSkinPoint{} &&
+            s.Picture(TPicture::Disable).format() == work.format()) {
+            FadeIntoPicture(work, s.Picture(TPicture::Disable), elementRect);
+        }
         break;
     }
 
     if (!caption.isEmpty()) {
-        const TSkinFont& font = CaptionFont();
+        TSkinFont font = CaptionFont();
+        if (dimmed) {
+            font.color = theme::kGrey;
+        }
         if (kind == TSkinButtonKind::bkSpin) {
             DrawCaption(work, s.fontName, font, valueArea.rect, caption, {0, false},
                         valueArea.rect);

@@ -145,6 +145,20 @@ TEST_F(KeyboardPagesTest, SpeedBarIsDisabledForASteadySingleColour) {
         Reselect();
         EXPECT_EQ(Element(Page(KeyboardPage::LIGHTING), "Light_Speed_TrackBar").enabled, c.enabled)
             << int(c.effect) << "/" << int(c.rgb);
+        // Its end captions are drawn silver, or in the disabled grey with the bar.
+        for (const char* caption : {"Speed Slow Caption", "Speed Fast Caption"}) {
+            const TSkinRect& r = Element(Page(KeyboardPage::LIGHTING), caption).elementRect;
+            const QImage drawn = Page(KeyboardPage::LIGHTING)
+                                     .Surface()
+                                     .work.copy(r.left, r.top, r.Width(), r.Height());
+            int brightest = 0;
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x) {
+                    brightest = std::max(brightest, QColor(drawn.pixel(x, y)).lightness());
+                }
+            }
+            EXPECT_EQ(brightest > 160, c.enabled) << caption << " at " << brightest;
+        }
     }
 }
 

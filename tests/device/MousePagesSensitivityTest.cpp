@@ -1,4 +1,5 @@
 #include "MousePagesFixture.h"
+#include "skin/SkinSurface.h"
 #include "skin/SkinWidget.h"
 
 namespace kavix::test {
@@ -112,6 +113,15 @@ TEST_F(MousePagesSensitivityTest, CurrentDpiLevelIsShownOnAndCannotBeSwitchedOff
         EXPECT_EQ(DpiElement("DPI Mode", i).down, isCurrent);
         EXPECT_EQ(DpiElement("DPI Caption", i).down, isCurrent);
     }
+    // The current level's box reads as checked and locked: drawn neither as the other checked
+    // boxes (the Down picture) nor as an unchecked disabled one.
+    const TSkinRect& r = DpiElement("DPI Enable", 4).elementRect;
+    const QRect box(r.left, r.top, r.Width(), r.Height());
+    const TSkinSurface& surface = Dpi().Surface();
+    const QImage drawn = surface.work.copy(box);
+    EXPECT_NE(drawn, surface.Picture(TSkinButton::TPicture::Down).copy(box));
+    EXPECT_NE(drawn, surface.Picture(TSkinButton::TPicture::Disable).copy(box));
+
     Click(Dpi(), "DPI Enable4");
     EXPECT_TRUE(DpiElement("DPI Enable", 4).down);
     EXPECT_EQ(Level(current)[LEVEL_ENABLED], 0) << "a disabled box stores nothing";

@@ -442,7 +442,7 @@ void TMacroWindow::RefreshFromEntry(bool full) {
     settingText = true;
     repeatEdit->setText(QString::number(working.RepeatCount() == 0 ? 1 : working.RepeatCount()));
     fixedDelayEdit->setText(QString::number(static_cast<int32_t>(working.FixedDelay())));
-    nameEdit->setStyleSheet(QString());
+    ShowNameTaken(false);
     nameEdit->setText(NameForDisplay(working.Name()));
     settingText = false;
     skin->SetCaption(E::SELECT, NameForDisplay(working.Name()));
