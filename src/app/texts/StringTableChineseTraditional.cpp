@@ -319,6 +319,14 @@ const char16_t* const ROWS[] = {
     u"正在讀取裝置",                                                     // 310
     u"%1 用於 %2",         // 311: a game switch, "PROFILE3 for game.exe"
     u"桌面沒有此項設定。", // 312: the balloon of a control the desktop lacks
+    u"最小化",             // 313: the hints of elements that show only a sign
+    u"關閉視窗",           // 314
+    u"網站上的說明",       // 315
+    u"網站",               // 316
+    u"上一個裝置",         // 317
+    u"下一個裝置",         // 318
+    u"上移",               // 319
+    u"下移",               // 320
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

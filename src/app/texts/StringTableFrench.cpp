@@ -327,6 +327,14 @@ const char16_t* const ROWS[] = {
     u"lecture du périphérique",                 // 310
     u"%1 pour %2",                              // 311: a game switch, "PROFILE3 for game.exe"
     u"Le bureau n'a pas de réglage pour ceci.", // 312: the balloon of a control the desktop lacks
+    u"Réduire",                                 // 313: the hints of elements that show only a sign
+    u"Fermer la fenêtre",                       // 314
+    u"Aide sur le site web",                    // 315
+    u"Site web",                                // 316
+    u"Appareil précédent",                      // 317
+    u"Appareil suivant",                        // 318
+    u"Monter",                                  // 319
+    u"Descendre",                               // 320
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 
