@@ -86,8 +86,8 @@ int FaceLightness(const QImage& image) {
     return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
 }
 
-// Each element's menu in the look, as wide as its element at least, and inside the window
-// sideways (the effect element sits at the window's right).
+// Each element's menu in the look, as wide as its element at least, and inside the window (the
+// effect element sits at the window's right, the language caption at its bottom).
 TEST_F(ProgramLookTest, MenusAndDialogsTakeTheSkinsLook) {
     Start({.simulate = {"mouse"}});
     std::vector<std::string> looked;
@@ -97,9 +97,9 @@ TEST_F(ProgramLookTest, MenusAndDialogsTakeTheSkinsLook) {
         ExpectMenuLook(menu, what); // as sized and styled for its element
         const QRect shown(at, menu->sizeHint().expandedTo(menu->minimumSize()));
         EXPECT_GE(shown.width(), elementWidth) << what;
-        EXPECT_TRUE(window->geometry().contains(shown.topLeft()) &&
-                    window->geometry().right() >= shown.right())
-            << what << " at " << shown.left() << "-" << shown.right();
+        EXPECT_TRUE(window->geometry().contains(shown))
+            << what << " at " << shown.left() << "," << shown.top() << " to " << shown.right()
+            << "," << shown.bottom();
         looked.push_back(what);
         return nullptr;
     };
@@ -109,6 +109,7 @@ TEST_F(ProgramLookTest, MenusAndDialogsTakeTheSkinsLook) {
         const char* element;
     } menus[] = {
         {"profile list", -1, "Profile Select"},
+        {"languages", -1, "Language"}, // at the window's bottom
         {"button functions", 0, "Btn7"},
         {"lighting effects", 1, "Mode Effect Sel"},
     };
@@ -122,8 +123,8 @@ TEST_F(ProgramLookTest, MenusAndDialogsTakeTheSkinsLook) {
         elementWidth = skin.FindButton(m.element)->elementRect.Width();
         ClickElement(skin, m.element);
     }
-    EXPECT_EQ(looked,
-              std::vector<std::string>({"profile list", "button functions", "lighting effects"}));
+    EXPECT_EQ(looked, std::vector<std::string>(
+                          {"profile list", "languages", "button functions", "lighting effects"}));
 
     QFileDialog files(window.get());
     files.setOption(QFileDialog::DontUseNativeDialog);

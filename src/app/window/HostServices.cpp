@@ -236,12 +236,17 @@ bool THostServices::CreatePopupMenu(QMenu*& menu, QWidget* owner) {
     return true;
 }
 
-QPoint KeepMenuInWindow(QPoint at, QSize menu, const QRect& window) {
+QPoint KeepMenuInWindow(QPoint at, QSize menu, const QRect& window, int elementHeight) {
     if (window.isEmpty()) {
         return at;
     }
     // Pulled left until its right edge is the window's, as far as the window's left edge.
     at.setX(std::max(window.left(), std::min(at.x(), window.right() + 1 - menu.width())));
+    // Above the element when it would pass the window's bottom and fits above.
+    const int above = at.y() - elementHeight - menu.height();
+    if (at.y() + menu.height() > window.bottom() + 1 && above >= window.top()) {
+        at.setY(above);
+    }
     return at;
 }
 
@@ -270,9 +275,10 @@ void THostServices::ShowMenuAtElement(QMenu* menu, TSkin* skin, const QString& e
                             .arg(kMenuItemHeight - 4));
     menu->setMinimumWidth(b->elementRect.Width());
     menu->ensurePolished();
+    const TSkinRect r = b->hitFollowsCaption ? b->main.rect : b->elementRect;
     const QPoint at = KeepMenuInWindow(ElementMenuPoint(skin, element, beside),
                                        menu->sizeHint().expandedTo(menu->minimumSize()),
-                                       skin->Host().OwnerGeometry());
+                                       skin->Host().OwnerGeometry(), beside ? 0 : r.Height());
     skin->ResetMouse();
     if (current == nullptr && skin->ActivatedByKey()) {
         current = FirstSelectableItem(menu); // opened from the keyboard
