@@ -211,9 +211,13 @@ TEST_F(KeyboardPagesTest, GKeysNameTheMacroTheyPlayOnTheReportedLayer) {
     EXPECT_FALSE(Element(Page(KeyboardPage::BUTTON), "BtnG2").hint.isEmpty());
     EXPECT_EQ(Element(Page(KeyboardPage::BUTTON), "BtnG2").hint,
               QString::fromStdU16String(keyboard->Profile(0).entries[1].Name()));
+    EXPECT_EQ(Page(KeyboardPage::BUTTON).GetCaption("BtnG2"),
+              Element(Page(KeyboardPage::BUTTON), "BtnG2").hint)
+        << "the key shows it without the pointer on it";
     model->PressMacroLayer(2);
     Pump();
     EXPECT_EQ(Element(Page(KeyboardPage::BUTTON), "BtnG2").hint, "Reload");
+    EXPECT_EQ(Page(KeyboardPage::BUTTON).GetCaption("BtnG2"), "Reload");
 }
 
 // A layer clicked on the page is the one whose G keys are edited, until the keyboard's own M
