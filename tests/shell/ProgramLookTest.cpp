@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCompleter>
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -176,6 +177,17 @@ TEST_F(ProgramLookTest, FileDialogIsDarkAllThroughAndShowsItsColumns) {
     QApplication::processEvents();
     EXPECT_LE(list->header()->length(), list->viewport()->width())
         << "the columns are cut at " << dialog.width() << "x" << dialog.height();
+    const QDeadlineTimer listed(5000); // the folder is read on a thread of Qt's
+    while (list->model()->rowCount(list->rootIndex()) < 2 && !listed.hasExpired()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_EQ(list->model()->rowCount(list->rootIndex()), 2); // the profiles, not the macro
+    QApplication::processEvents();
+    for (int column = 0; column < list->header()->count(); ++column) {
+        EXPECT_GE(list->header()->sectionSize(column),
+                  static_cast<QAbstractItemView*>(list)->sizeHintForColumn(column))
+            << "column " << column << " cuts what it shows";
+    }
 }
 
 // An element's hint is a tool tip in the program's look, not the desktop's yellow one.

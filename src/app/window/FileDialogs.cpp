@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTreeView>
 
 namespace kavix {
 namespace {
@@ -33,6 +35,14 @@ void DressFileDialog(QFileDialog& dialog) {
     for (const QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>()) {
         for (QAbstractButton* button : box->buttons()) {
             button->setIcon(QIcon());
+        }
+    }
+    // The name takes the room the others leave; size, type and date are as wide as they read.
+    if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = list->header();
+        for (int column = 0; column < header->count(); ++column) {
+            header->setSectionResizeMode(column, column == 0 ? QHeaderView::Stretch
+                                                             : QHeaderView::ResizeToContents);
         }
     }
     const QScreen* screen = dialog.screen();
