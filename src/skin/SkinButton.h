@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/SkinCaption.h"
 #include "skin/SkinDescription.h"
 #include "skin/SkinTypes.h"
 
@@ -84,6 +85,17 @@ public:
 
     // Linked element.
     TSkinRect linkedRect;
+    // The caption as last drawn into the work image, with the pixels it was drawn over, so that
+    // a screen of more device pixels than the skin's can draw it again sharp
+    // (`TSkinImage::paintEvent`). Empty while no caption is drawn.
+    struct TDrawnCaption {
+        QImage under;
+        TSkinRect rect;
+        TSkinRect clip;
+        TCaptionFormat format;
+        TSkinFont font;
+        QString family;
+    } drawnCaption;
     QString linkedName;
     bool linkedExtendsHit = false;
 

@@ -111,6 +111,7 @@ const QImage& TSkinSurface::Picture(TSkinButton::TPicture picture) const {
 
 void TSkinButton::DrawElement(TSkinSurface& s) {
     QImage& work = s.work;
+    drawnCaption.under = QImage();
     if (!visible) {
         if (drawHidden) {
             CopySlanted(s.Picture(TPicture::Hide), work, elementRect, slant);
@@ -161,6 +162,15 @@ void TSkinButton::DrawElement(TSkinSurface& s) {
         } else if (kind == TSkinButtonKind::bkProgress) {
             DrawHaloCaption(work, s.fontName, font, textColor, main.rect, caption);
         } else {
+            if (kind != TSkinButtonKind::bkSwatch && ownRect.IsEmpty() && linkedRect.IsEmpty()) {
+                drawnCaption = {
+                    work.copy(textRect.left, textRect.top, textRect.Width(), textRect.Height()),
+                    textRect,
+                    textRect,
+                    {alignment, wordWrap},
+                    font,
+                    s.fontName};
+            }
             DrawCaption(work, s.fontName, font, textRect, caption, {alignment, wordWrap}, textRect);
         }
     }
