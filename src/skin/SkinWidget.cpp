@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QToolTip>
+#include <algorithm>
 
 namespace kavix {
 namespace {
@@ -22,6 +23,9 @@ namespace {
 // stays as long as its element is hovered and goes when the pointer leaves it or the window
 // goes. (Qt rounds long timers up to whole seconds, so the largest int would overflow.)
 constexpr int kBalloonShownFor = 7 * 24 * 60 * 60 * 1000;
+
+// Rows of the picture painted at once; Qt blends fewer than 96 rows on the calling thread.
+constexpr int kPaintBandRows = 32;
 
 // The ring's width in pixels, drawn inside the element's rectangle.
 constexpr int kFocusRingWidth = 2;
@@ -286,14 +290,25 @@ void TSkinImage::DetachPicture() {
 // resolution, on the pixels it was first drawn over, so that text stays sharp.
 void PaintSkinPicture(QPainter& painter, const QImage& picture, const TSkin* skin,
                       const QRect& area, qreal ratio) {
+    // In bands: Qt's raster engine hands the blend of a taller rectangle to its thread pool,
+    // which starts up to one thread per core, each with a stack and a malloc arena of its own
+    // that stay for half a minute; a window's picture blends on this thread within a
+    // millisecond or two.
+    const auto drawInBands = [&] {
+        for (int top = area.top(); top <= area.bottom(); top += kPaintBandRows) {
+            const QRect band(area.left(), top, area.width(),
+                             std::min(kPaintBandRows, area.bottom() + 1 - top));
+            painter.drawImage(band, picture, band);
+        }
+    };
     if (ratio <= 1.0 || skin == nullptr) {
-        painter.drawImage(area, picture, area);
+        drawInBands();
         return;
     }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setClipRect(area);
-    painter.drawImage(area, picture, area);
+    drawInBands();
     for (const auto& element : skin->Elements()) {
         const TSkinButton::TDrawnCaption& drawn = element->drawnCaption;
         const QRect place(drawn.rect.left, drawn.rect.top, drawn.rect.Width(), drawn.rect.Height());

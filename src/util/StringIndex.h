@@ -163,14 +163,18 @@ constexpr int STR_READING_DEVICE = 310;
 constexpr int STR_PROFILE_FOR_GAME = 311;
 // The balloon of a setting the desktop has none for.
 constexpr int STR_DESKTOP_LACKS = 312;
+// The left panel's version line of a device of the model that this user may not open.
+constexpr int STR_CANNOT_OPEN = 313;
+// The balloon of a repeat setting that the desktop cannot try out without keeping it.
+constexpr int STR_REPEAT_ON_SAVE = 314;
 // The hints of elements that show only a sign.
-constexpr int STR_HINT_MINIMISE = 313;
-constexpr int STR_HINT_CLOSE = 314;
-constexpr int STR_HINT_HELP = 315;
-constexpr int STR_HINT_WEB = 316;
-constexpr int STR_HINT_PREVIOUS_DEVICE = 317;
-constexpr int STR_HINT_NEXT_DEVICE = 318;
-constexpr int STR_HINT_MOVE_UP = 319;
-constexpr int STR_HINT_MOVE_DOWN = 320;
+constexpr int STR_HINT_MINIMISE = 315;
+constexpr int STR_HINT_CLOSE = 316;
+constexpr int STR_HINT_HELP = 317;
+constexpr int STR_HINT_WEB = 318;
+constexpr int STR_HINT_PREVIOUS_DEVICE = 319;
+constexpr int STR_HINT_NEXT_DEVICE = 320;
+constexpr int STR_HINT_MOVE_UP = 321;
+constexpr int STR_HINT_MOVE_DOWN = 322;
 
 } // namespace kavix

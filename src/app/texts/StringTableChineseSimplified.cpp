@@ -319,14 +319,16 @@ const char16_t* const ROWS[] = {
     u"正在读取设备",                                                        // 310
     u"%1 用于 %2",         // 311: a game switch, "PROFILE3 for game.exe"
     u"桌面没有此项设置。", // 312: the balloon of a control the desktop lacks
-    u"最小化",             // 313: the hints of elements that show only a sign
-    u"关闭窗口",           // 314
-    u"网站上的帮助",       // 315
-    u"网站",               // 316
-    u"上一个设备",         // 317
-    u"下一个设备",         // 318
-    u"上移",               // 319
-    u"下移",               // 320
+    u"无法打开设备",       // 313: the left panel of a device this user may not open
+    u"桌面仅在以“确定”或“应用”保存后才采用此值。", // 314: repeat without try-out
+    u"最小化",       // 315: the hints of elements that show only a sign
+    u"关闭窗口",     // 316
+    u"网站上的帮助", // 317
+    u"网站",         // 318
+    u"上一个设备",   // 319
+    u"下一个设备",   // 320
+    u"上移",         // 321
+    u"下移",         // 322
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -319,14 +319,16 @@ const char16_t* const ROWS[] = {
     u"正在讀取裝置",                                                     // 310
     u"%1 用於 %2",         // 311: a game switch, "PROFILE3 for game.exe"
     u"桌面沒有此項設定。", // 312: the balloon of a control the desktop lacks
-    u"最小化",             // 313: the hints of elements that show only a sign
-    u"關閉視窗",           // 314
-    u"網站上的說明",       // 315
-    u"網站",               // 316
-    u"上一個裝置",         // 317
-    u"下一個裝置",         // 318
-    u"上移",               // 319
-    u"下移",               // 320
+    u"無法開啟裝置",       // 313: the left panel of a device this user may not open
+    u"桌面僅在以「確定」或「套用」儲存後才採用此值。", // 314: repeat without try-out
+    u"最小化",       // 315: the hints of elements that show only a sign
+    u"關閉視窗",     // 316
+    u"網站上的說明", // 317
+    u"網站",         // 318
+    u"上一個裝置",   // 319
+    u"下一個裝置",   // 320
+    u"上移",         // 321
+    u"下移",         // 322
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -326,14 +326,17 @@ const char16_t* const ROWS[] = {
     u"reading the device",                   // 310
     u"%1 for %2",                            // 311: a game switch, "PROFILE3 for game.exe"
     u"The desktop has no setting for this.", // 312: the balloon of a control the desktop lacks
-    u"Minimise",                             // 313: the hints of elements that show only a sign
-    u"Close the window",                     // 314
-    u"Help on the web site",                 // 315
-    u"Web site",                             // 316
-    u"Previous device",                      // 317
-    u"Next device",                          // 318
-    u"Move up",                              // 319
-    u"Move down",                            // 320
+    u"The device cannot be opened", // 313: the left panel of a device this user may not open
+    u"The desktop takes this value only when it is saved with OK or APPLY.", // 314: repeat without
+                                                                             // try-out
+    u"Minimise",             // 315: the hints of elements that show only a sign
+    u"Close the window",     // 316
+    u"Help on the web site", // 317
+    u"Web site",             // 318
+    u"Previous device",      // 319
+    u"Next device",          // 320
+    u"Move up",              // 321
+    u"Move down",            // 322
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -327,14 +327,18 @@ const char16_t* const ROWS[] = {
     u"lecture du périphérique",                 // 310
     u"%1 pour %2",                              // 311: a game switch, "PROFILE3 for game.exe"
     u"Le bureau n'a pas de réglage pour ceci.", // 312: the balloon of a control the desktop lacks
-    u"Réduire",                                 // 313: the hints of elements that show only a sign
-    u"Fermer la fenêtre",                       // 314
-    u"Aide sur le site web",                    // 315
-    u"Site web",                                // 316
-    u"Appareil précédent",                      // 317
-    u"Appareil suivant",                        // 318
-    u"Monter",                                  // 319
-    u"Descendre",                               // 320
+    u"Impossible d'ouvrir l'appareil", // 313: the left panel of a device this user may not open
+    u"Le bureau ne prend cette valeur qu'une fois enregistrée par OK ou APPLIQUER.", // 314: repeat
+                                                                                     // without
+                                                                                     // try-out
+    u"Réduire",              // 315: the hints of elements that show only a sign
+    u"Fermer la fenêtre",    // 316
+    u"Aide sur le site web", // 317
+    u"Site web",             // 318
+    u"Appareil précédent",   // 319
+    u"Appareil suivant",     // 320
+    u"Monter",               // 321
+    u"Descendre",            // 322
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

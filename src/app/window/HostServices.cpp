@@ -266,14 +266,9 @@ void THostServices::ShowMenuAtElement(QMenu* menu, TSkin* skin, const QString& e
         return;
     }
     const TSkinButton* b = skin->FindButton(element);
-    // Top-level items are at least as wide as the element and 19 pixels high; items of
-    // sub-menus keep the standard size. (Measured items are the element's width less the
-    // check mark's column, which the menu adds back: the menu is as wide as its element.)
-    // A menu taller than the screen scrolls rather than covering it.
-    menu->setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; } "
-                                       "QMenu::item { min-height: %1px; max-height: %1px; }")
-                            .arg(kMenuItemHeight - 4));
-    menu->setMinimumWidth(b->elementRect.Width());
+    // The menu as wide as its element (measured items are the element's width less the
+    // check mark's column, which the menu adds back), kept inside the window.
+    StyleMenu(menu, b->elementRect.Width());
     menu->ensurePolished();
     const TSkinRect r = b->hitFollowsCaption ? b->main.rect : b->elementRect;
     const QPoint at = KeepMenuInWindow(ElementMenuPoint(skin, element, beside),
@@ -291,6 +286,28 @@ void THostServices::ShowMenuAtElement(QMenu* menu, TSkin* skin, const QString& e
             }
         });
     }
+    ExecMenu(menu, at);
+}
+
+void THostServices::ShowMenuAtPoint(QMenu* menu, QPoint at) {
+    if (!menu) {
+        return;
+    }
+    StyleMenu(menu, 0);
+    ExecMenu(menu, at);
+}
+
+void THostServices::StyleMenu(QMenu* menu, int minimumWidth) {
+    // Top-level items are at least as wide as the element and 19 pixels high; items of
+    // sub-menus keep the standard size.
+    // A menu taller than the screen scrolls rather than covering it.
+    menu->setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; } "
+                                       "QMenu::item { min-height: %1px; max-height: %1px; }")
+                            .arg(kMenuItemHeight - 4));
+    menu->setMinimumWidth(minimumWidth);
+}
+
+void THostServices::ExecMenu(QMenu* menu, QPoint at) {
     if (platform.execMenu) {
         QAction* chosen = platform.execMenu(menu, at);
         if (chosen && chosen->isEnabled()) {
