@@ -5,6 +5,7 @@
 #include "skin/SkinTheme.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace kavix {
 namespace {
@@ -75,16 +76,20 @@ void TintWhitePixels(QImage& work, const TSkinRect& rect, TSkinColor color) {
 
 // A checked element that cannot change: its Down picture half faded into its Disable one, so
 // that it reads as checked and as locked.
-void FadeIntoPicture(QImage& work, const QImage& picture, const TSkinRect& rect) {
+void FadeIntoPicture(QImage& work, const TPictureRows& picture, const TSkinRect& rect) {
     const int32_t left = std::max(rect.left, 0);
     const int32_t right = std::min({rect.right, work.width(), picture.width()});
     const int32_t top = std::max(rect.top, 0);
     const int32_t bottom = std::min({rect.bottom, work.height(), picture.height()});
+    if (left >= right || picture.isNull()) {
+        return;
+    }
+    std::vector<uchar> from(static_cast<size_t>(3 * (right - left)));
     for (int32_t y = top; y < bottom; ++y) {
-        uchar* row = work.scanLine(y);
-        const uchar* from = picture.constScanLine(y);
-        for (int32_t x = 3 * left; x < 3 * right; ++x) {
-            row[x] = static_cast<uchar>((row[x] + from[x]) / 2);
+        picture.Read(left, y, right - left, from.data());
+        uchar* row = work.scanLine(y) + 3 * left;
+        for (size_t i = 0; i < from.size(); ++i) {
+            row[i] = static_cast<uchar>((row[i] + from[i]) / 2);
         }
     }
 }
@@ -152,8 +157,7 @@ void TSkinButton::DrawElement(TSkinSurface& s) {
         break;
     default:
         CopySlanted(s.Picture(PictureFor(main)), work, elementRect, slant);
-        if (down && !enabled && slant == TSkinPoint{} &&
-            s.Picture(TPicture::Disable).format() == work.format()) {
+        if (down && !enabled && slant == TSkinPoint{} && work.format() == QImage::Format_RGB888) {
             FadeIntoPicture(work, s.Picture(TPicture::Disable), elementRect);
         }
         break;

@@ -1,4 +1,5 @@
 #include "MousePagesFixture.h"
+#include "skin/SkinBlit.h"
 #include "skin/SkinSurface.h"
 #include "skin/SkinWidget.h"
 
@@ -118,9 +119,16 @@ TEST_F(MousePagesSensitivityTest, CurrentDpiLevelIsShownOnAndCannotBeSwitchedOff
     const TSkinRect& r = DpiElement("DPI Enable", 4).elementRect;
     const QRect box(r.left, r.top, r.Width(), r.Height());
     const TSkinSurface& surface = Dpi().Surface();
-    const QImage drawn = surface.work.copy(box);
-    EXPECT_NE(drawn, surface.Picture(TSkinButton::TPicture::Down).copy(box));
-    EXPECT_NE(drawn, surface.Picture(TSkinButton::TPicture::Disable).copy(box));
+    const auto pictureAt = [&](TSkinButton::TPicture picture) {
+        QImage part(box.size(), QImage::Format_RGB888);
+        for (int y = 0; y < box.height(); ++y) {
+            surface.Picture(picture).Read(box.left(), box.top() + y, box.width(), part.scanLine(y));
+        }
+        return part;
+    };
+    const QImage drawn = surface.work.copy(box).convertToFormat(QImage::Format_RGB888);
+    EXPECT_NE(drawn, pictureAt(TSkinButton::TPicture::Down));
+    EXPECT_NE(drawn, pictureAt(TSkinButton::TPicture::Disable));
 
     Click(Dpi(), "DPI Enable4");
     EXPECT_TRUE(DpiElement("DPI Enable", 4).down);
