@@ -1,4 +1,3 @@
-#include "device/AttachReads.h"
 #include "device/LightingSettings.h"
 #include "macro/MacroStore.h"
 #include "support/KeyboardFixture.h"
@@ -192,12 +191,7 @@ TEST_F(KeyboardAttachTest, AMemoryChangeToldAroundTheAttachReadIsReadAfterIt) {
                 told = true;
                 tell();
             }
-            TAttachReads reads;
-            ASSERT_TRUE(reads.Start(*keyboard));
-            reads.RunUntilOneEnds();
-            const auto ended = reads.TakeEnded();
-            ASSERT_TRUE(ended && ended->read);
-            keyboard->EndPendingAttach(ended->generation, ended->read);
+            ASSERT_NO_FATAL_FAILURE(ReadSideBySide(*keyboard));
         }
         ASSERT_TRUE(told);
         ASSERT_TRUE(keyboard->ready);

@@ -1,4 +1,3 @@
-#include "device/AttachReads.h"
 #include "device/LightingSettings.h"
 #include "device/mouse/MouseProtocol.h"
 #include "macro/FunctionCatalogue.h"
@@ -169,12 +168,7 @@ TEST_F(MouseFixture, TheLiveSettingsFollowTheReadWithWhatTheMouseAndTheHostAgree
             };
             TVirtualMouse* onMouse = PlugMouse(std::move(model));
             if (path.sideBySide) {
-                TAttachReads reads;
-                ASSERT_TRUE(reads.Start(*real));
-                reads.RunUntilOneEnds();
-                const auto ended = reads.TakeEnded();
-                ASSERT_TRUE(ended && ended->read);
-                real->EndPendingAttach(ended->generation, ended->read);
+                ASSERT_NO_FATAL_FAILURE(ReadSideBySide(*real));
             }
             ASSERT_TRUE(real->ready);
 

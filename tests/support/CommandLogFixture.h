@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/AttachReads.h"
 #include "support/DeviceFixture.h"
 #include "util/SystemSettings.h"
 
@@ -56,6 +57,17 @@ protected:
         TModel* raw = model.get();
         hid = Plug(std::move(model));
         return raw;
+    }
+
+    // Reads a class bound without its attach (UpdateBinding(true)) as the window's core reads
+    // it, and ends its attach.
+    static void ReadSideBySide(TClassDevice& device) {
+        TAttachReads reads;
+        ASSERT_TRUE(reads.Start(device));
+        reads.RunUntilOneEnds();
+        const auto ended = reads.TakeEnded();
+        ASSERT_TRUE(ended && ended->read);
+        device.EndPendingAttach(ended->generation, ended->read);
     }
 
     std::vector<uint8_t> Codes() const {
