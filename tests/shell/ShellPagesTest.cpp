@@ -2,8 +2,8 @@
 // their tab is first clicked, each coming up over the others.
 #include "ShellFixture.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
-#include "device/mouse/MousePageNames.h"
-#include "device/mouse/MousePages.h"
+#include "pages/mouse/MousePageNames.h"
+#include "pages/mouse/MousePages.h"
 #include "skin/SkinWidget.h"
 
 namespace kavix::test {

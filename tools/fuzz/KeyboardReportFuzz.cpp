@@ -11,10 +11,10 @@
 // images in them carry valid checksums.
 
 #include "DeviceReportFuzz.h"
-#include "device/PageServices.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
 #include "device/keyboard/KeyboardImages.h"
 #include "device/keyboard/KeyboardProtocol.h"
+#include "pages/PageServices.h"
 #include "sim/VirtualKeyboard.h"
 
 #include <QCoreApplication>

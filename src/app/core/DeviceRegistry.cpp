@@ -1,9 +1,9 @@
 #include "app/core/DeviceRegistry.h"
 
 #include "device/keyboard/ClassDeviceQK408RB.h"
-#include "device/keyboard/KeyboardPageNames.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
-#include "device/mouse/MousePageNames.h"
+#include "pages/keyboard/KeyboardPageNames.h"
+#include "pages/mouse/MousePageNames.h"
 
 #include <QStringList>
 #include <new>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/window/FileDialogs.h"
-#include "device/PageServices.h"
+#include "pages/PageServices.h"
 #include "skin/SkinTypes.h"
 
 #include <QList>

@@ -3,7 +3,7 @@
 #include "app/core/DriverCore.h"
 #include "app/games/ShellHook.h"
 #include "app/window/SyncPageHost.h"
-#include "device/PageServices.h"
+#include "pages/PageServices.h"
 #include "skin/SkinWidget.h"
 
 #include <QHash>

@@ -1,8 +1,8 @@
 #include "device/keyboard/ClassDeviceQK408RB.h"
 
-#include "device/PageServices.h"
-#include "device/keyboard/KeyboardPages.h"
 #include "macro/MacroStore.h"
+#include "pages/PageServices.h"
+#include "pages/keyboard/KeyboardPages.h"
 #include "util/SystemSettings.h"
 
 #include <QTimer>

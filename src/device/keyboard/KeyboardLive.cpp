@@ -1,8 +1,8 @@
 // What the keyboard shows without a write (previews, lighting previews), the re-read after the
 // keyboard changed its memory, profile selection and the desktop's repeat settings.
 #include "device/LightingSettings.h"
-#include "device/PageServices.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
+#include "pages/PageServices.h"
 #include "util/SystemSettings.h"
 
 #include <QTimer>

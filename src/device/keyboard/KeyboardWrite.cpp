@@ -1,7 +1,7 @@
 // Writing a profile into the keyboard: the settings image always, the key blocks that differ
 // from the mirror, bracketed by status requests.
-#include "device/PageServices.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
+#include "pages/PageServices.h"
 #include "util/Application.h"
 
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "device/mouse/ClassDevicePV21HK5.h"
 
-#include "device/mouse/MousePages.h"
 #include "macro/MacroStore.h"
+#include "pages/mouse/MousePages.h"
 #include "util/SystemSettings.h"
 
 #include <cstring>

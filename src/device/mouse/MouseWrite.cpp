@@ -1,6 +1,6 @@
 // Writing a profile into the mouse: only the images that differ from the mirror.
-#include "device/PageServices.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
+#include "pages/PageServices.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "device/keyboard/KeyboardPages.h"
+#include "pages/keyboard/KeyboardPages.h"
 
 #include "skin/Skin.h"
 #include "support/FakePageServices.h"

@@ -1,8 +1,8 @@
 // The LIGHTING page: effect, colour sets and their colours, speed and brightness, each change
 // previewed on the keyboard at once.
-#include "device/PageServices.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
-#include "device/keyboard/KeyboardPages.h"
+#include "pages/PageServices.h"
+#include "pages/keyboard/KeyboardPages.h"
 #include "skin/Skin.h"
 
 #include <algorithm>

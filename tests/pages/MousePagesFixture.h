@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/mouse/MousePages.h"
 #include "device/mouse/MouseProtocol.h"
+#include "pages/mouse/MousePages.h"
 #include "skin/Skin.h"
 #include "support/FakePageServices.h"
 #include "support/MouseFixture.h"

@@ -1,9 +1,9 @@
 // The keyboard pages' life: building the page windows and the repeat test field, captions,
 // caption looks, fonts, showing pages, and the redraw after changes from outside.
-#include "device/keyboard/KeyboardPages.h"
+#include "pages/keyboard/KeyboardPages.h"
 
-#include "device/PageServices.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
+#include "pages/PageServices.h"
 #include "skin/Skin.h"
 #include "skin/SkinWidget.h"
 #include "util/StringIndex.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/keyboard/KeyboardPageNames.h"
+#include "pages/keyboard/KeyboardPageNames.h"
 
 #include <QLineEdit>
 #include <QPointer>

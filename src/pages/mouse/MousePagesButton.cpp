@@ -1,11 +1,11 @@
 // The BUTTON page: button labels and the button-function menu, the mouse picture, the
 // smart-key delay and RESET DEFAULT.
-#include "device/PageServices.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
 #include "device/mouse/MousePageValues.h"
-#include "device/mouse/MousePages.h"
 #include "macro/DescribeAssignment.h"
 #include "macro/FunctionCatalogue.h"
+#include "pages/PageServices.h"
+#include "pages/mouse/MousePages.h"
 #include "skin/Skin.h"
 #include "util/StringIndex.h"
 

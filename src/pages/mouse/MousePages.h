@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/mouse/MousePageNames.h"
+#include "pages/mouse/MousePageNames.h"
 
 #include <QLineEdit>
 #include <QMetaObject>

@@ -1,9 +1,9 @@
 // The SENSITIVITY tabs: DPI levels, polling rate, and the desktop's double-click, pointer and
 // wheel settings of the profile.
-#include "device/PageServices.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
 #include "device/mouse/MousePageValues.h"
-#include "device/mouse/MousePages.h"
+#include "pages/PageServices.h"
+#include "pages/mouse/MousePages.h"
 #include "skin/Skin.h"
 #include "util/SystemSettings.h"
 

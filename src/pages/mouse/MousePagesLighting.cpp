@@ -1,9 +1,9 @@
 // The LIGHTING page: effect, speed, brightness, LED colour mode and the two LED colours, each
 // change previewed on the mouse at once.
-#include "device/PageServices.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
 #include "device/mouse/MousePageValues.h"
-#include "device/mouse/MousePages.h"
+#include "pages/PageServices.h"
+#include "pages/mouse/MousePages.h"
 #include "skin/Skin.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The SENSITIVITY page: the polling rate (previewed on the keyboard), the desktop's repeat
 // delay and rate (tried out without saving) and the field to feel the repeat in.
 #include "device/keyboard/ClassDeviceQK408RB.h"
-#include "device/keyboard/KeyboardPages.h"
+#include "pages/keyboard/KeyboardPages.h"
 #include "skin/Skin.h"
 #include "util/StringIndex.h"
 

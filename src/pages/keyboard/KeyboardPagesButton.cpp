@@ -1,9 +1,9 @@
 // The BUTTON page: the M1-M3 layer the keyboard reports, the G keys and their macros, the
 // macro manager and RESET DEFAULT.
-#include "device/PageServices.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
-#include "device/keyboard/KeyboardPages.h"
 #include "macro/DescribeAssignment.h"
+#include "pages/PageServices.h"
+#include "pages/keyboard/KeyboardPages.h"
 #include "skin/Skin.h"
 #include "util/StringIndex.h"
 

@@ -1,9 +1,9 @@
 // The mouse pages' life: building the page and tab windows, captions, fonts, showing pages and
 // tabs, and the redraw after changes from outside.
-#include "device/mouse/MousePages.h"
+#include "pages/mouse/MousePages.h"
 
-#include "device/PageServices.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
+#include "pages/PageServices.h"
 #include "skin/Skin.h"
 #include "skin/SkinWidget.h"
 #include "util/StringIndex.h"
