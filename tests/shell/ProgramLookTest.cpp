@@ -85,7 +85,7 @@ TEST_F(ProgramLookTest, MenusAndDialogsTakeTheSkinsLook) {
             ClickElement(Main(), m.element);
         } else {
             window->ShowMainPage(m.page);
-            ClickElement(*Mouse()->pages[m.page], m.element);
+            ClickElement(*PagesOf(Mouse())[m.page], m.element);
         }
     }
     EXPECT_EQ(looked,

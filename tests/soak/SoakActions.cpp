@@ -114,16 +114,17 @@ TSkin* TSoak::OpenPage() {
         TSyncPage* sync = window->SyncPage();
         return sync ? sync->Skin() : nullptr;
     }
-    if (page < 0 || page >= TClassDevice::PAGE_MAX_COUNT) {
+    if (page < 0 || page >= TPageSet::PAGE_MAX_COUNT) {
         return nullptr;
     }
-    auto* mouse = dynamic_cast<TClassDevicePV21HK5*>(device);
-    if (mouse && mouse->PageSet() && page == 2 && (rng() & 1) != 0) {
-        if (TSkin* tab = mouse->PageSet()->Tab(mouse->PageSet()->VisibleTab())) {
+    TPageSet& pages = window->PagesOf(*device);
+    auto* mouse = dynamic_cast<TMousePages*>(&pages);
+    if (mouse && page == 2 && (rng() & 1) != 0) {
+        if (TSkin* tab = mouse->Tab(mouse->VisibleTab())) {
             return tab;
         }
     }
-    return device->pages[page].get();
+    return pages.pages[page].get();
 }
 
 void TSoak::ClickIn(TSkin& skin) {

@@ -2,8 +2,6 @@
 
 #include "device/keyboard/ClassDeviceQK408RB.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
-#include "pages/keyboard/KeyboardPageNames.h"
-#include "pages/mouse/MousePageNames.h"
 
 #include <QStringList>
 #include <new>
@@ -50,11 +48,6 @@ void TDeviceRegistry::Clear() {
 QStringList TDeviceRegistry::ModelCodes() {
     return {QString::fromLatin1(kKeyboardModel.modelCode),
             QString::fromLatin1(kMouseModel.modelCode)};
-}
-
-QStringList TDeviceRegistry::FirstPageSkins() {
-    return {QString::fromLatin1(KeyboardPage::FILES[static_cast<size_t>(KeyboardPage::BUTTON)]),
-            QString::fromLatin1(MousePage::FILES[static_cast<size_t>(MousePage::BUTTON)])};
 }
 
 TClassDevice* TDeviceRegistry::FindModel(const QString& modelCode) const {

@@ -15,6 +15,7 @@
 #include "app/window/WriteReport.h"
 #include "editors/ColorBar.h"
 #include "editors/ColorPanel.h"
+#include "pages/PageFactory.h"
 #include "skin/GuiUtility.h"
 #include "skin/SkinTheme.h"
 #include "util/Application.h"
@@ -93,9 +94,7 @@ TMainWindow::~TMainWindow() {
     }
     // The pages and skins go before the widgets they draw on.
     syncPage.reset();
-    for (const auto& c : core.registry.Classes()) {
-        c->FreePages();
-    }
+    pageSets.clear();
     mainSkin.reset();
 }
 
@@ -163,7 +162,7 @@ void TMainWindow::FinishStartUp() {
 bool TMainWindow::BuildMainWindow() {
     syncPage.reset();
     for (const auto& c : core.registry.Classes()) {
-        c->FreePages();
+        PagesOf(*c).FreePages();
     }
     mainSkin.reset();
     pageTabs.fill(nullptr);
@@ -190,8 +189,8 @@ bool TMainWindow::BuildMainWindow() {
         // a device not shown are never decoded. Their skins must be there from the start.
         pagesBuilt.assign(static_cast<size_t>(core.registry.Count()), false);
         for (const auto& c : core.registry.Classes()) {
-            c->pageServices = this;
-            for (const QString& file : c->PageSkinFiles()) {
+            c->host = this;
+            for (const QString& file : PagesOf(*c).PageSkinFiles()) {
                 if (!TSkin::CanLoad(skinFolder, file)) {
                     return false;
                 }
@@ -281,15 +280,24 @@ bool TMainWindow::BuildPagesOf(int index) {
     if (pagesBuilt[static_cast<size_t>(index)]) {
         return true;
     }
-    if (!c->BuildPages(skinFolder, this, pagePos.x(), pagePos.y())) {
+    TPageSet& pages = PagesOf(*c);
+    if (!pages.BuildPages(skinFolder, this, pagePos.x(), pagePos.y())) {
         return false;
     }
     pagesBuilt[static_cast<size_t>(index)] = true;
-    c->SetCaptions();
+    pages.SetCaptions();
     if (!fontName.isEmpty()) {
-        c->SetPageFont(fontName, fontCharset);
+        pages.SetPageFont(fontName, fontCharset);
     }
     return true;
+}
+
+TPageSet& TMainWindow::PagesOf(TClassDevice& device) {
+    std::unique_ptr<TPageSet>& pages = pageSets[&device];
+    if (!pages) {
+        pages = CreatePageSet(device, this);
+    }
+    return *pages;
 }
 
 TClassDevice* TMainWindow::CurrentDevice() const {
@@ -458,8 +466,8 @@ void TMainWindow::ResetAllMice() {
     if (syncPage && syncPage->Skin()) {
         syncPage->Skin()->ResetMouse();
     }
-    for (const auto& c : core.registry.Classes()) {
-        c->RefreshPages();
+    for (const auto& [device, pages] : pageSets) {
+        pages->RefreshPages();
     }
 }
 

@@ -159,7 +159,7 @@ void TMainWindow::ShowMainPage(int page) {
     if (page != OwnPageCount(*c)) {
         image->raise(); // covers the synchronize page; the device's page comes up above it
     }
-    c->ShowPage(page);
+    PagesOf(*c).ShowPage(page);
     const QString tab = kTabNames[page];
     if (!mainSkin->GetDown(tab)) {
         mainSkin->SetDown(tab, true);

@@ -43,8 +43,8 @@ void TMainWindow::ApplyTexts() {
     if (syncPage) {
         syncPage->ApplyTexts();
     }
-    for (const auto& c : core.registry.Classes()) {
-        c->SetCaptions();
+    for (const auto& [device, pages] : pageSets) {
+        pages->SetCaptions();
     }
 }
 
@@ -67,8 +67,8 @@ void TMainWindow::ApplyInterfaceFont() {
     if (syncPage && syncPage->Skin()) {
         syncPage->Skin()->SetFont(fontName, fontCharset, true);
     }
-    for (const auto& c : core.registry.Classes()) {
-        c->SetPageFont(fontName, fontCharset);
+    for (const auto& [device, pages] : pageSets) {
+        pages->SetPageFont(fontName, fontCharset);
     }
 }
 

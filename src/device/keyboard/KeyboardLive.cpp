@@ -2,7 +2,6 @@
 // keyboard changed its memory, profile selection and the desktop's repeat settings.
 #include "device/LightingSettings.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
-#include "pages/PageServices.h"
 #include "util/SystemSettings.h"
 
 #include <QTimer>
@@ -71,8 +70,8 @@ void TClassDeviceQK408RB::EndPreview(bool exiting) {
 }
 
 void TClassDeviceQK408RB::LeavePreview(bool exiting) {
-    if (!exiting && pageServices != nullptr) {
-        pageServices->BeginBusy();
+    if (!exiting && host != nullptr) {
+        host->BeginBusy();
     }
     if (Command(KeyboardCommand::LEAVE_PREVIEW)) {
         previewActive = false;
@@ -81,8 +80,8 @@ void TClassDeviceQK408RB::LeavePreview(bool exiting) {
             ReadBack();
         }
     }
-    if (!exiting && pageServices != nullptr) {
-        pageServices->EndBusy();
+    if (!exiting && host != nullptr) {
+        host->EndBusy();
     }
 }
 

@@ -50,7 +50,7 @@ void TKeyboardPages::RedrawLayer() {
 }
 
 void TKeyboardPages::OnButtonPage(TSkin&, TSkinButton& button) {
-    TPageServices* services = keyboard.pageServices;
+    TPageServices* services = pageServices;
     const QString& name = button.name;
     // A click on a layer chooses the layer whose G keys are edited; the keyboard plays the one
     // its own M keys choose.
@@ -78,7 +78,7 @@ void TKeyboardPages::OnButtonPage(TSkin&, TSkinButton& button) {
 }
 
 void TKeyboardPages::OnReset() {
-    TPageServices* services = keyboard.pageServices;
+    TPageServices* services = pageServices;
     if (services == nullptr) {
         return;
     }

@@ -163,14 +163,14 @@ void TMousePages::OnButtonPage(TSkin& skin, TSkinButton& button) {
         OnButtonClick(skin, entry);
     } else if (button.name == RESET) {
         OnReset();
-    } else if (button.name == MACRO_MANAGER && mouse.pageServices != nullptr) {
+    } else if (button.name == MACRO_MANAGER && pageServices != nullptr) {
         // The manager for no button: macros are made and edited, no button changes.
-        mouse.pageServices->OpenMacroManager(-1);
+        pageServices->OpenMacroManager(-1);
     }
 }
 
 void TMousePages::OnButtonClick(TSkin& skin, int entry) {
-    TPageServices* services = mouse.pageServices;
+    TPageServices* services = pageServices;
     if (services == nullptr) {
         return;
     }
@@ -186,7 +186,7 @@ void TMousePages::OnButtonClick(TSkin& skin, int entry) {
 }
 
 void TMousePages::OnReset() {
-    TPageServices* services = mouse.pageServices;
+    TPageServices* services = pageServices;
     if (services == nullptr) {
         return;
     }

@@ -183,7 +183,7 @@ void TMousePages::OnDpiColour(int level) {
     uint8_t* rgb = Settings() + MouseSettings::LEVELS + MouseSettings::LEVEL_SIZE * level +
                    MouseSettings::LEVEL_COLOUR;
     uint32_t colour = SkinRgb(rgb[0], rgb[1], rgb[2]);
-    if (mouse.pageServices == nullptr || !mouse.pageServices->ChooseColor(colour, 0, nullptr)) {
+    if (pageServices == nullptr || !pageServices->ChooseColor(colour, 0, nullptr)) {
         return;
     }
     StoreColour(FIRST_DPI_RECORD + level, rgb, colour);
