@@ -21,11 +21,6 @@
 namespace kavix {
 namespace {
 
-// Rows of the string tables the window shows.
-constexpr TSkinColor SILVER = theme::kSilver;
-
-constexpr TSkinColor WHITE = theme::kWhite;
-constexpr TSkinColor RED = theme::kAccent;
 constexpr uint32_t COLOR_MASK = 0xFFFFFF;
 constexpr int CHANNEL_MAX = 255;
 constexpr int CHANNEL_DIGITS = 3;
@@ -183,7 +178,8 @@ bool TColorChoice::Build(const QString& skinFile) {
         return false;
     }
     const QRect over = host.MainWindowRect();
-    skin->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true, WHITE);
+    skin->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true,
+                      theme::kWhite);
     ReadCellColors();
 
     for (size_t i = 0; i < edits.size(); ++i) {
@@ -231,25 +227,27 @@ QLineEdit* TColorChoice::MakeEdit(int maxLength) {
 }
 
 void TColorChoice::Style() {
-    skin->SetCaptionStyle(TITLE, host.GetText(STR_COLOR_SELECTION), -1, 18, RED, fsBold, false,
-                          true);
-    skin->SetCaptionStyle(OK_BUTTON, host.GetText(STR_OK), 0, 10, WHITE, fsBold);
-    skin->SetCaptionStyle(CANCEL_BUTTON, host.GetText(STR_CANCEL), 0, 10, WHITE, fsBold);
-    skin->SetCaptionStyle(STANDARD_CAPTION, host.GetText(STR_STANDARD_COLORS), -1, 10, SILVER,
-                          fsBold, false, true);
-    skin->SetCaptionStyle(USER_CAPTION, host.GetText(STR_USER_COLORS), -1, 10, SILVER, fsBold,
+    skin->SetCaptionStyle(TITLE, host.GetText(STR_COLOR_SELECTION), -1, 18, theme::kAccent, fsBold,
                           false, true);
-    skin->SetCaptionStyle(STORE_HINT, host.GetText(STR_STORE_HINT), -1, 7, SILVER, fsBold, true,
-                          true);
-    skin->SetCaptionStyle(APPEND_TO_USER, host.GetText(STR_ADD_TO_USER), 0, 9, WHITE, fsBold);
+    skin->SetCaptionStyle(OK_BUTTON, host.GetText(STR_OK), 0, 10, theme::kWhite, fsBold);
+    skin->SetCaptionStyle(CANCEL_BUTTON, host.GetText(STR_CANCEL), 0, 10, theme::kWhite, fsBold);
+    skin->SetCaptionStyle(STANDARD_CAPTION, host.GetText(STR_STANDARD_COLORS), -1, 10,
+                          theme::kSilver, fsBold, false, true);
+    skin->SetCaptionStyle(USER_CAPTION, host.GetText(STR_USER_COLORS), -1, 10, theme::kSilver,
+                          fsBold, false, true);
+    skin->SetCaptionStyle(STORE_HINT, host.GetText(STR_STORE_HINT), -1, 7, theme::kSilver, fsBold,
+                          true, true);
+    skin->SetCaptionStyle(APPEND_TO_USER, host.GetText(STR_ADD_TO_USER), 0, 9, theme::kWhite,
+                          fsBold);
     for (int channel = 0; channel < 3; ++channel) {
-        skin->SetCaptionStyle(CaptionName(channel), QString(), 0, 9, WHITE, fsBold, false, true);
+        skin->SetCaptionStyle(CaptionName(channel), QString(), 0, 9, theme::kWhite, fsBold, false,
+                              true);
         skin->MakeTrackBar(QLatin1String(CHANNEL_BARS[static_cast<size_t>(channel)]), 0,
                            CHANNEL_MAX, 0, false);
         skin->SetCaptionStyle(QLatin1String(CHANNEL_EDITS[static_cast<size_t>(channel)]), QString(),
-                              0, 10, WHITE, fsBold);
+                              0, 10, theme::kWhite, fsBold);
     }
-    skin->SetCaptionStyle(HEX_TEXT, QString(), 0, 10, WHITE, fsBold);
+    skin->SetCaptionStyle(HEX_TEXT, QString(), 0, 10, theme::kWhite, fsBold);
     skin->SetCheckGroup(QStringList{STANDARD_LIST, CUSTOM_LIST}, 0);
     skin->SetDown(STANDARD_LIST, true);
     for (int slot = 0; slot < SHOWN_CUSTOM_COLORS; ++slot) {

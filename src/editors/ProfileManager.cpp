@@ -16,9 +16,6 @@
 namespace kavix {
 namespace {
 
-constexpr TSkinColor WHITE = theme::kWhite;
-constexpr TSkinColor RED = theme::kAccent;
-
 const QString NAME_EDIT = QStringLiteral("Profile name");
 const QString PATH_EDIT = QStringLiteral("Gaming path to executeable");
 const QString BROWSE = QStringLiteral("browser1");
@@ -110,7 +107,8 @@ bool TProfileManager::Build(const QString& skinFile, const QRect& rect) {
         return false;
     }
     const QRect over = rect.isEmpty() ? host.MainWindowRect() : rect;
-    skin->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true, WHITE);
+    skin->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true,
+                      theme::kWhite);
     for (QLineEdit** edit : {&nameEdit, &pathEdit}) {
         if (*edit == nullptr) {
             *edit = new QLineEdit(this);
@@ -131,34 +129,35 @@ bool TProfileManager::Build(const QString& skinFile, const QRect& rect) {
 
 void TProfileManager::Style() {
     skin->SetCaptionStyle(QStringLiteral("Caption Title"), host.GetText(STR_MACRO_PROFILES), -1, 18,
-                          RED, fsBold, false, true);
+                          theme::kAccent, fsBold, false, true);
     const std::pair<const char*, int> texts[] = {
         {"Caption Profile List", STR_PROFILE_LIST}, {"Caption Profile Item", STR_PROFILE_ITEM},
         {"Caption Profile Name", STR_PROFILE_NAME}, {"Caption Hint Profile Name", STR_PROFILE_NAME},
         {"Caption Profile Path", STR_PROFILE_PATH},
     };
     for (const auto& [element, text] : texts) {
-        skin->SetCaptionStyle(QLatin1String(element), host.GetText(text), -1, 9, WHITE, fsBold,
-                              false, true);
+        skin->SetCaptionStyle(QLatin1String(element), host.GetText(text), -1, 9, theme::kWhite,
+                              fsBold, false, true);
     }
     skin->SetCaptionStyle(QStringLiteral("Caption Hint Profile Name"),
-                          host.GetText(STR_PROFILE_NAME), -1, 7, WHITE, fsBold, false, true);
-    skin->SetCaptionStyle(BROWSE, QStringLiteral("..."), 0, 10, WHITE, fsBold);
+                          host.GetText(STR_PROFILE_NAME), -1, 7, theme::kWhite, fsBold, false,
+                          true);
+    skin->SetCaptionStyle(BROWSE, QStringLiteral("..."), 0, 10, theme::kWhite, fsBold);
     for (const QString& name : CONFIRM) {
-        skin->SetCaptionStyle(name, host.GetText(STR_OK), 0, 10, WHITE, fsBold);
+        skin->SetCaptionStyle(name, host.GetText(STR_OK), 0, 10, theme::kWhite, fsBold);
     }
     for (const QString& name : CANCEL) {
-        skin->SetCaptionStyle(name, host.GetText(STR_CANCEL), 0, 10, WHITE, fsBold);
+        skin->SetCaptionStyle(name, host.GetText(STR_CANCEL), 0, 10, theme::kWhite, fsBold);
     }
-    skin->SetCaptionStyle(APPLY, host.GetText(STR_APPLY), 0, 10, WHITE, fsBold);
-    skin->SetCaptionStyle(IMPORT, host.GetText(STR_LOAD), 0, 10, WHITE, fsBold);
-    skin->SetCaptionStyle(EXPORT, host.GetText(STR_SAVE), 0, 10, WHITE, fsBold);
+    skin->SetCaptionStyle(APPLY, host.GetText(STR_APPLY), 0, 10, theme::kWhite, fsBold);
+    skin->SetCaptionStyle(IMPORT, host.GetText(STR_LOAD), 0, 10, theme::kWhite, fsBold);
+    skin->SetCaptionStyle(EXPORT, host.GetText(STR_SAVE), 0, 10, theme::kWhite, fsBold);
     for (int p = 0; p < TProfileListRecord::PROFILES; ++p) {
         skin->SetCheckGroup(RadioName(p), 0);
-        skin->SetCaptionStyle(RadioName(p), working->Name(p), 0, 10, WHITE, fsBold);
+        skin->SetCaptionStyle(RadioName(p), working->Name(p), 0, 10, theme::kWhite, fsBold);
         skin->SetCaptionStyle(RadioName(p) + QStringLiteral("_1"),
-                              host.GetText(STR_PROFILE) + QString::number(p + 1), -1, 8, WHITE,
-                              fsBold, false, true);
+                              host.GetText(STR_PROFILE) + QString::number(p + 1), -1, 8,
+                              theme::kWhite, fsBold, false, true);
     }
 }
 

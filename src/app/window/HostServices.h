@@ -184,7 +184,6 @@ private:
     TMainWindow& main;
     std::unique_ptr<TMacroWindowShell> macroWindow;
     std::unique_ptr<TUpdateWindowShell> updateWindow;
-    TClassDevice* firmwareUpdateDevice = nullptr;
     std::vector<QPointer<QMenu>> menus;
     std::vector<QPointer<QLineEdit>> edits;
     std::vector<QPointer<QLineEdit>> numberEdits;

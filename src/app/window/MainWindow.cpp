@@ -219,20 +219,17 @@ bool TMainWindow::BuildMainWindow() {
 
 void TMainWindow::StyleElements() {
     TSkin& s = *mainSkin;
-    const TSkinColor white = theme::kWhite;
-    const TSkinColor red = theme::kAccent;
-    const TSkinColor silver = theme::kSilver;
     const uint8_t bold = fsBold;
 
     for (const char* name : {"Ok", "Apply", "Cancel"}) {
-        s.SetCaptionStyle(QLatin1String(name), s.GetCaption(QLatin1String(name)), 0, 13, white,
-                          bold);
+        s.SetCaptionStyle(QLatin1String(name), s.GetCaption(QLatin1String(name)), 0, 13,
+                          theme::kWhite, bold);
     }
-    s.SetCaptionStyle(QStringLiteral("Language"), GetText(STR_LANGUAGE_NAME), 0, 10, bold, white,
-                      red, red);
+    s.SetCaptionStyle(QStringLiteral("Language"), GetText(STR_LANGUAGE_NAME), 0, 10, bold,
+                      theme::kWhite, theme::kAccent, theme::kAccent);
     const QStringList tabs = {"Page1", "Page2", "Page3", "Page4"};
     for (int i = 0; i < 4; ++i) {
-        s.SetCaptionStyle(tabs[i], s.GetCaption(tabs[i]), 0, 13, white, bold);
+        s.SetCaptionStyle(tabs[i], s.GetCaption(tabs[i]), 0, 13, theme::kWhite, bold);
         pageTabs[static_cast<size_t>(i)] = s.FindButton(tabs[i]);
     }
     s.SetCheckGroup(tabs, 0);
@@ -240,25 +237,28 @@ void TMainWindow::StyleElements() {
         s.SetDrawHidden(tab, true);
     }
     s.SetVisible(tabs, false);
-    s.SetCaptionStyle(QStringLiteral("Profile Select"), QString(), 0, 13, white, bold);
+    s.SetCaptionStyle(QStringLiteral("Profile Select"), QString(), 0, 13, theme::kWhite, bold);
     for (const char* name : {"Profile Management", "Profile Management-1"}) {
-        s.SetCaptionStyle(QLatin1String(name), GetText(STR_GAME_PROFILE_MANAGEMENT), 0, 13, white,
-                          bold, true);
+        s.SetCaptionStyle(QLatin1String(name), GetText(STR_GAME_PROFILE_MANAGEMENT), 0, 13,
+                          theme::kWhite, bold, true);
     }
-    s.SetCaptionStyle(QStringLiteral("Device Caption1"), QString(), 0, 10, white, bold, true, true);
-    s.SetCaptionStyle(QStringLiteral("Device Caption"), QString(), 1, 12, white, bold, false, true);
-    s.SetCaptionStyle(QStringLiteral("Page Caption"), QString(), -1, 20, red, bold, false, true);
-    s.SetCaptionStyle(QStringLiteral("Device Select Popup"), QString(), 0, 10, bold, white, red,
-                      silver, true);
+    s.SetCaptionStyle(QStringLiteral("Device Caption1"), QString(), 0, 10, theme::kWhite, bold,
+                      true, true);
+    s.SetCaptionStyle(QStringLiteral("Device Caption"), QString(), 1, 12, theme::kWhite, bold,
+                      false, true);
+    s.SetCaptionStyle(QStringLiteral("Page Caption"), QString(), -1, 20, theme::kAccent, bold,
+                      false, true);
+    s.SetCaptionStyle(QStringLiteral("Device Select Popup"), QString(), 0, 10, bold, theme::kWhite,
+                      theme::kAccent, theme::kSilver, true);
     for (const char* name : {"SW/FW Version", "SW Version", "HW Version"}) {
-        s.SetCaptionStyle(QLatin1String(name), QString(), -1, 10, white, bold, false, true);
+        s.SetCaptionStyle(QLatin1String(name), QString(), -1, 10, theme::kWhite, bold, false, true);
     }
     s.SetCaptionStyle(QStringLiteral("Update Tool"), s.GetCaption(QStringLiteral("Update Tool")), 0,
-                      7, white, bold);
-    s.SetCaptionStyle(QStringLiteral("RESET DEFAULT"), GetText(STR_RESET), 0, 9, bold, white, red,
-                      red);
+                      7, theme::kWhite, bold);
+    s.SetCaptionStyle(QStringLiteral("RESET DEFAULT"), GetText(STR_RESET), 0, 9, bold,
+                      theme::kWhite, theme::kAccent, theme::kAccent);
     s.SetCaptionStyle(QStringLiteral("RESET DEFAULT String"), GetText(STR_RESET_TO_FACTORY), 1, 8,
-                      white, bold, true, true);
+                      theme::kWhite, bold, true, true);
 
     const QStringList management = {"Profile Management", "Profile Management-1"};
     s.SetVisible(management, false);

@@ -20,15 +20,11 @@ namespace {
 // Rows of the string tables the page shows.
 // The device tiles' names, in the order of DEVICE_ICONS; the first three are the device kinds'
 // rows, shown in capitals.
-constexpr std::array<int, TSyncPage::KIND_COUNT> DEVICE_NAMES = {84,  83,  85,  303,
-                                                                 304, 305, 306, 307};
+constexpr std::array<int, TSyncPage::KIND_COUNT> DEVICE_NAMES = {
+    STR_KEYBOARD, STR_MOUSE,   STR_MOUSE_PAD, STR_HEADSET,
+    STR_SPEAKER,  STR_CHASSIS, STR_FAN,       STR_HUB};
 // Names of the effects 0-2: full lightened, breathing cycle, blink.
 constexpr int EFFECT_NAMES[3] = {STR_FULL_LIGHTENED, STR_BREATHING, STR_BLINK};
-
-constexpr TSkinColor WHITE = theme::kWhite;
-constexpr TSkinColor RED = theme::kAccent;
-constexpr TSkinColor SILVER = theme::kSilver;
-constexpr TSkinColor GREY = theme::kGrey;
 
 const QString EFFECT_SELECT = QStringLiteral("Light Effect Select");
 const QString SPEED_BAR = QStringLiteral("Light Speed TrackBar");
@@ -58,16 +54,16 @@ struct TTextElement {
     TSkinColor color;
 };
 constexpr TTextElement TEXT_ELEMENTS[] = {
-    {"Light Effect Caption", STR_LIGHTING_EFFECT, -1, 16, WHITE},
-    {"Light Speed Caption", STR_SPEED, 0, 16, WHITE},
-    {"Light Speed Slow Caption", STR_SLOW, -1, 12, SILVER},
-    {"Light Speed Fast Caption", STR_FAST, 1, 12, SILVER},
-    {"Light Bright Caption", STR_BRIGHTNESS, 0, 16, WHITE},
-    {"Light Bright Off Caption", STR_OFF, -1, 12, SILVER},
-    {"Light Bright Bright Caption", STR_BRIGHT, 1, 12, SILVER},
-    {"Led Setup Caption", STR_LED_SETTING, -1, 16, WHITE},
-    {"Led RGB Mode Caption", STR_RGB, -1, 12, SILVER},
-    {"Led Single Mode Caption", STR_SINGLE_LED, -1, 12, SILVER},
+    {"Light Effect Caption", STR_LIGHTING_EFFECT, -1, 16, theme::kWhite},
+    {"Light Speed Caption", STR_SPEED, 0, 16, theme::kWhite},
+    {"Light Speed Slow Caption", STR_SLOW, -1, 12, theme::kSilver},
+    {"Light Speed Fast Caption", STR_FAST, 1, 12, theme::kSilver},
+    {"Light Bright Caption", STR_BRIGHTNESS, 0, 16, theme::kWhite},
+    {"Light Bright Off Caption", STR_OFF, -1, 12, theme::kSilver},
+    {"Light Bright Bright Caption", STR_BRIGHT, 1, 12, theme::kSilver},
+    {"Led Setup Caption", STR_LED_SETTING, -1, 16, theme::kWhite},
+    {"Led RGB Mode Caption", STR_RGB, -1, 12, theme::kSilver},
+    {"Led Single Mode Caption", STR_SINGLE_LED, -1, 12, theme::kSilver},
 };
 
 constexpr TSkinColor ChannelOf(TSkinColor color, int channel) {
@@ -153,10 +149,11 @@ void TSyncPage::Style() {
                               t.color, fsBold, false, true);
     }
     for (const char* name : {"red_caption", "green_caption", "blue_caption"}) {
-        skin->SetCaptionStyle(QLatin1String(name), QString(), 0, 9, WHITE, fsBold, false, true);
+        skin->SetCaptionStyle(QLatin1String(name), QString(), 0, 9, theme::kWhite, fsBold, false,
+                              true);
     }
     skin->SetCaptionStyle(EFFECT_SELECT, host.GetText(EffectName(Working().effect)), 0, 10, fsBold,
-                          WHITE, RED, GREY);
+                          theme::kWhite, theme::kAccent, theme::kGrey);
 
     skin->MakeTrackBar(SPEED_BAR, 0, 2, 0, true);
     skin->MakeTrackBar(BRIGHT_BAR, 0, 3, 0, false);
@@ -195,7 +192,7 @@ void TSyncPage::SetDeviceNames() {
         TSkinCaptionStyle style;
         style.caption = host.GetText(DEVICE_NAMES[i]).toUpper();
         style.alignment = 0;
-        const TSkinColor colors[] = {SILVER, WHITE, WHITE, OFF_TILE};
+        const TSkinColor colors[] = {theme::kSilver, theme::kWhite, theme::kWhite, OFF_TILE};
         for (int state = 0; state < 4; ++state) {
             style.fonts[state] = {6, fsBold, colors[state]};
         }
