@@ -1,4 +1,4 @@
-#include "skin/SkinRequired.h"
+#include "app/window/SkinWindows.h"
 
 #include <QFileInfo>
 
