@@ -9,6 +9,7 @@
 #include "app/texts/SystemLocale.h"
 #include "app/window/ButtonMenu.h"
 #include "app/window/HostServices.h"
+#include "app/window/MainWindowNames.h"
 #include "app/window/MessageBox.h"
 #include "app/window/SyncPage.h"
 #include "app/window/TrayIcon.h"
@@ -167,7 +168,7 @@ bool TMainWindow::BuildMainWindow() {
     mainSkin.reset();
     pageTabs.fill(nullptr);
 
-    mainSkin = LoadSkin(skinFolder, QStringLiteral("skin_main.ini"), this, image,
+    mainSkin = LoadSkin(skinFolder, MainElement::SKIN, this, image,
                         [this](TSkin& s, TSkinButton& b) { OnMainElement(s, b); });
     if (!mainSkin) {
         return false;
@@ -177,9 +178,9 @@ bool TMainWindow::BuildMainWindow() {
     mainSkin->PlaceWindow(desk.left(), desk.top(), desk.left() + desk.width(),
                           desk.top() + desk.height(), true, MAIN_WINDOW_SHAPE_COLOR);
 
-    if (TSkinButton* pos = mainSkin->FindButton(QStringLiteral("Page Pos"))) {
+    if (TSkinButton* pos = mainSkin->FindButton(MainElement::PAGE_POS)) {
         pagePos = QPoint(pos->elementRect.left, pos->elementRect.top);
-        mainSkin->SetVisible(QStringLiteral("Page Pos"), false);
+        mainSkin->SetVisible(MainElement::PAGE_POS, false);
         // The synchronize page is built when it is first opened (SyncPage()); its skin must
         // be there from the start all the same.
         if (!TSkin::CanLoad(skinFolder, QLatin1String(TSyncPage::SKIN_FILE))) {
@@ -201,7 +202,7 @@ bool TMainWindow::BuildMainWindow() {
     StyleElements();
 
     profileMenu->clear();
-    if (mainSkin->FindButton(QStringLiteral("Profile Select"))) {
+    if (mainSkin->FindButton(MainElement::PROFILE_SELECT)) {
         TClassDevice* first = core.registry.At(0);
         for (int i = 0; i < PROFILE_COUNT; ++i) {
             QString name;
@@ -225,8 +226,8 @@ void TMainWindow::StyleElements() {
         s.SetCaptionStyle(QLatin1String(name), s.GetCaption(QLatin1String(name)), 0, 13,
                           theme::kWhite, bold);
     }
-    s.SetCaptionStyle(QStringLiteral("Language"), GetText(STR_LANGUAGE_NAME), 0, 10, bold,
-                      theme::kWhite, theme::kAccent, theme::kAccent);
+    s.SetCaptionStyle(MainElement::LANGUAGE, GetText(STR_LANGUAGE_NAME), 0, 10, bold, theme::kWhite,
+                      theme::kAccent, theme::kAccent);
     const QStringList tabs = {"Page1", "Page2", "Page3", "Page4"};
     for (int i = 0; i < 4; ++i) {
         s.SetCaptionStyle(tabs[i], s.GetCaption(tabs[i]), 0, 13, theme::kWhite, bold);
@@ -237,27 +238,27 @@ void TMainWindow::StyleElements() {
         s.SetDrawHidden(tab, true);
     }
     s.SetVisible(tabs, false);
-    s.SetCaptionStyle(QStringLiteral("Profile Select"), QString(), 0, 13, theme::kWhite, bold);
+    s.SetCaptionStyle(MainElement::PROFILE_SELECT, QString(), 0, 13, theme::kWhite, bold);
     for (const char* name : {"Profile Management", "Profile Management-1"}) {
         s.SetCaptionStyle(QLatin1String(name), GetText(STR_GAME_PROFILE_MANAGEMENT), 0, 13,
                           theme::kWhite, bold, true);
     }
-    s.SetCaptionStyle(QStringLiteral("Device Caption1"), QString(), 0, 10, theme::kWhite, bold,
-                      true, true);
-    s.SetCaptionStyle(QStringLiteral("Device Caption"), QString(), 1, 12, theme::kWhite, bold,
-                      false, true);
-    s.SetCaptionStyle(QStringLiteral("Page Caption"), QString(), -1, 20, theme::kAccent, bold,
-                      false, true);
-    s.SetCaptionStyle(QStringLiteral("Device Select Popup"), QString(), 0, 10, bold, theme::kWhite,
+    s.SetCaptionStyle(MainElement::DEVICE_CAPTION1, QString(), 0, 10, theme::kWhite, bold, true,
+                      true);
+    s.SetCaptionStyle(MainElement::DEVICE_CAPTION, QString(), 1, 12, theme::kWhite, bold, false,
+                      true);
+    s.SetCaptionStyle(MainElement::PAGE_CAPTION, QString(), -1, 20, theme::kAccent, bold, false,
+                      true);
+    s.SetCaptionStyle(MainElement::DEVICE_SELECT_POPUP, QString(), 0, 10, bold, theme::kWhite,
                       theme::kAccent, theme::kSilver, true);
     for (const char* name : {"SW/FW Version", "SW Version", "HW Version"}) {
         s.SetCaptionStyle(QLatin1String(name), QString(), -1, 10, theme::kWhite, bold, false, true);
     }
-    s.SetCaptionStyle(QStringLiteral("Update Tool"), s.GetCaption(QStringLiteral("Update Tool")), 0,
-                      7, theme::kWhite, bold);
-    s.SetCaptionStyle(QStringLiteral("RESET DEFAULT"), GetText(STR_RESET), 0, 9, bold,
-                      theme::kWhite, theme::kAccent, theme::kAccent);
-    s.SetCaptionStyle(QStringLiteral("RESET DEFAULT String"), GetText(STR_RESET_TO_FACTORY), 1, 8,
+    s.SetCaptionStyle(MainElement::UPDATE_TOOL, s.GetCaption(MainElement::UPDATE_TOOL), 0, 7,
+                      theme::kWhite, bold);
+    s.SetCaptionStyle(MainElement::RESET_DEFAULT, GetText(STR_RESET), 0, 9, bold, theme::kWhite,
+                      theme::kAccent, theme::kAccent);
+    s.SetCaptionStyle(MainElement::RESET_DEFAULT_STRING, GetText(STR_RESET_TO_FACTORY), 1, 8,
                       theme::kWhite, bold, true, true);
 
     const QStringList management = {"Profile Management", "Profile Management-1"};
@@ -265,7 +266,7 @@ void TMainWindow::StyleElements() {
     const QStringList groups = {"Macro Group1", "Macro Group2", "Macro Group3"};
     s.SetCheckGroup(groups, 1);
     s.SetVisible(groups, false);
-    s.SetVisible(QStringLiteral("Device Image"), false);
+    s.SetVisible(MainElement::DEVICE_IMAGE, false);
 }
 
 QString TMainWindow::GetText(int index) const {
@@ -420,7 +421,7 @@ void TMainWindow::OpenProfileManagerAt(const TSkinButton& button) {
 
 void TMainWindow::ShowLanguageMenu() {
     if (languageMenu->actions().size() > 1) {
-        host->ShowElementMenu(languageMenu, mainSkin.get(), QStringLiteral("Language"), false,
+        host->ShowElementMenu(languageMenu, mainSkin.get(), MainElement::LANGUAGE, false,
                               [this](QAction*, int tag) {
                                   languages->SetLanguage(tag, core.Folders().MainConfigPath());
                               });
@@ -429,7 +430,7 @@ void TMainWindow::ShowLanguageMenu() {
 }
 
 void TMainWindow::ShowProfileMenu() {
-    host->ShowElementMenu(profileMenu, mainSkin.get(), QStringLiteral("Profile Select"), false,
+    host->ShowElementMenu(profileMenu, mainSkin.get(), MainElement::PROFILE_SELECT, false,
                           [this](QAction*, int tag) { ChooseProfile(tag, -1); });
 }
 
@@ -451,7 +452,7 @@ void TMainWindow::ShowDeviceList() {
         }
         deviceMenu->addAction(DoubleAmpersands(caption))->setData(j);
     }
-    host->ShowElementMenu(deviceMenu, mainSkin.get(), QStringLiteral("Device Select Popup"), false,
+    host->ShowElementMenu(deviceMenu, mainSkin.get(), MainElement::DEVICE_SELECT_POPUP, false,
                           [this](QAction*, int tag) {
                               if (!SelectDevice(tag, false, true)) {
                                   SelectNextDevice();

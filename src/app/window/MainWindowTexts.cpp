@@ -2,6 +2,7 @@
 #include "app/texts/Languages.h"
 #include "app/window/ButtonMenu.h"
 #include "app/window/MainWindow.h"
+#include "app/window/MainWindowNames.h"
 #include "app/window/SyncPage.h"
 #include "app/window/TrayIcon.h"
 #include "editors/ColorBar.h"
@@ -17,7 +18,7 @@ void TMainWindow::ApplyTexts() {
     buttonMenu->ApplyTexts();
     if (mainSkin) {
         TSkin& s = *mainSkin;
-        s.SetCaption(QStringLiteral("Language"), GetText(STR_LANGUAGE_NAME));
+        s.SetCaption(MainElement::LANGUAGE, GetText(STR_LANGUAGE_NAME));
         for (const char* name : {"Profile Management", "Profile Management-1"}) {
             s.SetCaption(QLatin1String(name), GetText(STR_GAME_PROFILE_MANAGEMENT));
         }
@@ -31,14 +32,13 @@ void TMainWindow::ApplyTexts() {
             }
         }
         RefreshHeader();
-        s.SetCaption(QStringLiteral("SW Version"),
-                     QStringLiteral("SW: %1").arg(GetFileVersionText()));
-        s.SetCaption(QStringLiteral("Ok"), GetText(STR_OK));
-        s.SetCaption(QStringLiteral("Apply"), GetText(STR_APPLY));
-        s.SetCaption(QStringLiteral("Cancel"), GetText(STR_CANCEL));
-        s.SetCaption(QStringLiteral("RESET DEFAULT"), GetText(STR_RESET));
-        s.SetCaption(QStringLiteral("RESET DEFAULT String"), GetText(STR_RESET_TO_FACTORY));
-        s.SetCaption(QStringLiteral("Update Tool"), GetText(STR_FIRMWARE_UPDATE));
+        s.SetCaption(MainElement::SW_VERSION, QStringLiteral("SW: %1").arg(GetFileVersionText()));
+        s.SetCaption(MainElement::OK, GetText(STR_OK));
+        s.SetCaption(MainElement::APPLY, GetText(STR_APPLY));
+        s.SetCaption(MainElement::CANCEL, GetText(STR_CANCEL));
+        s.SetCaption(MainElement::RESET_DEFAULT, GetText(STR_RESET));
+        s.SetCaption(MainElement::RESET_DEFAULT_STRING, GetText(STR_RESET_TO_FACTORY));
+        s.SetCaption(MainElement::UPDATE_TOOL, GetText(STR_FIRMWARE_UPDATE));
     }
     if (syncPage) {
         syncPage->ApplyTexts();

@@ -2,6 +2,7 @@
 
 #include "app/core/DriverCore.h"
 #include "app/window/SyncPageHost.h"
+#include "app/window/SyncPageNames.h"
 #include "editors/ColorBar.h"
 #include "editors/ColorPanel.h"
 #include "skin/GuiUtility.h"
@@ -26,23 +27,14 @@ constexpr std::array<int, TSyncPage::KIND_COUNT> DEVICE_NAMES = {
 // Names of the effects 0-2: full lightened, breathing cycle, blink.
 constexpr int EFFECT_NAMES[3] = {STR_FULL_LIGHTENED, STR_BREATHING, STR_BLINK};
 
-const QString EFFECT_SELECT = QStringLiteral("Light Effect Select");
-const QString SPEED_BAR = QStringLiteral("Light Speed TrackBar");
-const QString BRIGHT_BAR = QStringLiteral("Light Bright TrackBar");
-const QString RGB_MODE = QStringLiteral("Led RGB Mode");
-const QString SINGLE_MODE = QStringLiteral("Led Single Mode");
-const QString COLOR_PANEL = QStringLiteral("color_select");
-const QString COLOR_BAR = QStringLiteral("color_select_bar");
+using namespace SyncElement;
+
 constexpr int SWATCH_COUNT = kLightingSwatchCount;
 constexpr int CHANNEL_DIGITS = 3;
 
 // A damaged file may hold an effect past the last one; it shows as the last.
 int EffectName(uint8_t effect) {
     return EFFECT_NAMES[std::min<int>(effect, 2)];
-}
-
-QString SwatchName(int i) {
-    return QStringLiteral("UserDef%1").arg(i + 1);
 }
 
 // Text-only elements: string row, alignment, size, colour.
@@ -54,16 +46,16 @@ struct TTextElement {
     TSkinColor color;
 };
 constexpr TTextElement TEXT_ELEMENTS[] = {
-    {"Light Effect Caption", STR_LIGHTING_EFFECT, -1, 16, theme::kWhite},
-    {"Light Speed Caption", STR_SPEED, 0, 16, theme::kWhite},
-    {"Light Speed Slow Caption", STR_SLOW, -1, 12, theme::kSilver},
-    {"Light Speed Fast Caption", STR_FAST, 1, 12, theme::kSilver},
-    {"Light Bright Caption", STR_BRIGHTNESS, 0, 16, theme::kWhite},
-    {"Light Bright Off Caption", STR_OFF, -1, 12, theme::kSilver},
-    {"Light Bright Bright Caption", STR_BRIGHT, 1, 12, theme::kSilver},
-    {"Led Setup Caption", STR_LED_SETTING, -1, 16, theme::kWhite},
-    {"Led RGB Mode Caption", STR_RGB, -1, 12, theme::kSilver},
-    {"Led Single Mode Caption", STR_SINGLE_LED, -1, 12, theme::kSilver},
+    {EFFECT_CAPTION, STR_LIGHTING_EFFECT, -1, 16, theme::kWhite},
+    {SPEED_CAPTION, STR_SPEED, 0, 16, theme::kWhite},
+    {SPEED_SLOW_CAPTION, STR_SLOW, -1, 12, theme::kSilver},
+    {SPEED_FAST_CAPTION, STR_FAST, 1, 12, theme::kSilver},
+    {BRIGHT_CAPTION, STR_BRIGHTNESS, 0, 16, theme::kWhite},
+    {BRIGHT_OFF_CAPTION, STR_OFF, -1, 12, theme::kSilver},
+    {BRIGHT_BRIGHT_CAPTION, STR_BRIGHT, 1, 12, theme::kSilver},
+    {LED_SETUP_CAPTION, STR_LED_SETTING, -1, 16, theme::kWhite},
+    {RGB_MODE_CAPTION, STR_RGB, -1, 12, theme::kSilver},
+    {SINGLE_MODE_CAPTION, STR_SINGLE_LED, -1, 12, theme::kSilver},
 };
 
 constexpr TSkinColor ChannelOf(TSkinColor color, int channel) {
@@ -148,9 +140,9 @@ void TSyncPage::Style() {
         skin->SetCaptionStyle(QLatin1String(t.name), host.GetText(t.text), t.alignment, t.size,
                               t.color, fsBold, false, true);
     }
-    for (const char* name : {"red_caption", "green_caption", "blue_caption"}) {
-        skin->SetCaptionStyle(QLatin1String(name), QString(), 0, 9, theme::kWhite, fsBold, false,
-                              true);
+    for (const char* channel : CHANNEL_BARS) {
+        skin->SetCaptionStyle(QLatin1String(channel) + QLatin1String(CHANNEL_CAPTION_SUFFIX),
+                              QString(), 0, 9, theme::kWhite, fsBold, false, true);
     }
     skin->SetCaptionStyle(EFFECT_SELECT, host.GetText(EffectName(Working().effect)), 0, 10, fsBold,
                           theme::kWhite, theme::kAccent, theme::kGrey);
@@ -469,6 +461,31 @@ void TSyncPage::OnPreviewTick() {
     if (syncActive) {
         RefreshColorControls(true, false);
     }
+}
+
+TSkinWindowNames SyncPageSkinNames() {
+    QStringList names;
+    names << EFFECT_CAPTION << EFFECT_SELECT << SPEED_CAPTION << SPEED_SLOW_CAPTION
+          << SPEED_FAST_CAPTION << SPEED_BAR << BRIGHT_CAPTION << BRIGHT_OFF_CAPTION
+          << BRIGHT_BRIGHT_CAPTION << BRIGHT_BAR << LED_SETUP_CAPTION << RGB_MODE_CAPTION
+          << SINGLE_MODE_CAPTION << RGB_MODE << SINGLE_MODE;
+    for (const char* channel : TSyncPage::CHANNEL_BARS) {
+        names << QLatin1String(channel);
+    }
+    for (const char* channel : TSyncPage::CHANNEL_BARS) {
+        names << QLatin1String(channel) + QLatin1String(CHANNEL_CAPTION_SUFFIX);
+    }
+    for (const char* edit : TSyncPage::CHANNEL_EDITS) {
+        names << QLatin1String(edit);
+    }
+    names << COLOR_PANEL << COLOR_BAR;
+    for (int i = 0; i < SWATCH_COUNT; ++i) {
+        names << SwatchName(i);
+    }
+    for (const char* icon : TSyncPage::DEVICE_ICONS) {
+        names << QLatin1String(icon);
+    }
+    return {QLatin1String(TSyncPage::SKIN_FILE), names, {}};
 }
 
 } // namespace kavix
