@@ -64,8 +64,4 @@ void TPageSet::RefreshPages() {
     }
 }
 
-TSkin* TPageSet::PageWindow(int i) const {
-    return i >= 0 && i < PAGE_MAX_COUNT ? pages[static_cast<size_t>(i)].get() : nullptr;
-}
-
 } // namespace kavix

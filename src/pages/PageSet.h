@@ -46,9 +46,6 @@ public:
     virtual void FreePages();
     // Drops the hover and pressed states of every page.
     void RefreshPages();
-    // Page window i; null when it is not built.
-    TSkin* PageWindow(int i) const;
-
     void Changed(unsigned /*parts*/) override {}
 
     std::array<std::unique_ptr<TSkin>, PAGE_MAX_COUNT> pages;
@@ -61,14 +58,15 @@ protected:
     }
     // The fonts of the model's own windows besides the pages.
     virtual void SetFont(const QString& /*name*/, int /*charset*/) {}
-    // Called before page i comes to the front; pages built when first shown are built now
-    // (the first page is built at once).
+    // Called before a page other than the first comes to the front: builds the pages that
+    // Build left for when they are first shown.
     virtual bool BuildLaterPages() { return true; }
+    // Called once page i came to the front.
     virtual void PageShown(int /*page*/) {}
 
     TClassDevice& device;
-    // The main window's services (null: none, and the pages are not built); they outlive the
-    // pages.
+    // The main window's services, which outlive the pages; without them (null) a model's pages
+    // are not built.
     TPageServices* pageServices;
 };
 
