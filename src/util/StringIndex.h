@@ -173,5 +173,9 @@ constexpr int STR_READING_DEVICE = 310;
 constexpr int STR_PROFILE_FOR_GAME = 311;
 // The balloon of a setting the desktop has none for.
 constexpr int STR_DESKTOP_LACKS = 312;
+// The left panel's version line of a device of the model that this user may not open.
+constexpr int STR_CANNOT_OPEN = 313;
+// The balloon of a repeat setting that the desktop cannot try out without keeping it.
+constexpr int STR_REPEAT_ON_SAVE = 314;
 
 } // namespace kavix

@@ -26,8 +26,9 @@ export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_CACHE_HOME=$work/cache
 mkdir -p "$HOME" "$XDG_CACHE_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # A display nobody else uses: Xvfb picks a free one itself and writes its number once it
-# accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# accepts clients; -noreset, since the server would otherwise reset (and turn clients away for
+# a moment) when the accessibility launcher, its first client, disconnects.
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 n=
 for _ in $(seq 300); do

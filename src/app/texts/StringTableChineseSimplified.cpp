@@ -319,6 +319,8 @@ const char16_t* const ROWS[] = {
     u"正在读取设备",                                                        // 310
     u"%1 用于 %2",         // 311: a game switch, "PROFILE3 for game.exe"
     u"桌面没有此项设置。", // 312: the balloon of a control the desktop lacks
+    u"无法打开设备",       // 313: the left panel of a device this user may not open
+    u"桌面仅在以“确定”或“应用”保存后才采用此值。", // 314: repeat without try-out
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -319,6 +319,8 @@ const char16_t* const ROWS[] = {
     u"正在讀取裝置",                                                     // 310
     u"%1 用於 %2",         // 311: a game switch, "PROFILE3 for game.exe"
     u"桌面沒有此項設定。", // 312: the balloon of a control the desktop lacks
+    u"無法開啟裝置",       // 313: the left panel of a device this user may not open
+    u"桌面僅在以「確定」或「套用」儲存後才採用此值。", // 314: repeat without try-out
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

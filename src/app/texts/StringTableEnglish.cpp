@@ -326,6 +326,9 @@ const char16_t* const ROWS[] = {
     u"reading the device",                   // 310
     u"%1 for %2",                            // 311: a game switch, "PROFILE3 for game.exe"
     u"The desktop has no setting for this.", // 312: the balloon of a control the desktop lacks
+    u"The device cannot be opened", // 313: the left panel of a device this user may not open
+    u"The desktop takes this value only when it is saved with OK or APPLY.", // 314: repeat without
+                                                                             // try-out
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -327,6 +327,10 @@ const char16_t* const ROWS[] = {
     u"lecture du périphérique",                 // 310
     u"%1 pour %2",                              // 311: a game switch, "PROFILE3 for game.exe"
     u"Le bureau n'a pas de réglage pour ceci.", // 312: the balloon of a control the desktop lacks
+    u"Impossible d'ouvrir l'appareil", // 313: the left panel of a device this user may not open
+    u"Le bureau ne prend cette valeur qu'une fois enregistrée par OK ou APPLIQUER.", // 314: repeat
+                                                                                     // without
+                                                                                     // try-out
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 
