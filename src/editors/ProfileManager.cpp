@@ -54,6 +54,7 @@ int TProfileManager::EditProfiles(const QString& skinFile, TProfileListRecord& r
         working->SetSelected(0);
     }
     caller = &record;
+    workingFocusSwitch = host.FocusSwitch();
     host.SetMainDrawing(false);
     if (!Build(skinFile, rect)) {
         host.SetMainDrawing(true);
@@ -82,6 +83,7 @@ int TProfileManager::EditProfiles(const QString& skinFile, TProfileListRecord& r
     hide();
     if (result == PROFILES_CONFIRMED) {
         *caller = *working;
+        host.SetFocusSwitch(workingFocusSwitch);
     }
     caller = nullptr;
     return result;
@@ -139,6 +141,10 @@ void TProfileManager::Style() {
         skin->SetCaptionStyle(name, host.GetText(STR_CANCEL), 0, 10, theme::kWhite, fsBold);
     }
     skin->SetCaptionStyle(APPLY, host.GetText(STR_APPLY), 0, 10, theme::kWhite, fsBold);
+    skin->SetCaptionStyle(FOCUS_SWITCH_CAPTION, host.GetText(STR_FOCUS_SWITCH), -1, 8,
+                          theme::kWhite, fsBold, true, true);
+    skin->SetCheckGroup(FOCUS_SWITCH, -1);
+    skin->SetDown(FOCUS_SWITCH, workingFocusSwitch);
     skin->SetCaptionStyle(IMPORT, host.GetText(STR_LOAD), 0, 10, theme::kWhite, fsBold);
     skin->SetCaptionStyle(EXPORT, host.GetText(STR_SAVE), 0, 10, theme::kWhite, fsBold);
     for (int p = 0; p < TProfileListRecord::PROFILES; ++p) {
@@ -178,6 +184,7 @@ void TProfileManager::Apply() {
         *caller = *working;
     }
     host.ApplyProfiles(*working);
+    host.SetFocusSwitch(workingFocusSwitch);
 }
 
 void TProfileManager::OnElement(TSkinButton& button) {
@@ -202,6 +209,8 @@ void TProfileManager::OnElement(TSkinButton& button) {
         }
     } else if (name == EXPORT) {
         host.ExportProfile(working->Selected());
+    } else if (name == FOCUS_SWITCH) {
+        workingFocusSwitch = button.down;
     } else {
         for (int p = 0; p < TProfileListRecord::PROFILES; ++p) {
             if (name == RadioName(p)) {

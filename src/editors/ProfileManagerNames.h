@@ -16,6 +16,9 @@ inline const QString BROWSE = QStringLiteral("browser1");
 inline const QString APPLY = QStringLiteral("Profile Apply");
 inline const QString IMPORT = QStringLiteral("Import");
 inline const QString EXPORT = QStringLiteral("Export");
+// Whether a game switches while its window has the focus, and its caption.
+inline const QString FOCUS_SWITCH = QStringLiteral("Focus Switch");
+inline const QString FOCUS_SWITCH_CAPTION = QStringLiteral("Caption Focus Switch");
 inline const QString LIST_CAPTION = QStringLiteral("Caption Profile List");
 inline const QString ITEM_CAPTION = QStringLiteral("Caption Profile Item");
 inline const QString NAME_CAPTION = QStringLiteral("Caption Profile Name");

@@ -16,6 +16,7 @@
 #include "app/window/WriteReport.h"
 #include "editors/ColorBar.h"
 #include "editors/ColorPanel.h"
+#include "macro/KeyNames.h"
 #include "pages/PageFactory.h"
 #include "skin/GuiUtility.h"
 #include "skin/SkinTheme.h"
@@ -49,6 +50,8 @@ TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* pa
         ownFonts = std::make_unique<TQtInstalledFonts>();
         this->options.fonts = ownFonts.get();
     }
+    // Key names that are words follow the window's language.
+    SetKeyWordText([this](int row) { return GetText(row); });
     languages = std::make_unique<TLanguages>(core.state.languageSetting, *this->options.locale,
                                              *this->options.fonts);
     languages->applyInterfaceFont = [this] {
@@ -91,6 +94,7 @@ TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* pa
 }
 
 TMainWindow::~TMainWindow() {
+    SetKeyWordText({});
     core.switchProfile = nullptr;
     core.onFileReplaced = nullptr;
     if (readBusy) {
