@@ -236,6 +236,8 @@ void TMainWindow::StyleElements() {
     }
     s.SetCaptionStyle(MainElement::LANGUAGE, GetText(STR_LANGUAGE_NAME), 0, 10, bold, theme::kWhite,
                       theme::kAccent, theme::kAccent);
+    // The help and web signs open the web address; without one they would only light up.
+    s.SetEnabled({MainElement::HELP, MainElement::WEB1}, !core.state.webAddress.isEmpty());
     const QStringList tabs = {"Page1", "Page2", "Page3", "Page4"};
     for (int i = 0; i < 4; ++i) {
         s.SetCaptionStyle(tabs[i], s.GetCaption(tabs[i]), 0, 13, theme::kWhite, bold);

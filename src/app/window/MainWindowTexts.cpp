@@ -39,6 +39,24 @@ void TMainWindow::ApplyTexts() {
         s.SetCaption(MainElement::RESET_DEFAULT, GetText(STR_RESET));
         s.SetCaption(MainElement::RESET_DEFAULT_STRING, GetText(STR_RESET_TO_FACTORY));
         s.SetCaption(MainElement::UPDATE_TOOL, GetText(STR_FIRMWARE_UPDATE));
+        // Elements that show only a sign say what they do; the help and web signs only while
+        // there is a web address to open (they are disabled otherwise).
+        const bool web = !core.state.webAddress.isEmpty();
+        const struct {
+            const QString& name;
+            int row;
+            bool shown;
+        } hints[] = {
+            {MainElement::MIN, STR_HINT_MINIMISE, true},
+            {MainElement::EXIT, STR_HINT_CLOSE, true},
+            {MainElement::PREV_DEVICE_PAGE, STR_HINT_PREVIOUS_DEVICE, true},
+            {MainElement::NEXT_DEVICE_PAGE, STR_HINT_NEXT_DEVICE, true},
+            {MainElement::HELP, STR_HINT_HELP, web},
+            {MainElement::WEB1, STR_HINT_WEB, web},
+        };
+        for (const auto& h : hints) {
+            s.SetHint(h.name, h.shown ? GetText(h.row) : QString(), h.shown, false);
+        }
     }
     if (syncPage) {
         syncPage->ApplyTexts();

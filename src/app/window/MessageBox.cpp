@@ -59,6 +59,7 @@ int TMessageBox::Show(const QString& folder, const QString& file, const QString&
         skin->SetCaptionStyle(name, getText(STR_OK), 0, 10, theme::kWhite, fsBold);
     }
     skin->SetCaptionStyle(CANCEL, getText(STR_CANCEL), 0, 10, theme::kWhite, fsBold);
+    skin->SetHint(EXIT, getText(STR_HINT_CLOSE), true, false);
     skin->RedrawAll();
     skin->UpdateImage(true);
 
