@@ -16,6 +16,7 @@
 #include "util/Application.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 namespace kavix::test {
 namespace {
@@ -166,6 +167,39 @@ TEST_F(StartupOrderTest, AFactoryKeyboardIsWrittenBackAfterTheWindowHasOpened) {
     for (int k = 0; k < TVirtualKeyboard::KEY_COUNT; ++k) {
         EXPECT_NE(keyboard->Block(k)[1], 0) << k;
     }
+}
+
+// The factory keys' function codes are the only thing a first start writes: a keyboard whose
+// keys were identified before is only read, though its profiles are made from the factory ones
+// and take the desktop's repeat values.
+TEST_F(StartupOrderTest, AFirstStartOnAnIdentifiedKeyboardWritesNothing) {
+    Start({.simulate = {"keyboard", "mouse"}, .enableEvents = false, .deferAttaches = true});
+    ASSERT_FALSE(QFileInfo::exists(DataFile("config/Default1.QK408RB")));
+    auto* system = dynamic_cast<TMemorySystemSettings*>(&core->SystemSettings());
+    ASSERT_NE(system, nullptr);
+    system->desktop = true;
+    system->repeatDelay = system->savedRepeatDelay = 2;
+    system->repeatRate = system->savedRepeatRate = 20;
+    TVirtualKeyboard* keyboard = KeyboardModel();
+    TVirtualMouse* mouse = MouseModel();
+    for (int k = 0; k < TVirtualKeyboard::KEY_COUNT; ++k) {
+        keyboard->Block(k)[1] = 7; // "Assign Macro"
+        TVirtualKeyboard::SealBlock(keyboard->Block(k));
+    }
+    const auto held = keyboard->Memory();
+    core->EnableEvents();
+    FinishAttaches();
+    ASSERT_TRUE(Keyboard()->IsAvailable(true));
+    ASSERT_TRUE(Mouse()->IsAvailable(true));
+    EXPECT_TRUE(QFileInfo::exists(DataFile("config/Default1.QK408RB")));
+    EXPECT_EQ(keyboard->CommandCount(KeyboardCommand::READ), 67);
+    // The profile shown goes to the keyboard as a preview, which leaves its memory alone.
+    for (const uint8_t command : {KeyboardCommand::BEGIN_WRITE, KeyboardCommand::WRITE_BUTTONS,
+                                  KeyboardCommand::END_WRITE}) {
+        EXPECT_EQ(keyboard->CommandCount(command), 0) << int(command);
+    }
+    EXPECT_EQ(keyboard->Memory(), held);
+    EXPECT_EQ(MouseWrites(*mouse), 0);
 }
 
 TEST_F(StartupOrderTest, ClicksBeforeTheMouseIsReadLeaveItAlone) {
