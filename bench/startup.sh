@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Start-up of kavix-driver with an emulated mouse and keyboard: time until the main window is shown
 # (it opens before the devices are read, busy on the first), time until every device has been read
-# and its page is ready (a first start includes the keyboard's repair write), and the peak
-# resident memory of start-up (until then). The
+# and its page is ready, and the peak resident memory of start-up (until then). The emulated
+# devices' memory lives in the data folder, so a first start meets a factory keyboard, whose keys
+# carry function code 0 as shipped: it is named and written back once (about 80 reports), which
+# its page waits for; a keyboard identified before is only read, as on a later start. The
 # first start (a fresh data folder each run: the settings files are made) is checked against the
 # targets, under 300 ms and under 80 MB; later starts (one data folder that already holds them)
 # are reported beside it. The window is shown on the offscreen platform; --screenshot makes the
