@@ -36,7 +36,7 @@ TEST_F(RealXTest, SmartKeyFieldCorrectsWhenEditingEnds) {
     const QImage typed = GrabElement(page, QStringLiteral("Smart Key"));
     WaitUntil([&] { return GrabElement(page, QStringLiteral("Smart Key")) != typed; }, 500ms);
     Shot(page, QStringLiteral("typed"));
-    ClickElement(MainView(), QStringLiteral("Ok"));
+    ConfirmMainWindow();
     ASSERT_TRUE(EndDriver());
     constexpr int SMART_KEY_DELAY = 41; // in the settings image
     EXPECT_EQ(MouseSetting(DataPath(QStringLiteral("simulated/PV21HK5.mem")), SMART_KEY_DELAY), 50);
