@@ -248,5 +248,14 @@ constexpr int STR_KEY_CALCULATOR = 387;
 
 // The game profile editor's option: a game switches while its window has the focus.
 constexpr int STR_FOCUS_SWITCH = 388;
+// The hints of elements that show only a sign.
+constexpr int STR_HINT_MINIMISE = 389;
+constexpr int STR_HINT_CLOSE = 390;
+constexpr int STR_HINT_HELP = 391;
+constexpr int STR_HINT_WEB = 392;
+constexpr int STR_HINT_PREVIOUS_DEVICE = 393;
+constexpr int STR_HINT_NEXT_DEVICE = 394;
+constexpr int STR_HINT_MOVE_UP = 395;
+constexpr int STR_HINT_MOVE_DOWN = 396;
 
 } // namespace kavix

@@ -145,6 +145,20 @@ TEST_F(KeyboardPagesTest, SpeedBarIsDisabledForASteadySingleColour) {
         Reselect();
         EXPECT_EQ(Element(Page(KeyboardPage::LIGHTING), "Light_Speed_TrackBar").enabled, c.enabled)
             << int(c.effect) << "/" << int(c.rgb);
+        // Its end captions are drawn silver, or in the disabled grey with the bar.
+        for (const char* caption : {"Speed Slow Caption", "Speed Fast Caption"}) {
+            const TSkinRect& r = Element(Page(KeyboardPage::LIGHTING), caption).elementRect;
+            const QImage drawn = Page(KeyboardPage::LIGHTING)
+                                     .Surface()
+                                     .work.copy(r.left, r.top, r.Width(), r.Height());
+            int brightest = 0;
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x) {
+                    brightest = std::max(brightest, QColor(drawn.pixel(x, y)).lightness());
+                }
+            }
+            EXPECT_EQ(brightest > 160, c.enabled) << caption << " at " << brightest;
+        }
     }
 }
 
@@ -225,9 +239,13 @@ TEST_F(KeyboardPagesTest, GKeysNameTheMacroTheyPlayOnTheReportedLayer) {
     EXPECT_FALSE(Element(Page(KeyboardPage::BUTTON), "BtnG2").hint.isEmpty());
     EXPECT_EQ(Element(Page(KeyboardPage::BUTTON), "BtnG2").hint,
               QString::fromStdU16String(keyboard->Profile(0).entries[1].Name()));
+    EXPECT_EQ(Page(KeyboardPage::BUTTON).GetCaption("BtnG2"),
+              Element(Page(KeyboardPage::BUTTON), "BtnG2").hint)
+        << "the key shows it without the pointer on it";
     model->PressMacroLayer(2);
     Pump();
     EXPECT_EQ(Element(Page(KeyboardPage::BUTTON), "BtnG2").hint, "Reload");
+    EXPECT_EQ(Page(KeyboardPage::BUTTON).GetCaption("BtnG2"), "Reload");
 }
 
 // A layer clicked on the page is the one whose G keys are edited, until the keyboard's own M

@@ -396,6 +396,14 @@ const char16_t* const ROWS[] = {
     u"下一曲",                                         // 386
     u"计算器",                                         // 387
     u"游戏窗口获得焦点时切换",                         // 388
+    u"最小化",       // 389: the hints of elements that show only a sign
+    u"关闭窗口",     // 390
+    u"网站上的帮助", // 391
+    u"网站",         // 392
+    u"上一个设备",   // 393
+    u"下一个设备",   // 394
+    u"上移",         // 395
+    u"下移",         // 396
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -396,6 +396,14 @@ const char16_t* const ROWS[] = {
     u"下一首",                                         // 386
     u"小算盤",                                         // 387
     u"遊戲視窗取得焦點時切換",                         // 388
+    u"最小化",       // 389: the hints of elements that show only a sign
+    u"關閉視窗",     // 390
+    u"網站上的說明", // 391
+    u"網站",         // 392
+    u"上一個裝置",   // 393
+    u"下一個裝置",   // 394
+    u"上移",         // 395
+    u"下移",         // 396
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

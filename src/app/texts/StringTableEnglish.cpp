@@ -406,6 +406,14 @@ const char16_t* const ROWS[] = {
     u"Next Track",                                                      // 386
     u"Calculator",                                                      // 387
     u"switch when the game has the focus",                              // 388
+    u"Minimise",             // 389: the hints of elements that show only a sign
+    u"Close the window",     // 390
+    u"Help on the web site", // 391
+    u"Web site",             // 392
+    u"Previous device",      // 393
+    u"Next device",          // 394
+    u"Move up",              // 395
+    u"Move down",            // 396
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

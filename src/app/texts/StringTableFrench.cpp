@@ -410,6 +410,14 @@ const char16_t* const ROWS[] = {
     u"Piste suiv.",                                                                 // 386
     u"Calculatrice",                                                                // 387
     u"basculer quand le jeu est au premier plan",                                   // 388
+    u"Réduire",              // 389: the hints of elements that show only a sign
+    u"Fermer la fenêtre",    // 390
+    u"Aide sur le site web", // 391
+    u"Site web",             // 392
+    u"Appareil précédent",   // 393
+    u"Appareil suivant",     // 394
+    u"Monter",               // 395
+    u"Descendre",            // 396
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -32,6 +32,12 @@ class TSkin;
 
 // What device pages and dialogs ask of the shell: registry questions, the shared dialogs, the
 // controls pages place on the main window, busy sections and the firmware flow's progress.
+// Where a menu of this size, meant to open at `at` below an element of this height, opens so
+// that it stays inside the window it belongs to: pulled left from the window's right edge, and
+// above the element when it would pass the window's bottom and fits there. (The screen's edges
+// Qt keeps itself.)
+QPoint KeepMenuInWindow(QPoint at, QSize menu, const QRect& window, int elementHeight);
+
 class THostServices {
 public:
     static constexpr int REGISTRY_LIMIT = 256;

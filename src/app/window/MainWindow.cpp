@@ -239,6 +239,9 @@ void TMainWindow::StyleElements() {
     }
     s.SetCaptionStyle(QStringLiteral("Language"), GetText(STR_LANGUAGE_NAME), 0, 10, bold, white,
                       red, red);
+    // The help and web signs open the web address; without one they would only light up.
+    s.SetEnabled({QStringLiteral("Help"), QStringLiteral("Web1")},
+                 !core.state.webAddress.isEmpty());
     const QStringList tabs = {"Page1", "Page2", "Page3", "Page4"};
     for (int i = 0; i < 4; ++i) {
         s.SetCaptionStyle(tabs[i], s.GetCaption(tabs[i]), 0, 13, white, bold);

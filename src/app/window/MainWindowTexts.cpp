@@ -39,6 +39,24 @@ void TMainWindow::ApplyTexts() {
         s.SetCaption(QStringLiteral("RESET DEFAULT"), GetText(STR_RESET));
         s.SetCaption(QStringLiteral("RESET DEFAULT String"), GetText(STR_RESET_TO_FACTORY));
         s.SetCaption(QStringLiteral("Update Tool"), GetText(STR_FIRMWARE_UPDATE));
+        // Elements that show only a sign say what they do; the help and web signs only while
+        // there is a web address to open (they are disabled otherwise).
+        const bool web = !core.state.webAddress.isEmpty();
+        const struct {
+            const char* name;
+            int row;
+            bool shown;
+        } hints[] = {
+            {"Min", STR_HINT_MINIMISE, true},
+            {"Exit", STR_HINT_CLOSE, true},
+            {"Prev Device Page", STR_HINT_PREVIOUS_DEVICE, true},
+            {"Next Device Page", STR_HINT_NEXT_DEVICE, true},
+            {"Help", STR_HINT_HELP, web},
+            {"Web1", STR_HINT_WEB, web},
+        };
+        for (const auto& h : hints) {
+            s.SetHint(QLatin1String(h.name), h.shown ? GetText(h.row) : QString(), h.shown, false);
+        }
     }
     if (syncPage) {
         syncPage->ApplyTexts();

@@ -64,6 +64,7 @@ int TMessageBox::Show(const QString& folder, const QString& file, const QString&
     }
     skin->SetCaptionStyle(QStringLiteral("BUTTON_CANCEL"), getText(STR_CANCEL), 0, 10, kWhite,
                           fsBold);
+    skin->SetHint(QStringLiteral("BUTTON_EXIT"), getText(STR_HINT_CLOSE), true, false);
     skin->RedrawAll();
     skin->UpdateImage(true);
 

@@ -322,7 +322,11 @@ void TSyncPage::RefreshEffectControls(bool preview) {
     skin->SetDown(w.rgbMode == 1 ? RGB_MODE : SINGLE_MODE, true);
     skin->SetCaption(EFFECT_SELECT, host.GetText(EffectName(w.effect)));
     skin->SetTrackPosition(SPEED_BAR, w.speed);
-    skin->SetEnabled(SPEED_BAR, !(w.rgbMode == 0 && w.effect == kLightEffectFull));
+    const bool noSpeed = w.rgbMode == 0 && w.effect == kLightEffectFull;
+    skin->SetEnabled(SPEED_BAR, !noSpeed);
+    skin->SetDimmed(
+        {QStringLiteral("Light Speed Slow Caption"), QStringLiteral("Light Speed Fast Caption")},
+        noSpeed);
     RefreshColorControls(preview, true);
 }
 

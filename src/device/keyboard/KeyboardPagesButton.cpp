@@ -39,12 +39,14 @@ void TKeyboardPages::RedrawLayer() {
     } else {
         page->SetDown(Names(LAYERS), false);
     }
-    // Each G key names what it plays on this layer when the pointer rests on it.
+    // Each G key names what it plays on this layer beside its sign, and whole in its hint
+    // (a long name is cut on the key).
     for (size_t g = 0; g < G_KEYS.size(); ++g) {
         const TButtonEntry* entry = keyboard.GetButtonEntry(static_cast<int>(g));
         const QString text = entry != nullptr
                                  ? FunctionCaption(*entry, [this](int row) { return Text(row); })
                                  : QString();
+        page->SetCaption(QLatin1String(G_KEYS[g]), text);
         page->SetHint(QLatin1String(G_KEYS[g]), text, !text.isEmpty(), false);
     }
 }

@@ -82,7 +82,9 @@ void TKeyboardPages::RedrawLighting() {
     }
     page->SetTrackPosition(QLatin1String(SPEED_BAR), std::min(s[SPEED], SPEED_MAX));
     // A steady single colour has no speed.
-    page->SetEnabled(QLatin1String(SPEED_BAR), !(s[RGB] == 0 && s[EFFECT] == EFFECT_STEADY));
+    const bool noSpeed = s[RGB] == 0 && s[EFFECT] == EFFECT_STEADY;
+    page->SetEnabled(QLatin1String(SPEED_BAR), !noSpeed);
+    page->SetDimmed({QLatin1String(SPEED_SLOW), QLatin1String(SPEED_FAST)}, noSpeed);
     page->SetTrackPosition(QLatin1String(BRIGHT_BAR), std::min(s[BRIGHTNESS], BRIGHTNESS_MAX));
 }
 

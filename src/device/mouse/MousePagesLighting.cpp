@@ -117,7 +117,13 @@ void TMousePages::RedrawSpeedBarState() {
         const bool steadySingle =
             (lighting & MouseSettings::LIGHTING_RGB) == 0 &&
             (lighting & MouseSettings::LIGHTING_EFFECT_MASK) == MouseSettings::EFFECT_STEADY;
+        // A steady single colour has no speed: the bar, its three choices and their captions
+        // are out of use.
         page->SetEnabled(SPEED_BAR, !steadySingle);
+        page->SetEnabled(SpeedRadioNames(), !steadySingle);
+        page->SetDimmed({QStringLiteral("Light Speed Slow Caption"),
+                         QStringLiteral("Light Speed Fast Caption")},
+                        steadySingle);
     }
 }
 

@@ -326,6 +326,12 @@ void TMacroWindow::ApplyTexts() {
                           ? MODE_TITLES[mode]
                           : STR_MACRO_SETTINGS;
     skin->SetCaptionStyle(E::TITLE, host.GetText(title), -1, TITLE_SIZE, TITLE_RED, fsBold);
+    // Elements that show only a sign say what they do.
+    for (const auto& [name, row] :
+         {std::pair{E::EXIT, STR_HINT_CLOSE}, std::pair{E::ITEM_UP, STR_HINT_MOVE_UP},
+          std::pair{E::ITEM_DOWN, STR_HINT_MOVE_DOWN}}) {
+        skin->SetHint(name, host.GetText(row), true, false);
+    }
     button(E::OK, STR_OK);
     button(E::CANCEL, STR_CANCEL);
     button(E::NEW, STR_NEW);
@@ -442,7 +448,7 @@ void TMacroWindow::RefreshFromEntry(bool full) {
     settingText = true;
     repeatEdit->setText(QString::number(working.RepeatCount() == 0 ? 1 : working.RepeatCount()));
     fixedDelayEdit->setText(QString::number(static_cast<int32_t>(working.FixedDelay())));
-    nameEdit->setStyleSheet(QString());
+    ShowNameTaken(false);
     nameEdit->setText(NameForDisplay(working.Name()));
     settingText = false;
     skin->SetCaption(E::SELECT, NameForDisplay(working.Name()));
