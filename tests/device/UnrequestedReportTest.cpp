@@ -91,6 +91,8 @@ TEST_P(UnrequestedReportTest, TheCommandEndsOnItsAnswerAndTheReportIsHandled) {
     const uint8_t writeCode =
         isMouse ? MouseCommand::WRITE_SETTINGS : KeyboardCommand::WRITE_SETTINGS;
     const uint8_t awaited = c.operation == TOperation::Write ? writeCode : readCode;
+    const uint8_t endWrite = isMouse ? MouseCommand::END_WRITE : KeyboardCommand::END_WRITE;
+    const int writesEndedBefore = model->CommandCount(endWrite);
     const auto sendReport = [&] {
         if (c.report == TReport::MemoryChanged) {
             virtualKeyboard->NotifyMemoryChanged();
@@ -159,8 +161,7 @@ TEST_P(UnrequestedReportTest, TheCommandEndsOnItsAnswerAndTheReportIsHandled) {
                   PRESSED_MACRO_LAYER);
     }
     if (c.operation == TOperation::Write) {
-        EXPECT_EQ(
-            model->CommandCount(isMouse ? MouseCommand::END_WRITE : KeyboardCommand::END_WRITE), 1)
+        EXPECT_EQ(model->CommandCount(endWrite), writesEndedBefore + 1)
             << "the write sequence went to its end";
     }
 }
