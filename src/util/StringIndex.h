@@ -16,6 +16,10 @@ constexpr int STR_SHIFT = 56;
 constexpr int STR_OK = 80;
 constexpr int STR_APPLY = 81;
 constexpr int STR_CANCEL = 82;
+// The device kinds' names.
+constexpr int STR_MOUSE = 83;
+constexpr int STR_KEYBOARD = 84;
+constexpr int STR_MOUSE_PAD = 85;
 constexpr int STR_PROFILE = 86;
 constexpr int STR_LIGHTING_EFFECT = 89;
 constexpr int STR_UPDATE_TITLE = 90;
@@ -153,6 +157,12 @@ constexpr int STR_STANDARD_COLORS = 299;
 constexpr int STR_USER_COLORS = 300;
 constexpr int STR_ADD_TO_USER = 301;
 constexpr int STR_STORE_HINT = 302;
+// The names of the device tiles of kinds the program has no device of.
+constexpr int STR_HEADSET = 303;
+constexpr int STR_SPEAKER = 304;
+constexpr int STR_CHASSIS = 305;
+constexpr int STR_FAN = 306;
+constexpr int STR_HUB = 307;
 // A damaged file was kept aside and replaced, the kept copy's name in the box's second line: the
 // macro store and a profile (%1 its number, %2 the model's name).
 constexpr int STR_MACRO_STORE_REPLACED = 308;

@@ -75,7 +75,7 @@ TEST_F(MainWindowKeysTest, TheWindowIsAnnouncedByTheProgramsName) {
 TEST_F(MainWindowKeysTest, SpaceOnAButtonOpensItsMenuOnTheFirstEntry) {
     StartShown({.simulate = {"PV21HK5"}});
     window->ShowMainPage(0);
-    TSkin& page = *Mouse()->pages[0];
+    TSkin& page = *PagesOf(Mouse())[0];
     QAction* active = nullptr;
     QAction* first = nullptr;
     int menus = 0;

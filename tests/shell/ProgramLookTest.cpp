@@ -119,7 +119,7 @@ TEST_F(ProgramLookTest, MenusAndDialogsTakeTheSkinsLook) {
         if (m.page >= 0) {
             window->ShowMainPage(m.page); // built when first shown
         }
-        TSkin& skin = m.page < 0 ? Main() : *Mouse()->pages[m.page];
+        TSkin& skin = m.page < 0 ? Main() : *PagesOf(Mouse())[m.page];
         ASSERT_NE(skin.FindButton(m.element), nullptr);
         elementWidth = skin.FindButton(m.element)->elementRect.Width();
         ClickElement(skin, m.element);
@@ -193,7 +193,7 @@ TEST_F(ProgramLookTest, FileDialogIsDarkAllThroughAndShowsItsColumns) {
 // An element's hint is a tool tip in the program's look, not the desktop's yellow one.
 TEST_F(ProgramLookTest, ElementHintsTakeTheLook) {
     Start({.simulate = {"keyboard"}});
-    TSkin& page = *Keyboard()->pages[0];
+    TSkin& page = *PagesOf(Keyboard())[0];
     const TSkinButton* g1 = page.FindButton(QStringLiteral("BtnG1"));
     ASSERT_NE(g1, nullptr);
     window->show();

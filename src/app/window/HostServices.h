@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/window/FileDialogs.h"
-#include "device/PageServices.h"
+#include "pages/PageServices.h"
 #include "skin/SkinTypes.h"
 
 #include <QList>
@@ -194,7 +194,6 @@ private:
     TMainWindow& main;
     std::unique_ptr<TMacroWindowShell> macroWindow;
     std::unique_ptr<TUpdateWindowShell> updateWindow;
-    TClassDevice* firmwareUpdateDevice = nullptr;
     std::vector<QPointer<QMenu>> menus;
     std::vector<QPointer<QLineEdit>> edits;
     std::vector<QPointer<QLineEdit>> numberEdits;

@@ -1,9 +1,9 @@
 // The BUTTON page: the M1-M3 layer the keyboard reports, the G keys and their macros, the
 // macro manager and RESET DEFAULT.
-#include "device/PageServices.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
-#include "device/keyboard/KeyboardPages.h"
 #include "macro/DescribeAssignment.h"
+#include "pages/PageServices.h"
+#include "pages/keyboard/KeyboardPages.h"
 #include "skin/Skin.h"
 #include "util/StringIndex.h"
 
@@ -52,7 +52,7 @@ void TKeyboardPages::RedrawLayer() {
 }
 
 void TKeyboardPages::OnButtonPage(TSkin&, TSkinButton& button) {
-    TPageServices* services = keyboard.pageServices;
+    TPageServices* services = pageServices;
     const QString& name = button.name;
     // A click on a layer chooses the layer whose G keys are edited; the keyboard plays the one
     // its own M keys choose.
@@ -80,7 +80,7 @@ void TKeyboardPages::OnButtonPage(TSkin&, TSkinButton& button) {
 }
 
 void TKeyboardPages::OnReset() {
-    TPageServices* services = keyboard.pageServices;
+    TPageServices* services = pageServices;
     if (services == nullptr) {
         return;
     }

@@ -246,8 +246,8 @@ TEST_F(MousePagesSensitivityTest, TabsLieAtTheirPlaceAndTheChosenOneIsRemembered
     EXPECT_FALSE(Element(Page(SENSITIVITY), "Tab Dpi").down);
 
     // Another page and back: the sensitivity page comes with the same tab on top.
-    real->ShowPage(BUTTON);
-    real->ShowPage(SENSITIVITY);
+    pageSet->ShowPage(BUTTON);
+    pageSet->ShowPage(SENSITIVITY);
     const QObjectList& order = services.form.children();
     auto depth = [&](TSkin& skin) {
         for (qsizetype i = 0; i < order.size(); ++i) {
