@@ -215,7 +215,7 @@ QList<TSkinWindowNames> Build() {
                      "Device Image",
                      "RESET DEFAULT",
                      "RESET DEFAULT String"},
-                    {}});
+                    {"Profile State"}});
     windows.append({QStringLiteral("skin_main_synchronize.ini"),
                     {"Light Effect Caption",
                      "Light Effect Select",
@@ -328,6 +328,11 @@ QList<TSkinWindowNames> Build() {
                     {"Caption Title", "Caption Message", "BUTTON_OK"},
                     {"Caption Message1", "BUTTON_OK1", "BUTTON_CANCEL", "BUTTON_EXIT", "Ok",
                      "Cancle", "Exit", "Cancel"}});
+    // The question before unapplied changes are left: apply, discard or stay.
+    windows.append({QStringLiteral("skin_message_apply.ini"),
+                    {"Caption Title", "Caption Message", "Caption Message1", "BUTTON_APPLY",
+                     "BUTTON_DISCARD", "BUTTON_CANCEL"},
+                    {"BUTTON_EXIT"}});
     // The update window: the local page does the update; the list page offers no download.
     windows.append({QStringLiteral("skin_update_hint.ini"),
                     {"Caption Title", "Cancel", "Update", "Download"},

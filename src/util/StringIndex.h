@@ -164,4 +164,13 @@ constexpr int STR_PROFILE_FOR_GAME = 311;
 // The balloon of a setting the desktop has none for.
 constexpr int STR_DESKTOP_LACKS = 312;
 
+// Whether the shown profile is applied: the header's "the device holds %1, shown %2" (when they
+// differ), the question before a profile switch or a close drops changes (%1 the device and
+// profile), its DISCARD answer, and the hint of APPLY while it has something to write.
+constexpr int STR_PROFILE_HELD_SHOWN = 313;
+constexpr int STR_UNAPPLIED_CHANGES = 314;
+constexpr int STR_APPLY_OR_DISCARD = 315;
+constexpr int STR_DISCARD = 316;
+constexpr int STR_NOT_APPLIED_HINT = 317;
+
 } // namespace kavix

@@ -322,10 +322,15 @@ const char16_t* const ROWS[] = {
     u"The macro store was damaged and has been replaced by an empty one. The damaged file "
     u"was kept as:", // 308
     u"Profile %1 of the %2 was damaged and has been replaced by the factory profile. The "
-    u"damaged file was kept as:",            // 309
-    u"reading the device",                   // 310
-    u"%1 for %2",                            // 311: a game switch, "PROFILE3 for game.exe"
-    u"The desktop has no setting for this.", // 312: the balloon of a control the desktop lacks
+    u"damaged file was kept as:",                // 309
+    u"reading the device",                       // 310
+    u"%1 for %2",                                // 311: a game switch, "PROFILE3 for game.exe"
+    u"The desktop has no setting for this.",     // 312: the balloon of a control the desktop lacks
+    u"DEVICE: %1   SHOWN: %2",                   // 313: the device holds %1, the window shows %2
+    u"%1 HAS CHANGES THAT ARE NOT APPLIED YET.", // 314: %1 the device and profile
+    u"APPLY OR DISCARD THEM?",                   // 315
+    u"DISCARD",                                  // 316
+    u"Changes not applied yet",                  // 317: the hint of a marked APPLY
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -327,6 +327,11 @@ const char16_t* const ROWS[] = {
     u"lecture du périphérique",                 // 310
     u"%1 pour %2",                              // 311: a game switch, "PROFILE3 for game.exe"
     u"Le bureau n'a pas de réglage pour ceci.", // 312: the balloon of a control the desktop lacks
+    u"PÉRIPHÉRIQUE : %1   AFFICHÉ : %2",        // 313: the device holds %1, the window shows %2
+    u"%1 A DES MODIFICATIONS PAS ENCORE APPLIQUÉES.", // 314: %1 the device and profile
+    u"LES APPLIQUER OU LES ABANDONNER ?",             // 315
+    u"ABANDONNER",                                    // 316
+    u"Modifications pas encore appliquées",           // 317: the hint of a marked APPLY
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

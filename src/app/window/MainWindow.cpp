@@ -37,6 +37,13 @@ namespace kavix {
 // this title.
 const QString kAppTitle = QStringLiteral("Kavix Gaming Driver");
 
+namespace {
+
+// How often a shown window looks whether its profiles are applied.
+constexpr int kAppliedStateIntervalMs = 250;
+
+} // namespace
+
 TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), core(core), options(options) {
     if (!options.locale) {
@@ -82,6 +89,11 @@ TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* pa
         SayReplacedFilesWhenShown();
     };
     CreateShortcuts();
+    // Page edits change the records from many places; what they leave unapplied is looked at
+    // a few times a second while the window shows.
+    appliedTimer = new QTimer(this);
+    appliedTimer->setInterval(kAppliedStateIntervalMs);
+    connect(appliedTimer, &QTimer::timeout, this, [this] { RefreshAppliedState(); });
 }
 
 TMainWindow::~TMainWindow() {
@@ -249,6 +261,7 @@ void TMainWindow::StyleElements() {
     s.SetCaptionStyle(QStringLiteral("Device Caption1"), QString(), 0, 10, white, bold, true, true);
     s.SetCaptionStyle(QStringLiteral("Device Caption"), QString(), 1, 12, white, bold, false, true);
     s.SetCaptionStyle(QStringLiteral("Page Caption"), QString(), -1, 20, red, bold, false, true);
+    s.SetCaptionStyle(QStringLiteral("Profile State"), QString(), -1, 9, silver, bold, false, true);
     s.SetCaptionStyle(QStringLiteral("Device Select Popup"), QString(), 0, 10, bold, white, red,
                       silver, true);
     for (const char* name : {"SW/FW Version", "SW Version", "HW Version"}) {
@@ -306,12 +319,18 @@ void TMainWindow::OnMainElement(TSkin&, TSkinButton& button) {
     const QString& name = button.name;
     if (name == QLatin1String("Min")) {
         showMinimized();
-    } else if (name == QLatin1String("Exit") || name == QLatin1String("Cancel")) {
+    } else if (name == QLatin1String("Exit")) {
+        close(); // asks about unapplied changes
+    } else if (name == QLatin1String("Cancel")) {
+        closeWithoutAsking = true;
         close();
+        closeWithoutAsking = false;
     } else if (name == QLatin1String("Ok")) {
         // What could not be applied stays in the window for another try.
         if (ApplyAll()) {
+            closeWithoutAsking = true;
             close();
+            closeWithoutAsking = false;
         }
     } else if (name == QLatin1String("Apply")) {
         ApplyAll();
@@ -372,6 +391,7 @@ bool TMainWindow::ApplyAll() {
     if (report.DeviceFailed()) {
         failures << GetText(STR_DEVICE_WRITE_FAILED);
     }
+    RefreshAppliedState();
     if (failures.isEmpty()) {
         return true;
     }
@@ -402,6 +422,7 @@ void TMainWindow::ResetDefault() {
     } else if (TClassDevice* c = CurrentDevice()) {
         c->ResetProfile();
     }
+    RefreshAppliedState();
 }
 
 void TMainWindow::OpenProfileManagerAt(const TSkinButton& button) {
@@ -422,7 +443,7 @@ void TMainWindow::ShowLanguageMenu() {
 
 void TMainWindow::ShowProfileMenu() {
     host->ShowElementMenu(profileMenu, mainSkin.get(), QStringLiteral("Profile Select"), false,
-                          [this](QAction*, int tag) { ChooseProfile(tag, -1); });
+                          [this](QAction*, int tag) { ChooseProfileAsked(tag); });
 }
 
 void TMainWindow::ShowDeviceList() {
@@ -517,6 +538,10 @@ bool TMainWindow::event(QEvent* event) {
     }
     if (event->type() == QEvent::Show) {
         SayReplacedFilesWhenShown(); // what was replaced while the window was closed
+        RefreshAppliedState();
+        appliedTimer->start();
+    } else if (event->type() == QEvent::Hide) {
+        appliedTimer->stop();
     }
     return QWidget::event(event);
 }
@@ -531,6 +556,13 @@ void TMainWindow::Exit() {
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
+    // Exit and the desktop's close ask before changes that are not applied go; CANCEL drops
+    // them, and the program's end asks nothing.
+    if (!core.state.exitMark && !closeWithoutAsking &&
+        !SettleUnappliedChanges(DeviceWithUnappliedChanges(), true)) {
+        event->ignore();
+        return;
+    }
     host->SetKeyboardHook(false);
     host->SetMouseHook(false);
     host->CloseWindows(false);

@@ -17,6 +17,7 @@
 #include <vector>
 
 class QMenu;
+class QTimer;
 
 namespace kavix {
 
@@ -66,6 +67,15 @@ public:
     void RefreshPageTabs();
     void RefreshProfileTexts();
     void ChooseProfile(int profile, int index);
+    // The profile menu's choice: when the shown profile has changes that are not applied, the
+    // user is asked first (apply, discard, or stay on the profile).
+    void ChooseProfileAsked(int profile);
+    // APPLY's mark (its Down look and hint) while a device's shown profile has changes that are
+    // not on the device yet, and the header's line naming the profile the device holds when
+    // another one is shown. A timer calls it while the window shows.
+    void RefreshAppliedState();
+    // The device whose shown profile has unapplied changes, the current one first; null: none.
+    TClassDevice* DeviceWithUnappliedChanges() const;
     void HighlightMacroGroup(const TClassDevice* device, int group);
     // requestedPage when set, else shownPage, of the current device.
     int CurrentPage() const;
@@ -170,6 +180,14 @@ private:
     void ShowProfileMenu();
     void ShowLanguageMenu();
     void OpenProfileManagerAt(const TSkinButton& button);
+    // The question about the device's unapplied changes: MESSAGE_CONFIRMED (apply),
+    // MESSAGE_DISCARDED or MESSAGE_REFUSED (stay).
+    int AskAboutUnappliedChanges(TClassDevice& device);
+    // Asks about the device's unapplied changes and does what the user chose: true when the
+    // window may go on (applied, discarded: the device's, or every device's with allDevices),
+    // false when the user stays or the apply failed. Asks nothing (true) where no modal box may
+    // open.
+    bool SettleUnappliedChanges(TClassDevice* device, bool allDevices);
     void CreateGameWatch();
     // Ctrl+1 to Ctrl+4 (pages), Ctrl+Tab (next device), Ctrl+S (APPLY): MainWindowKeys.cpp.
     void CreateShortcuts();
@@ -220,8 +238,10 @@ private:
     std::unique_ptr<TX11ClientList> clientList;
     // SelectDevice asked for the firmware check; it runs once the window is active.
     bool firmwareWarningDue = false;
-    bool readBusy = false;        // UpdateReadBusy holds a busy section
-    std::vector<bool> pagesBuilt; // by registry index
+    bool readBusy = false;           // UpdateReadBusy holds a busy section
+    bool closeWithoutAsking = false; // CANCEL drops the changes, as it always did
+    QTimer* appliedTimer = nullptr;  // RefreshAppliedState while the window shows
+    std::vector<bool> pagesBuilt;    // by registry index
 };
 
 // The profile name at the start of a profile record: up to 21 UTF-16 characters, ending at the

@@ -329,6 +329,7 @@ void TMainWindow::RefreshProfileTexts() {
         mainSkin->SetCaption(QStringLiteral("Profile Select"),
                              ProfileName(c->GetProfileRecord(c->currentProfile, nullptr)));
     }
+    RefreshAppliedState();
 }
 
 void TMainWindow::ChooseProfile(int profile, int index) {

@@ -22,6 +22,9 @@ const QStringList kAnswerElements = {"BUTTON_OK1", "BUTTON_OK", "BUTTON_CANCEL",
 bool Confirms(int index) {
     return index == 0 || index == 1 || index == 4;
 }
+// The answers of the question about unapplied changes.
+const QString kApplyElement = QStringLiteral("BUTTON_APPLY");
+const QString kDiscardElement = QStringLiteral("BUTTON_DISCARD");
 
 } // namespace
 
@@ -64,6 +67,8 @@ int TMessageBox::Show(const QString& folder, const QString& file, const QString&
     }
     skin->SetCaptionStyle(QStringLiteral("BUTTON_CANCEL"), getText(STR_CANCEL), 0, 10, kWhite,
                           fsBold);
+    skin->SetCaptionStyle(kApplyElement, getText(STR_APPLY), 0, 10, kWhite, fsBold);
+    skin->SetCaptionStyle(kDiscardElement, getText(STR_DISCARD), 0, 10, kWhite, fsBold);
     skin->RedrawAll();
     skin->UpdateImage(true);
 
@@ -82,6 +87,14 @@ int TMessageBox::Show(const QString& folder, const QString& file, const QString&
 }
 
 void TMessageBox::OnElement(TSkin&, TSkinButton& button) {
+    if (button.name == kApplyElement) {
+        End(MESSAGE_CONFIRMED);
+        return;
+    }
+    if (button.name == kDiscardElement) {
+        End(MESSAGE_DISCARDED);
+        return;
+    }
     const int index = IndexOfName(kAnswerElements, button.name);
     if (index >= 0) {
         End(Confirms(index) ? MESSAGE_CONFIRMED : MESSAGE_REFUSED);
@@ -110,6 +123,8 @@ void TMessageBox::keyPressEvent(QKeyEvent* event) {
     }
     bool confirm = false;
     if (key == TDialogKey::Default) {
+        const TSkinButton* apply = skin->FindButton(kApplyElement);
+        confirm = apply != nullptr && apply->visible && apply->enabled;
         for (int i = 0; i < kAnswerElements.size() && !confirm; ++i) {
             const TSkinButton* b = skin->FindButton(kAnswerElements[i]);
             confirm = Confirms(i) && b != nullptr && b->visible && b->enabled;

@@ -11,6 +11,9 @@ namespace kavix {
 // The answers of the message box.
 constexpr int MESSAGE_CONFIRMED = 1;
 constexpr int MESSAGE_REFUSED = 2;
+// The question about unapplied changes ("skin_message_apply.ini"): APPLY confirms, DISCARD
+// answers this, CANCEL and the close glyph refuse.
+constexpr int MESSAGE_DISCARDED = 3;
 
 // The program's one skinned, modal message box. It builds its skin for each message and frees
 // it afterwards.
@@ -37,7 +40,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Escape refuses; Enter confirms when the box offers OK, else refuses.
+    // Escape refuses; Enter confirms when the box offers OK or APPLY, else refuses.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
