@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+class QKeyEvent;
+
 namespace kavix {
 
 class TMacroStore;
@@ -188,6 +190,9 @@ private:
     void SetKeyboardCapture(bool on, bool remember);
     void SetMouseCapture(bool on, bool remember);
     void OnClickElsewhere(QObject* watched, Qt::MouseButton button);
+    // Delete and Enter in the name list and the event list (the window's filter); true when
+    // the key was used.
+    bool OnListKey(QObject* watched, const QKeyEvent& key);
 
     TMacroWindowHost& host;
     TMacroStore& store;
