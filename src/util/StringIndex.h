@@ -172,5 +172,12 @@ constexpr int STR_UNAPPLIED_CHANGES = 314;
 constexpr int STR_APPLY_OR_DISCARD = 315;
 constexpr int STR_DISCARD = 316;
 constexpr int STR_NOT_APPLIED_HINT = 317;
+// What a screen reader calls the main window's icon-only elements.
+constexpr int STR_MINIMIZE = 318;
+constexpr int STR_CLOSE_WINDOW = 319;
+constexpr int STR_PREVIOUS_DEVICE = 320;
+constexpr int STR_NEXT_DEVICE = 321;
+constexpr int STR_HELP = 322;
+constexpr int STR_WEB_SITE = 323;
 
 } // namespace kavix

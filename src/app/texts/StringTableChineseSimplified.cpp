@@ -324,6 +324,12 @@ const char16_t* const ROWS[] = {
     u"应用还是放弃这些更改？", // 315
     u"放弃",                   // 316
     u"更改尚未应用",           // 317: the hint of a marked APPLY
+    u"最小化",                 // 318: the names of the main window icons
+    u"关闭",                   // 319
+    u"上一个设备",             // 320
+    u"下一个设备",             // 321
+    u"帮助",                   // 322
+    u"网站",                   // 323
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

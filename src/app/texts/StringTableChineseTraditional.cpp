@@ -324,6 +324,12 @@ const char16_t* const ROWS[] = {
     u"套用還是放棄這些變更？", // 315
     u"放棄",                   // 316
     u"變更尚未套用",           // 317: the hint of a marked APPLY
+    u"最小化",                 // 318: the names of the main window icons
+    u"關閉",                   // 319
+    u"上一個裝置",             // 320
+    u"下一個裝置",             // 321
+    u"說明",                   // 322
+    u"網站",                   // 323
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -331,6 +331,12 @@ const char16_t* const ROWS[] = {
     u"APPLY OR DISCARD THEM?",                   // 315
     u"DISCARD",                                  // 316
     u"Changes not applied yet",                  // 317: the hint of a marked APPLY
+    u"Minimize",                                 // 318: the names of the main window icons
+    u"Close",                                    // 319
+    u"Previous device",                          // 320
+    u"Next device",                              // 321
+    u"Help",                                     // 322
+    u"Web site",                                 // 323
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -332,6 +332,12 @@ const char16_t* const ROWS[] = {
     u"LES APPLIQUER OU LES ABANDONNER ?",             // 315
     u"ABANDONNER",                                    // 316
     u"Modifications pas encore appliquées",           // 317: the hint of a marked APPLY
+    u"Réduire",                                       // 318: the names of the main window icons
+    u"Fermer",                                        // 319
+    u"Périphérique précédent",                        // 320
+    u"Périphérique suivant",                          // 321
+    u"Aide",                                          // 322
+    u"Site web",                                      // 323
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

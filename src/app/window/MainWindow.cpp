@@ -261,7 +261,7 @@ void TMainWindow::StyleElements() {
     s.SetCaptionStyle(QStringLiteral("Device Caption1"), QString(), 0, 10, white, bold, true, true);
     s.SetCaptionStyle(QStringLiteral("Device Caption"), QString(), 1, 12, white, bold, false, true);
     s.SetCaptionStyle(QStringLiteral("Page Caption"), QString(), -1, 20, red, bold, false, true);
-    s.SetCaptionStyle(QStringLiteral("Profile State"), QString(), -1, 9, silver, bold, false, true);
+    s.SetCaptionStyle(QStringLiteral("Profile State"), QString(), -1, 9, silver, bold);
     s.SetCaptionStyle(QStringLiteral("Device Select Popup"), QString(), 0, 10, bold, white, red,
                       silver, true);
     for (const char* name : {"SW/FW Version", "SW Version", "HW Version"}) {

@@ -39,6 +39,16 @@ void TMainWindow::ApplyTexts() {
         s.SetCaption(QStringLiteral("RESET DEFAULT"), GetText(STR_RESET));
         s.SetCaption(QStringLiteral("RESET DEFAULT String"), GetText(STR_RESET_TO_FACTORY));
         s.SetCaption(QStringLiteral("Update Tool"), GetText(STR_FIRMWARE_UPDATE));
+        // Icons without a caption are named for screen readers; no balloon shows.
+        const std::pair<const char*, int> icons[] = {{"Min", STR_MINIMIZE},
+                                                     {"Exit", STR_CLOSE_WINDOW},
+                                                     {"Prev Device Page", STR_PREVIOUS_DEVICE},
+                                                     {"Next Device Page", STR_NEXT_DEVICE},
+                                                     {"Help", STR_HELP},
+                                                     {"Web1", STR_WEB_SITE}};
+        for (const auto& [element, row] : icons) {
+            s.SetHint(QLatin1String(element), GetText(row), false, false);
+        }
     }
     if (syncPage) {
         syncPage->ApplyTexts();
