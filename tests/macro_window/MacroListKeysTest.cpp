@@ -46,7 +46,15 @@ TEST_F(MacroListKeysTest, TabReachesBothListsAndTheArrowsMoveInThem) {
         EXPECT_EQ(w.SelectedMacro(), two) << "Down chooses the next macro";
         EXPECT_EQ(ListWords(w), StoredWords(two));
 
+        ASSERT_NE(w.ListFocusFrame(), nullptr);
+        EXPECT_TRUE(w.ListFocusFrame()->isVisible()) << "the list the keyboard holds is ringed";
+        EXPECT_TRUE(w.ListFocusFrame()->geometry().contains(w.NameList()->geometry()));
+
         ASSERT_TRUE(TabTo(w.EventView())) << "Tab never reaches the event list";
+        EXPECT_TRUE(w.ListFocusFrame()->geometry().contains(w.EventView()->geometry()));
+        MouseClick(w.EventView()->viewport(), RowCentre(w, 0), Qt::LeftButton, 100);
+        EXPECT_FALSE(w.ListFocusFrame()->isVisible()) << "the mouse took over: no ring";
+        ASSERT_EQ(QApplication::focusWidget(), w.EventView());
         Press(Qt::Key_Home);
         Press(Qt::Key_Down);
         EXPECT_EQ(SelectedEvents(w), QList<int>{1});

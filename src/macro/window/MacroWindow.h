@@ -61,6 +61,8 @@ public:
     QLineEdit* RepeatEdit() const { return repeatEdit; }
     QLineEdit* FixedDelayEdit() const { return fixedDelayEdit; }
     QListView* EventView() const { return eventView; }
+    // The ring round the list the keyboard gave the focus; null until first shown.
+    QWidget* ListFocusFrame() const { return listFocusFrame; }
     // Hands on at once a key release the filter holds back to see whether it is an auto-repeat.
     void FlushHeldKey() { filter.FlushRelease(); }
     const TEventList& Events() const { return eventModel->List(); }
@@ -193,6 +195,8 @@ private:
     // Delete and Enter in the name list and the event list (the window's filter); true when
     // the key was used.
     bool OnListKey(QObject* watched, const QKeyEvent& key);
+    // Frames the name list or the event list while the keyboard gave it the focus.
+    void ShowListFocus(QObject* watched, QEvent* event);
 
     TMacroWindowHost& host;
     TMacroStore& store;
@@ -205,6 +209,7 @@ private:
     QPointer<QLineEdit> repeatEdit;
     QPointer<QLineEdit> fixedDelayEdit;
     QPointer<QListView> eventView;
+    QPointer<QWidget> listFocusFrame; // ShowListFocus
     QPointer<QLineEdit> delayEditor;
     QPointer<QMenu> macroMenu;
     QPointer<QMenu> eventMenu;

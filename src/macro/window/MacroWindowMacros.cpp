@@ -278,6 +278,7 @@ bool TMacroWindow::eventFilter(QObject* watched, QEvent* event) {
     if (!running) {
         return false;
     }
+    ShowListFocus(watched, event);
     // Qt shows a press to this filter for the top-level window and then for the widget under
     // the pointer: only the widget's counts. A press soon after another on the same spot comes
     // to the widget as a double click.
