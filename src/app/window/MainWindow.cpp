@@ -373,34 +373,21 @@ bool TMainWindow::ApplyAll() {
     if (host->BusyDepth() > 0) {
         return false;
     }
-    const TWriteReport report(core.registry.Classes());
-    bool lightingSaved = true;
-    if (syncPage && syncPage->IsActive()) {
-        lightingSaved = syncPage->ApplyLighting();
-    }
-    for (const auto& c : core.registry.Classes()) {
-        c->ApplySettings(true);
-    }
-    for (const auto& c : core.registry.Classes()) {
-        c->SendKeepAlive();
-    }
-    QStringList failures;
-    if (!lightingSaved || report.FilesFailed()) {
-        failures << GetText(STR_SAVE_FAILED);
-    }
-    if (report.DeviceFailed()) {
-        failures << GetText(STR_DEVICE_WRITE_FAILED);
-    }
+    const bool ok = RunReportedWrite(true, [this] {
+        bool lightingSaved = true;
+        if (syncPage && syncPage->IsActive()) {
+            lightingSaved = syncPage->ApplyLighting();
+        }
+        for (const auto& c : core.registry.Classes()) {
+            c->ApplySettings(true);
+        }
+        for (const auto& c : core.registry.Classes()) {
+            c->SendKeepAlive();
+        }
+        return lightingSaved;
+    });
     RefreshAppliedState();
-    if (failures.isEmpty()) {
-        return true;
-    }
-    // Three lines fit the box only without blank lines between them.
-    const QString gap = failures.size() > 1 ? QStringLiteral("\n") : QStringLiteral("\n\n");
-    failures << GetText(STR_CHANGES_KEPT);
-    host->ShowMessageBox(QStringLiteral("skin_message.ini"), failures.join(gap),
-                         GetText(STR_WARNING));
-    return false;
+    return ok;
 }
 
 void TMainWindow::OpenWebAddress() {
@@ -417,11 +404,14 @@ void TMainWindow::ResetDefault() {
     if (answer != MESSAGE_CONFIRMED) {
         return;
     }
-    if (syncPage && syncPage->IsActive()) {
-        syncPage->ResetLighting();
-    } else if (TClassDevice* c = CurrentDevice()) {
-        c->ResetProfile();
-    }
+    RunReportedWrite(true, [this] {
+        if (syncPage && syncPage->IsActive()) {
+            syncPage->ResetLighting();
+        } else if (TClassDevice* c = CurrentDevice()) {
+            c->ResetProfile();
+        }
+        return true;
+    });
     RefreshAppliedState();
 }
 

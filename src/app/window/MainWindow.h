@@ -119,6 +119,12 @@ public:
     // device that did not take its write is said in the message box; false then, and the
     // changes stay in the window.
     bool ApplyAll();
+    // Runs a write of the window (OK, APPLY, RESET DEFAULT, a game switch; `write` answers
+    // whether the lighting file was saved) and says in one message box what did not go through:
+    // a file not saved, with the file layer's own message as the box's second line, a device
+    // that did not take its write, and for the user's writes that the changes stay. False when
+    // something failed.
+    bool RunReportedWrite(bool byUser, const std::function<bool()>& write);
     void ResetDefault();
     void OpenWebAddress();
 
@@ -200,6 +206,8 @@ private:
     // The damaged files the core replaced, each in a message box while the window shows.
     void SayReplacedFiles();
     void SayReplacedFilesWhenShown();
+    // Shows the box of a failed write, once no wait runs and no other box is up.
+    void SayWriteFailure(const QString& message, const QString& detail);
     // Builds the pages of the device at index the first time it is shown; false when they could
     // not be built (a skin that went away after the start).
     bool BuildPagesOf(int index);

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <utility>
 
 namespace kavix {
 namespace {
@@ -41,6 +42,7 @@ TMessageBox::~TMessageBox() {
 
 int TMessageBox::Show(const QString& folder, const QString& file, const QString& message,
                       const QString& title, const QString& message2, const QRect& over) {
+    const bool small = std::exchange(smallDetail, false);
     if (running) {
         return MESSAGE_REFUSED; // one message at a time
     }
@@ -60,8 +62,8 @@ int TMessageBox::Show(const QString& folder, const QString& file, const QString&
                           false, true);
     skin->SetCaptionStyle(QStringLiteral("Caption Message"), message, 0, 16, kWhite, fsBold, true,
                           true);
-    skin->SetCaptionStyle(QStringLiteral("Caption Message1"), message2, 0, 16, kWhite, fsBold, true,
-                          true);
+    skin->SetCaptionStyle(QStringLiteral("Caption Message1"), message2, 0, small ? 9 : 16, kWhite,
+                          small ? fsNone : fsBold, true, true);
     for (const char* name : {"BUTTON_OK1", "BUTTON_OK"}) {
         skin->SetCaptionStyle(QLatin1String(name), getText(STR_OK), 0, 10, kWhite, fsBold);
     }

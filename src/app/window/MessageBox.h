@@ -35,6 +35,10 @@ public:
     bool Running() const { return running; }
     TSkin* Skin() const { return skin.get(); }
 
+    // The next Show draws its second line small and plain: a file layer's message with a path,
+    // under the summary of a failed write. Show clears it.
+    bool smallDetail = false;
+
     // Hides edits and lists placed on the box; set by the shell.
     std::function<void(QWidget*)> hideFormControls;
 
