@@ -1,6 +1,7 @@
 #include "app/window/MessageBox.h"
 
 #include "skin/GuiUtility.h"
+#include "skin/SkinCaption.h"
 #include "skin/SkinTheme.h"
 #include "util/Application.h"
 #include "util/StringIndex.h"
@@ -8,6 +9,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <utility>
 
@@ -23,6 +25,23 @@ const QStringList kAnswerElements = {"BUTTON_OK1", "BUTTON_OK", "BUTTON_CANCEL",
 bool Confirms(int index) {
     return index == 0 || index == 1 || index == 4;
 }
+// The main message's sizes, largest first.
+constexpr int kMessageSizes[] = {16, 14, 12};
+
+// Whether the element's caption fits its text rectangle as it is drawn (wrapped when it wraps).
+bool CaptionFits(const TSkin& skin, const QString& name) {
+    const TSkinButton* b = skin.FindButton(name);
+    if (b == nullptr || b->caption.isEmpty()) {
+        return true;
+    }
+    const QRect area(b->textRect.left, b->textRect.top, b->textRect.Width(), b->textRect.Height());
+    const QFontMetrics metrics(MakeSkinFont(skin.Surface().fontName, b->CaptionFont()));
+    const int flags =
+        Qt::AlignLeft | Qt::AlignTop | (b->wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+    const QRect needed = metrics.boundingRect(area, flags, b->caption);
+    return needed.width() <= area.width() && needed.height() <= area.height();
+}
+
 // The answers of the question about unapplied changes.
 const QString kApplyElement = QStringLiteral("BUTTON_APPLY");
 const QString kDiscardElement = QStringLiteral("BUTTON_DISCARD");
@@ -60,8 +79,14 @@ int TMessageBox::Show(const QString& folder, const QString& file, const QString&
     const QString shownTitle = title.isEmpty() ? getText(STR_WARNING) : title;
     skin->SetCaptionStyle(QStringLiteral("Caption Title"), shownTitle, -1, 20, kAccent, fsBold,
                           false, true);
-    skin->SetCaptionStyle(QStringLiteral("Caption Message"), message, 0, 16, kWhite, fsBold, true,
-                          true);
+    // A message of several long lines (a failed write in French) steps down until it fits.
+    const QString messageElement = QStringLiteral("Caption Message");
+    for (const int size : kMessageSizes) {
+        skin->SetCaptionStyle(messageElement, message, 0, size, kWhite, fsBold, true, true);
+        if (CaptionFits(*skin, messageElement)) {
+            break;
+        }
+    }
     skin->SetCaptionStyle(QStringLiteral("Caption Message1"), message2, 0, small ? 9 : 16, kWhite,
                           small ? fsNone : fsBold, true, true);
     for (const char* name : {"BUTTON_OK1", "BUTTON_OK"}) {
