@@ -2,6 +2,7 @@
 #include "skin/BmpCodec.h"
 #include "skin/JpegCodec.h"
 #include "skin/Skin.h"
+#include "skin/SkinBlit.h"
 #include "skin/SkinInspect.h"
 #include "skin/SkinMask.h"
 #include "skin/SkinPicture.h"
@@ -92,6 +93,56 @@ void BM_SkinRedrawAllMain(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SkinRedrawAllMain)->Unit(benchmark::kMillisecond);
+
+// The generated main window's four state pictures as the window keeps them (the tiles that
+// differ from Normal): the time to read them, and the megabytes held ("held_MB") against those
+// of whole pictures ("whole_MB").
+void BM_MainWindowStatePictures(benchmark::State& state) {
+    const QString skins = QStringLiteral(KAVIX_STAGE_DIR "/skins/");
+    auto skin = LoadSkinFile(skins + QStringLiteral("skin_main.ini"));
+    if (!skin) {
+        state.SkipWithError("the generated skins are missing; build kavix_skins first");
+        return;
+    }
+    const QImage& normal = skin->Surface().normal;
+    double held = 0;
+    double whole = 0;
+    for (auto _ : state) {
+        held = 0;
+        whole = 0;
+        for (const char* name :
+             {"main_over.bmp", "main_down.bmp", "main_disable.bmp", "main_hide.bmp"}) {
+            const TStateImage picture = LoadStatePicture(skins + QLatin1String(name), normal);
+            held += static_cast<double>(picture.StoredBytes());
+            whole += static_cast<double>(normal.sizeInBytes());
+        }
+    }
+    state.counters["held_MB"] = held / 1e6;
+    state.counters["whole_MB"] = whole / 1e6;
+}
+BENCHMARK(BM_MainWindowStatePictures)->Unit(benchmark::kMillisecond);
+
+// Drawing every element of the main window from its Over picture, kept as tiles (0) or whole
+// (1): what the tiles cost a hover.
+void BM_MainWindowDrawFromOver(benchmark::State& state) {
+    auto skin = LoadSkinFile(QStringLiteral(KAVIX_STAGE_DIR "/skins/skin_main.ini"));
+    if (!skin) {
+        state.SkipWithError("the generated skins are missing; build kavix_skins first");
+        return;
+    }
+    TSkinSurface& s = skin->Surface();
+    const QImage whole = s.over.Image();
+    for (auto _ : state) {
+        for (const auto& element : skin->Elements()) {
+            if (state.range(0) == 0) {
+                CopySlanted(s.over.Rows(), s.work, element->elementRect, element->slant);
+            } else {
+                CopySlanted(whole, s.work, element->elementRect, element->slant);
+            }
+        }
+    }
+}
+BENCHMARK(BM_MainWindowDrawFromOver)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A picture the size of the main window with a gradient, so no row repeats another.
 QImage GradientPicture() {

@@ -62,6 +62,10 @@ for id in 4b50 4b51; do
     grep -qi "<modalias>usb:v1209p${id}d\*</modalias>" "$metainfo" ||
         complain "the AppStream file does not offer the program for product $id"
 done
+# The program has no public site: a placeholder address would send software centres to nothing.
+if grep -q '\.invalid' "$metainfo"; then
+    complain "the AppStream file names a placeholder address"
+fi
 autostart=etc/xdg/autostart/com.kavix.GamingDriver.desktop
 grep -q '^Exec=kavix-driver Hide$' "$root/$autostart" ||
     complain "the autostart entry does not start kavix-driver Hide"

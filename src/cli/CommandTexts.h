@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/EscapedNames.h"
+
 #include <QStringList>
 #include <QTextStream>
 
@@ -11,7 +13,8 @@ namespace kavix {
 void PrintDeviceLine(QTextStream& out, const QString& model, const QString& state, int vendorId,
                      int productId, const QString& version, const QString& product);
 
-// "profiles": number (1-5), name, and the marks "current" and "start-up".
+// "profiles": number (1-5), name (escaped as macro names are: it comes from files anyone may
+// hand over), and the marks "current" and "start-up".
 inline void PrintProfileLine(QTextStream& out, int profile, const QString& name, bool current,
                              bool startup) {
     QStringList marks;
@@ -21,7 +24,8 @@ inline void PrintProfileLine(QTextStream& out, int profile, const QString& name,
     if (startup) {
         marks << QStringLiteral("start-up");
     }
-    out << profile + 1 << '\t' << name << '\t' << marks.join(',') << '\n';
+    out << profile + 1 << '\t' << EscapedName(name.toStdU16String()) << '\t' << marks.join(',')
+        << '\n';
 }
 
 inline QString ActivatedText(int profile, const QString& model) {

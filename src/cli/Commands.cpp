@@ -28,7 +28,8 @@ const std::vector<TCliCommand>& CliCommands() {
          "no access: the node's path)",
          RunDevicesCommand, RunDevicesOnDriver},
         {"profiles", "profiles [--model CODE]",
-         "list the five profiles; the current and the start-up profile are marked",
+         "list the five profiles; the current and the start-up profile are marked; names are "
+         "escaped as in macros",
          RunProfilesCommand, RunProfilesOnDriver},
         {"activate", "activate N [--model CODE]",
          "select profile N (1-5), make it the start-up profile and write it to the device",

@@ -106,8 +106,8 @@ bool TGnomeSystemSettings::SetRepeatDelay(int delay, bool save) {
     if (!IsRepeatDelay(delay)) {
         return false;
     }
-    if (live && !save) {
-        return live->SetRepeatDelay(delay, false);
+    if (!save) {
+        return live && live->SetRepeatDelay(delay, false);
     }
     const bool stored =
         g_settings_set_uint(keyboard, "delay", static_cast<guint>(kRepeatDelaysMs[delay])) != FALSE;
@@ -127,8 +127,8 @@ bool TGnomeSystemSettings::SetRepeatRate(int rate, bool save) {
     if (!IsRepeatRate(rate)) {
         return false;
     }
-    if (live && !save) {
-        return live->SetRepeatRate(rate, false);
+    if (!save) {
+        return live && live->SetRepeatRate(rate, false);
     }
     const bool stored = g_settings_set_uint(keyboard, "repeat-interval",
                                             static_cast<guint>(kRepeatIntervalsMs[rate])) != FALSE;

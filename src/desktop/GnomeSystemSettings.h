@@ -18,6 +18,7 @@ public:
     ~TGnomeSystemSettings() override;
 
     bool IsSupported(TSystemValue value) const override;
+    bool TriesOutRepeat() const override { return live != nullptr; }
     bool GetAcceleration(bool& on) override;
     bool SetAcceleration(bool on) override;
     bool GetPointerSpeed(int& speed) override;
@@ -33,7 +34,9 @@ public:
 
     // In an X11 session, the X server's key repeat (TX11SystemSettings): a repeat value tried
     // out without saving goes there alone, live, and never into the settings store, so that
-    // nothing of it survives the program. Without it a try-out is stored as a save is.
+    // nothing of it survives the program. Without it (Wayland) a try-out changes nothing: the
+    // compositor reads only the store, and a value kept back from it with g_settings_delay()
+    // would stay inside this program all the same, so a value is stored only when saved.
     std::unique_ptr<TSystemSettings> live;
 
 private:

@@ -184,14 +184,14 @@ bool TKdeSystemSettings::SetRepeatDelay(int delay, bool save) {
     if (!IsRepeatDelay(delay)) {
         return false;
     }
-    if (live && !save) {
-        return live->SetRepeatDelay(delay, false);
+    if (!save) {
+        return live && live->SetRepeatDelay(delay, false);
     }
     const bool written = input.WriteString(QLatin1String(kKeyboard), QLatin1String(kRepeatKey),
                                            QStringLiteral("repeat")) &&
                          Write(input, kKeyboard, kDelayKey, QString::number(kRepeatDelaysMs[delay]),
                                TChange::Keyboard);
-    return (!live || live->SetRepeatDelay(delay, save)) && written;
+    return (!live || live->SetRepeatDelay(delay, true)) && written;
 }
 
 bool TKdeSystemSettings::GetRepeatRate(int& rate) {
@@ -209,15 +209,15 @@ bool TKdeSystemSettings::SetRepeatRate(int rate, bool save) {
     if (!IsRepeatRate(rate)) {
         return false;
     }
-    if (live && !save) {
-        return live->SetRepeatRate(rate, false);
+    if (!save) {
+        return live && live->SetRepeatRate(rate, false);
     }
     const double perSecond = 1000.0 / kRepeatIntervalsMs[rate];
     const bool written =
         input.WriteString(QLatin1String(kKeyboard), QLatin1String(kRepeatKey),
                           QStringLiteral("repeat")) &&
         Write(input, kKeyboard, kRateKey, QString::number(perSecond, 'f', 2), TChange::Keyboard);
-    return (!live || live->SetRepeatRate(rate, save)) && written;
+    return (!live || live->SetRepeatRate(rate, true)) && written;
 }
 
 } // namespace kavix

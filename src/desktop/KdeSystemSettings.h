@@ -32,9 +32,10 @@ public:
     bool GetWheelLines(int& lines) override;
     bool SetWheelLines(int lines) override;
     bool GetRepeatDelay(int& delay) override;
-    bool SetRepeatDelay(int delay, bool /*save*/) override;
+    bool SetRepeatDelay(int delay, bool save) override;
     bool GetRepeatRate(int& rate) override;
-    bool SetRepeatRate(int rate, bool /*save*/) override;
+    bool SetRepeatRate(int rate, bool save) override;
+    bool TriesOutRepeat() const override { return live != nullptr; }
 
     void SetPointerDevice(int vendor, int product, const std::string& name) override;
 
@@ -44,6 +45,9 @@ public:
     // log-in: the X server's own settings (TX11SystemSettings) apply the pointer and repeat
     // changes at once as well. A repeat value tried out without saving goes there alone and
     // never into kcminputrc; the repeat values read are the server's, the ones in force.
+    // Without it (Wayland) a try-out changes nothing: KWin takes key repeat only from
+    // kcminputrc and offers no call that sets it for the session alone, so a value is written
+    // only when saved.
     std::unique_ptr<TSystemSettings> live;
 
 private:

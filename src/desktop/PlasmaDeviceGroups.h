@@ -12,7 +12,9 @@ namespace kavix {
 // the device appears. Our ini reader sees only the first part of such a header, so these groups
 // are handled here.
 
-// Our mouse as KWin names its group: USB vendor and product, and the device's name.
+// Our mouse as KWin names its group: USB vendor and product, and the name libinput reports,
+// the evdev device's name, which the kernel takes from the HID device: the USB manufacturer
+// and product strings joined by a space.
 struct TPlasmaPointer {
     int vendor = -1;
     int product = -1;

@@ -244,6 +244,7 @@ int TClassDevice::UpdateBinding(bool deferAttach) {
         device = nullptr;
         firmwareVersion = -1;
         productName.clear();
+        inputName.clear();
         ready = false;
         busy = false;
         attachPending = false;
@@ -283,6 +284,7 @@ int TClassDevice::UpdateBinding(bool deferAttach) {
         busy = false;
         firmwareVersion = device->Attributes().versionNumber;
         productName = device->GetProductName();
+        inputName = device->GetInputName();
         firmwareSupported = GetMinFirmwareVersion() <= firmwareVersion &&
                             firmwareVersion <= GetMaxFirmwareVersion();
     } else {

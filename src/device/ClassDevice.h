@@ -191,6 +191,7 @@ public:
     int32_t lastReplyCommand = -1;
     int32_t firmwareVersion = -1;
     QString productName;
+    QString inputName; // the kernel's name for the device's input devices
     uint32_t lastTransferTick = 0;
     bool demo = false;
     int32_t attachGeneration = 0;

@@ -16,9 +16,21 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 
 namespace {
+
+// The program keeps little on the heap but pictures, which start-up decodes on worker threads.
+// glibc's defaults would keep their memory: the threshold above which a block gets a mapping of
+// its own rises to the size of the largest block freed (a picture's), so that later pictures
+// come from the heap and stay resident after they are freed, and every thread that allocates
+// gets an arena of its own. A fixed threshold gives each picture its own mapping, returned when
+// it is freed, and one arena serves every thread (they rarely allocate at once).
+void KeepTheHeapSmall() {
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 1);
+}
 
 // Help, version and a refused option end the program before anything starts; a start without
 // a display that its window could use ends with one line that says how to run without one.
@@ -60,6 +72,7 @@ int AnswerBeforeStart(int argc, char** argv, bool& windows) {
 } // namespace
 
 int main(int argc, char** argv) {
+    KeepTheHeapSmall();
     bool windows = false;
     if (const int status = AnswerBeforeStart(argc, argv, windows); status >= 0) {
         return status;

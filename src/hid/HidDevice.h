@@ -24,6 +24,9 @@ public:
         return descriptor.valueCaps[static_cast<int>(type)];
     }
     const QString& GetProductName() const { return productName; }
+    // The name the kernel gives the device's input devices (the manufacturer and product), by
+    // which desktops keep a pointer's own settings.
+    const QString& GetInputName() const { return inputName; }
     // The USB bus number and the device path on that bus ("1-4.2"): a device's bootloader twin
     // sits on the same bus.
     int PnpBusNumber() const { return pnpBusNumber; }
@@ -59,6 +62,7 @@ protected:
     THidAttributes attributes;
     THidDescriptorInfo descriptor;
     QString productName;
+    QString inputName;
     int pnpBusNumber = 0;
     QString pnpDevicePath;
     QString path;

@@ -6,27 +6,41 @@
 namespace kavix {
 namespace {
 
-// Copies `count` pixels of one row from (sx, sy) to (tx, ty), clipped to both pictures.
-void CopyRun(const QImage& source, int32_t sx, int32_t sy, QImage& target, int32_t tx, int32_t ty,
-             int32_t count) {
+// Clips a run of `count` pixels from (sx, sy) to (tx, ty) to both pictures' sizes; false when
+// nothing is left.
+bool ClipRun(QSize source, int32_t& sx, int32_t sy, QSize target, int32_t& tx, int32_t ty,
+             int32_t& count) {
     if (sy < 0 || sy >= source.height() || ty < 0 || ty >= target.height()) {
-        return;
+        return false;
     }
-    int32_t skip = std::max({0, -sx, -tx});
+    const int32_t skip = std::max({0, -sx, -tx});
     sx += skip;
     tx += skip;
     count -= skip;
     count = std::min({count, source.width() - sx, target.width() - tx});
-    if (count <= 0) {
-        return;
+    return count > 0;
+}
+
+// Copies `count` pixels of one row from (sx, sy) to (tx, ty), clipped to both pictures.
+void CopyRun(const TPictureRows& source, int32_t sx, int32_t sy, QImage& target, int32_t tx,
+             int32_t ty, int32_t count) {
+    if (ClipRun({source.width(), source.height()}, sx, sy, target.size(), tx, ty, count)) {
+        source.Read(sx, sy, count, target.scanLine(ty) + 3 * tx);
     }
-    std::memcpy(target.scanLine(ty) + 3 * tx, source.constScanLine(sy) + 3 * sx,
-                static_cast<size_t>(count) * 3);
 }
 
 } // namespace
 
-void CopySlanted(const QImage& source, QImage& target, const TSkinRect& rect, TSkinPoint slant) {
+void TPictureRows::Read(int32_t x, int32_t y, int32_t count, uchar* out) const {
+    if (state_ != nullptr) {
+        state_->ReadRun(*image_, x, y, count, out);
+    } else {
+        std::memcpy(out, image_->constScanLine(y) + 3 * x, static_cast<size_t>(count) * 3);
+    }
+}
+
+void CopySlanted(const TPictureRows& source, QImage& target, const TSkinRect& rect,
+                 TSkinPoint slant) {
     if (source.isNull() || target.isNull() || rect.IsEmpty()) {
         return;
     }
@@ -59,6 +73,25 @@ void CopyFrom(const QImage& source, TSkinPoint from, QImage& target, const TSkin
             break;
         }
         CopyRun(source, from.x, from.y + row, target, to.left, ty, to.Width());
+    }
+}
+
+void CopyFrom(const QImage& source, TSkinPoint from, TStateImage& target, const QImage& base,
+              const TSkinRect& to) {
+    if (source.isNull() || target.isNull() || to.IsEmpty()) {
+        return;
+    }
+    for (int32_t row = std::max(0, -to.top); row < to.Height(); ++row) {
+        int32_t sx = from.x;
+        int32_t tx = to.left;
+        int32_t count = to.Width();
+        const int32_t sy = from.y + row;
+        if (to.top + row >= target.height() || sy >= source.height()) {
+            break;
+        }
+        if (ClipRun(source.size(), sx, sy, target.size(), tx, to.top + row, count)) {
+            target.WriteRun(base, tx, to.top + row, count, source.constScanLine(sy) + 3 * sx);
+        }
     }
 }
 

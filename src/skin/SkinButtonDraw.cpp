@@ -8,8 +8,6 @@
 namespace kavix {
 namespace {
 
-const QImage kNoPicture;
-
 // Which of the three own pictures (or Normal, Over, Down) goes with the element's state.
 int OwnPictureIndex(const TSkinButton& b) {
     if (b.down) {
@@ -76,20 +74,30 @@ void TintWhitePixels(QImage& work, const TSkinRect& rect, TSkinColor color) {
 
 } // namespace
 
-const QImage& TSkinSurface::Picture(TSkinButton::TPicture picture) const {
+TPictureRows TSkinSurface::Picture(TSkinButton::TPicture picture) const {
     switch (picture) {
     case TSkinButton::TPicture::Normal:
-        return normal;
+        break;
     case TSkinButton::TPicture::Over:
-        return over.Get();
+        return over.Rows();
     case TSkinButton::TPicture::Down:
-        return down.Get();
+        return down.Rows();
     case TSkinButton::TPicture::Disable:
-        return disable.isNull() ? normal : disable.Get();
+        return disable.isNull() ? normal : disable.Rows();
     case TSkinButton::TPicture::Hide:
-        return hide.isNull() ? normal : hide.Get();
+        return hide.isNull() ? normal : hide.Rows();
     }
-    return kNoPicture;
+    return normal;
+}
+
+QImage& TSkinSurface::EditNormal(const QRect& area) {
+    for (TLazyPicture* state : {&over, &down, &disable, &hide}) {
+        // A state not read yet is made against Normal as it will be then.
+        if (state->TakeAhead()) {
+            state->Edit().KeepTiles(normal, area);
+        }
+    }
+    return normal;
 }
 
 void TSkinButton::DrawElement(TSkinSurface& s) {
@@ -111,7 +119,7 @@ void TSkinButton::DrawElement(TSkinSurface& s) {
     case TSkinButtonKind::bkTrack:
         CopySlanted(s.normal, work, track.rect, {});
         if (enabled) {
-            CopySlanted(s.down.Get(), work, TrackFillRect(), {});
+            CopySlanted(s.down.Rows(), work, TrackFillRect(), {});
             const int arrow = s.ThumbArrow(orientation);
             if (hasThumb && !thumb.rect.IsEmpty()) {
                 DrawKeyed(s.arrows[arrow], s.arrowKeys[arrow], work,
@@ -121,7 +129,7 @@ void TSkinButton::DrawElement(TSkinSurface& s) {
         break;
     case TSkinButtonKind::bkProgress:
         CopySlanted(s.normal, work, elementRect, {});
-        CopySlanted(progressThreshold < ProgressFillPercent() ? s.over.Get() : s.down.Get(), work,
+        CopySlanted(progressThreshold < ProgressFillPercent() ? s.over.Rows() : s.down.Rows(), work,
                     ProgressFillRect(), {});
         break;
     default:

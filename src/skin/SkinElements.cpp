@@ -301,15 +301,19 @@ void TSkin::LoadButtonImages(const QString& name, const QString& folder, const Q
     }
     const QImage overPicture = LoadSkinPicture(over.isEmpty() ? QString() : base + over);
     const QImage downPicture = LoadSkinPicture(down.isEmpty() ? QString() : base + down);
-    const std::pair<const QImage*, QImage*> copies[] = {
-        {&normalPicture, &surface_.normal},
+    const std::pair<const QImage*, TStateImage*> copies[] = {
         {&disabledPicture, &surface_.disable.Edit()},
         {&overPicture, &surface_.over.Edit()},
         {&downPicture, &surface_.down.Edit()}};
+    // The states keep their own pixels where Normal changes.
+    QImage& normalState = surface_.EditNormal(QRect(r.left, r.top, r.Width(), r.Height()));
     for (const auto& [picture, state] : copies) {
         if (!picture->isNull() && !state->isNull()) {
-            CopyFrom(*picture, from, *state, r);
+            CopyFrom(*picture, from, *state, normalState, r);
         }
+    }
+    if (!normalPicture.isNull() && !normalState.isNull()) {
+        CopyFrom(normalPicture, from, normalState, r);
     }
     Redraw(*b, true);
 }

@@ -3,6 +3,8 @@
 #include <QRect>
 #include <Qt>
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace kavix {
 namespace {
@@ -12,16 +14,21 @@ constexpr const char* kCancelNames[] = {"BUTTON_CANCEL", "Cancel", "BUTTON_EXIT"
 // Elements whose tops lie within this many pixels are read as one row.
 constexpr int32_t kRowSlack = 4;
 
-bool SameRect(const QImage& a, const QImage& b, const TSkinRect& r) {
-    if (a.isNull() || b.isNull() || a.size() != b.size()) {
-        return a.isNull() && b.isNull();
+// Whether the state shows the Normal picture's pixels in the rectangle.
+bool SameRect(const QImage& normal, const TLazyPicture& state, const TSkinRect& r) {
+    const TStateImage& picture = state.Get();
+    if (normal.isNull() || picture.isNull() || normal.size() != picture.size()) {
+        return normal.isNull() && picture.isNull();
     }
-    const QRect area = QRect(r.left, r.top, r.Width(), r.Height()).intersected(a.rect());
+    const QRect area = QRect(r.left, r.top, r.Width(), r.Height()).intersected(normal.rect());
+    if (area.isEmpty()) {
+        return true;
+    }
+    std::vector<uchar> row(static_cast<size_t>(area.width()) * 3);
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (a.pixel(x, y) != b.pixel(x, y)) {
-                return false;
-            }
+        picture.ReadRun(normal, area.left(), y, area.width(), row.data());
+        if (std::memcmp(row.data(), normal.constScanLine(y) + 3 * area.left(), row.size()) != 0) {
+            return false;
         }
     }
     return true;
@@ -66,8 +73,8 @@ bool TSkin::IsFocusable(const TSkinButton& button) const {
     }
     if (hasLook_[index] < 0) {
         const TSkinRect& r = button.main.rect;
-        hasLook_[index] = !SameRect(surface_.normal, surface_.over.Get(), r) ||
-                                  !SameRect(surface_.normal, surface_.down.Get(), r)
+        hasLook_[index] = !SameRect(surface_.normal, surface_.over, r) ||
+                                  !SameRect(surface_.normal, surface_.down, r)
                               ? 1
                               : 0;
     }

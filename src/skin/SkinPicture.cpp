@@ -114,6 +114,23 @@ QImage LoadSkinPicture(const QString& path) {
     return LoadPicture(path, nullptr);
 }
 
+std::optional<TStateImage> TakePrefetchedStatePicture(const QString& path, const QImage& base) {
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    return TakePrefetchedState(QFileInfo(path).absoluteFilePath(), base);
+}
+
+TStateImage LoadStatePicture(const QString& path, const QImage& base) {
+    if (path.isEmpty()) {
+        return {};
+    }
+    if (auto ahead = TakePrefetchedStatePicture(path, base)) {
+        return std::move(*ahead);
+    }
+    return TStateImage::FromImage(LoadSkinPicture(path), base);
+}
+
 QImage LoadSkinPicture(const QString& path, QImage& drawCopy) {
     drawCopy = QImage();
     QImage image = LoadPicture(path, &drawCopy);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "skin/SkinStateImage.h"
+
 #include <QImage>
 #include <QString>
+#include <optional>
 
 namespace kavix {
 
@@ -12,6 +15,11 @@ QImage LoadSkinPicture(const QString& path);
 // The same, and a copy of the picture in drawCopy that shares nothing with it (for a window to
 // draw into), made ahead when start-up prepared one.
 QImage LoadSkinPicture(const QString& path, QImage& drawCopy);
+// A state picture of a window whose Normal picture is base, kept as what differs from it; taken
+// from the work done ahead when start-up prepared it against the same Normal picture.
+TStateImage LoadStatePicture(const QString& path, const QImage& base);
+// Only the state picture start-up read ahead against base; nothing when there is none.
+std::optional<TStateImage> TakePrefetchedStatePicture(const QString& path, const QImage& base);
 // The same reading on any thread, without the shared pictures and pictures decoded ahead.
 QImage DecodeSkinPictureFile(const QString& path);
 

@@ -21,7 +21,7 @@
 namespace kavix {
 namespace {
 
-enum class TJobKind { Picture, Mask, Images, Task };
+enum class TJobKind { Picture, Mask, Images, Task, State };
 
 // One piece of work and its result.
 struct TJob {
@@ -30,10 +30,13 @@ struct TJob {
     bool drawCopy = false;
     TSkinColor transparent = 0;
     std::function<void()> task;
+    QString base; // State: the Normal picture's path
 };
 
 struct TResult {
-    QImage picture;
+    QImage picture; // State: the whole picture when its Normal picture was not there
+    TStateImage state;
+    qint64 baseKey = 0; // State: the Normal picture the state was made against
     QImage copy;
     std::optional<QRegion> shape;
     QList<QImage> images;
@@ -49,13 +52,27 @@ QString JobKey(TJobKind kind, const QString& absolutePath, TSkinColor transparen
         return QStringLiteral("i:") + absolutePath;
     case TJobKind::Task:
         return QStringLiteral("t:") + absolutePath;
+    case TJobKind::State:
+        return QStringLiteral("s:") + absolutePath;
     }
     return {};
 }
 
-TResult RunJob(const TJob& job) {
+// base: a State job's Normal picture, null when there is none. The whole state picture lives
+// only while it is compared, so workers never hold more than one of them each.
+TResult RunJob(const TJob& job, QImage base) {
     TResult result;
     switch (job.kind) {
+    case TJobKind::State: {
+        QImage picture = DecodeSkinPictureFile(job.path);
+        if (base.isNull()) {
+            result.picture = std::move(picture);
+        } else {
+            result.state = TStateImage::FromImage(picture, base);
+            result.baseKey = base.cacheKey();
+        }
+        break;
+    }
     case TJobKind::Picture:
         result.picture = DecodeSkinPictureFile(job.path);
         if (job.drawCopy && !result.picture.isNull()) {
@@ -87,8 +104,14 @@ public:
             if (own.kind != TJobKind::Task) {
                 own.path = QFileInfo(job.path).absoluteFilePath();
             }
+            if (own.kind == TJobKind::State) {
+                own.base = QFileInfo(job.base).absoluteFilePath();
+            }
             const QString key = JobKey(own.kind, own.path, own.transparent);
             if (!states.contains(key)) {
+                if (own.kind == TJobKind::State) {
+                    ++baseUsers[own.base];
+                }
                 states.insert(key, TEntry{TState::Queued, own, {}});
                 added.push_back(key);
             } else if (own.drawCopy) {
@@ -114,7 +137,11 @@ public:
             return std::nullopt; // not asked for ahead, or taken already
         }
         if (it->state == TState::Queued) {
-            states.erase(it); // not started: the caller does it itself, no worker will
+            // not started: the caller does it itself, no worker will
+            if (it->job.kind == TJobKind::State) {
+                ReleaseBase(it->job.base);
+            }
+            states.erase(it);
             return std::nullopt;
         }
         done.wait(lock, [&] {
@@ -127,6 +154,21 @@ public:
         TResult result = std::move(it->result);
         states.erase(it);
         return result;
+    }
+
+    void WaitIdle() {
+        std::unique_lock lock(mutex);
+        done.wait(lock, [this] {
+            if (workers.empty()) {
+                return true;
+            }
+            for (const TEntry& entry : states) {
+                if (entry.state != TState::Done) {
+                    return false;
+                }
+            }
+            return true;
+        });
     }
 
     void Stop() {
@@ -142,6 +184,8 @@ public:
         workers.clear();
         std::lock_guard lock(mutex);
         states.clear();
+        bases.clear();
+        baseUsers.clear();
         done.notify_all();
     }
 
@@ -153,10 +197,21 @@ private:
         TResult result;
     };
 
+    // One State job fewer needs the Normal picture; the last one lets it go, so that the window
+    // that owns it changes it in place rather than in a copy.
+    void ReleaseBase(const QString& base) {
+        const auto users = baseUsers.find(base);
+        if (users != baseUsers.end() && --*users <= 0) {
+            baseUsers.erase(users);
+            bases.remove(base);
+        }
+    }
+
     void Work() {
         for (;;) {
             QString key;
             TJob job;
+            QImage base;
             {
                 std::unique_lock lock(mutex);
                 // Skip work a caller took over before a worker reached it; wait for more until
@@ -179,9 +234,25 @@ private:
                 TEntry& entry = states[key];
                 entry.state = TState::Working;
                 job = entry.job;
+                if (job.kind == TJobKind::State) {
+                    // The Normal picture comes first in the queue: wait while a worker is on it.
+                    const QString baseKey = JobKey(TJobKind::Picture, job.base);
+                    done.wait(lock, [&] {
+                        const auto b = states.constFind(baseKey);
+                        return stopping || bases.contains(job.base) || b == states.constEnd() ||
+                               b->state != TState::Working;
+                    });
+                    base = bases.value(job.base);
+                }
             }
-            TResult result = RunJob(job);
+            TResult result = RunJob(job, std::move(base));
             std::lock_guard lock(mutex);
+            if (job.kind == TJobKind::State) {
+                ReleaseBase(job.base);
+            } else if (job.kind == TJobKind::Picture && baseUsers.value(job.path) > 0 &&
+                       !result.picture.isNull()) {
+                bases.insert(job.path, result.picture);
+            }
             auto it = states.find(key);
             if (it != states.end()) {
                 it->result = std::move(result);
@@ -195,6 +266,9 @@ private:
     std::condition_variable done;
     std::condition_variable wake;
     QHash<QString, TEntry> states;
+    // Normal pictures that State jobs still waiting or running compare against, and how many.
+    QHash<QString, QImage> bases;
+    QHash<QString, int> baseUsers;
     std::deque<QString> queue;
     std::vector<std::thread> workers;
     bool stopping = false;
@@ -235,9 +309,12 @@ void AddWindowStatePictures(TPrefetchList& list, const QString& skinFolder, cons
                                                      {spDown, description->down},
                                                      {spDisable, description->disable},
                                                      {spHide, description->hide}};
+    const QString base =
+        description->normal.isEmpty() ? QString() : SkinPicturePath(folder, description->normal);
     for (const auto& [state, name] : pictures) {
         if ((states & state) != 0 && !name.isEmpty()) {
-            list << TPrefetchItem{TPrefetchItem::Picture, SkinPicturePath(folder, name), 0};
+            list << TPrefetchItem{TPrefetchItem::StatePicture, SkinPicturePath(folder, name), 0,
+                                  base};
         }
     }
 }
@@ -265,6 +342,9 @@ void PrefetchSkinPictures(const TPrefetchList& list, int threads) {
             break;
         case TPrefetchItem::Shape:
             jobs << TJob{TJobKind::Mask, item.path, false, item.transparent};
+            break;
+        case TPrefetchItem::StatePicture:
+            jobs << TJob{TJobKind::State, item.path, false, 0, {}, item.base};
             break;
         }
     }
@@ -304,6 +384,21 @@ std::optional<QImage> TakePrefetchedPicture(const QString& path, QImage* drawCop
     return std::move(result->picture);
 }
 
+std::optional<TStateImage> TakePrefetchedState(const QString& path, const QImage& base) {
+    std::optional<TResult> result = Prefetcher().Take(JobKey(TJobKind::State, path));
+    if (!result) {
+        return std::nullopt;
+    }
+    if (!result->picture.isNull()) {
+        return TStateImage::FromImage(result->picture, base); // no Normal picture ahead
+    }
+    // Tiles stand for Normal's pixels only as they were when the state was made.
+    if (result->state.IsTiled() && result->baseKey != base.cacheKey()) {
+        return std::nullopt;
+    }
+    return std::move(result->state);
+}
+
 std::optional<std::optional<QRegion>> TakePrefetchedMask(const QString& path,
                                                          TSkinColor transparent) {
     std::optional<TResult> result = Prefetcher().Take(JobKey(TJobKind::Mask, path, transparent));
@@ -336,6 +431,10 @@ QList<QImage> ReadImageFile(const QString& path) {
         images << image;
     } while (reader.jumpToNextImage());
     return images;
+}
+
+void WaitForSkinPrefetch() {
+    Prefetcher().WaitIdle();
 }
 
 void EndSkinPrefetch() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/SkinStateImage.h"
 #include "skin/SkinTypes.h"
 
 #include <QImage>
@@ -22,10 +23,12 @@ struct TPrefetchItem {
         Picture,        // a skin picture, decoded as LoadSkinPicture decodes it
         PictureAndCopy, // a window's Normal picture and the copy the window draws into
         Shape,          // a window shape from a mask file, transparent where it shows the colour
+        StatePicture,   // a window's state picture, kept as what differs from its Normal picture
     };
     TKind kind = Picture;
     QString path;
     TSkinColor transparent = 0;
+    QString base; // a state picture's Normal picture, asked for ahead of it
 };
 // Start-up work in the order the workers take it: what the windows need first goes first.
 using TPrefetchList = QList<TPrefetchItem>;
@@ -42,7 +45,8 @@ enum TStatePicture : unsigned {
     spHide = 8,
     spAll = spOver | spDown | spDisable | spHide
 };
-// The window's Over, Down, Disable and Hide pictures, or those of them in states.
+// The window's Over, Down, Disable and Hide pictures, or those of them in states, each against the
+// window's Normal picture (which AddWindowPictures names; a worker waits for it).
 void AddWindowStatePictures(TPrefetchList& list, const QString& skinFolder, const QString& file,
                             unsigned states = spAll);
 // The pictures in "image/" of the skin folder whose names start with "<prefix>_".
@@ -60,6 +64,9 @@ void PrefetchImageFiles(const QStringList& paths, int threads);
 // started yet is left to the caller. drawCopy, when given, receives the copy made ahead (or
 // stays null).
 std::optional<QImage> TakePrefetchedPicture(const QString& path, QImage* drawCopy = nullptr);
+// The state picture read ahead for this file (absolute path), when it was made against base as
+// base is now (it is not when base changed meanwhile: nothing then); as TakePrefetchedPicture.
+std::optional<TStateImage> TakePrefetchedState(const QString& path, const QImage& base);
 // The shape read ahead for this mask file and colour; the inner value is empty when the file
 // gave none.
 std::optional<std::optional<QRegion>> TakePrefetchedMask(const QString& path,
@@ -74,6 +81,10 @@ std::optional<QList<QImage>> TakePrefetchedImages(const QString& path);
 
 // Every image of an image file Qt can read (an icon's sizes); empty when it cannot be read.
 QList<QImage> ReadImageFile(const QString& path);
+
+// Waits until the workers have done everything queued (for tests that must know the work was
+// done ahead).
+void WaitForSkinPrefetch();
 
 // Stops the workers and drops everything not taken (once start-up is over).
 void EndSkinPrefetch();

@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QToolTip>
+#include <algorithm>
 
 namespace kavix {
 namespace {
@@ -22,6 +23,9 @@ namespace {
 // stays as long as its element is hovered and goes when the pointer leaves it or the window
 // goes. (Qt rounds long timers up to whole seconds, so the largest int would overflow.)
 constexpr int kBalloonShownFor = 7 * 24 * 60 * 60 * 1000;
+
+// Rows of the picture painted at once; Qt blends fewer than 96 rows on the calling thread.
+constexpr int kPaintBandRows = 32;
 
 // The ring's width in pixels, drawn inside the element's rectangle.
 constexpr int kFocusRingWidth = 2;
@@ -283,8 +287,17 @@ void TSkinImage::DetachPicture() {
 
 void TSkinImage::paintEvent(QPaintEvent* event) {
     if (shown_) {
+        // In bands: Qt's raster engine hands the blend of a taller rectangle to its thread pool,
+        // which starts up to one thread per core, each with a stack and a malloc arena of its
+        // own that stay for half a minute; a window's picture blends on this thread within a
+        // millisecond or two.
         QPainter painter(this);
-        painter.drawImage(event->rect(), *shown_, event->rect());
+        const QRect area = event->rect();
+        for (int top = area.top(); top <= area.bottom(); top += kPaintBandRows) {
+            const QRect band(area.left(), top, area.width(),
+                             std::min(kPaintBandRows, area.bottom() + 1 - top));
+            painter.drawImage(band, *shown_, band);
+        }
     }
     if (FocusRingShown()) {
         // Along the element's own shape (a slanted tab is a parallelogram), inside it: a pen

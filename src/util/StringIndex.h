@@ -163,21 +163,25 @@ constexpr int STR_READING_DEVICE = 310;
 constexpr int STR_PROFILE_FOR_GAME = 311;
 // The balloon of a setting the desktop has none for.
 constexpr int STR_DESKTOP_LACKS = 312;
+// The left panel's version line of a device of the model that this user may not open.
+constexpr int STR_CANNOT_OPEN = 313;
+// The balloon of a repeat setting that the desktop cannot try out without keeping it.
+constexpr int STR_REPEAT_ON_SAVE = 314;
 
 // Whether the shown profile is applied: the header's "the device holds %1, shown %2" (when they
 // differ), the question before a profile switch or a close drops changes (%1 the device and
 // profile), its DISCARD answer, and the hint of APPLY while it has something to write.
-constexpr int STR_PROFILE_HELD_SHOWN = 313;
-constexpr int STR_UNAPPLIED_CHANGES = 314;
-constexpr int STR_APPLY_OR_DISCARD = 315;
-constexpr int STR_DISCARD = 316;
-constexpr int STR_NOT_APPLIED_HINT = 317;
+constexpr int STR_PROFILE_HELD_SHOWN = 315;
+constexpr int STR_UNAPPLIED_CHANGES = 316;
+constexpr int STR_APPLY_OR_DISCARD = 317;
+constexpr int STR_DISCARD = 318;
+constexpr int STR_NOT_APPLIED_HINT = 319;
 // What a screen reader calls the main window's icon-only elements.
-constexpr int STR_MINIMIZE = 318;
-constexpr int STR_CLOSE_WINDOW = 319;
-constexpr int STR_PREVIOUS_DEVICE = 320;
-constexpr int STR_NEXT_DEVICE = 321;
-constexpr int STR_HELP = 322;
-constexpr int STR_WEB_SITE = 323;
+constexpr int STR_MINIMIZE = 320;
+constexpr int STR_CLOSE_WINDOW = 321;
+constexpr int STR_PREVIOUS_DEVICE = 322;
+constexpr int STR_NEXT_DEVICE = 323;
+constexpr int STR_HELP = 324;
+constexpr int STR_WEB_SITE = 325;
 
 } // namespace kavix

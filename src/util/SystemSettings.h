@@ -23,10 +23,15 @@ public:
     virtual ~TSystemSettings() = default;
 
     virtual bool IsSupported(TSystemValue /*value*/) const { return true; }
+    // Whether a repeat value set without save is in force at once. Where it is not (a Wayland
+    // session: the compositor reads only the desktop's store), a try-out changes nothing and
+    // answers false; the value reaches the desktop only when it is saved.
+    virtual bool TriesOutRepeat() const { return true; }
     // Whether the values are the user's desktop's: a first start takes them into the factory
     // profiles, so that nothing changes until the user changes it.
     virtual bool ReadsTheDesktop() const { return true; }
-    // The mouse (USB vendor and product, the device's name in UTF-8) whose pointer the pointer
+    // The mouse (USB vendor and product, and in UTF-8 the name the kernel gives its input
+    // devices: the manufacturer and product strings) whose pointer the pointer
     // settings are for. A desktop that keeps them per input device changes that device's alone,
     // never other pointers.
     virtual void SetPointerDevice(int /*vendor*/, int /*product*/,
@@ -54,6 +59,7 @@ public:
 class TMemorySystemSettings : public TSystemSettings {
 public:
     bool ReadsTheDesktop() const override { return desktop; }
+    bool TriesOutRepeat() const override { return triesOut; }
     bool GetAcceleration(bool& on) override {
         on = acceleration;
         return true;
@@ -96,6 +102,9 @@ public:
         return true;
     }
     bool SetRepeatDelay(int delay, bool save) override {
+        if (!save && !triesOut) {
+            return false;
+        }
         repeatDelay = delay;
         if (save) {
             savedRepeatDelay = delay;
@@ -108,6 +117,9 @@ public:
         return true;
     }
     bool SetRepeatRate(int rate, bool save) override {
+        if (!save && !triesOut) {
+            return false;
+        }
         repeatRate = rate;
         if (save) {
             savedRepeatRate = rate;
@@ -126,6 +138,7 @@ public:
     int savedRepeatRate = 31;
     int changes = 0;      // number of values set
     bool desktop = false; // stands for a desktop's values (tests)
+    bool triesOut = true; // false: stands for a desktop that takes repeat values only saved
 };
 
 } // namespace kavix

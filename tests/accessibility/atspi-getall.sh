@@ -39,12 +39,19 @@ if [ -n "${KAVIX_REALX_SESSION:-}" ] && [ -s "$KAVIX_REALX_SESSION/display" ]; t
     DISPLAY=$(cat "$KAVIX_REALX_SESSION/display")
     export DISPLAY
 else
-    # A display nobody else uses.
-    n=$((200 + $$ % 500))
-    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+    # A display nobody else uses: Xvfb picks a free one itself and writes its number once it
+    # accepts clients; -noreset, since the server would otherwise reset (and turn clients away
+    # for a moment) when the accessibility launcher, its first client, disconnects.
+    Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     pids+=($!)
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    n=
+    for _ in $(seq 300); do
+        n=$(tr -dc 0-9 <"$work/display")
+        [ -n "$n" ] && break
+        kill -0 "${pids[0]}" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -n "$n" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
     export DISPLAY=":$n"
 fi
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

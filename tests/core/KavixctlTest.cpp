@@ -278,6 +278,29 @@ TEST_F(KavixctlTest, CommandLineErrorsAreExplained) {
     }
 }
 
+// A profile's name comes from files anyone may hand over: control characters in it are printed
+// escaped, as macro names are, so that each profile stays one line of three fields and nothing
+// reaches the terminal as a control sequence.
+TEST_F(KavixctlTest, ProfileNamesArePrintedEscaped) {
+    auto mouse = std::make_unique<TMouseProfileRecord>();
+    SetFactoryMouseProfile(*mouse, 1);
+    const std::u16string name = u"Raid\tnight\n\x1b[2J\\";
+    std::fill(std::begin(mouse->name), std::end(mouse->name), u'\0');
+    std::copy(name.begin(), name.end(), mouse->name);
+    PackMouseProfile(*mouse);
+    const QString file = dataDir.path() + "/named.PV21HK5";
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(EncodeMouseProfile(*mouse));
+    out.close();
+    const TRun import = Ctl({"--simulate=mouse", "import", "2", file});
+    ASSERT_EQ(import.status, 0) << import.err.toStdString();
+    const TRun list = Ctl({"--simulate=mouse", "profiles"});
+    ASSERT_EQ(list.status, 0) << list.err.toStdString();
+    EXPECT_TRUE(list.out.contains("\n2\tRaid\\tnight\\n\\x1b[2J\\\\\t")) << list.out.toStdString();
+    EXPECT_EQ(list.out.count('\n'), 5);
+}
+
 TEST_F(KavixctlTest, ProfilesRoundTripThroughAFileAndOwnFilesAreRefused) {
     const TRun list = Ctl({"--simulate=mouse", "profiles"});
     ASSERT_EQ(list.status, 0) << list.err.toStdString();

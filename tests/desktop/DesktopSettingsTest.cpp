@@ -6,9 +6,12 @@
 #include "desktop/ScaleRoundTrip.h"
 #include "util/IniFile.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 namespace kavix::test {
@@ -98,20 +101,65 @@ TEST(DesktopSettings, AnX11SessionIsToldFromTheSessionTypeOrTheDisplays) {
     qputenv("WAYLAND_DISPLAY", saved[2]);
 }
 
-// GNOME's backend against a real GSettings store in memory, with Debian's schemas.
+// GNOME's backend against GSettings' keyfile store with Debian's schemas, in a configuration
+// folder of the tests' own: what reaches the store is read back by another process, as the
+// desktop would read it, with the keys' real names and types.
 class GnomeSettingsTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        folder = new QTemporaryDir;
+        savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+        qputenv("GSETTINGS_BACKEND", "keyfile");
+        qputenv("XDG_CONFIG_HOME", folder->path().toUtf8());
+    }
+    static void TearDownTestSuite() {
+        qunsetenv("GSETTINGS_BACKEND");
+        qputenv("XDG_CONFIG_HOME", savedConfigHome);
+        delete folder;
+        folder = nullptr;
+    }
     void SetUp() override {
-        qputenv("GSETTINGS_BACKEND", "memory");
+        // GLib takes the configuration folder once a process: a test that came too late would
+        // write the user's own settings.
+        ASSERT_EQ(QString::fromUtf8(g_get_user_config_dir()), folder->path());
         settings = TGnomeSystemSettings::Create();
         if (!settings) {
             GTEST_SKIP() << "gsettings-desktop-schemas is not installed";
         }
+        for (const auto& [schema, key] : kKeys) {
+            GSettings* group = g_settings_new(schema);
+            g_settings_reset(group, key);
+            g_object_unref(group);
+        }
+        g_settings_sync();
     }
-    void TearDown() override { qunsetenv("GSETTINGS_BACKEND"); }
+    void TearDown() override { settings.reset(); }
 
+    // The stored value as `gsettings get` prints it in a process of its own.
+    static std::string Stored(const char* schema, const char* key) {
+        g_settings_sync();
+        QProcess get;
+        get.start(QStringLiteral("gsettings"),
+                  {QStringLiteral("get"), QLatin1String(schema), QLatin1String(key)});
+        if (!get.waitForFinished(10000) || get.exitCode() != 0) {
+            return "<gsettings failed>";
+        }
+        return get.readAllStandardOutput().trimmed().toStdString();
+    }
+
+    static constexpr const char* kMouse = "org.gnome.desktop.peripherals.mouse";
+    static constexpr const char* kKeyboard = "org.gnome.desktop.peripherals.keyboard";
+    static constexpr std::pair<const char*, const char*> kKeys[] = {{kMouse, "speed"},
+                                                                    {kMouse, "accel-profile"},
+                                                                    {kMouse, "double-click"},
+                                                                    {kKeyboard, "delay"},
+                                                                    {kKeyboard, "repeat-interval"}};
+    static QTemporaryDir* folder;
+    static QByteArray savedConfigHome;
     std::unique_ptr<TGnomeSystemSettings> settings;
 };
+QTemporaryDir* GnomeSettingsTest::folder = nullptr;
+QByteArray GnomeSettingsTest::savedConfigHome;
 
 TEST_F(GnomeSettingsTest, WholeScalesRoundTripAndWheelLinesAreUnsupported) {
     ExpectWholeScalesRoundTrip(*settings);
@@ -126,23 +174,21 @@ TEST_F(GnomeSettingsTest, WholeScalesRoundTripAndWheelLinesAreUnsupported) {
 TEST_F(GnomeSettingsTest, WritesTheDesktopsOwnKeysAndUnits) {
     ASSERT_TRUE(settings->SetPointerSpeed(15));
     ASSERT_TRUE(settings->SetAcceleration(false));
+    ASSERT_TRUE(settings->SetDoubleClickTime(350));
     ASSERT_TRUE(settings->SetRepeatDelay(2, true));
     ASSERT_TRUE(settings->SetRepeatRate(31, true));
-    GSettings* mouse = g_settings_new("org.gnome.desktop.peripherals.mouse");
-    GSettings* keyboard = g_settings_new("org.gnome.desktop.peripherals.keyboard");
-    EXPECT_DOUBLE_EQ(g_settings_get_double(mouse, "speed"), 0.5);
-    gchar* profile = g_settings_get_string(mouse, "accel-profile");
-    EXPECT_STREQ(profile, "flat");
-    g_free(profile);
-    EXPECT_EQ(g_settings_get_uint(keyboard, "delay"), 750u);
-    EXPECT_EQ(g_settings_get_uint(keyboard, "repeat-interval"), 33u);
+    EXPECT_EQ(Stored(kMouse, "speed"), "0.5");
+    EXPECT_EQ(Stored(kMouse, "accel-profile"), "'flat'");
+    EXPECT_EQ(Stored(kMouse, "double-click"), "350");
+    EXPECT_EQ(Stored(kKeyboard, "delay"), "uint32 750");
+    EXPECT_EQ(Stored(kKeyboard, "repeat-interval"), "uint32 33");
     // A value the desktop's own panel set reads as the nearest step.
+    GSettings* keyboard = g_settings_new(kKeyboard);
     g_settings_set_uint(keyboard, "repeat-interval", 30); // GNOME's default
+    g_object_unref(keyboard);
     int rate = 0;
     ASSERT_TRUE(settings->GetRepeatRate(rate));
     EXPECT_EQ(rate, 31);
-    g_object_unref(mouse);
-    g_object_unref(keyboard);
 }
 
 TEST_F(GnomeSettingsTest, OnX11ARepeatTryOutIsLiveOnlyAndASaveIsStored) {
@@ -150,17 +196,34 @@ TEST_F(GnomeSettingsTest, OnX11ARepeatTryOutIsLiveOnlyAndASaveIsStored) {
     auto server = std::make_unique<TMemorySystemSettings>();
     TMemorySystemSettings* live = server.get();
     settings->live = std::move(server);
-    GSettings* keyboard = g_settings_new("org.gnome.desktop.peripherals.keyboard");
+    EXPECT_TRUE(settings->TriesOutRepeat());
     ASSERT_TRUE(settings->SetRepeatDelay(0, false));
-    EXPECT_EQ(g_settings_get_uint(keyboard, "delay"), 500u) << "a try-out reached the store";
+    EXPECT_EQ(Stored(kKeyboard, "delay"), "uint32 500") << "a try-out reached the store";
     EXPECT_EQ(live->repeatDelay, 0);
     int delay = -1;
     ASSERT_TRUE(settings->GetRepeatDelay(delay));
     EXPECT_EQ(delay, 0) << "the value in force is the live one";
     ASSERT_TRUE(settings->SetRepeatDelay(3, true));
-    EXPECT_EQ(g_settings_get_uint(keyboard, "delay"), 1000u);
+    EXPECT_EQ(Stored(kKeyboard, "delay"), "uint32 1000");
     EXPECT_EQ(live->repeatDelay, 3);
-    g_object_unref(keyboard);
+}
+
+// On Wayland the compositor reads only the store: a try-out changes nothing there, so that a
+// program killed after it leaves the user's values as they were; a save stores the value.
+TEST_F(GnomeSettingsTest, OnWaylandARepeatTryOutLeavesTheStoreAsItWas) {
+    ASSERT_TRUE(settings->SetRepeatDelay(1, true));
+    ASSERT_TRUE(settings->SetRepeatRate(20, true));
+    const std::string rateBefore = Stored(kKeyboard, "repeat-interval");
+    EXPECT_FALSE(settings->TriesOutRepeat());
+    EXPECT_FALSE(settings->SetRepeatDelay(0, false));
+    EXPECT_FALSE(settings->SetRepeatRate(31, false));
+    EXPECT_EQ(Stored(kKeyboard, "delay"), "uint32 500");
+    EXPECT_EQ(Stored(kKeyboard, "repeat-interval"), rateBefore);
+    int delay = -1;
+    ASSERT_TRUE(settings->GetRepeatDelay(delay));
+    EXPECT_EQ(delay, 1) << "the value in force is the stored one";
+    ASSERT_TRUE(settings->SetRepeatDelay(0, true));
+    EXPECT_EQ(Stored(kKeyboard, "delay"), "uint32 250");
 }
 
 // Plasma's backend on files in a temporary folder, with the change notices recorded.
@@ -248,6 +311,28 @@ TEST_F(KdeSettingsTest, OnX11ARepeatTryOutIsLiveOnlyAndASaveIsWritten) {
     ASSERT_TRUE(settings->SetRepeatDelay(0, true));
     EXPECT_EQ(Read("kcminputrc", "Keyboard", "RepeatDelay"), "250");
     EXPECT_EQ(live->savedRepeatDelay, 0);
+}
+
+// On Wayland KWin takes key repeat from kcminputrc alone: a try-out writes nothing, so that a
+// program killed after it leaves the file as it was; a save writes it.
+TEST_F(KdeSettingsTest, OnWaylandARepeatTryOutLeavesTheFileAsItWas) {
+    ASSERT_TRUE(settings->SetRepeatDelay(1, true));
+    ASSERT_TRUE(settings->SetRepeatRate(7, true));
+    notices.clear();
+    const QString path = folder.path() + "/kcminputrc";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    EXPECT_FALSE(settings->TriesOutRepeat());
+    EXPECT_FALSE(settings->SetRepeatDelay(0, false));
+    EXPECT_FALSE(settings->SetRepeatRate(31, false));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+    EXPECT_TRUE(notices.empty());
+    ASSERT_TRUE(settings->SetRepeatDelay(0, true));
+    EXPECT_EQ(Read("kcminputrc", "Keyboard", "RepeatDelay"), "250");
 }
 
 TEST_F(KdeSettingsTest, MissingKeysReadAsPlasmasDefaults) {

@@ -62,5 +62,33 @@ TEST_F(KeyboardFixture, RepeatValuesTheDesktopHoldsAreNotWrittenAgain) {
     EXPECT_EQ(system.savedRepeatDelay, 0);
 }
 
+// A device this user may not open is shown on its stored profiles, which it cannot have been
+// read into: they never reach the desktop, at the attach, a profile's choice or an OK.
+TEST_F(MouseFixture, AMouseThisUserMayNotOpenLeavesThePointerSettingsAlone) {
+    system.doubleClickTime = 300;
+    system.acceleration = true;
+    backend->Plug(std::make_unique<TVirtualMouse>())->DenyAccess(true);
+    Pump();
+    ASSERT_TRUE(real->IsAccessDenied());
+    real->Activate(true);
+    real->SwitchProfile(2, true);
+    real->WriteDevice(true, true); // an OK: the profiles are saved, no device takes them
+    EXPECT_EQ(system.changes, 0);
+    EXPECT_EQ(system.doubleClickTime, 300);
+}
+
+TEST_F(KeyboardFixture, AKeyboardThisUserMayNotOpenLeavesTheRepeatSettingsAlone) {
+    system.repeatDelay = system.savedRepeatDelay = 3;
+    system.repeatRate = system.savedRepeatRate = 5;
+    backend->Plug(std::make_unique<TVirtualKeyboard>())->DenyAccess(true);
+    Pump();
+    ASSERT_TRUE(keyboard->IsAccessDenied());
+    keyboard->Activate(true);
+    keyboard->SwitchProfile(2, true);
+    keyboard->WriteDevice(true, true); // an OK: the profiles are saved, no device takes them
+    EXPECT_EQ(system.changes, 0);
+    EXPECT_EQ(system.savedRepeatDelay, 3);
+}
+
 } // namespace
 } // namespace kavix::test

@@ -180,6 +180,34 @@ TEST_F(KeyboardPagesTest, RepeatControlsAreTriedOutWithoutSavingAndHidingPutsThe
     EXPECT_EQ(Element(Page(KeyboardPage::SENSITIVITY), "REPEAT RATE").trackPosition, 31);
 }
 
+// A Wayland desktop's compositor takes repeat values only from the store: a try-out there
+// changes nothing on the desktop, the balloons say when the value is taken, and a save takes it.
+TEST_F(KeyboardPagesTest, WhereTheDesktopCannotTryRepeatOutOnlyASaveReachesIt) {
+    EXPECT_FALSE(Element(Page(KeyboardPage::SENSITIVITY), "REPEAT RATE").showHint);
+    system.triesOut = false;
+    Reselect();
+    for (const char* name : {"REPEAT RATE", "REPEAT Delay1", "REPEAT Delay8"}) {
+        const TSkinButton& button = Element(Page(KeyboardPage::SENSITIVITY), name);
+        EXPECT_TRUE(button.showHint) << name;
+        EXPECT_EQ(button.hint, Fake::Row(314)) << name;
+    }
+    Click(Page(KeyboardPage::SENSITIVITY), "REPEAT Delay1");
+    const int rate = ClickTrack(Page(KeyboardPage::SENSITIVITY), "REPEAT RATE", 8);
+    EXPECT_EQ(keyboard->Profile(0).RepeatDelay(), 0);
+    EXPECT_EQ(system.repeatDelay, 1);
+    EXPECT_EQ(system.repeatRate, 31);
+    services.windowVisible = false;
+    keyboard->OnMainWindowClose(false);
+    EXPECT_EQ(system.savedRepeatDelay, 1);
+
+    services.windowVisible = true;
+    Click(Page(KeyboardPage::SENSITIVITY), "REPEAT Delay1");
+    ClickTrack(Page(KeyboardPage::SENSITIVITY), "REPEAT RATE", 8);
+    ASSERT_TRUE(keyboard->WriteDevice(false, false));
+    EXPECT_EQ(system.savedRepeatDelay, 0);
+    EXPECT_EQ(system.savedRepeatRate, rate);
+}
+
 TEST_F(KeyboardPagesTest, LayerButtonsShowTheReportedLayer) {
     for (uint8_t layer : {2, 0, 1}) {
         model->PressMacroLayer(layer);
@@ -212,6 +240,21 @@ TEST_F(KeyboardPagesTest, ClickedLayerIsEditedUntilTheKeyboardChoosesOne) {
     Pump();
     EXPECT_TRUE(Page(KeyboardPage::BUTTON).GetDown(QStringLiteral("BtnM2")));
     EXPECT_EQ(keyboard->GetButtonEntry(1), &keyboard->Profile(0).entries[5 * 1 + 1]);
+}
+
+// A layer clicked on the page belongs to the profile shown then: another profile shows, and
+// edits, the layer its own settings choose, and so does the first one when shown again.
+TEST_F(KeyboardPagesTest, AProfileChangeShowsTheLayerOfTheProfileShown) {
+    keyboard->Profile(1).settingsImage[KeyboardSettings::MACRO_LAYER] = 1;
+    Click(Page(KeyboardPage::BUTTON), "BtnM3");
+    keyboard->SelectProfile(1);
+    EXPECT_TRUE(Page(KeyboardPage::BUTTON).GetDown(QStringLiteral("BtnM2")));
+    EXPECT_EQ(keyboard->GetButtonEntry(1), &keyboard->Profile(1).entries[5 * 1 + 1]);
+    keyboard->SelectProfile(0);
+    EXPECT_EQ(
+        keyboard->GetButtonEntry(1),
+        &keyboard->Profile(0)
+             .entries[5 * keyboard->Profile(0).settingsImage[KeyboardSettings::MACRO_LAYER] + 1]);
 }
 
 TEST_F(KeyboardPagesTest, GKeysAskTheMacroManagerForTheirKeyAndACancelChangesNothing) {

@@ -102,7 +102,16 @@ TEST_F(MacroListWindowTest, NamingAndSelecting) {
              w.NameEdit()->setText("One");
              Click(w, NEW);
          },
-         {"One", "Two", "Three", ""},
+         {"One", "Two", "Three", "New-00001"},
+         3},
+        {"new with an empty field shows its default name, ready to be typed over",
+         [](TMacroWindow& w) {
+             w.NameEdit()->clear();
+             Click(w, NEW);
+             EXPECT_EQ(w.NameEdit()->text(), "New-00001");
+             EXPECT_EQ(w.NameEdit()->selectedText(), "New-00001");
+         },
+         {"One", "Two", "Three", "New-00001"},
          3},
         {"rename cuts to 15",
          [](TMacroWindow& w) { TypeAndEnter(w.NameEdit(), "ABCDEFGHIJKLMNOPQRST"); },

@@ -234,6 +234,34 @@ TEST_F(MacroManagerTest, ClickInsideTheDelayEditorKeepsItOpen) {
         << "the delay typed after the click was not taken";
 }
 
+// A click in the name list is no click elsewhere: the name half typed into the field is not
+// taken, and the macro clicked in the list becomes the one shown.
+TEST_F(MacroManagerTest, ClickInTheNameListLeavesAHalfTypedName) {
+    StartDriver({QStringLiteral("keyboard")});
+    const TView manager = Open();
+    ClickElement(manager, QStringLiteral("BUTTON_New"));
+    // The field holds the new macro's name, selected: typing replaces it. The pointer rests on
+    // the field, away from NEW (a click while NEW is lit is NEW's own).
+    const QString field = QStringLiteral("Edit_Macro_Name");
+    const QImage lit = GrabElement(manager, QStringLiteral("BUTTON_New"));
+    x->MoveTo(ElementPoint(manager, field));
+    ASSERT_TRUE(WaitForChange(manager, QStringLiteral("BUTTON_New"), lit));
+    Shot(manager, QStringLiteral("new"));
+    const QImage named = GrabElement(manager, field);
+    x->Type(QStringLiteral("half"));
+    ASSERT_TRUE(WaitForChange(manager, field, named)) << "the name field took no typing";
+    // The first row: the keyboard's own macros are in the list before the new one.
+    const QString list = QStringLiteral("BUTTON_List_MacroName");
+    const QImage rows = GrabElement(manager, list);
+    x->Click(ElementPoint(manager, list, QPoint(40, 8)));
+    ASSERT_TRUE(WaitForChange(manager, list, rows)) << "the click did not select the row";
+    Shot(manager, QStringLiteral("selected"));
+    Close(manager, QStringLiteral("BUTTON_OK"));
+    const std::map<QString, int> macros = StoredMacros();
+    EXPECT_EQ(macros.count(QStringLiteral("half")), 0u) << "the half-typed name was taken";
+    EXPECT_EQ(macros.count(QStringLiteral("New-00001")), 1u);
+}
+
 // The message box answers Escape with cancel and Enter with its default button, OK: DELETE's
 // question refused keeps the macro, confirmed deletes it.
 TEST_F(MacroManagerTest, MessageBoxAnswersEscapeAndEnter) {

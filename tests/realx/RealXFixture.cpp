@@ -7,29 +7,6 @@
 #include <sys/prctl.h>
 
 namespace kavix::realx {
-namespace {
-
-// The fonts the program may use are the ones the suite installs, whatever the machine has:
-// Liberation with fontconfig's metric aliases (Arial, Times New Roman...), and a cache of the
-// test's own.
-QByteArray FontConfiguration(const QString& cacheDir) {
-    QByteArray conf = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-                      "<fontconfig>\n"
-                      "  <dir>/usr/share/fonts/truetype/liberation2</dir>\n"
-                      "  <dir>/usr/share/fonts/truetype/liberation</dir>\n";
-    conf += "  <cachedir>" + cacheDir.toUtf8() + "</cachedir>\n";
-    for (const char* rule : {"/usr/share/fontconfig/conf.avail/30-metric-aliases.conf",
-                             "/etc/fonts/conf.d/30-metric-aliases.conf"}) {
-        if (QFileInfo::exists(rule)) {
-            conf += QByteArray("  <include ignore_missing=\"yes\">") + rule + "</include>\n";
-            break;
-        }
-    }
-    conf += "</fontconfig>\n";
-    return conf;
-}
-
-} // namespace
 
 void RealXTest::SetUp() {
     session = qEnvironmentVariable("KAVIX_REALX_SESSION");
@@ -46,16 +23,11 @@ void RealXTest::SetUp() {
     ASSERT_TRUE(root->isValid());
     const QDir base(root->path());
     dataDir = base.filePath(QStringLiteral("data"));
-    for (const char* sub :
-         {"data", "run", "home", "home/.config", "home/.local/share", "home/.cache/fontconfig"}) {
+    for (const char* sub : {"data", "run", "home", "home/.config", "home/.local/share"}) {
         ASSERT_TRUE(base.mkpath(QString::fromLatin1(sub)));
     }
     QFile::setPermissions(base.filePath(QStringLiteral("run")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile fonts(base.filePath(QStringLiteral("fonts.conf")));
-    ASSERT_TRUE(fonts.open(QIODevice::WriteOnly));
-    fonts.write(FontConfiguration(base.filePath(QStringLiteral("home/.cache/fontconfig"))));
-    fonts.close();
 
     environment = QProcessEnvironment();
     environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
@@ -69,7 +41,11 @@ void RealXTest::SetUp() {
     environment.insert(QStringLiteral("XDG_CACHE_HOME"),
                        base.filePath(QStringLiteral("home/.cache")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), base.filePath(QStringLiteral("run")));
-    environment.insert(QStringLiteral("FONTCONFIG_FILE"), fonts.fileName());
+    // The fonts are the suite's own, as in every other test: the ones scripts/setup.sh
+    // installs, whatever the machine has (CTest hands the file to the test too).
+    environment.insert(
+        QStringLiteral("FONTCONFIG_FILE"),
+        qEnvironmentVariable("FONTCONFIG_FILE", QStringLiteral(KAVIX_TEST_FONTCONFIG)));
     // No session bus: Qt would otherwise autolaunch one through X11 that outlives the program.
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                        QStringLiteral("unix:path=") + base.filePath(QStringLiteral("no-bus")));
@@ -133,11 +109,6 @@ void RealXTest::TearDown() {
 }
 
 void RealXTest::StartDriver(const QStringList& models, const QStringList& extra) {
-    driver = std::make_unique<QProcess>();
-    driver->setProcessEnvironment(environment);
-    driver->setProcessChannelMode(QProcess::MergedChannels);
-    // A test program that is killed takes its driver with it.
-    driver->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     QString simulate = QStringLiteral("--simulate");
     if (!models.isEmpty()) {
         simulate += '=' + models.join(',');
@@ -150,9 +121,35 @@ void RealXTest::StartDriver(const QStringList& models, const QStringList& extra)
     const QString settleOutput = Ctl(QStringList{simulate, QStringLiteral("devices")}, &settled);
     ASSERT_EQ(settled, 0) << "kavixctl could not settle the emulated devices: "
                           << settleOutput.toStdString();
+    LaunchDriver(QStringList{simulate} + extra);
+    if (!HasFatalFailure()) {
+        WaitForMainWindow();
+    }
+}
+
+void RealXTest::LaunchDriver(const QStringList& arguments) {
+    driver = std::make_unique<QProcess>();
+    driver->setProcessEnvironment(environment);
+    driver->setProcessChannelMode(QProcess::MergedChannels);
+    // A test program that is killed takes its driver with it.
+    driver->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     driver->start(stageDir + QStringLiteral("/kavix-driver"),
-                  QStringList{simulate, QStringLiteral("--data-dir"), dataDir} + extra);
+                  arguments + QStringList{QStringLiteral("--data-dir"), dataDir});
     ASSERT_TRUE(driver->waitForStarted(10000));
+}
+
+void RealXTest::StartDriverWithoutDevices() {
+    LaunchDriver({});
+    ASSERT_FALSE(HasFatalFailure());
+    // Running, it answers a second copy on its socket.
+    const QString socket =
+        root->filePath(QStringLiteral("run/kavix-gaming-driver/instance.socket"));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return QFileInfo::exists(socket) || driver->state() == QProcess::NotRunning; }));
+    ASSERT_EQ(driver->state(), QProcess::Running) << DriverOutput().toStdString();
+}
+
+void RealXTest::WaitForMainWindow(const QString& lit) {
     const std::optional<TView> main = WaitForSkinWindow(QStringLiteral("skin_main.ini"), 20s);
     ASSERT_TRUE(main.has_value()) << "the main window did not show: "
                                   << DriverOutput().toStdString();
@@ -162,18 +159,18 @@ void RealXTest::StartDriver(const QStringList& models, const QStringList& extra)
         << "the main window did not get the focus";
     // The skin follows the pointer once Qt has taken the window as active, which now and then
     // comes only with a click into the window (noted in the report of this bed): the pointer
-    // rests on OK until it lights up, with a click on the window's plain bottom edge between
-    // tries.
+    // rests on an element (OK) until it lights up, with a click on the window's plain bottom edge
+    // between tries.
     const TView mainView = MainView();
-    const QImage ok = GrabElement(mainView, QStringLiteral("Ok"));
+    const QImage ok = GrabElement(mainView, lit);
     bool ready = false;
     // On a loaded machine (two cores, the rest of the suite beside it) this can take seconds.
     for (int attempt = 0; attempt < 6 && !ready; ++attempt) {
         int step = 0;
         ready = WaitUntil(
             [&] {
-                x->MoveTo(ElementPoint(mainView, QStringLiteral("Ok")) + QPoint(++step % 2, 0));
-                return GrabElement(mainView, QStringLiteral("Ok")) != ok;
+                x->MoveTo(ElementPoint(mainView, lit) + QPoint(++step % 2, 0));
+                return GrabElement(mainView, lit) != ok;
             },
             3s);
         if (!ready) {

@@ -23,6 +23,12 @@ protected:
     // Starts the driver (`--simulate` with the models given, all when empty) and waits until its
     // main window is shown. Fails the test when it does not come up.
     void StartDriver(const QStringList& models = {}, const QStringList& extra = {});
+    // Starts the driver with no emulated device (and none of the machine's plugged in: its
+    // window stays hidden) and waits until it answers a second copy.
+    void StartDriverWithoutDevices();
+    // Waits until the main window is shown, has the focus and follows the pointer: the element
+    // `lit` lights up under it.
+    void WaitForMainWindow(const QString& lit = QStringLiteral("Ok"));
     // Starts another copy with these arguments and waits until it ends (the start switches go
     // to the running copy); its exit status.
     int RunSecondCopy(const QStringList& arguments);
@@ -88,6 +94,10 @@ protected:
     std::optional<TXWindow> mainWindow;
     QString session;
     bool trayStopped = false;
+
+private:
+    // Starts the staged driver with these arguments and the test's data folder.
+    void LaunchDriver(const QStringList& arguments);
 };
 
 } // namespace kavix::realx

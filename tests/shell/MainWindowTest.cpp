@@ -119,6 +119,39 @@ TEST_F(MainWindowTest, UnplugTheLastDeviceHidesWindowAndTrayAndPlugDoesNotReopen
     EXPECT_TRUE(window->isVisible());
 }
 
+// Where no tray shows the program, a second start's show request opens the window also without
+// a device: nothing there names or acts on a device, and a right click on the header offers the
+// tray's menu. A device plugged in then takes the window over as usual.
+TEST_F(MainWindowTest, AShowRequestWithoutADeviceOpensTheWindowWithTheTrayMenu) {
+    Start({.simulate = {"mouse"}});
+    Unplug("PV21HK5");
+    ASSERT_FALSE(window->isVisible());
+    window->ShowOnRequest();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->ShowingNoDevice());
+    for (const char* element : {"Ok", "Apply", "Profile Select", "RESET DEFAULT", "Update Tool"}) {
+        EXPECT_FALSE(Enabled(element)) << element;
+    }
+    for (const char* element : {"Cancel", "Exit", "Min", "Language"}) {
+        EXPECT_TRUE(Enabled(element)) << element;
+    }
+    EXPECT_EQ(Caption("Device Caption"), "");
+    EXPECT_FALSE(Main().FindButton("Page1")->visible);
+    EXPECT_FALSE(window->ShowTrayMenuAt(QPoint(400, 300))) << "below the header";
+    EXPECT_TRUE(window->ShowTrayMenuAt(QPoint(400, 20)));
+    ASSERT_EQ(shownMenus.size(), 1u);
+    EXPECT_EQ(shownMenus.back(), window->Tray().Menu());
+
+    core->Emulated()->Plug(CreateVirtualMouse());
+    Pump();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->ShowingNoDevice());
+    EXPECT_TRUE(Enabled("Ok"));
+    EXPECT_EQ(Caption("Device Caption"), Caption("Device Caption1"));
+    EXPECT_FALSE(Caption("Device Caption").isEmpty());
+    EXPECT_TRUE(Main().FindButton("Page1")->visible);
+}
+
 TEST_F(MainWindowTest, HideStartsInTheTray) {
     Start({.simulate = {"mouse"}, .hide = true});
     EXPECT_TRUE(Tray().visible);
@@ -194,6 +227,7 @@ TEST_F(MainWindowTest, ADeviceThisUserMayNotOpenIsShownWithTheReason) {
     EXPECT_FALSE(Mouse()->IsPresent());
     EXPECT_EQ(Caption("Device Caption"), "GAMING MOUSE");
     EXPECT_EQ(Caption("SW/FW Version"), line);
+    EXPECT_EQ(Caption("HW Version"), "The device cannot be opened");
     const TSkinButton* version = Main().FindButton("SW/FW Version");
     ASSERT_NE(version, nullptr);
     EXPECT_TRUE(version->showHint);
@@ -209,6 +243,7 @@ TEST_F(MainWindowTest, ADeviceThisUserMayNotOpenIsShownWithTheReason) {
     Pump();
     EXPECT_TRUE(Mouse()->IsPresent());
     EXPECT_TRUE(Caption("SW/FW Version").endsWith("   FW: 1.02   Version 1.0"));
+    EXPECT_EQ(Caption("HW Version"), "FW: 1.02");
     EXPECT_FALSE(version->showHint);
     EXPECT_EQ(Tray().hint, "Kavix Gaming Driver");
 

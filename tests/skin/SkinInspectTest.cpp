@@ -55,9 +55,9 @@ TEST(GeneratedSkins, LoadAndCarryTheirWindowsNames) {
         EXPECT_TRUE(CheckSkinNames(*skin, file).missingRequired.isEmpty()) << file;
         EXPECT_FALSE(skin->MaskPath().isEmpty() && QString(file) != "skin_main_synchronize.ini");
         const TSkinSurface& surface = skin->Surface();
-        for (const QImage* state : {&surface.over.Get(), &surface.down.Get(),
-                                    &surface.disable.Get(), &surface.hide.Get()}) {
-            EXPECT_EQ(state->size(), surface.normal.size()) << file;
+        for (const TLazyPicture* state :
+             {&surface.over, &surface.down, &surface.disable, &surface.hide}) {
+            EXPECT_EQ(state->Get().size(), surface.normal.size()) << file;
         }
     }
     const auto main = LoadSkinFile(skins + "skin_main.ini");

@@ -122,6 +122,48 @@ TEST_F(PictureSharingTest, AWindowTakesItsDrawingCopyAndShapeFromTheWorkDoneAhea
     EXPECT_EQ(LoadMaskRegion(mask, black), ReadMaskRegion(mask, black));
 }
 
+TEST_F(PictureSharingTest, AStateReadAheadIsItsFilesPictureAlsoWhenNormalChangedMeanwhile) {
+    QImage normal(1000, 640, QImage::Format_RGB888);
+    normal.fill(Qt::darkGray);
+    QImage over = normal;
+    over.fill(Qt::yellow);
+    for (int y = 0; y < normal.height(); ++y) {
+        for (int x = 0; x < 40; ++x) {
+            normal.setPixelColor(x, y, Qt::yellow); // the state differs in most tiles but these
+        }
+    }
+    for (const bool changeNormal : {false, true}) {
+        const QString normalPath = dir.filePath(QStringLiteral("n%1.bmp").arg(changeNormal));
+        const QString overPath = dir.filePath(QStringLiteral("o%1.bmp").arg(changeNormal));
+        QImage overFile = normal;
+        for (int y = 100; y < 140; ++y) {
+            for (int x = 100; x < 300; ++x) {
+                overFile.setPixelColor(x, y, over.pixelColor(x, y));
+            }
+        }
+        for (const auto& [path, image] : {std::pair{normalPath, normal}, {overPath, overFile}}) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(EncodeBmp24(image));
+        }
+        PrefetchSkinPictures(TPrefetchList{{TPrefetchItem::PictureAndCopy, normalPath, 0, {}},
+                                           {TPrefetchItem::StatePicture, overPath, 0, normalPath}},
+                             2);
+        WaitForSkinPrefetch(); // the state was made against Normal as the file has it
+        QImage copy;
+        QImage base = LoadSkinPicture(normalPath, copy);
+        if (changeNormal) {
+            base.setPixelColor(120, 120, Qt::red); // where the state shows Normal's pixels
+            base.setPixelColor(10, 10, Qt::red);
+        }
+        const TStateImage state = LoadStatePicture(overPath, base);
+        EXPECT_TRUE(state.IsTiled());
+        QImage expected = DecodeSkinPictureFile(overPath);
+        EXPECT_EQ(state.ToImage(base), expected) << "Normal changed: " << changeNormal;
+        EndSkinPrefetch();
+    }
+}
+
 TEST(StartupPictureLists, NameAWindowsStatesAndTheDevicePicturesOfAModel) {
     const QString skins = StagedSkins();
     if (!QFileInfo::exists(skins + "skin_main.ini")) {
@@ -131,7 +173,8 @@ TEST(StartupPictureLists, NameAWindowsStatesAndTheDevicePicturesOfAModel) {
     AddWindowStatePictures(states, skins, "skin_main.ini");
     QStringList names;
     for (const TPrefetchItem& item : states) {
-        EXPECT_EQ(item.kind, TPrefetchItem::Picture);
+        EXPECT_EQ(item.kind, TPrefetchItem::StatePicture);
+        EXPECT_EQ(QFileInfo(item.base).fileName(), "main_normal.bmp");
         names << QFileInfo(item.path).fileName();
     }
     EXPECT_EQ(names,
@@ -215,7 +258,7 @@ TEST(LazyStatePictures, AreReadWhenFirstDrawnAndMatchTheFile) {
     skin->MouseUpdate((ok->elementRect.left + ok->elementRect.right) / 2,
                       (ok->elementRect.top + ok->elementRect.bottom) / 2, false, true);
     EXPECT_TRUE(skin->Surface().over.IsLoaded());
-    EXPECT_EQ(skin->Surface().over.Get(), DecodeSkinPictureFile(skins + "message_over.bmp"));
+    EXPECT_EQ(skin->Surface().over.Image(), DecodeSkinPictureFile(skins + "message_over.bmp"));
 }
 
 } // namespace

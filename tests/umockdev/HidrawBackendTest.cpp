@@ -253,9 +253,12 @@ struct TIdentityCase {
     const char* name;
     bool withHidId;
     std::string usbProduct;
+    std::string usbManufacturer;
     std::string kernelName;
+    std::string pointerName;
     uint16_t expectedProductId;
     QString expectedName;
+    QString expectedInputName; // what the kernel names the input devices, as desktops know them
 };
 void PrintTo(const TIdentityCase& c, std::ostream* os) {
     *os << c.name;
@@ -270,7 +273,9 @@ TEST_P(HidrawIdentity, ComesFromUdev) {
     fake.hidId = "0003:00003A2B:00007777"; // differs, so the source shows
     fake.withHidId = c.withHidId;
     fake.usbProduct = c.usbProduct;
+    fake.usbManufacturer = c.usbManufacturer;
     fake.kernelName = c.kernelName;
+    fake.pointerName = c.pointerName;
     TFakeHidrawNode& node = bed.Add(fake);
     StartController();
 
@@ -279,17 +284,25 @@ TEST_P(HidrawIdentity, ComesFromUdev) {
     EXPECT_EQ(device->Attributes().vendorId, kVendor);
     EXPECT_EQ(device->Attributes().productId, c.expectedProductId);
     EXPECT_EQ(device->GetProductName(), c.expectedName);
+    EXPECT_EQ(device->GetInputName(), c.expectedInputName);
     EXPECT_EQ(node.Openings(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, HidrawIdentity,
-                         ::testing::Values(TIdentityCase{"HidIdAndUsbProduct", true, "Mouse",
-                                                         "Kavix Mouse", 0x7777, "Mouse"},
-                                           TIdentityCase{"UsbIdsWithoutHidId", false, "Mouse", "",
-                                                         kMouseProduct, "Mouse"},
-                                           TIdentityCase{"KernelNameWithoutUsbProduct", true, "",
-                                                         "Kavix Mouse", 0x7777, "Kavix Mouse"}),
-                         TCaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Sources, HidrawIdentity,
+    ::testing::Values(
+        // The kernel's names keep a space at their end.
+        TIdentityCase{"HidIdAndUsbProduct", true, "Mouse", "Kavix", "Kavix Mouse ", "", 0x7777,
+                      "Mouse", "Kavix Mouse "},
+        TIdentityCase{"PointerInputDevice", true, "Mouse", "Kavix", "Kavix Mouse",
+                      "Kavix Mouse Mouse", 0x7777, "Mouse", "Kavix Mouse Mouse"},
+        TIdentityCase{"UsbIdsWithoutHidId", false, "Mouse", "Kavix", "", "", kMouseProduct, "Mouse",
+                      "Kavix Mouse"},
+        TIdentityCase{"NoManufacturerNoKernelName", false, "Mouse", "", "", "", kMouseProduct,
+                      "Mouse", "Mouse"},
+        TIdentityCase{"KernelNameWithoutUsbProduct", true, "", "", "Kavix Mouse", "", 0x7777,
+                      "Kavix Mouse", "Kavix Mouse"}),
+    TCaseName());
 
 // A machine holds many HID devices that are not ours (security keys, other users' devices,
 // autosuspended ones): they are neither opened nor listed, and ours are opened only by a

@@ -259,6 +259,9 @@ TFakeHidrawNode& THidrawTestbed::Add(const TFakeHidDevice& fake) {
     if (!fake.usbProduct.empty()) {
         usbAttributes.insert(usbAttributes.end(), {"product", fake.usbProduct.c_str()});
     }
+    if (!fake.usbManufacturer.empty()) {
+        usbAttributes.insert(usbAttributes.end(), {"manufacturer", fake.usbManufacturer.c_str()});
+    }
     usbAttributes.push_back(nullptr);
     const char* usbProperties[] = {"DEVTYPE", "usb_device", nullptr};
     gchar* usbPath = umockdev_testbed_add_devicev(testbed, "usb", usbName.c_str(), nullptr,
@@ -291,6 +294,15 @@ TFakeHidrawNode& THidrawTestbed::Add(const TFakeHidDevice& fake) {
         umockdev_testbed_set_attribute_binary(testbed, hidPath, "report_descriptor",
                                               const_cast<guint8*>(fake.descriptor.data()),
                                               static_cast<gint>(fake.descriptor.size()));
+    }
+
+    if (!fake.pointerName.empty()) {
+        const std::string inputName = "input" + std::to_string(minor);
+        const char* inputAttributes[] = {"name", fake.pointerName.c_str(), nullptr};
+        const char* inputProperties[] = {"ID_INPUT", "1", "ID_INPUT_MOUSE", "1", nullptr};
+        g_free(umockdev_testbed_add_devicev(testbed, "input", inputName.c_str(), hidPath,
+                                            const_cast<gchar**>(inputAttributes),
+                                            const_cast<gchar**>(inputProperties)));
     }
 
     const std::string majorMinor = std::to_string(kHidrawMajor) + ":" + std::to_string(minor);

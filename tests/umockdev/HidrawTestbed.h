@@ -24,9 +24,11 @@ struct TFakeHidDevice {
     uint16_t bcdDevice = 0;
     int busNumber = 1;
     std::string portPath = "1";
-    std::string usbProduct; // the USB product string; empty: no attribute
-    std::string kernelName; // what HIDIOCGRAWNAME and HID_NAME answer; empty: no answer
-    TBytes descriptor;      // report_descriptor; empty: no attribute
+    std::string usbProduct;      // the USB product string; empty: no attribute
+    std::string usbManufacturer; // the USB manufacturer string; empty: no attribute
+    std::string kernelName;      // what HIDIOCGRAWNAME and HID_NAME answer; empty: no answer
+    std::string pointerName;     // the name of an input device tagged as a mouse; empty: none
+    TBytes descriptor;           // report_descriptor; empty: no attribute
     bool answersRawInfo = true;
     // The HID device's HID_ID, "<bus>:<vendor>:<product>"; by default the ids above.
     std::string hidId;

@@ -88,11 +88,12 @@ int Render(const QString& path, const QString& outDir, TSkinColor maskColor) {
     }
     const QString base = QDir(outDir).filePath(QFileInfo(path).completeBaseName());
     const TSkinSurface& s = skin->Surface();
-    const std::pair<const char*, const QImage*> states[] = {
-        {"normal", &s.normal},         {"over", &s.over.Get()}, {"down", &s.down.Get()},
-        {"disable", &s.disable.Get()}, {"hide", &s.hide.Get()}, {"colormask", &s.colorMask}};
+    const std::pair<const char*, QImage> states[] = {
+        {"normal", s.normal},           {"over", s.over.Image()}, {"down", s.down.Image()},
+        {"disable", s.disable.Image()}, {"hide", s.hide.Image()}, {"colormask", s.colorMask}};
     bool ok = true;
-    for (const auto& [name, image] : states) {
+    for (const auto& [name, picture] : states) {
+        const QImage* image = &picture;
         if (image->isNull()) {
             Print(stdout, QString("%1: absent").arg(name));
             continue;

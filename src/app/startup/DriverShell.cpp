@@ -196,7 +196,7 @@ bool TDriverShell::BuildWindows() {
     if (!onShowRequest) {
         onShowRequest = [this] {
             if (window) {
-                window->ShowMainWindow(true, false);
+                window->ShowOnRequest();
             }
         };
     }

@@ -317,19 +317,21 @@ const char16_t* const ROWS[] = {
     u"宏存储已损坏，已替换为空的宏存储。损坏的文件已保留为：",              // 308
     u"%2 的配置文件 %1 已损坏，已替换为出厂配置文件。损坏的文件已保留为：", // 309
     u"正在读取设备",                                                        // 310
-    u"%1 用于 %2",             // 311: a game switch, "PROFILE3 for game.exe"
-    u"桌面没有此项设置。",     // 312: the balloon of a control the desktop lacks
-    u"设备：%1   显示：%2",    // 313: the device holds %1, the window shows %2
-    u"%1 有尚未应用的更改。",  // 314: %1 the device and profile
-    u"应用还是放弃这些更改？", // 315
-    u"放弃",                   // 316
-    u"更改尚未应用",           // 317: the hint of a marked APPLY
-    u"最小化",                 // 318: the names of the main window icons
-    u"关闭",                   // 319
-    u"上一个设备",             // 320
-    u"下一个设备",             // 321
-    u"帮助",                   // 322
-    u"网站",                   // 323
+    u"%1 用于 %2",         // 311: a game switch, "PROFILE3 for game.exe"
+    u"桌面没有此项设置。", // 312: the balloon of a control the desktop lacks
+    u"无法打开设备",       // 313: the left panel of a device this user may not open
+    u"桌面仅在以“确定”或“应用”保存后才采用此值。", // 314: repeat without try-out
+    u"设备：%1   显示：%2",                        // 315: the device holds %1, the window shows %2
+    u"%1 有尚未应用的更改。",                      // 316: %1 the device and profile
+    u"应用还是放弃这些更改？",                     // 317
+    u"放弃",                                       // 318
+    u"更改尚未应用",                               // 319: the hint of a marked APPLY
+    u"最小化",                                     // 320: the names of the main window icons
+    u"关闭",                                       // 321
+    u"上一个设备",                                 // 322
+    u"下一个设备",                                 // 323
+    u"帮助",                                       // 324
+    u"网站",                                       // 325
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

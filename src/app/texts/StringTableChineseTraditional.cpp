@@ -317,19 +317,21 @@ const char16_t* const ROWS[] = {
     u"巨集儲存已損毀，已替換為空的巨集儲存。損毀的檔案已保留為：",       // 308
     u"%2 的設定檔 %1 已損毀，已替換為原廠設定檔。損毀的檔案已保留為：",  // 309
     u"正在讀取裝置",                                                     // 310
-    u"%1 用於 %2",             // 311: a game switch, "PROFILE3 for game.exe"
-    u"桌面沒有此項設定。",     // 312: the balloon of a control the desktop lacks
-    u"裝置：%1   顯示：%2",    // 313: the device holds %1, the window shows %2
-    u"%1 有尚未套用的變更。",  // 314: %1 the device and profile
-    u"套用還是放棄這些變更？", // 315
-    u"放棄",                   // 316
-    u"變更尚未套用",           // 317: the hint of a marked APPLY
-    u"最小化",                 // 318: the names of the main window icons
-    u"關閉",                   // 319
-    u"上一個裝置",             // 320
-    u"下一個裝置",             // 321
-    u"說明",                   // 322
-    u"網站",                   // 323
+    u"%1 用於 %2",         // 311: a game switch, "PROFILE3 for game.exe"
+    u"桌面沒有此項設定。", // 312: the balloon of a control the desktop lacks
+    u"無法開啟裝置",       // 313: the left panel of a device this user may not open
+    u"桌面僅在以「確定」或「套用」儲存後才採用此值。", // 314: repeat without try-out
+    u"裝置：%1   顯示：%2",    // 315: the device holds %1, the window shows %2
+    u"%1 有尚未套用的變更。",  // 316: %1 the device and profile
+    u"套用還是放棄這些變更？", // 317
+    u"放棄",                   // 318
+    u"變更尚未套用",           // 319: the hint of a marked APPLY
+    u"最小化",                 // 320: the names of the main window icons
+    u"關閉",                   // 321
+    u"上一個裝置",             // 322
+    u"下一個裝置",             // 323
+    u"說明",                   // 324
+    u"網站",                   // 325
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -322,21 +322,24 @@ const char16_t* const ROWS[] = {
     u"The macro store was damaged and has been replaced by an empty one. The damaged file "
     u"was kept as:", // 308
     u"Profile %1 of the %2 was damaged and has been replaced by the factory profile. The "
-    u"damaged file was kept as:",                // 309
-    u"reading the device",                       // 310
-    u"%1 for %2",                                // 311: a game switch, "PROFILE3 for game.exe"
-    u"The desktop has no setting for this.",     // 312: the balloon of a control the desktop lacks
-    u"DEVICE: %1   SHOWN: %2",                   // 313: the device holds %1, the window shows %2
-    u"%1 HAS CHANGES THAT ARE NOT APPLIED YET.", // 314: %1 the device and profile
-    u"APPLY OR DISCARD THEM?",                   // 315
-    u"DISCARD",                                  // 316
-    u"Changes not applied yet",                  // 317: the hint of a marked APPLY
-    u"Minimize",                                 // 318: the names of the main window icons
-    u"Close",                                    // 319
-    u"Previous device",                          // 320
-    u"Next device",                              // 321
-    u"Help",                                     // 322
-    u"Web site",                                 // 323
+    u"damaged file was kept as:",            // 309
+    u"reading the device",                   // 310
+    u"%1 for %2",                            // 311: a game switch, "PROFILE3 for game.exe"
+    u"The desktop has no setting for this.", // 312: the balloon of a control the desktop lacks
+    u"The device cannot be opened", // 313: the left panel of a device this user may not open
+    u"The desktop takes this value only when it is saved with OK or APPLY.", // 314: repeat without
+                                                                             // try-out
+    u"DEVICE: %1   SHOWN: %2",                   // 315: the device holds %1, the window shows %2
+    u"%1 HAS CHANGES THAT ARE NOT APPLIED YET.", // 316: %1 the device and profile
+    u"APPLY OR DISCARD THEM?",                   // 317
+    u"DISCARD",                                  // 318
+    u"Changes not applied yet",                  // 319: the hint of a marked APPLY
+    u"Minimize",                                 // 320: the names of the main window icons
+    u"Close",                                    // 321
+    u"Previous device",                          // 322
+    u"Next device",                              // 323
+    u"Help",                                     // 324
+    u"Web site",                                 // 325
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

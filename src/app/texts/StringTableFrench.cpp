@@ -327,17 +327,21 @@ const char16_t* const ROWS[] = {
     u"lecture du périphérique",                 // 310
     u"%1 pour %2",                              // 311: a game switch, "PROFILE3 for game.exe"
     u"Le bureau n'a pas de réglage pour ceci.", // 312: the balloon of a control the desktop lacks
-    u"PÉRIPHÉRIQUE : %1   AFFICHÉ : %2",        // 313: the device holds %1, the window shows %2
-    u"%1 A DES MODIFICATIONS PAS ENCORE APPLIQUÉES.", // 314: %1 the device and profile
-    u"LES APPLIQUER OU LES ABANDONNER ?",             // 315
-    u"ABANDONNER",                                    // 316
-    u"Modifications pas encore appliquées",           // 317: the hint of a marked APPLY
-    u"Réduire",                                       // 318: the names of the main window icons
-    u"Fermer",                                        // 319
-    u"Périphérique précédent",                        // 320
-    u"Périphérique suivant",                          // 321
-    u"Aide",                                          // 322
-    u"Site web",                                      // 323
+    u"Impossible d'ouvrir l'appareil", // 313: the left panel of a device this user may not open
+    u"Le bureau ne prend cette valeur qu'une fois enregistrée par OK ou APPLIQUER.", // 314: repeat
+                                                                                     // without
+                                                                                     // try-out
+    u"PÉRIPHÉRIQUE : %1   AFFICHÉ : %2", // 315: the device holds %1, the window shows %2
+    u"%1 A DES MODIFICATIONS PAS ENCORE APPLIQUÉES.", // 316: %1 the device and profile
+    u"LES APPLIQUER OU LES ABANDONNER ?",             // 317
+    u"ABANDONNER",                                    // 318
+    u"Modifications pas encore appliquées",           // 319: the hint of a marked APPLY
+    u"Réduire",                                       // 320: the names of the main window icons
+    u"Fermer",                                        // 321
+    u"Périphérique précédent",                        // 322
+    u"Périphérique suivant",                          // 323
+    u"Aide",                                          // 324
+    u"Site web",                                      // 325
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

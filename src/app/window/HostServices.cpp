@@ -253,14 +253,7 @@ void THostServices::ShowMenuAtElement(QMenu* menu, TSkin* skin, const QString& e
         return;
     }
     const TSkinButton* b = skin->FindButton(element);
-    const int width = std::max(0, b->elementRect.Width() - kMenuWidthAllowance);
-    // Top-level items are at least as wide as the element and 19 pixels high; items of
-    // sub-menus keep the standard size.
-    // A menu taller than the screen scrolls rather than covering it.
-    menu->setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; } "
-                                       "QMenu::item { min-height: %1px; max-height: %1px; }")
-                            .arg(kMenuItemHeight - 4));
-    menu->setMinimumWidth(width);
+    StyleMenu(menu, std::max(0, b->elementRect.Width() - kMenuWidthAllowance));
     const QPoint at = ElementMenuPoint(skin, element, beside);
     skin->ResetMouse();
     if (current == nullptr && skin->ActivatedByKey()) {
@@ -274,6 +267,28 @@ void THostServices::ShowMenuAtElement(QMenu* menu, TSkin* skin, const QString& e
             }
         });
     }
+    ExecMenu(menu, at);
+}
+
+void THostServices::ShowMenuAtPoint(QMenu* menu, QPoint at) {
+    if (!menu) {
+        return;
+    }
+    StyleMenu(menu, 0);
+    ExecMenu(menu, at);
+}
+
+void THostServices::StyleMenu(QMenu* menu, int minimumWidth) {
+    // Top-level items are at least as wide as the element and 19 pixels high; items of
+    // sub-menus keep the standard size.
+    // A menu taller than the screen scrolls rather than covering it.
+    menu->setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; } "
+                                       "QMenu::item { min-height: %1px; max-height: %1px; }")
+                            .arg(kMenuItemHeight - 4));
+    menu->setMinimumWidth(minimumWidth);
+}
+
+void THostServices::ExecMenu(QMenu* menu, QPoint at) {
     if (platform.execMenu) {
         QAction* chosen = platform.execMenu(menu, at);
         if (chosen && chosen->isEnabled()) {

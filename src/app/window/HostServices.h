@@ -120,6 +120,8 @@ public:
     // scrolled into view and marked once the menu is up.
     void ShowMenuAtElement(QMenu* menu, TSkin* skin, const QString& element, bool beside,
                            QAction* current = nullptr);
+    // The menu, in the same look, with its top left at a point of the screen (a right click).
+    void ShowMenuAtPoint(QMenu* menu, QPoint at);
     bool CreateEdit(QLineEdit*& edit, bool readOnly, QWidget* owner, TKeyPressHandler keyPress,
                     TChangeHandler change, int maxLength);
     // An edit with centred text that takes digits and control characters only.
@@ -177,6 +179,8 @@ public:
 
 private:
     QWidget* OwnerOr(QWidget* owner) const;
+    void StyleMenu(QMenu* menu, int minimumWidth);
+    void ExecMenu(QMenu* menu, QPoint at);
     // No class takes the path for one of its own profile files.
     bool IsForeignToEveryClass(const QString& path) const;
     bool IsFormControl(QWidget* widget) const;

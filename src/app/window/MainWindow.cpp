@@ -80,6 +80,10 @@ TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* pa
         Exit();
     };
     image = new TSkinImage(this);
+    // The header offers the tray's menu, which is all there is where no tray shows the icon.
+    image->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(image, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { ShowTrayMenuAt(image->mapTo(this, at)); });
     deviceMenu = new QMenu(this);
     profileMenu = new QMenu(this);
     languageMenu = new QMenu(this);

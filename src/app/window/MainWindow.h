@@ -62,6 +62,10 @@ public:
     bool SelectPreviousDevice();
     void ShowMainPage(int page) override;
     void RefreshHeader();
+    // The window without a device: no tabs, no device names, the device's commands off, until
+    // SelectDevice shows one.
+    void ShowNoDevice();
+    bool ShowingNoDevice() const { return showingNoDevice; }
     // The tray's tool tip: the program, or which device this user may not open.
     void RefreshTrayHint();
     void RefreshPageTabs();
@@ -87,6 +91,13 @@ public:
     // mode: -1 decide from the devices, 0 hide, 1 show.
     void UpdateTrayIcon(int mode);
     void ShowMainWindow(bool show, bool refresh);
+    // A second start's show request: the window on its devices as the tray's Config shows it,
+    // or, with no device plugged in, the window alone, so that the program can be reached where
+    // the desktop shows no tray.
+    void ShowOnRequest();
+    // The tray's menu at a point of the window's header (a right click there), for desktops
+    // without a tray; false when the point lies below the header.
+    bool ShowTrayMenuAt(QPoint windowPoint);
     void SetShellHookActive(bool active, bool remember);
     // While paused (the game profile editor is open) no game switches, whatever busy sections
     // end meanwhile.
@@ -250,6 +261,7 @@ private:
     bool closeWithoutAsking = false; // CANCEL drops the changes, as it always did
     QTimer* appliedTimer = nullptr;  // RefreshAppliedState while the window shows
     std::vector<bool> pagesBuilt;    // by registry index
+    bool showingNoDevice = false;
 };
 
 // The profile name at the start of a profile record: up to 21 UTF-16 characters, ending at the

@@ -22,6 +22,23 @@ constexpr int kProfileNameChars = 21;
 
 const QStringList kTabNames = {"Page1", "Page2", "Page3", "Page4"};
 const QStringList kMacroGroups = {"Macro Group1", "Macro Group2", "Macro Group3"};
+// What acts on the device shown: off while the window shows none.
+const QStringList kDeviceCommands = {"Profile Select",
+                                     "Profile Management-1",
+                                     "Profile Management",
+                                     "Macro Group1",
+                                     "Macro Group2",
+                                     "Macro Group3",
+                                     "RESET DEFAULT",
+                                     "Ok",
+                                     "Apply",
+                                     "Update Tool",
+                                     "Next Device Page",
+                                     "Prev Device Page",
+                                     "Device Select Popup"};
+// What names the device shown, and its versions.
+const QStringList kDeviceCaptions = {"Page Caption",        "Device Caption", "Device Caption1",
+                                     "Device Select Popup", "Profile Select", "HW Version"};
 
 int OwnPageCount(const TClassDevice& c) {
     return c.GetPageTable(nullptr);
@@ -86,6 +103,11 @@ bool TMainWindow::SelectDevice(int index, bool force, bool warn) {
     TClassDevice* c = core.registry.At(index);
     if (!c || !IsSelectable(*c)) {
         return false;
+    }
+    if (showingNoDevice) {
+        showingNoDevice = false;
+        force = true;
+        mainSkin->SetEnabled(kDeviceCommands, true); // the header sets the device arrows again
     }
     BuildPagesOf(index);
     bool changed = false;
@@ -153,7 +175,7 @@ void TMainWindow::ShowMainPage(int page) {
         page = CurrentPage();
     }
     TClassDevice* c = CurrentDevice();
-    if (!mainSkin || !c || page < 0 || page > 3) {
+    if (!mainSkin || !c || page < 0 || page > 3 || showingNoDevice) {
         return;
     }
     if (page != OwnPageCount(*c)) {
@@ -190,9 +212,43 @@ TSyncPage* TMainWindow::SyncPage() {
     return syncPage.get();
 }
 
+void TMainWindow::ShowNoDevice() {
+    if (!mainSkin) {
+        return;
+    }
+    showingNoDevice = true;
+    TSkin& s = *mainSkin;
+    for (TSkinButton* tab : pageTabs) {
+        if (tab) {
+            // Hidden tabs leave the hidden picture where they were.
+            tab->drawHidden = true;
+            tab->visible = false;
+            s.Redraw(*tab, false);
+            tab->drawHidden = false;
+        }
+    }
+    s.SetVisible(kMacroGroups, false);
+    for (const QString& element : kDeviceCaptions) {
+        s.SetCaption(element, QString());
+    }
+    s.SetCaption(QStringLiteral("SW/FW Version"),
+                 QStringLiteral("SW: %1").arg(GetFileVersionText()));
+    s.SetEnabled(kDeviceCommands, false);
+    // The device's picture gives way to the skin's own.
+    if (const TSkinButton* area = s.FindButton(QStringLiteral("Device Image"))) {
+        const TSkinRect& r = area->elementRect;
+        const QRect rect(r.left, r.top, r.Width(), r.Height());
+        QPainter painter(&s.Surface().work);
+        painter.drawImage(rect.topLeft(), s.Surface().normal, rect);
+    }
+    image->raise(); // over the pages of a device that has gone
+    s.RedrawAll();
+    s.UpdateImage(true);
+}
+
 void TMainWindow::RefreshHeader() {
     TClassDevice* c = CurrentDevice();
-    if (!mainSkin || !c) {
+    if (!mainSkin || !c || showingNoDevice) {
         return;
     }
     TSkin& s = *mainSkin;
@@ -230,6 +286,7 @@ void TMainWindow::RefreshHeader() {
     if (c->IsAccessDenied()) {
         const QString line = GetText(STR_NO_ACCESS).arg(c->DeniedPath());
         s.SetCaption(QStringLiteral("SW/FW Version"), line);
+        s.SetCaption(QStringLiteral("HW Version"), GetText(STR_CANNOT_OPEN));
         hint = line + QLatin1Char('\n') +
                GetText(STR_NO_ACCESS_HINT).arg(QLatin1String(kUdevRuleFile));
     }
@@ -258,7 +315,7 @@ void TMainWindow::RefreshHeader() {
 
 void TMainWindow::RefreshPageTabs() {
     TClassDevice* c = CurrentDevice();
-    if (!mainSkin || !c) {
+    if (!mainSkin || !c || showingNoDevice) {
         return;
     }
     TSkin& s = *mainSkin;
@@ -314,7 +371,7 @@ void TMainWindow::RefreshPageTabs() {
 
 void TMainWindow::RefreshProfileTexts() {
     TClassDevice* c = CurrentDevice();
-    if (!c) {
+    if (!c || showingNoDevice) {
         return;
     }
     const auto actions = profileMenu->actions();

@@ -1,12 +1,14 @@
 // The main window's life in the tray: the tray icon, showing and hiding the window, and the
 // window's reaction to devices coming and going.
 #include "app/startup/StartupPrefetch.h"
+#include "app/window/HostServices.h"
 #include "app/window/MainWindow.h"
 #include "app/window/SyncPage.h"
 #include "app/window/TrayIcon.h"
 #include "editors/ColorBar.h"
 #include "editors/ColorPanel.h"
 #include "skin/GuiUtility.h"
+#include "skin/Skin.h"
 
 #include <QFile>
 
@@ -80,6 +82,30 @@ void TMainWindow::ShowMainWindow(bool show, bool refresh) {
     for (const auto& c : core.registry.Classes()) {
         c->SendKeepAlive();
     }
+}
+
+void TMainWindow::ShowOnRequest() {
+    if (core.registry.AnyAvailable()) {
+        ShowMainWindow(true, false);
+        return;
+    }
+    ResetAllMice();
+    ShowNoDevice();
+    if (!isVisible()) {
+        QWidget::show();
+    }
+    BringToForeground(this);
+}
+
+bool TMainWindow::ShowTrayMenuAt(QPoint windowPoint) {
+    // The header is the strip above the page tabs.
+    const TSkinButton* tabs = mainSkin ? mainSkin->FindButton(QStringLiteral("Page1")) : nullptr;
+    if (!tabs || windowPoint.y() >= tabs->elementRect.top || !tray->State().menuAttached) {
+        return false;
+    }
+    mainSkin->ResetMouse();
+    host->ShowMenuAtPoint(tray->Menu(), mapToGlobal(windowPoint));
+    return true;
 }
 
 void TMainWindow::OnDeviceChangeHandled(const TDeviceChangeResult& result) {

@@ -133,6 +133,7 @@ void TClassDeviceQK408RB::SelectMacroGroup(int group) {
         return;
     }
     chosenLayer = group;
+    chosenLayerProfile = currentProfile;
     PagesChanged(PAGE_KEYS);
 }
 

@@ -141,6 +141,7 @@ private:
     int writeNesting = 0;
     // The layer chosen on the BUTTON page; -1 to show the keyboard's own.
     int chosenLayer = -1;
+    int chosenLayerProfile = -1; // the profile shown when chosenLayer was clicked
     bool settingsChangedDuringWrite = false;
     bool previewActive = false;
     // A preview began on the keyboard since it was last left with 0x23; a write ends what the

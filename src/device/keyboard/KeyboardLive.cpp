@@ -114,7 +114,9 @@ void TClassDeviceQK408RB::RereadDue() {
 }
 
 void TClassDeviceQK408RB::ApplyRepeatSettings(int profile, bool save) {
-    if (profile < 0 || profile >= PROFILE_COUNT) {
+    // A keyboard this user may not open is shown on its stored profiles, which it cannot have
+    // been read into: they stay off the desktop.
+    if (profile < 0 || profile >= PROFILE_COUNT || IsAccessDenied()) {
         return;
     }
     const TKeyboardProfileRecord& record = Profile(profile);
@@ -159,6 +161,11 @@ void TClassDeviceQK408RB::RedrawAll() {
 }
 
 void TClassDeviceQK408RB::ApplyProfile(int) {
+    // A layer clicked on the page was chosen for the profile shown then: another profile shows
+    // the layer its own settings choose.
+    if (chosenLayerProfile != currentProfile) {
+        chosenLayer = -1;
+    }
     // A preview running on the profile left behind moves to the one now shown; the profile
     // left behind gets its own lighting back.
     if (hasLightingBackup && lightingBackupProfile != currentProfile) {

@@ -1,9 +1,11 @@
 // The SENSITIVITY page: the polling rate (previewed on the keyboard), the desktop's repeat
-// delay and rate (tried out without saving) and the field to feel the repeat in.
+// delay and rate (tried out without saving where the desktop can) and the field to feel the repeat
+// in.
 #include "device/keyboard/ClassDeviceQK408RB.h"
 #include "device/keyboard/KeyboardPages.h"
 #include "skin/Skin.h"
 #include "util/StringIndex.h"
+#include "util/SystemSettings.h"
 
 #include <algorithm>
 
@@ -60,6 +62,14 @@ void TKeyboardPages::RedrawSensitivity() {
     const int delay = std::max<int>(record.RepeatDelay(), 0);
     page->SetDown(QLatin1String(REPEAT_DELAYS[static_cast<size_t>(delay)]), true);
     RedrawRepeatDelayCaption();
+    // A desktop that takes repeat values only when they are saved cannot let them be felt
+    // before: their balloons say so.
+    const bool triedOut = keyboard.SystemSettings().TriesOutRepeat();
+    const QString hint = triedOut ? QString() : Text(STR_REPEAT_ON_SAVE);
+    page->SetHint(QLatin1String(REPEAT_RATE_BAR), hint, !triedOut, false);
+    for (const char* name : REPEAT_DELAYS) {
+        page->SetHint(QLatin1String(name), hint, !triedOut, false);
+    }
 }
 
 void TKeyboardPages::OnSensitivityPage(TSkinButton& button) {

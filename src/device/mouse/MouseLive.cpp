@@ -154,7 +154,7 @@ void TClassDevicePV21HK5::TakeDesktopValues(int profile) {
     if (!system.ReadsTheDesktop() || profile < 0 || profile >= PROFILE_COUNT) {
         return;
     }
-    system.SetPointerDevice(vendorId, productId, productName.toStdString());
+    system.SetPointerDevice(vendorId, productId, inputName.toStdString());
     // Values the desktop cannot tell keep the factory's; a value beyond what a profile holds
     // is taken as the nearest one it holds (a profile file beyond them is damaged).
     TMouseProfileRecord& record = Profile(profile);
@@ -188,12 +188,14 @@ void TClassDevicePV21HK5::DropLightingPreview() {
 }
 
 void TClassDevicePV21HK5::ApplyPointerSettings(int profile) {
-    if (profile < 0 || profile >= PROFILE_COUNT) {
+    // A mouse this user may not open is shown on its stored profiles, which it cannot have been
+    // read into: they stay off the desktop.
+    if (profile < 0 || profile >= PROFILE_COUNT || IsAccessDenied()) {
         return;
     }
     const TMouseProfileRecord& record = Profile(profile);
     TSystemSettings& system = SystemSettings();
-    system.SetPointerDevice(vendorId, productId, productName.toStdString());
+    system.SetPointerDevice(vendorId, productId, inputName.toStdString());
 
     const bool precision = record.pointerPrecision != 0;
     bool acceleration = false;

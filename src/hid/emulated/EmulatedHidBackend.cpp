@@ -20,6 +20,7 @@ TEmulatedHidDevice::TEmulatedHidDevice(TEmulatedHidBackend* backend,
     }
     attributes = this->model->Attributes();
     productName = this->model->ProductName();
+    inputName = productName;
     path = QStringLiteral("emulated:%1:%2").arg(this->model->Name()).arg(serial);
     pnpBusNumber = 0;
     pnpDevicePath = QStringLiteral("emulated-%1").arg(serial);

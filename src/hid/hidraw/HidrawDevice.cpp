@@ -13,6 +13,7 @@ THidrawDevice::THidrawDevice(const THidrawNodeInfo& info, size_t collection,
     attributes = info.attributes;
     descriptor = info.descriptor.collections.at(collection);
     productName = info.productName;
+    inputName = info.inputName;
     pnpBusNumber = info.busNumber;
     pnpDevicePath = info.devicePath;
     path = info.devNode;

@@ -20,6 +20,41 @@ QString Text(const char* value) {
     return value ? QString::fromUtf8(value).trimmed() : QString();
 }
 
+// A name as the kernel has it: a space at its end is part of it.
+QString RawText(const char* value) {
+    return value ? QString::fromUtf8(value) : QString();
+}
+
+// The name of the USB device's pointer as the kernel gave it to the input device, which is what
+// libinput reports; empty when the device has no pointer or udev has not tagged it yet.
+QString PointerInputName(udev_device* usb) {
+    udev_enumerate* found = udev_enumerate_new(udev_device_get_udev(usb));
+    if (found == nullptr) {
+        return {};
+    }
+    udev_enumerate_add_match_parent(found, usb);
+    udev_enumerate_add_match_subsystem(found, "input");
+    udev_enumerate_add_match_property(found, "ID_INPUT_MOUSE", "1");
+    QString name;
+    if (udev_enumerate_scan_devices(found) >= 0) {
+        udev_list_entry* entry = nullptr;
+        udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(found)) {
+            udev_device* input = udev_device_new_from_syspath(udev_device_get_udev(usb),
+                                                              udev_list_entry_get_name(entry));
+            if (input != nullptr) {
+                // Only the input device itself has a name; its event and mouse nodes have none.
+                name = RawText(udev_device_get_sysattr_value(input, "name"));
+                udev_device_unref(input);
+            }
+            if (!name.isEmpty()) {
+                break;
+            }
+        }
+    }
+    udev_enumerate_unref(found);
+    return name;
+}
+
 std::vector<uint8_t> ReadFileBounded(const QByteArray& path, size_t limit) {
     std::vector<uint8_t> bytes;
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
@@ -149,6 +184,20 @@ THidrawProbe ProbeHidrawNode(udev_device* node, const THidIdFilter& accept) {
     info.productName = usb ? Text(udev_device_get_sysattr_value(usb, "product")) : QString();
     if (info.productName.isEmpty() && hid) {
         info.productName = Text(udev_device_get_property_value(hid, "HID_NAME"));
+    }
+    // The pointer's own input device names it best; before udev has tagged it the kernel's name
+    // for the HID device is the same, unless the pointer's interface has several applications
+    // (the kernel then adds " Mouse").
+    info.inputName = usb ? PointerInputName(usb) : QString();
+    if (info.inputName.isEmpty() && hid) {
+        info.inputName = RawText(udev_device_get_property_value(hid, "HID_NAME"));
+    }
+    if (info.inputName.isEmpty() && usb) {
+        // The name the kernel builds from the same strings.
+        QStringList parts{Text(udev_device_get_sysattr_value(usb, "manufacturer")),
+                          info.productName};
+        parts.removeAll(QString());
+        info.inputName = parts.join(QLatin1Char(' '));
     }
     probe.outcome = THidrawProbe::TOutcome::Usable;
     return probe;

@@ -20,6 +20,10 @@ struct THidrawNodeInfo {
     THidAttributes attributes;
     THidReportDescriptor descriptor; // the top-level collections of the interface that are usable
     QString productName;
+    // The name the kernel gave the device's pointer, the one a desktop knows it by: that of the
+    // USB device's input device tagged as a mouse, else the HID device's name (the USB
+    // manufacturer and product strings joined by a space).
+    QString inputName;
     int busNumber = 0;         // USB bus number; 0 for a device that is not on USB
     int usbAddress = 0;        // the USB device's number on its bus; 0 when not on USB
     QString devicePath;        // "<bus>-<port path>", such as "1-4.2"; empty when not on USB

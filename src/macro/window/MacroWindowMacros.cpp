@@ -131,11 +131,17 @@ void TMacroWindow::NewMacro() {
     if (index < 0) {
         return;
     }
+    // Without a name of its own (the field was empty, or its name taken) the new macro shows
+    // its default name at once, selected in the field, so that typing replaces it.
+    if (store.Entry(index).Name().empty()) {
+        store.NameUnnamedMacros(false, index, working);
+    }
     RebuildNameList();
     RebuildMacroMenu();
     ShowSelectedName(NameForDisplay(store.Entry(index).Name()));
     SelectMacro(index);
     nameEdit->setFocus();
+    nameEdit->selectAll();
 }
 
 void TMacroWindow::DeleteSelectedMacro() {
