@@ -39,8 +39,14 @@ struct TCliCommand {
     // While the driver runs: the command as its service answers it, or, for a command that
     // would compete with the driver for the devices or the files, what to do in its window.
     int (*runOnDriver)(TDriverCall& call) = nullptr;
-    const char* inWindow = nullptr;
+    // The text's row and the rows of the window's captions it names (0, the language label, is
+    // never one: none).
+    int inWindow = -1;
+    int inWindowCaptions[2] = {};
 };
+
+// What to do in the driver's window instead of the command, in the table's language.
+QString InWindowText(const TCliCommand& command, const TStringTable& messages);
 
 // Every command kavixctl knows, in the order the help lists them.
 const std::vector<TCliCommand>& CliCommands();

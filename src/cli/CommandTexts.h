@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/texts/FailureWording.h"
 #include "cli/EscapedNames.h"
 
 #include <QStringList>
@@ -41,11 +42,18 @@ inline void PrintMacroLine(QTextStream& out, int index, const QString& name, int
     out << (index + 1) << '\t' << name << '\t' << events << '\n';
 }
 
-// Each failure as its own line.
-inline void PrintFailures(QTextStream& err, const QStringList& failures) {
+// Each failure as its own line, in the failures' table: the lower layers and the driver's
+// service word them in English.
+inline void PrintFailures(QTextStream& err, const TStringTable& messages,
+                          const QStringList& failures) {
     for (const QString& failure : failures) {
-        err << "kavixctl: " << failure << '\n';
+        err << "kavixctl: " << RewordFailure(failure, messages) << '\n';
     }
+}
+
+// "usage: kavixctl USAGE" in the failures' table.
+inline void PrintUsageLine(QTextStream& err, const TStringTable& messages, const char* usage) {
+    err << messages.Row(STR_CLI_USAGE).arg(QLatin1String(usage)) << '\n';
 }
 
 } // namespace kavix

@@ -20,6 +20,16 @@ int RunExportOnDriver(TDriverCall& call);
 int RunMacrosOnDriver(TDriverCall& call);
 int RunMacroExportOnDriver(TDriverCall& call);
 
+QString InWindowText(const TCliCommand& command, const TStringTable& messages) {
+    QString text = messages.Row(command.inWindow);
+    for (const int caption : command.inWindowCaptions) {
+        if (caption != ROW_LANGUAGE_LABEL) {
+            text = text.arg(messages.Row(caption));
+        }
+    }
+    return text;
+}
+
 const std::vector<TCliCommand>& CliCommands() {
     static const std::vector<TCliCommand> commands = {
         {"devices", "devices",
@@ -36,31 +46,51 @@ const std::vector<TCliCommand>& CliCommands() {
          RunActivateCommand, RunActivateOnDriver},
         {"export", "export N FILE [--model CODE]", "write profile N to FILE", RunExportCommand,
          RunExportOnDriver},
-        {"import", "import N FILE [--model CODE]",
+        {"import",
+         "import N FILE [--model CODE]",
          "replace profile N with the profile in FILE and save it (the device is not written now; "
          "the start-up profile goes to it when it is next attached)",
-         RunImportCommand, nullptr, "load the profile with LOAD in its GAME PROFILE MANAGEMENT"},
-        {"reset", "reset [--model CODE]",
+         RunImportCommand,
+         nullptr,
+         STR_CLI_LOAD_IN_WINDOW,
+         {STR_LOAD, STR_GAME_PROFILE_MANAGEMENT}},
+        {"reset",
+         "reset [--model CODE]",
          "reset the current profile to the factory settings and write it to the device",
-         RunResetCommand, nullptr, "use RESET in its window"},
+         RunResetCommand,
+         nullptr,
+         STR_CLI_RESET_IN_WINDOW,
+         {STR_RESET}},
         {"macros", "macros",
          "list the stored macros: number, name and event count; in names a tab prints as \\t, "
          "a line feed as \\n, a carriage return as \\r, another control character as \\xHH "
          "and a backslash as \\\\",
          RunMacrosCommand, RunMacrosOnDriver},
-        {"macro-import", "macro-import FILE",
+        {"macro-import",
+         "macro-import FILE",
          "add the macro in the .macro FILE to the store (a taken name gets \"#1\", \"#2\", ...)",
-         RunMacroImportCommand, nullptr, "import the macro in its MACRO MANAGER"},
+         RunMacroImportCommand,
+         nullptr,
+         STR_CLI_MACRO_IMPORT_IN_WINDOW,
+         {STR_MACRO_MANAGER}},
         {"macro-export", "macro-export NAME FILE",
          "write the stored macro NAME (as given or as listed) to FILE", RunMacroExportCommand,
          RunMacroExportOnDriver},
-        {"macro-delete", "macro-delete NAME",
-         "remove the stored macro NAME (as given or as listed)", RunMacroDeleteCommand, nullptr,
-         "delete the macro in its MACRO MANAGER"},
-        {"flash", "flash FILE [--model CODE] [--yes]",
+        {"macro-delete",
+         "macro-delete NAME",
+         "remove the stored macro NAME (as given or as listed)",
+         RunMacroDeleteCommand,
+         nullptr,
+         STR_CLI_MACRO_DELETE_IN_WINDOW,
+         {STR_MACRO_MANAGER}},
+        {"flash",
+         "flash FILE [--model CODE] [--yes]",
          "check the firmware FILE, ask (unless --yes) and write it into the device; status 0 "
          "only when the device came back updated",
-         RunFlashCommand, nullptr, "update the firmware with FIRMWARE UPDATE in its window"},
+         RunFlashCommand,
+         nullptr,
+         STR_CLI_FLASH_IN_WINDOW,
+         {STR_FIRMWARE_UPDATE}},
     };
     return commands;
 }

@@ -23,7 +23,7 @@ void PrintDeviceLine(QTextStream& out, const QString& model, const QString& stat
 // (its update was cut off) as "needs firmware", also with its node's path.
 int RunDevicesCommand(TCliContext& context) {
     if (!context.args.isEmpty()) {
-        context.err << "kavixctl devices takes no arguments\n";
+        context.err << context.Message(STR_CLI_NO_ARGUMENTS).arg(QLatin1String("devices")) << '\n';
         return CLI_USAGE;
     }
     for (const auto& c : context.core.registry.Classes()) {

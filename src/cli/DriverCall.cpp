@@ -31,7 +31,7 @@ QDBusMessage TDriverCall::Call(const QString& path, const char* method,
     message.setArguments(arguments);
     const QDBusMessage reply = bus.call(message, QDBus::Block, CALL_TIMEOUT_MS);
     if (sayErrors && reply.type() == QDBusMessage::ErrorMessage) {
-        PrintFailures(err, reply.errorMessage().split(QLatin1Char('\n')));
+        PrintFailures(err, messages, reply.errorMessage().split(QLatin1Char('\n')));
     }
     return reply;
 }
@@ -50,7 +50,7 @@ bool TDriverCall::Devices(QList<TDriverDevice>& devices) {
         get.setArguments({QLatin1String(bus::kDeviceInterface)});
         const QDBusMessage answer = bus.call(get, QDBus::Block, CALL_TIMEOUT_MS);
         if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty()) {
-            err << "kavixctl: " << answer.errorMessage() << '\n';
+            PrintFailures(err, messages, {answer.errorMessage()});
             return false;
         }
         TDriverDevice device;
@@ -64,7 +64,7 @@ bool TDriverCall::Devices(QList<TDriverDevice>& devices) {
 int TDriverCall::ChooseDevice(TDriverDevice& device) {
     QString model;
     QStringList rest;
-    if (const int status = SplitModelArgument(err, args, model, rest); status != CLI_OK) {
+    if (const int status = SplitModelArgument(err, messages, args, model, rest); status != CLI_OK) {
         return status;
     }
     args = rest;
@@ -89,12 +89,12 @@ int TDriverCall::ChooseDevice(TDriverDevice& device) {
 
 bool ReachDriverService(TDriverCall& call, const QString& dataFolder, QString& why) {
     if (!call.bus.isConnected()) {
-        why = QStringLiteral("no session bus");
+        why = EnglishText(STR_CLI_NO_SESSION_BUS);
         return false;
     }
     QDBusConnectionInterface* daemon = call.bus.interface();
     if (daemon == nullptr || !daemon->isServiceRegistered(QLatin1String(bus::kServiceName))) {
-        why = QStringLiteral("its service is not on the session bus");
+        why = EnglishText(STR_CLI_SERVICE_ABSENT);
         return false;
     }
     QDBusMessage get = QDBusMessage::createMethodCall(
@@ -108,7 +108,7 @@ bool ReachDriverService(TDriverCall& call, const QString& dataFolder, QString& w
     }
     const QString folder = answer.arguments().first().value<QDBusVariant>().variant().toString();
     if (QDir::cleanPath(folder) != QDir::cleanPath(dataFolder)) {
-        why = QStringLiteral("it works on %1").arg(QDir::cleanPath(folder));
+        why = EnglishText(STR_CLI_WORKS_ON).arg(QDir::cleanPath(folder));
         return false;
     }
     return true;

@@ -22,7 +22,7 @@ int ChooseProfileOf(TDriverCall& call, TDriverDevice& device, int count, const c
     if (const int status = call.ChooseDevice(device); status != CLI_OK) {
         return status;
     }
-    if (!CheckArgCount(call.err, call.args, count, usage) ||
+    if (!CheckArgCount(call.err, call.messages, call.args, count, usage) ||
         (count > 0 && !ParseProfileNumber(call.err, call.messages, call.args[0], profile))) {
         return CLI_USAGE;
     }
@@ -33,7 +33,7 @@ int ChooseProfileOf(TDriverCall& call, TDriverDevice& device, int count, const c
 
 int RunDevicesOnDriver(TDriverCall& call) {
     if (!call.args.isEmpty()) {
-        call.err << "kavixctl devices takes no arguments\n";
+        call.err << call.messages.Row(STR_CLI_NO_ARGUMENTS).arg(QLatin1String("devices")) << '\n';
         return CLI_USAGE;
     }
     QList<TDriverDevice> devices;
@@ -100,7 +100,7 @@ int RunExportOnDriver(TDriverCall& call) {
 
 int RunMacrosOnDriver(TDriverCall& call) {
     if (!call.args.isEmpty()) {
-        call.err << "usage: kavixctl macros\n";
+        PrintUsageLine(call.err, call.messages, "macros");
         return CLI_USAGE;
     }
     const QDBusMessage reply = call.Call(QString(), "ListMacros");
@@ -123,7 +123,7 @@ int RunMacrosOnDriver(TDriverCall& call) {
 
 int RunMacroExportOnDriver(TDriverCall& call) {
     if (call.args.size() != 2) {
-        call.err << "usage: kavixctl macro-export NAME FILE\n";
+        PrintUsageLine(call.err, call.messages, "macro-export NAME FILE");
         return CLI_USAGE;
     }
     // A NAME is the name itself or the escaped form kavixctl prints; the name itself wins.
@@ -143,7 +143,7 @@ int RunMacroExportOnDriver(TDriverCall& call) {
                  << call.messages.Row(STR_CLI_NO_MACRO).arg(EscapedName(name.toStdU16String()))
                  << '\n';
     } else {
-        PrintFailures(call.err, reply.errorMessage().split(QLatin1Char('\n')));
+        PrintFailures(call.err, call.messages, reply.errorMessage().split(QLatin1Char('\n')));
     }
     return CLI_FAILED;
 }

@@ -106,12 +106,14 @@ int RunFlashCommand(TCliContext& context) {
         } else if (file.isEmpty() && !a.startsWith(QLatin1String("--"))) {
             file = a;
         } else {
-            context.err << "kavixctl flash: unexpected argument " << a << '\n';
+            context.err
+                << context.Message(STR_CLI_UNEXPECTED_ARGUMENT).arg(QStringLiteral("flash"), a)
+                << '\n';
             return CLI_USAGE;
         }
     }
     if (file.isEmpty()) {
-        context.err << "kavixctl flash needs a firmware file\n";
+        context.err << context.Message(STR_CLI_NEEDS_FIRMWARE_FILE) << '\n';
         return CLI_USAGE;
     }
     TDeviceRegistry& registry = context.core.registry;
@@ -129,8 +131,8 @@ int RunFlashCommand(TCliContext& context) {
         for (const auto& c : registry.Classes()) {
             if (c->IsPresent() || c->NeedsFirmware()) {
                 if (device != nullptr) {
-                    context.err << "kavixctl: more than one device is connected; choose one "
-                                   "with --model\n";
+                    context.err << "kavixctl: " << context.Message(STR_CLI_SEVERAL_CONNECTED)
+                                << '\n';
                     return CLI_USAGE;
                 }
                 device = c.get();
@@ -142,7 +144,9 @@ int RunFlashCommand(TCliContext& context) {
         }
     }
     if (!device->CanUpdateFirmware()) {
-        context.err << "kavixctl: " << device->GetModelCode() << " takes no firmware update\n";
+        context.err << "kavixctl: "
+                    << context.Message(STR_CLI_NO_FIRMWARE_UPDATE).arg(device->GetModelCode())
+                    << '\n';
         return CLI_FAILED;
     }
     TFirmwareImage image;
@@ -153,17 +157,15 @@ int RunFlashCommand(TCliContext& context) {
     }
     const int32_t before = device->IsPresent() ? device->firmwareVersion : -1;
     if (!yes && !AskConfirmation(context, *version, before)) {
-        context.err << "kavixctl flash: not confirmed; nothing was written\n";
+        context.err << context.Message(STR_CLI_NOT_CONFIRMED) << '\n';
         return CLI_FAILED;
     }
     // From here on a close request waits: ending mid-update could leave the device unusable.
     int interrupts = 0;
     TUnixSignals closeRequests([&](int) {
-        context.err << (++interrupts == 1
-                            ? "kavixctl flash: the update goes on to its end; stopping it now "
-                              "could leave the device unusable\n"
-                            : "kavixctl flash: the update cannot be stopped safely; it ends by "
-                              "itself\n");
+        context.err << context.Message(++interrupts == 1 ? STR_CLI_UPDATE_GOES_ON
+                                                         : STR_CLI_UPDATE_CANNOT_STOP)
+                    << '\n';
         context.err.flush();
     });
     TTerminalProgress progress(context.out, isatty(STDOUT_FILENO) == 1);
@@ -177,9 +179,7 @@ int RunFlashCommand(TCliContext& context) {
     const bool logged = AppendUpdateLog(log, outcome);
     if (!ok) {
         context.err << (logged ? context.Message(STR_UPDATE_LOG_MENTION).arg(log)
-                               : QStringLiteral("kavixctl flash: the outcome could not be "
-                                                "recorded in %1")
-                                     .arg(log))
+                               : context.Message(STR_CLI_LOG_FAILED).arg(log))
                     << '\n';
     }
     return ok ? CLI_OK : CLI_FAILED;

@@ -1,4 +1,5 @@
 // The macro store from a terminal: list, import, export and delete macros. None needs a device.
+#include "app/texts/FailureWording.h"
 #include "cli/CliContext.h"
 #include "cli/CommandTexts.h"
 #include "cli/EscapedNames.h"
@@ -43,7 +44,7 @@ int FindByName(TCliContext& context, TMacroStore& store, const QString& name) {
 
 int RunMacrosCommand(TCliContext& context) {
     if (!context.args.isEmpty()) {
-        context.err << "usage: kavixctl macros\n";
+        PrintUsageLine(context.err, context.messages, "macros");
         return CLI_USAGE;
     }
     TMacroStore& store = LoadedStore(context);
@@ -56,21 +57,21 @@ int RunMacrosCommand(TCliContext& context) {
 
 int RunMacroImportCommand(TCliContext& context) {
     if (context.args.size() != 1) {
-        context.err << "usage: kavixctl macro-import FILE\n";
+        PrintUsageLine(context.err, context.messages, "macro-import FILE");
         return CLI_USAGE;
     }
     const QString path = context.args.first();
     const TFileRead file = ReadFileBounded(path, MACRO_FILE_SIZE);
     TButtonEntry read;
     if (!file.WasRead()) {
-        context.err << "kavixctl: cannot read " << path << ": " << DescribeReadFailure(file)
+        context.err << "kavixctl: "
+                    << context.Message(STR_CLI_CANNOT_READ)
+                           .arg(path, RewordFailure(DescribeReadFailure(file), context.messages))
                     << '\n';
         return CLI_FAILED;
     }
     if (!file.IsOk() || !DecodeMacroFile(file.data, read)) {
-        context.err
-            << "kavixctl: " << path
-            << " is not a macro file (wrong size, checksum or contents); nothing was imported\n";
+        context.err << "kavixctl: " << context.Message(STR_CLI_NOT_MACRO_FILE).arg(path) << '\n';
         return CLI_FAILED;
     }
     TMacroStore& store = LoadedStore(context);
@@ -78,8 +79,8 @@ int RunMacroImportCommand(TCliContext& context) {
     InitAssignmentEntry(working);
     const int index = store.ImportMacro(read, working);
     if (index < 0) {
-        context.err << "kavixctl: the macro store is full (" << TMacroStore::CAPACITY
-                    << " macros)\n";
+        context.err << "kavixctl: "
+                    << context.Message(STR_CLI_STORE_FULL).arg(TMacroStore::CAPACITY) << '\n';
         return CLI_FAILED;
     }
     if (!store.Save()) {
@@ -93,7 +94,7 @@ int RunMacroImportCommand(TCliContext& context) {
 
 int RunMacroExportCommand(TCliContext& context) {
     if (context.args.size() != 2) {
-        context.err << "usage: kavixctl macro-export NAME FILE\n";
+        PrintUsageLine(context.err, context.messages, "macro-export NAME FILE");
         return CLI_USAGE;
     }
     TMacroStore& store = LoadedStore(context);
@@ -103,8 +104,10 @@ int RunMacroExportCommand(TCliContext& context) {
     }
     int error = 0;
     if (!WriteFileAtomic(context.args[1], EncodeMacroFile(store.Entry(index)), &error)) {
-        context.err << "kavixctl: cannot write " << context.args[1] << ": "
-                    << QString::fromLocal8Bit(std::strerror(error)) << '\n';
+        context.err << "kavixctl: "
+                    << context.Message(STR_CLI_CANNOT_WRITE_WHY)
+                           .arg(context.args[1], QString::fromLocal8Bit(std::strerror(error)))
+                    << '\n';
         return CLI_FAILED;
     }
     return CLI_OK;
@@ -112,7 +115,7 @@ int RunMacroExportCommand(TCliContext& context) {
 
 int RunMacroDeleteCommand(TCliContext& context) {
     if (context.args.size() != 1) {
-        context.err << "usage: kavixctl macro-delete NAME\n";
+        PrintUsageLine(context.err, context.messages, "macro-delete NAME");
         return CLI_USAGE;
     }
     TMacroStore& store = LoadedStore(context);

@@ -16,7 +16,7 @@ int ReportWrite(TCliContext& context, const TProfileTarget& target, const TWrite
                 const QString& done) {
     const QStringList failures = WriteFailures(*target.device, *target.files, mark);
     if (!failures.isEmpty()) {
-        PrintFailures(context.err, failures);
+        PrintFailures(context.err, context.messages, failures);
         return CLI_FAILED;
     }
     context.out << done << '\n';
@@ -28,8 +28,9 @@ bool RefuseOwnFile(TCliContext& context, const TProfileTarget& target, const QSt
     if (target.device->IsForeignFileName(path)) {
         return false;
     }
-    context.err << "kavixctl: refused: " << path << " is one of the "
-                << target.device->GetModelCode() << " profile files\n";
+    context.err << "kavixctl: "
+                << context.Message(STR_CLI_OWN_FILE).arg(path, target.device->GetModelCode())
+                << '\n';
     return true;
 }
 
@@ -40,7 +41,7 @@ int RunProfilesCommand(TCliContext& context) {
     if (const int status = ChooseProfileTarget(context, target); status != CLI_OK) {
         return status;
     }
-    if (!CheckArgCount(context.err, target.args, 0, "profiles [--model CODE]")) {
+    if (!CheckArgCount(context.err, context.messages, target.args, 0, "profiles [--model CODE]")) {
         return CLI_USAGE;
     }
     TClassDevice& device = *target.device;
@@ -57,7 +58,8 @@ int RunActivateCommand(TCliContext& context) {
         return status;
     }
     int profile = 0;
-    if (!CheckArgCount(context.err, target.args, 1, "activate N [--model CODE]")) {
+    if (!CheckArgCount(context.err, context.messages, target.args, 1,
+                       "activate N [--model CODE]")) {
         return CLI_USAGE;
     }
     if (!ParseProfileNumber(context.err, context.messages, target.args[0], profile)) {
@@ -65,7 +67,7 @@ int RunActivateCommand(TCliContext& context) {
     }
     const QStringList failures = ActivateProfile(context.core, *target.device, profile);
     if (!failures.isEmpty()) {
-        PrintFailures(context.err, failures);
+        PrintFailures(context.err, context.messages, failures);
         return CLI_FAILED;
     }
     context.out << ActivatedText(profile, target.device->GetModelCode()) << '\n';
@@ -78,7 +80,8 @@ int RunExportCommand(TCliContext& context) {
         return status;
     }
     int profile = 0;
-    if (!CheckArgCount(context.err, target.args, 2, "export N FILE [--model CODE]")) {
+    if (!CheckArgCount(context.err, context.messages, target.args, 2,
+                       "export N FILE [--model CODE]")) {
         return CLI_USAGE;
     }
     if (!ParseProfileNumber(context.err, context.messages, target.args[0], profile)) {
@@ -101,7 +104,8 @@ int RunImportCommand(TCliContext& context) {
         return status;
     }
     int profile = 0;
-    if (!CheckArgCount(context.err, target.args, 2, "import N FILE [--model CODE]")) {
+    if (!CheckArgCount(context.err, context.messages, target.args, 2,
+                       "import N FILE [--model CODE]")) {
         return CLI_USAGE;
     }
     if (!ParseProfileNumber(context.err, context.messages, target.args[0], profile)) {
@@ -117,19 +121,21 @@ int RunImportCommand(TCliContext& context) {
         return CLI_FAILED;
     }
     if (!target.device->ExchangeProfileFile(true, profile, path)) {
-        context.err << "kavixctl: " << path << " is not a valid " << model << " profile\n";
+        context.err << "kavixctl: " << context.Message(STR_CLI_NOT_PROFILE).arg(path, model)
+                    << '\n';
         return CLI_FAILED;
     }
     // The command ends here, so the imported profile is saved now.
     if (!target.files->SaveImportedProfile(profile)) {
-        context.err << "kavixctl: cannot save profile " << profile + 1 << '\n';
+        context.err << "kavixctl: " << context.Message(STR_CLI_CANNOT_SAVE_PROFILE).arg(profile + 1)
+                    << '\n';
         return CLI_FAILED;
     }
     context.out << "profile " << profile + 1 << " imported from " << path << '\n';
     if (profile == target.device->startupProfile) {
-        context.err << "note: profile " << profile + 1 << " is the start-up profile; the " << model
-                    << " gets it when it is next attached. Run 'kavixctl activate " << profile + 1
-                    << "' to write it to the device now.\n";
+        context.err
+            << context.Message(STR_CLI_STARTUP_NOTE).arg(QString::number(profile + 1), model)
+            << '\n';
     }
     return CLI_OK;
 }
@@ -139,7 +145,7 @@ int RunResetCommand(TCliContext& context) {
     if (const int status = ChooseProfileTarget(context, target); status != CLI_OK) {
         return status;
     }
-    if (!CheckArgCount(context.err, target.args, 0, "reset [--model CODE]")) {
+    if (!CheckArgCount(context.err, context.messages, target.args, 0, "reset [--model CODE]")) {
         return CLI_USAGE;
     }
     const TWriteMark mark = MarkWrite(*target.files);

@@ -1,16 +1,18 @@
 #include "cli/ProfileTarget.h"
 
+#include "cli/CommandTexts.h"
+
 #include <QRegularExpression>
 
 namespace kavix {
 
-int SplitModelArgument(QTextStream& err, const QStringList& args, QString& model,
-                       QStringList& rest) {
+int SplitModelArgument(QTextStream& err, const TStringTable& messages, const QStringList& args,
+                       QString& model, QStringList& rest) {
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("--model")) {
             if (i + 1 >= args.size()) {
-                err << "kavixctl: --model needs a model code\n";
+                err << "kavixctl: " << messages.Row(STR_CLI_MODEL_NEEDS_CODE) << '\n';
                 return CLI_USAGE;
             }
             model = args[++i];
@@ -23,9 +25,10 @@ int SplitModelArgument(QTextStream& err, const QStringList& args, QString& model
     return CLI_OK;
 }
 
-bool CheckArgCount(QTextStream& err, const QStringList& args, int count, const char* usage) {
+bool CheckArgCount(QTextStream& err, const TStringTable& messages, const QStringList& args,
+                   int count, const char* usage) {
     if (args.size() != count) {
-        err << "usage: kavixctl " << usage << '\n';
+        PrintUsageLine(err, messages, usage);
         return false;
     }
     return true;
@@ -55,8 +58,10 @@ int ChooseModel(QTextStream& err, const TStringTable& messages, const QStringLis
         return CLI_FAILED;
     }
     if (connected.size() > 1) {
-        err << "kavixctl: " << connected.join(QStringLiteral(" and "))
-            << " are both connected; choose one with --model\n";
+        err << "kavixctl: "
+            << messages.Row(STR_CLI_BOTH_CONNECTED)
+                   .arg(connected.first(), connected.mid(1).join(QStringLiteral(", ")))
+            << '\n';
         return CLI_USAGE;
     }
     return CLI_OK;
@@ -64,7 +69,8 @@ int ChooseModel(QTextStream& err, const TStringTable& messages, const QStringLis
 
 int ChooseProfileTarget(TCliContext& context, TProfileTarget& target) {
     QString model;
-    if (const int status = SplitModelArgument(context.err, context.args, model, target.args);
+    if (const int status =
+            SplitModelArgument(context.err, context.messages, context.args, model, target.args);
         status != CLI_OK) {
         return status;
     }
@@ -84,8 +90,9 @@ int ChooseProfileTarget(TCliContext& context, TProfileTarget& target) {
     target.device = context.core.registry.At(index);
     target.files = dynamic_cast<TProfileFiles*>(target.device);
     if (target.files == nullptr) {
-        context.err << "kavixctl: " << target.device->GetModelCode()
-                    << " has no profile files yet\n";
+        context.err << "kavixctl: "
+                    << context.Message(STR_CLI_NO_PROFILE_FILES).arg(target.device->GetModelCode())
+                    << '\n';
         return CLI_FAILED;
     }
     target.files->LoadProfileFiles();

@@ -15,11 +15,12 @@ struct TProfileTarget {
 
 // Takes "--model CODE" (or "--model=CODE") out of the arguments; the rest in rest. On failure
 // the message is written and the exit status returned (CLI_OK on success).
-int SplitModelArgument(QTextStream& err, const QStringList& args, QString& model,
-                       QStringList& rest);
+int SplitModelArgument(QTextStream& err, const TStringTable& messages, const QStringList& args,
+                       QString& model, QStringList& rest);
 
 // The usage line of a command's arguments when their count is wrong.
-bool CheckArgCount(QTextStream& err, const QStringList& args, int count, const char* usage);
+bool CheckArgCount(QTextStream& err, const TStringTable& messages, const QStringList& args,
+                   int count, const char* usage);
 
 // Reads a profile number 1-5 into 0-4; false (with a message) for anything else.
 bool ParseProfileNumber(QTextStream& err, const TStringTable& messages, const QString& text,

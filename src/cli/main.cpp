@@ -7,9 +7,11 @@
 #include "app/core/DriverCore.h"
 #include "app/core/SingleInstance.h"
 #include "app/core/Trace.h"
+#include "app/texts/FailureWording.h"
 #include "app/texts/Languages.h"
 #include "app/texts/SystemLocale.h"
 #include "cli/CliContext.h"
+#include "cli/CommandTexts.h"
 #include "cli/DriverCall.h"
 #include "util/FileErrors.h"
 #include "util/Utility.h"
@@ -17,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QTextStream>
+#include <clocale>
 #include <cstdio>
 #include <unistd.h>
 
@@ -63,13 +66,15 @@ const TCliCommand* FindCommand(const QString& name) {
 int RunWithDriver(const TCliCommand& command, const QStringList& args, const QString& dataFolder,
                   QTextStream& out, QTextStream& err, const TStringTable& messages) {
     if (command.runOnDriver == nullptr) {
-        err << messages.Row(STR_CLI_DRIVER_RUNNING) << "\n(or " << command.inWindow << ")\n";
+        err << messages.Row(STR_CLI_DRIVER_RUNNING) << '\n'
+            << messages.Row(STR_CLI_OR_IN_WINDOW).arg(InWindowText(command, messages)) << '\n';
         return CLI_BUSY;
     }
     TDriverCall call{QDBusConnection::sessionBus(), args, out, err, messages};
     QString why;
     if (!ReachDriverService(call, dataFolder, why)) {
-        err << messages.Row(STR_CLI_DRIVER_RUNNING) << "\n(" << why << ")\n";
+        err << messages.Row(STR_CLI_DRIVER_RUNNING) << '\n'
+            << messages.Row(STR_CLI_REASON).arg(RewordFailure(why, messages)) << '\n';
         return CLI_BUSY;
     }
     const int status = command.runOnDriver(call);
@@ -90,10 +95,15 @@ int main(int argc, char** argv) {
     const auto tables = MakeStringTables();
     const TStringTable& messages = tables[static_cast<int>(
         FailureMessageTable(isatty(STDERR_FILENO) == 1, TEnvironmentLocale().UiLanguageId()))];
+    // The C library's error texts (the "why" of a file that cannot be written) in the same
+    // language: English unless a person reads them.
+    if (messages.id == TTableId::Eng) {
+        std::setlocale(LC_MESSAGES, "C");
+    }
 
     const TCommandLine cl = ParseCommandLine(QCoreApplication::arguments().mid(1));
     if (!cl.error.isEmpty()) {
-        err << "kavixctl: " << cl.error << '\n';
+        err << "kavixctl: " << RewordFailure(cl.error, messages) << '\n';
         return CLI_USAGE;
     }
     if (cl.rest.isEmpty() || cl.rest.first() == QLatin1String("--help") ||
@@ -123,20 +133,20 @@ int main(int argc, char** argv) {
             << messages.Row(STR_CLI_FOLDER_IN_USE).arg(folders.dataFolder) << '\n';
         return CLI_BUSY;
     case TDataFolderLock::TLock::Failed:
-        err << "kavixctl: " << lock.Error() << '\n';
+        err << "kavixctl: " << RewordFailure(lock.Error(), messages) << '\n';
         return CLI_FAILED;
     }
 
     // A file of the program's that cannot be read or saved is said, and the command fails.
     bool fileFailed = false;
     QStringList said; // each failure once, however often the file is read
-    SetFileErrorSink([&err, &fileFailed, &said](const QString& message) {
+    SetFileErrorSink([&err, &messages, &fileFailed, &said](const QString& message) {
         fileFailed = true;
         if (said.contains(message)) {
             return;
         }
         said << message;
-        err << "kavixctl: " << message << '\n';
+        err << "kavixctl: " << RewordFailure(message, messages) << '\n';
         err.flush();
     });
 
@@ -149,9 +159,7 @@ int main(int argc, char** argv) {
     }
     QStringList failure;
     if (!core.LoadConfiguration(failure)) {
-        for (const QString& message : failure) {
-            err << "kavixctl: " << message << '\n';
-        }
+        PrintFailures(err, messages, failure);
         return CLI_FAILED;
     }
     core.EnableEvents();

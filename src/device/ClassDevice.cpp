@@ -121,12 +121,28 @@ void TClassDevice::LoadModelIni() {
         startupProfile = active;
         userProfile = active;
         currentProfile = active;
+        // Read only: a file without the key stays as it is (off).
+        focusSwitch =
+            ini.ReadString(kSettingSection, QStringLiteral("FocusSwitch"), QString()).trimmed() ==
+            QLatin1String("1");
     } else if (ini.ReadStatus() != TReadStatus::Missing) {
         // No ids to find the device by: the class shows as a demo.
         vendorId = -1;
         productId = -1;
     }
     ClearGamePaths();
+}
+
+bool TClassDevice::SaveFocusSwitch(bool on) {
+    if (on == focusSwitch) {
+        return true;
+    }
+    TIniFile ini(ModelIniPath());
+    if (!IniWriteInt(ini, kSettingSection, QStringLiteral("FocusSwitch"), on ? 1 : 0, false)) {
+        return false;
+    }
+    focusSwitch = on;
+    return true;
 }
 
 void TClassDevice::ClearGamePaths() {
@@ -282,6 +298,8 @@ int TClassDevice::UpdateBinding(bool deferAttach) {
         ++attachGeneration;
         lastTransferTick = GetTickCount();
         busy = false;
+        // A device bound now has not been read, whatever a read of an earlier binding left.
+        ready = false;
         firmwareVersion = device->Attributes().versionNumber;
         productName = device->GetProductName();
         inputName = device->GetInputName();
@@ -331,13 +349,28 @@ THidDevice* TClassDevice::FindDeniedDevice() {
     return nullptr;
 }
 
+void TClassDevice::OnAttached() {
+    const std::vector<TCommandStep> steps = BeginAttachRead();
+    EndAttachRead(RunCommandSteps(steps));
+}
+
 void TClassDevice::RunAttach() {
+    const int32_t generation = attachGeneration;
     ClearGamePaths();
     OnAttached();
+    KeepNewBindingUnread(generation);
     if (IsPresent()) {
         SendKeepAlive();
     }
     attachedOnce = true;
+}
+
+void TClassDevice::KeepNewBindingUnread(int32_t generation) {
+    // The device was unplugged and another bound inside the read's waits: the read that ended
+    // was the old binding's, and the new one waits for its own.
+    if (generation != attachGeneration && attachPending && IsPresent()) {
+        ready = false;
+    }
 }
 
 bool TClassDevice::FinishAttach() {
@@ -350,6 +383,29 @@ bool TClassDevice::FinishAttach() {
     }
     RunAttach();
     return true;
+}
+
+bool TClassDevice::TakePendingAttach(std::vector<TCommandStep>& steps, int32_t& generation) {
+    if (!attachPending) {
+        return false;
+    }
+    attachPending = false;
+    if (IsTerminating() || !IsPresent()) {
+        return false;
+    }
+    generation = attachGeneration;
+    ClearGamePaths();
+    steps = BeginAttachRead();
+    return true;
+}
+
+void TClassDevice::EndPendingAttach(int32_t generation, bool read) {
+    EndAttachRead(read);
+    KeepNewBindingUnread(generation);
+    if (IsPresent()) {
+        SendKeepAlive();
+    }
+    attachedOnce = true;
 }
 
 void TClassDevice::SelectProfile(int i) {

@@ -33,6 +33,16 @@ struct TPageTableEntry {
     int caption;
 };
 
+// One command of a read that the transport sends and waits for: a command without data, its
+// parameter (an address) and length (a byte count). before runs when the step comes up, once the
+// step ahead of it was answered, before its command waits for its turn.
+struct TCommandStep {
+    uint8_t command = 0;
+    uint16_t parameter = 0;
+    int length = 0;
+    std::function<void()> before;
+};
+
 // The abstract model of one supported device model. One instance of every model lives for the
 // whole run; it binds itself to at most one HID device at a time, talks to it through the
 // command transport, and keeps the model's settings and profiles.
@@ -46,7 +56,15 @@ public:
     // --- operations every model supplies or may override ---
     virtual QString GetModelCode() const = 0; // "PV21HK5", names the ini and profile files
     virtual void OnDetached() {}
-    virtual void OnAttached() {}
+    // The attach: the base runs BeginAttachRead's commands one after the other and hands
+    // EndAttachRead whether every one was answered. A deferred attach read beside other devices'
+    // (TAttachReads, through TakePendingAttach and EndPendingAttach) runs the two parts without
+    // OnAttached, so a model splits its attach into them rather than overriding this.
+    virtual void OnAttached();
+    // What goes before the attach read, and the read's commands; none by default.
+    virtual std::vector<TCommandStep> BeginAttachRead() { return {}; }
+    // What follows the read: read says whether every command of BeginAttachRead was answered.
+    virtual void EndAttachRead(bool /*read*/) {}
     virtual bool ParseInputReport(uint8_t reportId, const uint8_t* data, uint16_t size);
     virtual int GetMacroGroup() const { return -1; }
     virtual void SelectMacroGroup(int /*group*/) {}
@@ -136,6 +154,13 @@ public:
     // Runs the attach that UpdateBinding left pending; false when none was pending or the
     // device has gone meanwhile.
     bool FinishAttach();
+    // The same in two parts, for a caller that sends the read's commands beside other devices'
+    // (TAttachReads): TakePendingAttach starts the attach that UpdateBinding left pending and
+    // gives its read's commands (false when none was pending or the device has gone), and
+    // EndPendingAttach ends it with whether they were all answered. generation is the binding
+    // the read began on: a device bound again meanwhile stays being read.
+    bool TakePendingAttach(std::vector<TCommandStep>& steps, int32_t& generation);
+    void EndPendingAttach(int32_t generation, bool read);
     bool AttachPending() const { return attachPending; }
     // Work an attach left for later when the context asks for it (a repair write that need not
     // hold up the window); RunAttachWorkLeft does it.
@@ -175,6 +200,17 @@ public:
 
     // --- command transport ---
     bool SendCommand(uint8_t command, uint16_t parameter, const uint8_t* data, int length);
+    // Sends the steps' commands one after the other; false at the first that is not answered.
+    bool RunCommandSteps(const std::vector<TCommandStep>& steps);
+    // Adds the steps that read count bytes from address with command, a chunk at a time.
+    static void AppendReadSteps(std::vector<TCommandStep>& steps, uint8_t command, uint16_t address,
+                                int count, int chunk);
+    // The transfer's parts for a caller that waits itself (TAttachReads): whether the pacing
+    // lets the next transfer go now, and the command's output report written at once (false
+    // when it could not be; the pacing counts from here either way). The caller resets
+    // lastReplyCommand before and waits until it names the command.
+    bool TransferSlotFree() const;
+    bool WriteCommandFrame(uint8_t command, uint16_t parameter, const uint8_t* data, int length);
     bool SendFeature(uint8_t reportId, const uint8_t* data, uint16_t length);
     bool SendKeepAlive();
     bool HandleInputReport(THidDevice* hidDevice, uint8_t reportId, const uint8_t* data,
@@ -196,6 +232,8 @@ public:
     bool demo = false;
     int32_t attachGeneration = 0;
     int32_t transferGeneration = 0;
+    // Transfers of this class whose waits are on the stack (commands and feature reports).
+    int32_t transferWaits = 0;
     int32_t vendorId = 0;
     int32_t productId = 0;
     bool attachedOnce = false;
@@ -204,6 +242,11 @@ public:
     int32_t userProfile = 0;
     int32_t currentProfile = 0;
     std::array<std::array<char16_t, GAME_PATH_CHARS + 1>, PROFILE_COUNT> gamePaths{};
+    // A game switches while its window has the focus (X11) instead of while it runs; the model
+    // ini's FocusSwitch, which older files lack (off).
+    bool focusSwitch = false;
+    // Stores the option (a change only); false when the model ini could not be saved (said).
+    bool SaveFocusSwitch(bool on);
     int32_t shownPage = 0;
     int32_t requestedPage = -1;
     static constexpr int PAGE_MAX_COUNT = 4;
@@ -222,6 +265,9 @@ protected:
     void ClearGamePaths();
     // Paces transfers 2 ms apart; false when the binding of the given generation is gone.
     bool WaitTransferSlot(int32_t generation);
+    // One pass of a transfer's wait: the event loop for up to maxWaitMs, then the context's
+    // onTransferWait.
+    void PumpTransferWait(uint32_t maxWaitMs);
     // Runs the action now or, when called inside a transfer's wait (a click or a timer the
     // wait's event loop delivers), from the event loop once no transfer runs: in there a command
     // would take the reply the waiting transfer expects, and waiting for that transfer to end
@@ -236,6 +282,10 @@ protected:
 private:
     // The attach's last step: game paths, OnAttached, keep-alive.
     void RunAttach();
+    // A bound device, a data length the frame holds and an output report the transport frames.
+    bool CanFrame(int length) const;
+    // After an attach read of the given binding: a device bound again meanwhile is not read yet.
+    void KeepNewBindingUnread(int32_t generation);
     // For a class without its device: follows whether a device of the model refuses access,
     // attaching or detaching the virtual device that stands for it; 1, -1 or 0 as
     // UpdateBinding answers.

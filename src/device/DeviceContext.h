@@ -44,6 +44,9 @@ struct TDeviceContext {
     // A window opens as soon as one device is read: work an attach can leave for later (a
     // repair write) waits until the shell runs it (TClassDevice::RunAttachWorkLeft).
     bool deferAttachWork = false;
+    // Runs in every pass of a transfer's wait: the attach reads under way on other devices send
+    // their next commands meanwhile (TAttachReads::AdvanceBeside).
+    std::function<void()> onTransferWait;
     // Told of every damaged profile file that was kept aside and replaced by a factory profile.
     TReplacedFileNotice onFileReplaced;
 

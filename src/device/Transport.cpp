@@ -5,6 +5,7 @@
 #include "util/Application.h"
 #include "util/Tick.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -21,15 +22,59 @@ constexpr int FEATURE_STACK_LIMIT = 1024;
 
 } // namespace
 
+void TClassDevice::PumpTransferWait(uint32_t maxWaitMs) {
+    PumpMessagesOnce(maxWaitMs);
+    if (context.onTransferWait) {
+        context.onTransferWait();
+    }
+}
+
 bool TClassDevice::WaitTransferSlot(int32_t generation) {
     while (!IsTerminating() && IsPresent() && generation == attachGeneration) {
         const uint32_t passed = GetTickCount() - lastTransferTick;
         if (passed >= TRANSFER_SPACING_MS) {
             break;
         }
-        PumpMessagesOnce(TRANSFER_SPACING_MS - passed);
+        PumpTransferWait(TRANSFER_SPACING_MS - passed);
     }
     return generation == attachGeneration && IsPresent();
+}
+
+bool TClassDevice::CanFrame(int length) const {
+    if (device == nullptr || length < 0 || length > MAX_COMMAND_DATA || !IsPresent()) {
+        return false;
+    }
+    // This transport frames at most 256 bytes; both models use 64.
+    const size_t reportLength = device->GetCaps().outputReportByteLength;
+    return reportLength > 0 && reportLength <= FRAME_BUFFER_SIZE;
+}
+
+bool TClassDevice::TransferSlotFree() const {
+    return TicksSince(lastTransferTick) >= TRANSFER_SPACING_MS;
+}
+
+bool TClassDevice::WriteCommandFrame(uint8_t command, uint16_t parameter, const uint8_t* data,
+                                     int length) {
+    if (!CanFrame(length)) {
+        return false;
+    }
+    const size_t reportLength = device->GetCaps().outputReportByteLength;
+
+    uint8_t frame[FRAME_BUFFER_SIZE] = {};
+    frame[0] = GetOutputReportId();
+    frame[FRAME_COMMAND] = command;
+    frame[FRAME_PARAMETER] = static_cast<uint8_t>(parameter & 0xFF);
+    frame[FRAME_PARAMETER + 1] = static_cast<uint8_t>(parameter >> 8);
+    frame[FRAME_LENGTH] = static_cast<uint8_t>(length);
+    if (data != nullptr && length > 0) {
+        std::memcpy(frame + FRAME_DATA, data, static_cast<size_t>(length));
+    }
+    size_t written = 0;
+    // The device may go away inside WriteFile's caller chain only through the event loop, which
+    // the write does not run; the pointer is still valid here.
+    const bool ok = device->WriteFile(frame, reportLength, written);
+    lastTransferTick = GetTickCount();
+    return ok && written == reportLength;
 }
 
 bool TClassDevice::SendCommand(uint8_t command, uint16_t parameter, const uint8_t* data,
@@ -45,29 +90,16 @@ bool TClassDevice::SendCommand(uint8_t command, uint16_t parameter, const uint8_
     transferGeneration = generation;
     bool result = false;
 
+    ++transferWaits;
     const auto finish = [this, &result, nested, outerGeneration] {
+        --transferWaits;
         busy = nested;
         transferGeneration = nested ? outerGeneration : attachGeneration;
         return result;
     };
 
-    if (device == nullptr || length < 0 || length > MAX_COMMAND_DATA || !IsPresent()) {
+    if (!CanFrame(length)) {
         return finish();
-    }
-    const size_t reportLength = device->GetCaps().outputReportByteLength;
-    if (reportLength == 0 || reportLength > FRAME_BUFFER_SIZE) {
-        // This transport frames at most 256 bytes; both models use 64.
-        return finish();
-    }
-
-    uint8_t frame[FRAME_BUFFER_SIZE] = {};
-    frame[0] = GetOutputReportId();
-    frame[FRAME_COMMAND] = command;
-    frame[FRAME_PARAMETER] = static_cast<uint8_t>(parameter & 0xFF);
-    frame[FRAME_PARAMETER + 1] = static_cast<uint8_t>(parameter >> 8);
-    frame[FRAME_LENGTH] = static_cast<uint8_t>(length);
-    if (data != nullptr && length > 0) {
-        std::memcpy(frame + FRAME_DATA, data, static_cast<size_t>(length));
     }
 
     lastReplyCommand = -1;
@@ -75,12 +107,7 @@ bool TClassDevice::SendCommand(uint8_t command, uint16_t parameter, const uint8_
         lastTransferTick = GetTickCount();
         return finish();
     }
-    size_t written = 0;
-    // The device may go away inside WriteFile's caller chain only through the event loop, which
-    // the write does not run; the pointer is still valid here.
-    const bool ok = device->WriteFile(frame, reportLength, written);
-    lastTransferTick = GetTickCount();
-    if (!ok || written != reportLength) {
+    if (!WriteCommandFrame(command, parameter, data, length)) {
         return finish();
     }
 
@@ -91,10 +118,30 @@ bool TClassDevice::SendCommand(uint8_t command, uint16_t parameter, const uint8_
         if (passed >= REPLY_TIMEOUT_MS) {
             break;
         }
-        PumpMessagesOnce(REPLY_TIMEOUT_MS - passed);
+        PumpTransferWait(REPLY_TIMEOUT_MS - passed);
     }
     result = generation == attachGeneration && lastReplyCommand == command;
     return finish();
+}
+
+bool TClassDevice::RunCommandSteps(const std::vector<TCommandStep>& steps) {
+    for (const TCommandStep& step : steps) {
+        if (step.before) {
+            step.before();
+        }
+        if (!SendCommand(step.command, step.parameter, nullptr, step.length)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TClassDevice::AppendReadSteps(std::vector<TCommandStep>& steps, uint8_t command,
+                                   uint16_t address, int count, int chunk) {
+    for (int done = 0; done < count; done += chunk) {
+        steps.push_back({command, static_cast<uint16_t>(address + done),
+                         std::min(count - done, chunk), nullptr});
+    }
 }
 
 bool TClassDevice::SendFeature(uint8_t reportId, const uint8_t* data, uint16_t length) {
@@ -120,9 +167,11 @@ bool TClassDevice::SendFeature(uint8_t reportId, const uint8_t* data, uint16_t l
         }
     }
 
+    ++transferWaits;
     if (device != nullptr && WaitTransferSlot(generation)) {
         result = device->SetFeature(buffer, static_cast<size_t>(length) + 1);
     }
+    --transferWaits;
     lastTransferTick = GetTickCount();
     transferGeneration = nested ? outerGeneration : attachGeneration;
     return result;

@@ -25,6 +25,7 @@ const QString BROWSE = QStringLiteral("browser1");
 const QString APPLY = QStringLiteral("Profile Apply");
 const QString IMPORT = QStringLiteral("Import");
 const QString EXPORT = QStringLiteral("Export");
+const QString FOCUS_SWITCH = QStringLiteral("Focus Switch");
 const QStringList CONFIRM = {QStringLiteral("OK"), QStringLiteral("Ok"),
                              QStringLiteral("BUTTON_OK")};
 const QStringList CANCEL = {QStringLiteral("Cancel"), QStringLiteral("Cancle"),
@@ -67,6 +68,7 @@ int TProfileManager::EditProfiles(const QString& skinFile, TProfileListRecord& r
         working->SetSelected(0);
     }
     caller = &record;
+    workingFocusSwitch = host.FocusSwitch();
     host.SetMainDrawing(false);
     if (!Build(skinFile, rect)) {
         host.SetMainDrawing(true);
@@ -95,6 +97,7 @@ int TProfileManager::EditProfiles(const QString& skinFile, TProfileListRecord& r
     hide();
     if (result == PROFILES_CONFIRMED) {
         *caller = *working;
+        host.SetFocusSwitch(workingFocusSwitch);
     }
     caller = nullptr;
     return result;
@@ -151,6 +154,10 @@ void TProfileManager::Style() {
         skin->SetCaptionStyle(name, host.GetText(STR_CANCEL), 0, 10, WHITE, fsBold);
     }
     skin->SetCaptionStyle(APPLY, host.GetText(STR_APPLY), 0, 10, WHITE, fsBold);
+    skin->SetCaptionStyle(QStringLiteral("Caption Focus Switch"), host.GetText(STR_FOCUS_SWITCH),
+                          -1, 8, WHITE, fsBold, true, true);
+    skin->SetCheckGroup(FOCUS_SWITCH, -1);
+    skin->SetDown(FOCUS_SWITCH, workingFocusSwitch);
     skin->SetCaptionStyle(IMPORT, host.GetText(STR_LOAD), 0, 10, WHITE, fsBold);
     skin->SetCaptionStyle(EXPORT, host.GetText(STR_SAVE), 0, 10, WHITE, fsBold);
     for (int p = 0; p < TProfileListRecord::PROFILES; ++p) {
@@ -190,6 +197,7 @@ void TProfileManager::Apply() {
         *caller = *working;
     }
     host.ApplyProfiles(*working);
+    host.SetFocusSwitch(workingFocusSwitch);
 }
 
 void TProfileManager::OnElement(TSkinButton& button) {
@@ -214,6 +222,8 @@ void TProfileManager::OnElement(TSkinButton& button) {
         }
     } else if (name == EXPORT) {
         host.ExportProfile(working->Selected());
+    } else if (name == FOCUS_SWITCH) {
+        workingFocusSwitch = button.down;
     } else {
         for (int p = 0; p < TProfileListRecord::PROFILES; ++p) {
             if (name == RadioName(p)) {

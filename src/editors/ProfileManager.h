@@ -62,6 +62,7 @@ private:
     QLineEdit* nameEdit = nullptr;
     QLineEdit* pathEdit = nullptr;
     std::unique_ptr<TProfileListRecord> working;
+    bool workingFocusSwitch = false; // the option as the window shows it
     TProfileListRecord* caller = nullptr;
     bool running = false;
     int result = PROFILES_CANCELLED;

@@ -26,6 +26,10 @@ public:
     virtual void ExportProfile(int profile) = 0;
     // The open dialog for a game program, starting at the current path; empty when cancelled.
     virtual QString ChooseProgram(const QString& current) = 0;
+    // The device's option "switch when the game has the focus", and its change once the window
+    // confirms or applies (said by the shell when it cannot be saved).
+    virtual bool FocusSwitch() const { return false; }
+    virtual void SetFocusSwitch(bool) {}
 };
 
 } // namespace kavix

@@ -1,6 +1,7 @@
 #include "macro/EventList.h"
 
 #include "macro/KeyNames.h"
+#include "util/StringIndex.h"
 
 namespace kavix {
 namespace {
@@ -13,11 +14,14 @@ constexpr uint16_t MOUSE_RELEASE = 0x4000;
 struct TMouseName {
     uint16_t bit;
     const char* name;
+    int row;
 };
 constexpr TMouseName MOUSE_NAMES[] = {
-    {MouseButtonBit::LEFT, "Left"},       {MouseButtonBit::RIGHT, "Right"},
-    {MouseButtonBit::MIDDLE, "Middle"},   {MouseButtonBit::BACKWARD, "Backward"},
-    {MouseButtonBit::FORWARD, "Forward"},
+    {MouseButtonBit::LEFT, "Left", STR_MOUSE_LEFT},
+    {MouseButtonBit::RIGHT, "Right", STR_MOUSE_LEFT + 1},
+    {MouseButtonBit::MIDDLE, "Middle", STR_MOUSE_LEFT + 2},
+    {MouseButtonBit::BACKWARD, "Backward", STR_MOUSE_LEFT + 4},
+    {MouseButtonBit::FORWARD, "Forward", STR_MOUSE_LEFT + 3},
 };
 
 // Key and consumer-key presses and releases: bit 15 clear, bits 13-12 = 00 or 01.
@@ -51,7 +55,7 @@ std::optional<TEventItem> MouseItem(uint16_t word) {
     const uint16_t bit = word & 0x0FFF;
     for (const TMouseName& m : MOUSE_NAMES) {
         if (m.bit == bit) {
-            return TEventItem{QLatin1String(m.name), word,
+            return TEventItem{KeyWordRow(m.row, m.name), word,
                               top == MOUSE_PRESS ? TEventAction::MouseDown : TEventAction::MouseUp};
         }
     }

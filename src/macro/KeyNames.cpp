@@ -1,6 +1,9 @@
 #include "macro/KeyNames.h"
 
+#include "util/StringIndex.h"
+
 #include <array>
+#include <cstring>
 
 namespace kavix {
 namespace {
@@ -74,6 +77,43 @@ std::unique_ptr<TSystemKeyNames>& SystemSource() {
     return source;
 }
 
+// The key table's names that are words, and their rows.
+struct TKeyWordRow {
+    const char* name;
+    int row;
+};
+constexpr TKeyWordRow KEY_WORD_ROWS[] = {
+    {"Enter", STR_KEY_ENTER},
+    {"NPAD Enter", STR_KEY_NPAD_ENTER},
+    {"Spacebar", STR_KEY_SPACE},
+    {"Backspace", STR_KEY_BACKSPACE},
+    {"CapsLock", STR_KEY_CAPS_LOCK},
+    {"Up", STR_KEY_UP},
+    {"Down", STR_KEY_DOWN},
+    {"Left", STR_KEY_LEFT},
+    {"Right", STR_KEY_RIGHT},
+    {"Home", STR_KEY_HOME},
+    {"End", STR_KEY_END},
+    {"PageUp", STR_KEY_PAGE_UP},
+    {"PageDown", STR_KEY_PAGE_DOWN},
+    {"Insert", STR_KEY_INSERT},
+    {"Delete", STR_KEY_DELETE},
+    {"PrintScreen", STR_KEY_PRINT_SCREEN},
+    {"Mute", STR_KEY_MUTE},
+    {"Volume-", STR_KEY_VOLUME_DOWN},
+    {"Volume+", STR_KEY_VOLUME_UP},
+    {"Play/Pause", STR_KEY_PLAY_PAUSE},
+    {"Stop", STR_KEY_STOP},
+    {"Prev Track", STR_KEY_PREVIOUS_TRACK},
+    {"Next Track", STR_KEY_NEXT_TRACK},
+    {"Calculator", STR_KEY_CALCULATOR},
+};
+
+TKeyWordText& KeyWordSource() {
+    static TKeyWordText text;
+    return text;
+}
+
 // The desktop's name for a plain or extended variant, else the table's.
 QString DisplayName(const char* tableName, int scanCode, uint16_t variantFlags) {
     if (variantFlags == KeyVariant::PLAIN || variantFlags == KeyVariant::EXTENDED) {
@@ -82,10 +122,29 @@ QString DisplayName(const char* tableName, int scanCode, uint16_t variantFlags) 
             return system;
         }
     }
-    return QString::fromLatin1(tableName);
+    return KeyWordName(tableName);
 }
 
 } // namespace
+
+void SetKeyWordText(TKeyWordText text) {
+    KeyWordSource() = std::move(text);
+}
+
+QString KeyWordRow(int row, const char* english) {
+    const TKeyWordText& text = KeyWordSource();
+    const QString said = text ? text(row) : QString();
+    return said.isEmpty() ? QString::fromLatin1(english) : said;
+}
+
+QString KeyWordName(const char* tableName) {
+    for (const TKeyWordRow& w : KEY_WORD_ROWS) {
+        if (std::strcmp(w.name, tableName) == 0) {
+            return KeyWordRow(w.row, tableName);
+        }
+    }
+    return QString::fromLatin1(tableName);
+}
 
 void SetSystemKeyNames(std::unique_ptr<TSystemKeyNames> source) {
     SystemSource() = std::move(source);
@@ -114,7 +173,7 @@ TUsageKey KeyNameOfUsage(uint16_t code) {
         return {};
     }
     if ((code & CONSUMER_USAGE) != 0) {
-        return {QString::fromLatin1(entry->name), entry->scanCode, entry->variantFlags};
+        return {KeyWordName(entry->name), entry->scanCode, entry->variantFlags};
     }
     return {DisplayName(entry->name, entry->scanCode, entry->variantFlags), entry->scanCode,
             entry->variantFlags};

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace kavix {
@@ -71,6 +72,18 @@ public:
 void SetSystemKeyNames(std::unique_ptr<TSystemKeyNames> source);
 // The desktop's name of a key, or empty when there is no source or it has no name.
 QString SystemKeyName(int scanCode, bool extended);
+
+// The rows of the window's language, for the keys whose names are words ("Enter", "Spacebar",
+// "Mute") and the mouse buttons of the event list; key caps that are letters, digits or signs
+// keep the key table's name. Without a source (an empty function) the names are English.
+using TKeyWordText = std::function<QString(int row)>;
+void SetKeyWordText(TKeyWordText text);
+// The shown name of a key table name: its row's text in the window's language where the name is
+// a word, else the name itself.
+QString KeyWordName(const char* tableName);
+// The shown name of a row that the event list takes from the tables (a mouse button), or
+// english without a source.
+QString KeyWordRow(int row, const char* english);
 
 // The key of a 16-bit code: bit 15 set, a consumer usage in bits 14-0; clear, a keyboard usage.
 // A keyboard key takes the desktop's name where it has one; otherwise, and for every consumer

@@ -106,8 +106,11 @@ public:
     void LoadButtonImages(const QString& name, const QString& folder, const QString& normal,
                           const QString& over, const QString& down, const QString& disabled,
                           bool keepPosition);
+    // The element shows its own pictures at rect in its states; over the hover and pressed
+    // ones, the caption of the element overCaption (which is hidden itself) is drawn.
     void SetButtonPictures(const QString& name, const QString& folder, const QString& normal,
-                           const QString& over, const QString& down, const TSkinRect& rect);
+                           const QString& over, const QString& down, const TSkinRect& rect,
+                           const QString& overCaption = {});
     void Click(const QString& name);
     bool IsButtonActive(const QString& name) const;
 

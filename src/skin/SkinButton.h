@@ -76,9 +76,11 @@ public:
     bool showPercent = false;
     bool progressReverse = false;
 
-    // Own pictures (normal, hover, pressed) and where they go.
+    // Own pictures (normal, hover, pressed) and where they go, and the element whose caption is
+    // drawn over the hover and pressed ones (a word on the picture, in the window's language).
     QImage ownPictures[3];
     TSkinRect ownRect;
+    QString ownCaptionName;
 
     // Linked element.
     TSkinRect linkedRect;

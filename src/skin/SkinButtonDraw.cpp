@@ -160,7 +160,13 @@ void TSkinButton::DrawElement(TSkinSurface& s) {
     }
 
     if (!ownRect.IsEmpty()) {
-        CopyFrom(ownPictures[OwnPictureIndex(*this)], {0, 0}, work, ownRect);
+        const int own = OwnPictureIndex(*this);
+        CopyFrom(ownPictures[own], {0, 0}, work, ownRect);
+        const TSkinButton* word = own != 0 && s.findButton ? s.findButton(ownCaptionName) : nullptr;
+        if (word != nullptr && !word->caption.isEmpty()) {
+            DrawCaption(work, s.fontName, word->CaptionFont(), word->textRect, word->caption,
+                        {word->alignment, word->wordWrap}, word->textRect);
+        }
     }
 
     if (!linkedRect.IsEmpty()) {

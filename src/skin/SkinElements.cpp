@@ -319,7 +319,8 @@ void TSkin::LoadButtonImages(const QString& name, const QString& folder, const Q
 }
 
 void TSkin::SetButtonPictures(const QString& name, const QString& folder, const QString& normal,
-                              const QString& over, const QString& down, const TSkinRect& rect) {
+                              const QString& over, const QString& down, const TSkinRect& rect,
+                              const QString& overCaption) {
     TSkinButton* b = FindButton(name);
     if (!b) {
         return;
@@ -332,6 +333,7 @@ void TSkin::SetButtonPictures(const QString& name, const QString& folder, const 
         picture = QImage();
     }
     b->ownRect = {};
+    b->ownCaptionName = overCaption;
     QImage pictures[3];
     const QString files[3] = {normal, over, down};
     for (int i = 0; i < 3; ++i) {

@@ -110,7 +110,7 @@ void AppendMouseWindows(QList<TSkinWindowNames>& windows) {
          Numbered("Btn", 16) + Numbered("Ext Btn", 16) +
              QStringList{"Mouse Image Ext Area", "Smart Key Caption", "Smart Key Caption1",
                          "Smart Key", "Macro Manager", "RESET DEFAULT", "RESET DEFAULT String",
-                         "Layer1 Caption", "Layer2 Caption"},
+                         "Layer1 Caption", "Layer2 Caption", "Layer2 Badge"},
          {}});
     windows.append({QStringLiteral("skin_PV21HK5_lighting.ini"),
                     {"Mode Effect Sel",          "Light Effect Caption",

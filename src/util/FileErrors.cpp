@@ -1,5 +1,7 @@
 #include "util/FileErrors.h"
 
+#include "util/FileErrorTexts.h"
+
 #include <QDebug>
 #include <QDir>
 #include <cstring>
@@ -37,15 +39,14 @@ TFileErrorCapture::~TFileErrorCapture() {
 }
 
 QString ReadErrorText(const QString& path, const TFileRead& read) {
-    return QStringLiteral("Cannot read %1 (%2); it was left as it is.")
+    return QString::fromUtf16(kFileReadErrorText)
         .arg(QDir::toNativeSeparators(path), DescribeReadFailure(read));
 }
 
 QString WriteErrorText(const QString& path, int error) {
-    const QString why =
-        error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("unknown error");
-    return QStringLiteral("Cannot save %1 (%2); the file was left as it was.")
-        .arg(QDir::toNativeSeparators(path), why);
+    const QString why = error != 0 ? QString::fromLocal8Bit(std::strerror(error))
+                                   : QString::fromUtf16(kFileUnknownErrorText);
+    return QString::fromUtf16(kFileWriteErrorText).arg(QDir::toNativeSeparators(path), why);
 }
 
 bool ReportReadError(const QString& path, const TFileRead& read) {

@@ -1,5 +1,6 @@
 #include "util/FileRead.h"
 
+#include "util/FileErrorTexts.h"
 #include "util/FileFaults.h"
 
 #include <QFile>
@@ -118,13 +119,13 @@ QString DescribeReadFailure(const TFileRead& read) {
     case TReadStatus::Ok:
         return {};
     case TReadStatus::Missing:
-        return QStringLiteral("no such file");
+        return QString::fromUtf16(kFileMissingText);
     case TReadStatus::TooLarge:
-        return QStringLiteral("larger than any valid file");
+        return QString::fromUtf16(kFileTooLargeText);
     case TReadStatus::Unreadable:
         break;
     }
-    return read.error == 0 ? QStringLiteral("not a regular file")
+    return read.error == 0 ? QString::fromUtf16(kFileNotRegularText)
                            : QString::fromLocal8Bit(std::strerror(read.error));
 }
 

@@ -168,20 +168,101 @@ constexpr int STR_CANNOT_OPEN = 313;
 // The balloon of a repeat setting that the desktop cannot try out without keeping it.
 constexpr int STR_REPEAT_ON_SAVE = 314;
 
+// kavixctl's failures and the lower layers' failures it says, worded from these rows.
+constexpr int STR_CLI_NO_ARGUMENTS = 315;
+constexpr int STR_CLI_USAGE = 316;
+constexpr int STR_CLI_OR_IN_WINDOW = 317;
+constexpr int STR_CLI_LOAD_IN_WINDOW = 318;
+constexpr int STR_CLI_RESET_IN_WINDOW = 319;
+constexpr int STR_CLI_MACRO_IMPORT_IN_WINDOW = 320;
+constexpr int STR_CLI_MACRO_DELETE_IN_WINDOW = 321;
+constexpr int STR_CLI_FLASH_IN_WINDOW = 322;
+constexpr int STR_CLI_REASON = 323;
+constexpr int STR_CLI_NO_SESSION_BUS = 324;
+constexpr int STR_CLI_SERVICE_ABSENT = 325;
+constexpr int STR_CLI_WORKS_ON = 326;
+constexpr int STR_CLI_UNEXPECTED_ARGUMENT = 327;
+constexpr int STR_CLI_NEEDS_FIRMWARE_FILE = 328;
+constexpr int STR_CLI_SEVERAL_CONNECTED = 329;
+constexpr int STR_CLI_NO_FIRMWARE_UPDATE = 330;
+constexpr int STR_CLI_NOT_CONFIRMED = 331;
+constexpr int STR_CLI_UPDATE_GOES_ON = 332;
+constexpr int STR_CLI_UPDATE_CANNOT_STOP = 333;
+constexpr int STR_CLI_LOG_FAILED = 334;
+constexpr int STR_CLI_CANNOT_READ = 335;
+constexpr int STR_CLI_NOT_MACRO_FILE = 336;
+constexpr int STR_CLI_STORE_FULL = 337;
+constexpr int STR_CLI_CANNOT_WRITE_WHY = 338;
+constexpr int STR_CLI_OWN_FILE = 339;
+constexpr int STR_CLI_NOT_PROFILE = 340;
+constexpr int STR_CLI_CANNOT_SAVE_PROFILE = 341;
+constexpr int STR_CLI_STARTUP_NOTE = 342;
+constexpr int STR_CLI_MODEL_NEEDS_CODE = 343;
+constexpr int STR_CLI_BOTH_CONNECTED = 344;
+constexpr int STR_CLI_NO_PROFILE_FILES = 345;
+constexpr int STR_NOT_CONNECTED_NOT_WRITTEN = 346;
+constexpr int STR_FILES_NOT_SAVED = 347;
+constexpr int STR_DEVICE_NO_ANSWER = 348;
+constexpr int STR_DEVICE_BUSY = 349;
+constexpr int STR_ABSOLUTE_PATH = 350;
+constexpr int STR_UNKNOWN_SIMULATED = 351;
+constexpr int STR_NEEDS_FOLDER = 352;
+constexpr int STR_CANNOT_CREATE_DATA_FOLDER = 353;
+constexpr int STR_CANNOT_WRITE_IN_DATA_FOLDER = 354;
+constexpr int STR_CANNOT_LOCK = 355;
+constexpr int STR_LOCK_REPLACED = 356;
+constexpr int STR_NOT_AN_INTEGER = 357;
+constexpr int STR_FILE_READ_ERROR = 358;
+constexpr int STR_FILE_WRITE_ERROR = 359;
+constexpr int STR_FILE_UNKNOWN_ERROR = 360;
+constexpr int STR_FILE_NO_SUCH_FILE = 361;
+constexpr int STR_FILE_TOO_LARGE = 362;
+constexpr int STR_FILE_NOT_REGULAR = 363;
+
+// The names of keys that are words, as the macro event list and the button captions show them
+// (the key table's English name in the English table).
+constexpr int STR_KEY_ENTER = 364;
+constexpr int STR_KEY_NPAD_ENTER = 365;
+constexpr int STR_KEY_SPACE = 366;
+constexpr int STR_KEY_BACKSPACE = 367;
+constexpr int STR_KEY_CAPS_LOCK = 368;
+constexpr int STR_KEY_UP = 369;
+constexpr int STR_KEY_DOWN = 370;
+constexpr int STR_KEY_LEFT = 371;
+constexpr int STR_KEY_RIGHT = 372;
+constexpr int STR_KEY_HOME = 373;
+constexpr int STR_KEY_END = 374;
+constexpr int STR_KEY_PAGE_UP = 375;
+constexpr int STR_KEY_PAGE_DOWN = 376;
+constexpr int STR_KEY_INSERT = 377;
+constexpr int STR_KEY_DELETE = 378;
+constexpr int STR_KEY_PRINT_SCREEN = 379;
+constexpr int STR_KEY_MUTE = 380;
+constexpr int STR_KEY_VOLUME_DOWN = 381;
+constexpr int STR_KEY_VOLUME_UP = 382;
+constexpr int STR_KEY_PLAY_PAUSE = 383;
+constexpr int STR_KEY_STOP = 384;
+constexpr int STR_KEY_PREVIOUS_TRACK = 385;
+constexpr int STR_KEY_NEXT_TRACK = 386;
+constexpr int STR_KEY_CALCULATOR = 387;
+
+// The game profile editor's option: a game switches while its window has the focus.
+constexpr int STR_FOCUS_SWITCH = 388;
+
 // Whether the shown profile is applied: the header's "the device holds %1, shown %2" (when they
 // differ), the question before a profile switch or a close drops changes (%1 the device and
 // profile), its DISCARD answer, and the hint of APPLY while it has something to write.
-constexpr int STR_PROFILE_HELD_SHOWN = 315;
-constexpr int STR_UNAPPLIED_CHANGES = 316;
-constexpr int STR_APPLY_OR_DISCARD = 317;
-constexpr int STR_DISCARD = 318;
-constexpr int STR_NOT_APPLIED_HINT = 319;
+constexpr int STR_PROFILE_HELD_SHOWN = 389;
+constexpr int STR_UNAPPLIED_CHANGES = 390;
+constexpr int STR_APPLY_OR_DISCARD = 391;
+constexpr int STR_DISCARD = 392;
+constexpr int STR_NOT_APPLIED_HINT = 393;
 // What a screen reader calls the main window's icon-only elements.
-constexpr int STR_MINIMIZE = 320;
-constexpr int STR_CLOSE_WINDOW = 321;
-constexpr int STR_PREVIOUS_DEVICE = 322;
-constexpr int STR_NEXT_DEVICE = 323;
-constexpr int STR_HELP = 324;
-constexpr int STR_WEB_SITE = 325;
+constexpr int STR_MINIMIZE = 394;
+constexpr int STR_CLOSE_WINDOW = 395;
+constexpr int STR_PREVIOUS_DEVICE = 396;
+constexpr int STR_NEXT_DEVICE = 397;
+constexpr int STR_HELP = 398;
+constexpr int STR_WEB_SITE = 399;
 
 } // namespace kavix

@@ -117,6 +117,36 @@ protected:
         });
     }
 
+    // The lines kavixctl says with the desktop's language lang, on a terminal (the
+    // pseudo-terminal `script` gives its command) or on a pipe (stderr), and its exit status.
+    QStringList Said(const QStringList& commandArgs, const char* lang, bool terminal, int& status,
+                     std::function<void()> childSetup = {}, QString data = {}) {
+        if (data.isEmpty()) {
+            data = dataDir.path();
+        }
+        QProcess p;
+        p.setChildProcessModifier(childSetup ? childSetup : [] {});
+        QProcessEnvironment env = Environment();
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
+            env.remove(QLatin1String(name));
+        }
+        env.insert("LANG", lang);
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dataDir.path());
+        const QString program = QStringLiteral(KAVIX_STAGE_DIR "/kavixctl");
+        const QStringList args = QStringList{"--data-dir", data} + commandArgs;
+        if (terminal) {
+            p.start("script", {"-qec", program + " " + args.join(' '), "/dev/null"});
+        } else {
+            p.start(program, args);
+        }
+        EXPECT_TRUE(p.waitForFinished(30000));
+        status = p.exitCode();
+        const QString said =
+            QString::fromUtf8(terminal ? p.readAllStandardOutput() : p.readAllStandardError());
+        return QString(said).remove('\r').split('\n', Qt::SkipEmptyParts);
+    }
+
     // Every file below the data folder with its content.
     QMap<QString, QByteArray> Files() const { return FilesBelow(dataDir.path()); }
 
@@ -168,6 +198,76 @@ TEST_F(KavixctlTest, FailuresFollowTheDesktopsLanguageOnlyOnATerminal) {
         const QString said =
             QString::fromUtf8(c.terminal ? p.readAllStandardOutput() : p.readAllStandardError());
         EXPECT_TRUE(said.contains(QString::fromUtf16(c.said))) << said.toStdString();
+    }
+}
+
+// Every kind of failure line, its own and the ones the lower layers word: on a terminal each is
+// said in the desktop's language (no line stays as the English one), and a pipe gets the English
+// lines whatever the desktop's language.
+TEST_F(KavixctlTest, EveryFailureLineIsSaidInTheTerminalsLanguage) {
+    const QString garbage = dataDir.filePath("garbage.macro");
+    QFile g(garbage);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write("not a macro");
+    g.close();
+    auto fullDisk = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_FSIZE, &none);
+    };
+    struct TCase {
+        QStringList args;
+        std::function<void()> childSetup;
+    };
+    const TCase cases[] = {
+        {{"devices", "extra"}, {}},
+        {{"--simulate=toaster", "devices"}, {}},
+        {{"profiles"}, {}},
+        {{"--simulate", "profiles"}, {}},
+        {{"--simulate=mouse", "profiles", "--model"}, {}},
+        {{"--simulate=mouse", "profiles", "--model", "XY123"}, {}},
+        {{"--simulate=mouse", "activate"}, {}},
+        {{"--simulate=mouse", "activate", "9"}, {}},
+        {{"--simulate=mouse", "activate", "2"}, fullDisk},
+        {{"--simulate=mouse", "export", "1", dataDir.filePath("config/Default1.PV21HK5")}, {}},
+        {{"--simulate=mouse", "import", "1", dataDir.filePath("missing.PV21HK5")}, {}},
+        {{"--simulate=mouse", "import", "1", garbage}, {}},
+        {{"macro-import", dataDir.filePath("missing.macro")}, {}},
+        {{"macro-import", garbage}, {}},
+        {{"macro-export", "Missing", "out.macro"}, {}},
+        {{"flash", "--bogus"}, {}},
+        {{"flash"}, {}},
+    };
+    struct TLanguage {
+        const char* lang;
+        bool chinese;
+    };
+    const TLanguage languages[] = {
+        {"fr_FR.UTF-8", false}, {"zh_CN.UTF-8", true}, {"zh_TW.UTF-8", true}};
+    auto say = [&](const TCase& c, const char* lang, bool terminal, int& status) {
+        return Said(c.args, lang, terminal, status, c.childSetup);
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        int englishStatus = 0;
+        const QStringList english = say(c, "C.UTF-8", true, englishStatus);
+        ASSERT_FALSE(english.isEmpty());
+        EXPECT_NE(englishStatus, 0);
+        int status = 0;
+        EXPECT_EQ(say(c, "fr_FR.UTF-8", false, status), english) << "a pipe gets English";
+        for (const TLanguage& language : languages) {
+            SCOPED_TRACE(language.lang);
+            const QStringList said = say(c, language.lang, true, status);
+            EXPECT_EQ(status, englishStatus);
+            ASSERT_EQ(said.size(), english.size()) << said.join('\n').toStdString();
+            for (qsizetype i = 0; i < said.size(); ++i) {
+                EXPECT_NE(said[i], english[i]) << "stays English";
+                if (language.chinese) {
+                    EXPECT_TRUE(said[i].contains(QRegularExpression("[\\x{4e00}-\\x{9fff}]")))
+                        << said[i].toStdString();
+                }
+            }
+        }
     }
 }
 
@@ -716,6 +816,20 @@ TEST_F(KavixctlDriverTest, CommandsThatWouldCompeteNameTheWindowsWay) {
         EXPECT_EQ(r.status, 3);
         EXPECT_EQ(r.err, QStringLiteral("Kavix Gaming Driver is running; close it first\n(or %1)\n")
                              .arg(QLatin1String(c.says)));
+    }
+    // A person at a terminal is told in the desktop's language, with the window's own captions.
+    for (const char* lang : {"fr_FR.UTF-8", "zh_CN.UTF-8"}) {
+        int status = 0;
+        const QStringList said = Said({"reset"}, lang, true, status, {}, driverData.path());
+        EXPECT_EQ(status, 3);
+        EXPECT_EQ(
+            said.join('\n'),
+            QLatin1String(lang).startsWith(QLatin1String("fr"))
+                ? QString::fromUtf16(u"Kavix Gaming Driver est en cours d'exécution\u00a0; "
+                                     u"fermez-le d'abord\n(ou utilisez «\u00a0RÉTABLIR\u00a0» "
+                                     u"dans sa fenêtre)")
+                : QString::fromUtf16(u"Kavix Gaming Driver 正在运行，请先将其关闭\n"
+                                     u"（或在其窗口中使用“重置”）"));
     }
     EXPECT_EQ(FilesBelow(driverData.path()), before);
     // Another data folder than the driver's is not worked on meanwhile.

@@ -1,6 +1,9 @@
 #include "macro/KeyNames.h"
 
+#include "macro/ButtonRecords.h"
+#include "macro/EventList.h"
 #include "support/CaseNames.h"
+#include "util/StringIndex.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -199,6 +202,53 @@ TEST(KeyNamesTest, WithoutADesktopSourceTheTableNames) {
     EXPECT_EQ(SystemKeyName(0x1E, false), "");
     EXPECT_EQ(KeyNameOfUsage(0x14).name, "Q");
     EXPECT_EQ(KeyFromHookEvent(0x41, 0x1E, 0).name, "A");
+}
+
+// Names that are words follow the window's language (here a table that marks each row); key caps
+// that are letters, digits or signs, and the stored words, stay as they are.
+TEST(KeyNamesTest, KeyWordsAndMouseButtonsFollowTheWindowsLanguage) {
+    SetSystemKeyNames(nullptr);
+    SetKeyWordText([](int row) { return QStringLiteral("row %1").arg(row); });
+    struct TCase {
+        uint16_t word; // an event word as the macro stores it
+        QString shown;
+    };
+    const TCase cases[] = {
+        {0x0028, QStringLiteral("row %1").arg(STR_KEY_ENTER)},
+        {0x4058, QStringLiteral("row %1").arg(STR_KEY_NPAD_ENTER)}, // a release
+        {0x002C, QStringLiteral("row %1").arg(STR_KEY_SPACE)},
+        {0x1000 | 0xE2, QStringLiteral("row %1").arg(STR_KEY_MUTE)}, // a consumer key
+        {0x0004, QStringLiteral("A")},
+        {0x001E, QStringLiteral("1")},
+        {0x0031, QStringLiteral("\\|")},
+        {0x003E, QStringLiteral("F5")},
+        {EventWord::MOUSE | MouseButtonBit::LEFT, QStringLiteral("row %1").arg(STR_MOUSE_LEFT)},
+        {EventWord::MOUSE | 0x4000 | MouseButtonBit::FORWARD,
+         QStringLiteral("row %1").arg(STR_MOUSE_LEFT + 3)},
+        {EventWord::DELAY | 250, QStringLiteral("250 ms")},
+    };
+    TFunctionBlock block{};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        block.SetEvent(static_cast<int>(i), cases[i].word);
+    }
+    block.SetEventCount(static_cast<uint8_t>(std::size(cases)));
+    TEventList list;
+    list.Load(block);
+    ASSERT_EQ(list.Count(), static_cast<int>(std::size(cases)));
+    for (int i = 0; i < list.Count(); ++i) {
+        EXPECT_EQ(list.At(i).text, cases[i].shown) << std::hex << cases[i].word;
+    }
+    TFunctionBlock stored{};
+    list.Store(stored);
+    for (int i = 0; i < list.Count(); ++i) {
+        EXPECT_EQ(stored.Event(i), cases[i].word) << "the stored words stay";
+    }
+
+    // Without the window's texts, the English names.
+    SetKeyWordText({});
+    list.Load(block);
+    EXPECT_EQ(list.At(0).text, "Enter");
+    EXPECT_EQ(list.At(8).text, "Left");
 }
 
 } // namespace

@@ -213,6 +213,7 @@ TEST_F(MousePagesButtonTest, ResetAsksFirstAndCancelChangesNothing) {
 TEST_F(MousePagesButtonTest, MousePictureShowsTheHighlightedButton) {
     const QString images = StagedSkinFolder() + "image/PV21HK5_MouseImage%1.bmp";
     const TSkinRect area = Element(Buttons(), "Mouse Image Ext Area").elementRect;
+    const TSkinRect badge = Element(Buttons(), "Layer2 Badge").textRect;
     const QImage& work = Buttons().Surface().work;
     auto shows = [&](int picture) {
         const QImage expected = LoadSkinPicture(images.arg(picture));
@@ -222,8 +223,22 @@ TEST_F(MousePagesButtonTest, MousePictureShowsTheHighlightedButton) {
         }
         const int w = std::min(area.Width(), expected.width());
         const int h = std::min(area.Height(), expected.height());
-        return work.copy(area.left, area.top, w, h).convertToFormat(QImage::Format_RGB32) ==
-               expected.copy(0, 0, w, h).convertToFormat(QImage::Format_RGB32);
+        QImage shown = work.copy(area.left, area.top, w, h).convertToFormat(QImage::Format_RGB32);
+        QImage bare = expected.copy(0, 0, w, h).convertToFormat(QImage::Format_RGB32);
+        // A second-layer button's picture carries the badge, whose word the page draws in its
+        // language: the badge differs from the bare picture, and the rest is the picture.
+        const QRect word(badge.left - area.left, badge.top - area.top, badge.Width(),
+                         badge.Height());
+        const bool worded = shown.copy(word) != bare.copy(word);
+        EXPECT_EQ(worded, picture > 8) << "picture " << picture;
+        for (QImage* image : {&shown, &bare}) {
+            for (int y = word.top(); y <= word.bottom(); ++y) {
+                for (int x = word.left(); x <= word.right(); ++x) {
+                    image->setPixel(x, y, 0);
+                }
+            }
+        }
+        return shown == bare;
     };
     auto hover = [&](const QString& name) {
         const TSkinRect& r = Element(Buttons(), name).elementRect;

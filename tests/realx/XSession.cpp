@@ -304,7 +304,11 @@ void TXSession::Tap(unsigned long keysym) {
 void TXSession::Type(const QString& text) {
     for (const QChar c : text) {
         const char name[2] = {c.toLatin1(), 0};
-        const KeySym keysym = c == u' ' ? XK_space : XStringToKeysym(name);
+        const KeySym keysym = c == u' '   ? XK_space
+                              : c == u'/' ? XK_slash
+                              : c == u'.' ? XK_period
+                              : c == u'-' ? XK_minus
+                                          : XStringToKeysym(name);
         if (keysym != NoSymbol) {
             Tap(keysym);
         }

@@ -76,7 +76,7 @@ public:
     void KeyDown(unsigned long keysym);
     void KeyUp(unsigned long keysym);
     void Tap(unsigned long keysym);
-    // Types plain ASCII letters, digits and spaces.
+    // Types plain ASCII letters (lower case), digits, spaces and the signs / . -
     void Type(const QString& text);
 
     // The window's pixels as they are drawn now (XGetImage of the window itself, so other

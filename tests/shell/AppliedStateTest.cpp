@@ -13,21 +13,6 @@
 namespace kavix::test {
 namespace {
 
-// Runs an action each time the watched widget is shown.
-class TShowWatch : public QObject {
-public:
-    explicit TShowWatch(std::function<void()> onShow) : onShow(std::move(onShow)) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            onShow();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> onShow;
-};
-
 // Whether the window's profiles are on the device: APPLY's mark, the header's profile line and
 // the question before a profile switch or a close leaves changes behind.
 class AppliedStateTest : public ShellFixture {

@@ -297,6 +297,63 @@ TEST_F(GameWatchTest, AProcessThatRunsTheGameAfterItStartedSwitches) {
     EXPECT_EQ(switches, (std::vector<TProfileSwitch>{{1, mouse->userProfile, true}, {1, 1}}));
 }
 
+// A class whose option is on follows the focus where the desktop tells it: its game's window
+// taking the focus switches it, another window switches it back; starts do not switch it. A
+// class without the option, and every class where the focus is not known, switch on starts.
+TEST_F(GameWatchTest, WithTheOptionAGameSwitchesWhileItsWindowHasTheFocus) {
+    const QString game = "/opt/game/run";
+    const QString other = "/opt/other/run";
+    mouse->SetGamePath(2, game);
+    mouse->SetGamePath(4, other);
+    keyboard->SetGamePath(1, game);
+    mouse->focusSwitch = true;
+    mouse->userProfile = 0;
+    watch->SetFocusKnown(true);
+    processes.Start(90, game);
+    processes.Start(91, other);
+    processes.Start(92, "/usr/bin/xterm");
+    struct TStep {
+        const char* what;
+        int focused; // the pid whose window takes the focus; -1: a scan instead
+        std::vector<TProfileSwitch> expected;
+    };
+    const TStep steps[] = {
+        {"the start switches only the keyboard", -1, {{0, 1}}},
+        {"the game's window takes the focus", 90, {{1, 2}}},
+        {"a second window of the same game", 90, {}},
+        {"another game's window", 91, {{1, 4}}},
+        {"a window of no game", 92, {{1, 0, true}}},
+        {"no window", 0, {}},
+        {"the game again", 90, {{1, 2}}},
+        {"our own window", kOwnPid, {{1, 0, true}}},
+    };
+    processes.Start(kOwnPid, programDir.path() + "/kavix-driver");
+    for (const TStep& step : steps) {
+        switches.clear();
+        if (step.focused < 0) {
+            watch->Scan();
+        } else {
+            watch->OnWindowFocused(step.focused);
+        }
+        EXPECT_EQ(switches, step.expected) << step.what;
+    }
+
+    // While inactive nothing follows the focus; where the focus is not known, the option has
+    // no effect and a start switches the class.
+    watch->SetActive(false);
+    switches.clear();
+    watch->OnWindowFocused(90);
+    EXPECT_TRUE(switches.empty()) << "inactive";
+    watch->SetActive(true);
+    watch->SetFocusKnown(false);
+    watch->OnWindowFocused(90);
+    EXPECT_TRUE(switches.empty()) << "the focus is not known";
+    processes.Start(93, game);
+    watch->Scan();
+    EXPECT_EQ(switches, (std::vector<TProfileSwitch>{{1, 2}}))
+        << "a start, as before (the keyboard's switch is in force already)";
+}
+
 TEST_F(GameWatchTest, TheLastEndOfAGameSwitchesBackToTheUsersProfile) {
     const QString game = "/opt/game/run";
     const QString other = "/opt/other/run";

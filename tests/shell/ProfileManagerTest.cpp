@@ -6,6 +6,7 @@
 #include "editors/ProfileListRecord.h"
 #include "editors/ProfileManagerHost.h"
 #include "skin/SkinCaption.h"
+#include "util/IniFile.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -217,6 +218,41 @@ TEST_F(ProfileManagerTest, TheProgramDialogStartsAtTheCurrentPathAndStoresTheCho
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(askedFolder, "/opt/games/old");
     EXPECT_EQ(MousePath(0), "/opt/games/new/run");
+}
+
+// The option "switch when the game has the focus": off at first, kept by OK and Apply, not by
+// Cancel alone, in the model ini.
+TEST_F(ProfileManagerTest, TheFocusOptionIsKeptByOkAndApplyInTheModelIni) {
+    EXPECT_FALSE(Mouse()->focusSwitch) << "off by default";
+    struct TCase {
+        const char* what;
+        std::vector<const char*> clicks;
+        const char* answer;
+        bool kept;
+    };
+    const TCase cases[] = {
+        {"on, then cancel", {"Focus Switch"}, "BUTTON_CANCEL", false},
+        {"on, then OK", {"Focus Switch"}, "BUTTON_OK", true},
+        {"off, then apply and cancel", {"Focus Switch", "Profile Apply"}, "BUTTON_CANCEL", false},
+        {"on and off, then OK", {"Focus Switch", "Focus Switch"}, "BUTTON_OK", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool before = Mouse()->focusSwitch;
+        bool shown = !before;
+        Open(
+            [&](TProfileManager& w) {
+                shown = w.Skin()->GetDown("Focus Switch");
+                for (const char* element : c.clicks) {
+                    ClickElement(*w.Skin(), element);
+                }
+            },
+            c.answer);
+        EXPECT_EQ(shown, before) << "the check shows the option";
+        EXPECT_EQ(Mouse()->focusSwitch, c.kept);
+        TIniFile ini(Mouse()->ModelIniPath());
+        EXPECT_EQ(ini.ReadString("Setting", "FocusSwitch", "0") == "1", c.kept);
+    }
 }
 
 // The window over the staged skins, with one language's texts and no shell behind it.

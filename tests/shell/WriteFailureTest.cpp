@@ -26,21 +26,6 @@ void PrintTo(const TWriteFailureCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-// Runs an action each time the watched widget is shown.
-class TShowWatch : public QObject {
-public:
-    explicit TShowWatch(std::function<void()> onShow) : onShow(std::move(onShow)) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            onShow();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> onShow;
-};
-
 class WriteFailureTest : public ShellFixture,
                          public ::testing::WithParamInterface<TWriteFailureCase> {};
 

@@ -173,7 +173,8 @@ bool TSoak::RestartAfterCrash() {
         return false;
     }
     CheckFiles();
-    // The devices are read one after the other and written back where needed.
+    // The devices are read (side by side, or one after the other) and written back where
+    // needed.
     for (int i = 0; i < kSettleSteps; ++i) {
         bool settled = true;
         for (int model = 0; model < MODEL_COUNT; ++model) {

@@ -81,6 +81,9 @@ bool TSoak::StartProgram() {
     options.useHidraw = false;
     options.simulate = {QStringLiteral("mouse"), QStringLiteral("keyboard")};
     options.simulatedLatencyMs = static_cast<uint32_t>(Random(3));
+    // As the driver with its window runs (the devices read side by side once the window is
+    // up), or as the windowless driver (each read at once, one after the other).
+    options.deferAttaches = Random(4) != 0;
     core = std::make_unique<TDriverCore>(options);
     QStringList failure;
     if (!core->LoadConfiguration(failure)) {

@@ -278,12 +278,12 @@ QImage PaintMousePicture(const QImage& background, const TTheme& t, int lit) {
         PaintTag(p, t, centre, f.At(tag.anchorU, tag.anchorV), QString::number(number), isLit);
     }
     if (secondLayer) {
-        // The second layer is the one the shift button reaches.
+        // The second layer is the one the shift button reaches: the badge's word is the page's
+        // "Layer2 Badge" caption, which the window draws over this picture in its language.
         const QRectF badge(w - 50, 3, 46, 16);
         p.setPen(QPen(t.accent, 1.2));
         p.setBrush(t.accentDark);
         p.drawRoundedRect(badge.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        t.Label(p, badge, QStringLiteral("SHIFT"), 7, t.white);
     }
     return image;
 }

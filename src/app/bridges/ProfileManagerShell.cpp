@@ -46,6 +46,15 @@ public:
         request.filter = kProgramFilter;
         return services.platform.getOpenFileName(&main, request);
     }
+    bool FocusSwitch() const override {
+        const TClassDevice* device = main.CurrentDevice();
+        return device != nullptr && device->focusSwitch;
+    }
+    void SetFocusSwitch(bool on) override {
+        if (TClassDevice* device = main.CurrentDevice()) {
+            device->SaveFocusSwitch(on);
+        }
+    }
 
 private:
     THostServices& services;

@@ -5,6 +5,7 @@
 #include "app/core/DeviceStatus.h"
 #include "app/core/DriverCore.h"
 #include "app/core/ProfileActivation.h"
+#include "app/texts/StringTables.h"
 #include "device/ClassDevice.h"
 #include "util/FileErrors.h"
 
@@ -112,9 +113,7 @@ bool TBusDevice::CheckProfile(int profile) {
         return true;
     }
     sendErrorReply(QLatin1String(bus::kErrorInvalidArgs),
-                   QStringLiteral("the profile number must be 1 to %1, not %2")
-                       .arg(PROFILE_COUNT)
-                       .arg(profile));
+                   EnglishText(STR_CLI_PROFILE_RANGE).arg(PROFILE_COUNT).arg(profile));
     return false;
 }
 
@@ -127,9 +126,7 @@ void TBusDevice::ActivateProfile(int profile) {
     // the device's first read runs, would have its write refused: it is told so instead.
     if (device.busy || device.IsBeingRead() || core.Firmware().Running()) {
         sendErrorReply(QLatin1String(bus::kErrorBusy),
-                       QStringLiteral("the %1 is busy; nothing was written to the device, try "
-                                      "again")
-                           .arg(device.GetModelCode()));
+                       EnglishText(STR_DEVICE_BUSY).arg(device.GetModelCode()));
         return;
     }
     const QStringList failures = kavix::ActivateProfile(core, device, profile - 1);
@@ -147,15 +144,13 @@ void TBusDevice::ExportProfile(int profile, const QString& path) {
     }
     // The driver's folder is not the caller's: a relative name would land elsewhere.
     if (!QFileInfo(path).isAbsolute()) {
-        sendErrorReply(
-            QLatin1String(bus::kErrorInvalidArgs),
-            QStringLiteral("the file must be given as an absolute path, not %1").arg(path));
+        sendErrorReply(QLatin1String(bus::kErrorInvalidArgs),
+                       EnglishText(STR_ABSOLUTE_PATH).arg(path));
         return;
     }
     if (!device.IsForeignFileName(path)) {
         sendErrorReply(QLatin1String(bus::kErrorInvalidArgs),
-                       QStringLiteral("refused: %1 is one of the %2 profile files")
-                           .arg(path, device.GetModelCode()));
+                       EnglishText(STR_CLI_OWN_FILE).arg(path, device.GetModelCode()));
         return;
     }
     // The file layer's message goes to the caller, not into the window.
@@ -167,7 +162,7 @@ void TBusDevice::ExportProfile(int profile, const QString& path) {
     }
     if (!ok) {
         if (said.isEmpty()) {
-            said << QStringLiteral("cannot write %1").arg(path);
+            said << EnglishText(STR_CLI_CANNOT_WRITE).arg(path);
         }
         sendErrorReply(QLatin1String(bus::kErrorFailed), said.join(QLatin1Char('\n')));
     }

@@ -3,6 +3,7 @@
 #include "app/core/BusDevice.h"
 #include "app/core/BusNames.h"
 #include "app/core/DriverCore.h"
+#include "app/texts/StringTables.h"
 #include "macro/MacroEntry.h"
 #include "util/AtomicFile.h"
 #include "util/FileErrors.h"
@@ -142,9 +143,8 @@ TBusMacroList TBusService::ListMacros() {
 
 void TBusService::ExportMacro(const QString& name, const QString& path) {
     if (!QFileInfo(path).isAbsolute()) {
-        sendErrorReply(
-            QLatin1String(bus::kErrorInvalidArgs),
-            QStringLiteral("the file must be given as an absolute path, not %1").arg(path));
+        sendErrorReply(QLatin1String(bus::kErrorInvalidArgs),
+                       EnglishText(STR_ABSOLUTE_PATH).arg(path));
         return;
     }
     TMacroStore store(core.Folders().ConfigFolder());
@@ -155,14 +155,13 @@ void TBusService::ExportMacro(const QString& name, const QString& path) {
     }
     const int index = name.isEmpty() ? -1 : store.FindMacroByName(name.toStdU16String());
     if (index < 0) {
-        sendErrorReply(QLatin1String(bus::kErrorNotFound),
-                       QStringLiteral("no macro named %1").arg(name));
+        sendErrorReply(QLatin1String(bus::kErrorNotFound), EnglishText(STR_CLI_NO_MACRO).arg(name));
         return;
     }
     int error = 0;
     if (!WriteFileAtomic(path, EncodeMacroFile(store.Entry(index)), &error)) {
         sendErrorReply(QLatin1String(bus::kErrorFailed),
-                       QStringLiteral("cannot write %1: %2")
+                       EnglishText(STR_CLI_CANNOT_WRITE_WHY)
                            .arg(path, QString::fromLocal8Bit(std::strerror(error))));
     }
 }

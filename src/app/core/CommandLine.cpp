@@ -1,5 +1,6 @@
 #include "app/core/CommandLine.h"
 
+#include "app/texts/StringTables.h"
 #include "sim/VirtualModels.h"
 
 namespace kavix {
@@ -18,7 +19,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
             for (const QString& name : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
                 const QString key = name.trimmed().toLower();
                 if (!CreateVirtualDevice(key)) {
-                    cl.error = QStringLiteral("unknown device to simulate: %1 (choose from %2)")
+                    cl.error = EnglishText(STR_UNKNOWN_SIMULATED)
                                    .arg(name, VirtualModelNames().join(QLatin1Char(',')));
                     return cl;
                 }
@@ -31,19 +32,19 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
             }
         } else if (a == QLatin1String("--data-dir")) {
             if (i + 1 >= arguments.size()) {
-                cl.error = QStringLiteral("--data-dir needs a folder");
+                cl.error = EnglishText(STR_NEEDS_FOLDER).arg(QLatin1String("--data-dir"));
                 return cl;
             }
             cl.dataDir = arguments[++i];
         } else if (a.startsWith(QLatin1String("--data-dir="))) {
             cl.dataDir = a.mid(11);
             if (cl.dataDir.isEmpty()) {
-                cl.error = QStringLiteral("--data-dir needs a folder");
+                cl.error = EnglishText(STR_NEEDS_FOLDER).arg(QLatin1String("--data-dir"));
                 return cl;
             }
         } else if (a == QLatin1String("--screenshot")) {
             if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
-                cl.error = QStringLiteral("--screenshot needs a folder");
+                cl.error = EnglishText(STR_NEEDS_FOLDER).arg(QLatin1String("--screenshot"));
                 return cl;
             }
             cl.screenshotDir = arguments[++i];

@@ -1,5 +1,7 @@
 #include "app/core/DataFolderLock.h"
 
+#include "app/texts/StringTables.h"
+
 #include <QDir>
 #include <QFile>
 #include <cerrno>
@@ -60,15 +62,13 @@ TDataFolderLock::TLock TDataFolderLock::TryLock() {
     }
     error.clear();
     if (!MakeFolder(folder)) {
-        error =
-            QStringLiteral("cannot create the data folder %1: %2").arg(folder, SystemError(errno));
+        error = EnglishText(STR_CANNOT_CREATE_DATA_FOLDER).arg(folder, SystemError(errno));
         return TLock::Failed;
     }
     const int f = ::open(QFile::encodeName(path).constData(),
                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (f < 0) {
-        error = QStringLiteral("cannot write in the data folder %1 (%2): %3")
-                    .arg(folder, path, SystemError(errno));
+        error = EnglishText(STR_CANNOT_WRITE_IN_DATA_FOLDER).arg(folder, path, SystemError(errno));
         return TLock::Failed;
     }
     if (::flock(f, LOCK_EX | LOCK_NB) != 0) {
@@ -77,7 +77,7 @@ TDataFolderLock::TLock TDataFolderLock::TryLock() {
         if (cause == EWOULDBLOCK) {
             return TLock::Held;
         }
-        error = QStringLiteral("cannot lock %1: %2").arg(path, SystemError(cause));
+        error = EnglishText(STR_CANNOT_LOCK).arg(path, SystemError(cause));
         return TLock::Failed;
     }
     // The file may have been removed or replaced between the open and the lock: then the lock
@@ -88,7 +88,7 @@ TDataFolderLock::TLock TDataFolderLock::TryLock() {
         held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
         ::close(f);
         if (++retries > kMaxRetries) {
-            error = QStringLiteral("cannot lock %1: it keeps being replaced").arg(path);
+            error = EnglishText(STR_LOCK_REPLACED).arg(path);
             return TLock::Failed;
         }
         return TryLock();

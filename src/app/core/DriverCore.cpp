@@ -1,6 +1,7 @@
 #include "app/core/DriverCore.h"
 
 #include "app/core/DeviceAccess.h"
+#include "app/texts/StringTables.h"
 #include "desktop/DesktopSettings.h"
 #include "desktop/SleepInhibitor.h"
 #include "hid/emulated/EmulatedHidBackend.h"
@@ -98,6 +99,9 @@ TDriverCore::TDriverCore(const TOptions& options, QObject* parent)
                                              : std::make_unique<TMemorySystemSettings>();
     context.systemSettings = systemSettings.get();
     context.deferAttachWork = options.deferAttaches;
+    context.onTransferWait = [this] {
+        attachReads.AdvanceBeside();
+    };
     firmware = std::make_unique<TFirmwareTransfer>(controller);
     // A class whose device is being flashed stays listed while its device is away.
     context.updatingDevice = [this]() -> const TClassDevice* {
@@ -161,7 +165,7 @@ bool TDriverCore::LoadConfiguration(QStringList& failure) {
             IniReadInt(ini, kSettingSection, QStringLiteral("Language"), -1, false, &valid);
         if (!valid) {
             // The user's file is left as it is, so the typo can be mended by hand.
-            failure << QStringLiteral("'%1' is not a valid integer value")
+            failure << EnglishText(STR_NOT_AN_INTEGER)
                            .arg(ini.ReadString(kSettingSection, QStringLiteral("Language"),
                                                QString()));
             RequestTermination();
@@ -236,6 +240,9 @@ TDeviceChangeResult TDriverCore::HandleDeviceChange() {
 }
 
 bool TDriverCore::AttachWorkDue() const {
+    if (!attachReads.Empty()) {
+        return true;
+    }
     for (const auto& c : registry.Classes()) {
         if ((c->AttachPending() && c->IsPresent()) || c->HasAttachWorkLeft()) {
             return true;
@@ -257,48 +264,37 @@ void TDriverCore::ScheduleAttachWork(int delayMs) {
 }
 
 void TDriverCore::RunAttachWork() {
-    if (!state.hidEventsEnabled || IsTerminating()) {
+    // Reads under way end (as failed) when the program terminates, so that no class stays busy.
+    if (!state.hidEventsEnabled || (IsTerminating() && attachReads.Empty())) {
         return;
     }
-    // One step at a time, and never inside another transfer's wait: a command sent in there
-    // would take the reply the waiting one expects.
+    // Never inside another transfer's wait (a command's or a feature report's): a command sent
+    // in there would take the reply the waiting one expects, and a read would end inside its
+    // own class's wait. The classes being read are busy with their reads, which go on here.
     bool inTransfer = attachWorkRunning;
     for (const auto& c : registry.Classes()) {
-        inTransfer = inTransfer || c->busy;
+        inTransfer =
+            inTransfer || c->transferWaits > 0 || (c->busy && !attachReads.Contains(c.get()));
     }
     if (inTransfer) {
         ScheduleAttachWork(kAttachWorkRetryMs);
         return;
     }
+    // Devices waiting for their read come first: until then they cannot be shown. They are
+    // separate devices, each with its own pacing, so their reads run side by side.
     attachWorkRunning = true;
-    // Devices waiting for their read come first: until then they cannot be shown.
-    TClassDevice* pending = nullptr;
-    int index = -1;
-    for (int i = 0; i < registry.Count() && pending == nullptr; ++i) {
-        if (registry.At(i)->AttachPending()) {
-            pending = registry.At(i);
-            index = i;
-        }
-    }
-    if (pending != nullptr) {
-        TDeviceChangeResult result;
-        result.handled = true;
+    if (!IsTerminating()) {
         for (const auto& c : registry.Classes()) {
-            result.presentBefore = result.presentBefore || (c.get() != pending && c->IsPresent());
-        }
-        if (pending->FinishAttach() && pending->IsPresent()) {
-            result.attached = true;
-            result.firstNew = index;
-        }
-        result.anyAvailable = registry.AnyAvailable();
-        if (result.anyAvailable) {
-            for (const auto& c : registry.Classes()) {
-                c->SendKeepAlive();
+            if (c->AttachPending()) {
+                attachReads.Start(*c);
             }
         }
+    }
+    if (!attachReads.Empty()) {
+        attachReads.RunUntilOneEnds();
         attachWorkRunning = false;
-        if (result.attached && onDeviceChangeHandled) {
-            onDeviceChangeHandled(result);
+        while (const auto ended = attachReads.TakeEnded()) {
+            FinishAttachRead(*ended);
         }
     } else {
         for (const auto& c : registry.Classes()) {
@@ -313,6 +309,41 @@ void TDriverCore::RunAttachWork() {
         ScheduleAttachWork();
     } else if (onAttachWorkDone) {
         onAttachWorkDone();
+    }
+}
+
+void TDriverCore::FinishAttachRead(const TAttachReads::TEnded& ended) {
+    TClassDevice* device = ended.device;
+    TDeviceChangeResult result;
+    result.handled = true;
+    int index = -1;
+    for (int i = 0; i < registry.Count(); ++i) {
+        const TClassDevice* c = registry.At(i);
+        index = c == device ? i : index;
+        result.presentBefore = result.presentBefore || (c != device && c->IsPresent());
+    }
+    // A read of a binding that has gone tells nothing: the device change said so, and a device
+    // bound again waits for a read of its own.
+    const bool current = ended.generation == device->attachGeneration;
+    attachWorkRunning = true;
+    device->EndPendingAttach(ended.generation, ended.read);
+    if (current && device->IsPresent()) {
+        result.attached = true;
+        result.firstNew = index;
+    }
+    result.anyAvailable = registry.AnyAvailable();
+    if (result.anyAvailable) {
+        // A device whose read is under way gets its keep-alive once the read has ended: in
+        // between, one would only hold up the read's next command.
+        for (const auto& c : registry.Classes()) {
+            if (!attachReads.Contains(c.get())) {
+                c->SendKeepAlive();
+            }
+        }
+    }
+    attachWorkRunning = false;
+    if (result.attached && onDeviceChangeHandled) {
+        onDeviceChangeHandled(result);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/core/AppState.h"
 #include "app/core/DataFolders.h"
 #include "app/core/DeviceRegistry.h"
+#include "device/AttachReads.h"
 #include "device/LightingSettings.h"
 #include "hid/HidController.h"
 #include "macro/MacroStore.h"
@@ -44,9 +45,11 @@ public:
         QStringList simulate;  // emulated devices to plug ("mouse", "keyboard")
         uint32_t simulatedLatencyMs = 0;
         bool desktopSettings = false; // the session's desktop backend; false: in memory
-        // A window opens before any device is read: the devices a change binds are read (and
-        // work their attach left is done, TClassDevice::RunAttachWorkLeft) one at a time from
-        // the event loop after the change was handled; until then they are being read.
+        // A window opens before any device is read: the devices a change binds are read side by
+        // side from the event loop after the change was handled (TAttachReads), each reported
+        // as attached once its own read has ended, and then the work their attach left is done
+        // (TClassDevice::RunAttachWorkLeft), one class at a time; until its read ends a device
+        // is being read.
         bool deferAttaches = false;
         // Holds off shutdown and sleep during a firmware update; null: logind's when the
         // kernel's devices are used, none otherwise.
@@ -72,9 +75,10 @@ public:
     TDeviceChangeResult HandleDeviceChange();
     void HandleDeviceData(THidDevice* device, uint8_t reportId, const uint8_t* data, uint16_t size);
 
-    // Reads the next device whose attach waits, or does the next class's attach work left;
-    // schedules itself again while some is due. A device read reports as a device change with
-    // that class attached.
+    // Starts the reads of the devices whose attach waits and runs the reads under way until one
+    // ends, or does the next class's attach work left once no read is due; schedules itself
+    // again while some is due. A device read reports as a device change with that class
+    // attached.
     void RunAttachWork();
     // Some bound device still waits for its read, or some class has attach work left.
     bool AttachWorkDue() const;
@@ -92,7 +96,10 @@ public:
     static QStringList DataFolderFileNames();
     static QStringList ConfigFolderFileNames();
     // Destroys the classes in registry order.
-    void DestroyClasses() { registry.Clear(); }
+    void DestroyClasses() {
+        attachReads.Clear();
+        registry.Clear();
+    }
 
     TAppState state; // the one application state; the shell and the windows use this one
     TDeviceRegistry registry;
@@ -143,6 +150,8 @@ signals:
 private:
     void LogDeniedDevices();
     void ScheduleAttachWork(int delayMs = 0);
+    // Ends the attach of a read that has ended and reports it.
+    void FinishAttachRead(const TAttachReads::TEnded& ended);
 
     TOptions options;
     std::set<QString> deniedNodesLogged; // nodes whose missing access the log has explained
@@ -155,6 +164,7 @@ private:
     std::vector<TReplacedFile> replacedFiles;
     std::shared_ptr<TSleepInhibitor> sleepInhibitor;
     std::vector<bool> needingFirmware; // by registry index, as the last device change left it
+    TAttachReads attachReads;
     bool attachWorkScheduled = false;
     bool attachWorkRunning = false;
 };

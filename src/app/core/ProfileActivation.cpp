@@ -1,6 +1,7 @@
 #include "app/core/ProfileActivation.h"
 
 #include "app/core/DriverCore.h"
+#include "app/texts/StringTables.h"
 #include "device/ClassDevice.h"
 #include "device/ProfileFiles.h"
 
@@ -16,17 +17,15 @@ QStringList WriteFailures(const TClassDevice& c, const TProfileFiles& files,
                           const TWriteMark& mark) {
     const QString model = c.GetModelCode();
     if (!c.IsPresent()) {
-        return {QStringLiteral("no %1 is connected; nothing was written to the device").arg(model)};
+        return {EnglishText(STR_NOT_CONNECTED_NOT_WRITTEN).arg(model)};
     }
     QStringList failures;
     if (files.SaveFailures() != mark.saveFailures) {
-        failures << QStringLiteral(
-                        "cannot save the %1 files in %2; they keep what they held before")
-                        .arg(model, QDir::cleanPath(c.Context().dataFolder));
+        failures
+            << EnglishText(STR_FILES_NOT_SAVED).arg(model, QDir::cleanPath(c.Context().dataFolder));
     }
     if (files.DeviceWriteFailures() != mark.deviceFailures || !files.LastWriteSucceeded()) {
-        failures << QStringLiteral("the %1 did not answer; its memory may not hold the profile")
-                        .arg(model);
+        failures << EnglishText(STR_DEVICE_NO_ANSWER).arg(model);
     }
     return failures;
 }
@@ -34,7 +33,7 @@ QStringList WriteFailures(const TClassDevice& c, const TProfileFiles& files,
 QStringList ActivateProfile(TDriverCore& core, TClassDevice& c, int profile) {
     auto* files = dynamic_cast<TProfileFiles*>(&c);
     if (files == nullptr) {
-        return {QStringLiteral("%1 has no profile files yet").arg(c.GetModelCode())};
+        return {EnglishText(STR_CLI_NO_PROFILE_FILES).arg(c.GetModelCode())};
     }
     const TWriteMark mark = MarkWrite(*files);
     if (c.IsPresent()) {

@@ -41,6 +41,17 @@ MatchGameStart(const std::vector<std::unique_ptr<TClassDevice>>& classes,
     return switches;
 }
 
+namespace {
+
+// The game's name as a user knows it: the .exe for a Wine game, the script for a script.
+QString GameName(const QStringList& candidates, const QString& executable) {
+    return QFileInfo(candidates.size() > 1 && candidates.last() != executable ? candidates.last()
+                                                                              : executable)
+        .fileName();
+}
+
+} // namespace
+
 TGameWatch::TGameWatch(const std::vector<std::unique_ptr<TClassDevice>>& classes,
                        const TOptions& options, QObject* parent)
     : QObject(parent), classes(classes), table(options.processRoot),
@@ -156,15 +167,16 @@ void TGameWatch::LookAt(int pid) {
     if (IsOwn(pid, executable)) {
         return;
     }
-    const std::vector<TProfileSwitch> switches = MatchGameStart(classes, candidates);
+    std::vector<TProfileSwitch> switches = MatchGameStart(classes, candidates);
+    // The classes that follow the focus switch when the game's window takes it.
+    switches.erase(
+        std::remove_if(switches.begin(), switches.end(),
+                       [this](const TProfileSwitch& s) { return FollowsFocus(s.index); }),
+        switches.end());
     if (switches.empty()) {
         return;
     }
-    // The game's name as a user knows it: the .exe for a Wine game, the script for a script.
-    const QString game =
-        QFileInfo(candidates.size() > 1 && candidates.last() != executable ? candidates.last()
-                                                                           : executable)
-            .fileName();
+    const QString game = GameName(candidates, executable);
     // A further process of a game whose switch is in force (a launcher's child, a script's fork)
     // joins it without switching again.
     std::vector<TProfileSwitch> due;
@@ -184,6 +196,57 @@ void TGameWatch::LookAt(int pid) {
         }
         if (onSwitch) {
             onSwitch(s, game);
+        }
+    }
+}
+
+bool TGameWatch::FollowsFocus(int index) const {
+    return focusKnown && index >= 0 && index < static_cast<int>(classes.size()) &&
+           classes[static_cast<size_t>(index)] != nullptr &&
+           classes[static_cast<size_t>(index)]->focusSwitch;
+}
+
+void TGameWatch::OnWindowFocused(int pid) {
+    if (!active || !focusKnown) {
+        return;
+    }
+    std::vector<TProfileSwitch> matches;
+    QString game;
+    const QString executable = pid > 0 ? table.Executable(pid) : QString();
+    if (!executable.isEmpty() && !IsOwn(pid, executable)) {
+        const QStringList candidates = GamePathCandidates(View(pid, executable));
+        matches = MatchGameStart(classes, candidates);
+        game = GameName(candidates, executable);
+    }
+    std::vector<std::pair<TProfileSwitch, QString>> due;
+    for (int index = 0; index < static_cast<int>(classes.size()); ++index) {
+        if (!FollowsFocus(index)) {
+            continue;
+        }
+        int profile = -1; // a later profile of the class wins, as on a start
+        for (const TProfileSwitch& s : matches) {
+            if (s.index == index) {
+                profile = s.profile;
+            }
+        }
+        const auto was = focusInForce.find(index);
+        if (profile >= 0) {
+            if (was == focusInForce.end() || was->profile != profile) {
+                focusInForce.insert(index, TGameInForce{profile, game, {}});
+                due.push_back({{index, profile}, game});
+            }
+        } else if (was != focusInForce.end()) {
+            due.push_back(
+                {{index, classes[static_cast<size_t>(index)]->userProfile, true}, was->game});
+            focusInForce.erase(was);
+        }
+    }
+    for (const auto& [s, name] : due) {
+        if (!active) {
+            return; // a switch began a busy section
+        }
+        if (onSwitch) {
+            onSwitch(s, name);
         }
     }
 }

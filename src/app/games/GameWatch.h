@@ -68,6 +68,14 @@ public:
     // A window list reported a new top-level window of this process.
     void OnWindowOpened(int pid);
 
+    // Whether the desktop says which window has the focus (X11 with an EWMH window manager).
+    // Then the classes whose focusSwitch is on follow the focus instead of the program starts:
+    // a game's window taking the focus switches them to its profile, and another window taking
+    // it switches them back to their userProfile. Elsewhere (Wayland) they switch on starts.
+    void SetFocusKnown(bool known) { focusKnown = known; }
+    // The window that took the focus belongs to this process (0: none, or not known).
+    void OnWindowFocused(int pid);
+
     // Receives every switch and switch back with the game's program name; the main window posts
     // it as message 1136.
     std::function<void(const TProfileSwitch&, const QString& game)> onSwitch;
@@ -81,6 +89,7 @@ private:
     bool IsOwn(int pid, const QString& executable) const;
     TProcessView View(int pid, const QString& executable) const;
     void SwitchBackAfterEnds();
+    bool FollowsFocus(int index) const;
 
     const std::vector<std::unique_ptr<TClassDevice>>& classes;
     TProcessTable table;
@@ -100,6 +109,10 @@ private:
         std::vector<int> pids;
     };
     QMap<int, TGameInForce> inForce; // registry index -> the game, in registry order
+    bool focusKnown = false;
+    // The classes following the focus that a focused game has switched: the game's profile and
+    // name.
+    QMap<int, TGameInForce> focusInForce;
 };
 
 } // namespace kavix

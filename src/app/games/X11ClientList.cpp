@@ -42,10 +42,12 @@ std::unique_ptr<TX11ClientList> TX11ClientList::Attach() {
     const uint32_t root = screens.data->root;
     const uint32_t clientList = InternAtom(c, "_NET_CLIENT_LIST");
     const uint32_t wmPid = InternAtom(c, "_NET_WM_PID");
+    const uint32_t activeWindow = InternAtom(c, "_NET_ACTIVE_WINDOW");
     if (clientList == XCB_ATOM_NONE || wmPid == XCB_ATOM_NONE) {
         return nullptr; // no client has ever named them: no window manager keeps the list
     }
-    std::unique_ptr<TX11ClientList> list(new TX11ClientList(c, root, clientList, wmPid));
+    std::unique_ptr<TX11ClientList> list(
+        new TX11ClientList(c, root, clientList, wmPid, activeWindow));
     if (!list->ReadList(list->clients)) {
         return nullptr;
     }
@@ -62,8 +64,9 @@ std::unique_ptr<TX11ClientList> TX11ClientList::Attach() {
 }
 
 TX11ClientList::TX11ClientList(xcb_connection_t* connection, uint32_t root, uint32_t clientList,
-                               uint32_t wmPid)
-    : connection(connection), root(root), clientListAtom(clientList), wmPidAtom(wmPid) {}
+                               uint32_t wmPid, uint32_t activeWindow)
+    : connection(connection), root(root), clientListAtom(clientList), wmPidAtom(wmPid),
+      activeWindowAtom(activeWindow) {}
 
 TX11ClientList::~TX11ClientList() {
     if (QCoreApplication::instance() != nullptr) {
@@ -115,6 +118,25 @@ void TX11ClientList::Update() {
     }
 }
 
+void TX11ClientList::UpdateFocus() {
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, root, activeWindowAtom, XCB_ATOM_WINDOW, 0, 1);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+    uint32_t window = 0;
+    if (reply && reply->type == XCB_ATOM_WINDOW && reply->format == 32 &&
+        xcb_get_property_value_length(reply.get()) >= 4) {
+        window = *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    }
+    if (window == focused) {
+        return; // the property was set again to the same window
+    }
+    focused = window;
+    if (onFocusChanged) {
+        onFocusChanged(window != 0 ? WindowPid(window) : 0);
+    }
+}
+
 bool TX11ClientList::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (eventType != "xcb_generic_event_t") {
         return false;
@@ -124,6 +146,9 @@ bool TX11ClientList::nativeEventFilter(const QByteArray& eventType, void* messag
         const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
         if (property->window == root && property->atom == clientListAtom) {
             Update();
+        } else if (property->window == root && activeWindowAtom != XCB_ATOM_NONE &&
+                   property->atom == activeWindowAtom) {
+            UpdateFocus();
         }
     }
     return false; // Qt sees the event too

@@ -1,4 +1,5 @@
 #include "app/texts/StringTables.h"
+#include "util/FileErrorTexts.h"
 
 namespace kavix {
 namespace {
@@ -329,17 +330,93 @@ const char16_t* const ROWS[] = {
     u"The device cannot be opened", // 313: the left panel of a device this user may not open
     u"The desktop takes this value only when it is saved with OK or APPLY.", // 314: repeat without
                                                                              // try-out
-    u"DEVICE: %1   SHOWN: %2",                   // 315: the device holds %1, the window shows %2
-    u"%1 HAS CHANGES THAT ARE NOT APPLIED YET.", // 316: %1 the device and profile
-    u"APPLY OR DISCARD THEM?",                   // 317
-    u"DISCARD",                                  // 318
-    u"Changes not applied yet",                  // 319: the hint of a marked APPLY
-    u"Minimize",                                 // 320: the names of the main window icons
-    u"Close",                                    // 321
-    u"Previous device",                          // 322
-    u"Next device",                              // 323
-    u"Help",                                     // 324
-    u"Web site",                                 // 325
+    u"kavixctl %1 takes no arguments",                                       // 315
+    u"usage: kavixctl %1",                                                   // 316
+    u"(or %1)",                                                              // 317
+    u"load the profile with %1 in its %2",                                   // 318
+    u"use %1 in its window",                                                 // 319
+    u"import the macro in its %1",                                           // 320
+    u"delete the macro in its %1",                                           // 321
+    u"update the firmware with %1 in its window",                            // 322
+    u"(%1)",                                                                 // 323
+    u"no session bus",                                                       // 324
+    u"its service is not on the session bus",                                // 325
+    u"it works on %1",                                                       // 326
+    u"kavixctl %1: unexpected argument %2",                                  // 327
+    u"kavixctl flash needs a firmware file",                                 // 328
+    u"more than one device is connected; choose one with --model",           // 329
+    u"%1 takes no firmware update",                                          // 330
+    u"kavixctl flash: not confirmed; nothing was written",                   // 331
+    u"kavixctl flash: the update goes on to its end; stopping it now could leave the device "
+    u"unusable",                                                                        // 332
+    u"kavixctl flash: the update cannot be stopped safely; it ends by itself",          // 333
+    u"kavixctl flash: the outcome could not be recorded in %1",                         // 334
+    u"cannot read %1: %2",                                                              // 335
+    u"%1 is not a macro file (wrong size, checksum or contents); nothing was imported", // 336
+    u"the macro store is full (%1 macros)",                                             // 337
+    u"cannot write %1: %2",                                                             // 338
+    u"refused: %1 is one of the %2 profile files",                                      // 339
+    u"%1 is not a valid %2 profile",                                                    // 340
+    u"cannot save profile %1",                                                          // 341
+    u"note: profile %1 is the start-up profile; the %2 gets it when it is next attached. Run "
+    u"'kavixctl activate %1' to write it to the device now.",           // 342
+    u"--model needs a model code",                                      // 343
+    u"%1 and %2 are both connected; choose one with --model",           // 344
+    u"%1 has no profile files yet",                                     // 345
+    u"no %1 is connected; nothing was written to the device",           // 346
+    u"cannot save the %1 files in %2; they keep what they held before", // 347
+    u"the %1 did not answer; its memory may not hold the profile",      // 348
+    u"the %1 is busy; nothing was written to the device, try again",    // 349
+    u"the file must be given as an absolute path, not %1",              // 350
+    u"unknown device to simulate: %1 (choose from %2)",                 // 351
+    u"%1 needs a folder",                                               // 352
+    u"cannot create the data folder %1: %2",                            // 353
+    u"cannot write in the data folder %1 (%2): %3",                     // 354
+    u"cannot lock %1: %2",                                              // 355
+    u"cannot lock %1: it keeps being replaced",                         // 356
+    u"'%1' is not a valid integer value",                               // 357
+    kavix::kFileReadErrorText,                                          // 358
+    kavix::kFileWriteErrorText,                                         // 359
+    kavix::kFileUnknownErrorText,                                       // 360
+    kavix::kFileMissingText,                                            // 361
+    kavix::kFileTooLargeText,                                           // 362
+    kavix::kFileNotRegularText,                                         // 363
+    u"Enter",                                                           // 364
+    u"NPAD Enter",                                                      // 365
+    u"Spacebar",                                                        // 366
+    u"Backspace",                                                       // 367
+    u"CapsLock",                                                        // 368
+    u"Up",                                                              // 369
+    u"Down",                                                            // 370
+    u"Left",                                                            // 371
+    u"Right",                                                           // 372
+    u"Home",                                                            // 373
+    u"End",                                                             // 374
+    u"PageUp",                                                          // 375
+    u"PageDown",                                                        // 376
+    u"Insert",                                                          // 377
+    u"Delete",                                                          // 378
+    u"PrintScreen",                                                     // 379
+    u"Mute",                                                            // 380
+    u"Volume-",                                                         // 381
+    u"Volume+",                                                         // 382
+    u"Play/Pause",                                                      // 383
+    u"Stop",                                                            // 384
+    u"Prev Track",                                                      // 385
+    u"Next Track",                                                      // 386
+    u"Calculator",                                                      // 387
+    u"switch when the game has the focus",                              // 388
+    u"DEVICE: %1   SHOWN: %2",                   // 389: the device holds %1, the window shows %2
+    u"%1 HAS CHANGES THAT ARE NOT APPLIED YET.", // 390: %1 the device and profile
+    u"APPLY OR DISCARD THEM?",                   // 391
+    u"DISCARD",                                  // 392
+    u"Changes not applied yet",                  // 393: the hint of a marked APPLY
+    u"Minimize",                                 // 394: the names of the main window icons
+    u"Close",                                    // 395
+    u"Previous device",                          // 396
+    u"Next device",                              // 397
+    u"Help",                                     // 398
+    u"Web site",                                 // 399
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -331,17 +331,96 @@ const char16_t* const ROWS[] = {
     u"Le bureau ne prend cette valeur qu'une fois enregistrée par OK ou APPLIQUER.", // 314: repeat
                                                                                      // without
                                                                                      // try-out
-    u"PÉRIPHÉRIQUE : %1   AFFICHÉ : %2", // 315: the device holds %1, the window shows %2
-    u"%1 A DES MODIFICATIONS PAS ENCORE APPLIQUÉES.", // 316: %1 the device and profile
-    u"LES APPLIQUER OU LES ABANDONNER ?",             // 317
-    u"ABANDONNER",                                    // 318
-    u"Modifications pas encore appliquées",           // 319: the hint of a marked APPLY
-    u"Réduire",                                       // 320: the names of the main window icons
-    u"Fermer",                                        // 321
-    u"Périphérique précédent",                        // 322
-    u"Périphérique suivant",                          // 323
-    u"Aide",                                          // 324
-    u"Site web",                                      // 325
+    u"kavixctl %1 ne prend aucun argument",                                          // 315
+    u"utilisation : kavixctl %1",                                                    // 316
+    u"(ou %1)",                                                                      // 317
+    u"chargez le profil avec « %1 » dans sa fenêtre « %2 »",                         // 318
+    u"utilisez « %1 » dans sa fenêtre",                                              // 319
+    u"importez la macro dans son « %1 »",                                            // 320
+    u"supprimez la macro dans son « %1 »",                                           // 321
+    u"mettez à jour le firmware avec « %1 » dans sa fenêtre",                        // 322
+    u"(%1)",                                                                         // 323
+    u"aucun bus de session",                                                         // 324
+    u"son service n'est pas sur le bus de session",                                  // 325
+    u"il travaille sur %1",                                                          // 326
+    u"kavixctl %1 : argument inattendu %2",                                          // 327
+    u"kavixctl flash a besoin d'un fichier de firmware",                             // 328
+    u"plusieurs périphériques sont connectés ; choisissez-en un avec --model",       // 329
+    u"le %1 n'accepte aucune mise à jour du firmware",                               // 330
+    u"kavixctl flash : non confirmé ; rien n'a été écrit",                           // 331
+    u"kavixctl flash : la mise à jour continue jusqu'au bout ; l'arrêter maintenant pourrait "
+    u"rendre le périphérique inutilisable", // 332
+    u"kavixctl flash : la mise à jour ne peut pas être arrêtée sans risque ; elle se termine "
+    u"d'elle-même",                                               // 333
+    u"kavixctl flash : le résultat n'a pas pu être noté dans %1", // 334
+    u"impossible de lire %1 : %2",                                // 335
+    u"%1 n'est pas un fichier de macro (taille, somme de contrôle ou contenu incorrects) ; rien "
+    u"n'a été importé",                                   // 336
+    u"la mémoire des macros est pleine (%1 macros)",      // 337
+    u"impossible d'écrire %1 : %2",                       // 338
+    u"refusé : %1 est l'un des fichiers de profil du %2", // 339
+    u"%1 n'est pas un profil valide pour le %2",          // 340
+    u"impossible d'enregistrer le profil %1",             // 341
+    u"remarque : le profil %1 est le profil de démarrage ; le %2 le recevra à sa prochaine "
+    u"connexion. Lancez « kavixctl activate %1 » pour l'écrire dans le périphérique dès "
+    u"maintenant.",                                                             // 342
+    u"--model a besoin d'un code de modèle",                                    // 343
+    u"le %1 et le %2 sont tous deux connectés ; choisissez-en un avec --model", // 344
+    u"le %1 n'a pas encore de fichiers de profil",                              // 345
+    u"aucun %1 n'est connecté ; rien n'a été écrit dans le périphérique",       // 346
+    u"impossible d'enregistrer les fichiers du %1 dans %2 ; ils gardent leur contenu précédent", // 347
+    u"le %1 n'a pas répondu ; sa mémoire ne contient peut-être pas le profil",      // 348
+    u"le %1 est occupé ; rien n'a été écrit dans le périphérique, réessayez",       // 349
+    u"le fichier doit être indiqué par un chemin absolu, et non %1",                // 350
+    u"périphérique à simuler inconnu : %1 (au choix : %2)",                         // 351
+    u"%1 a besoin d'un dossier",                                                    // 352
+    u"impossible de créer le dossier de données %1 : %2",                           // 353
+    u"impossible d'écrire dans le dossier de données %1 (%2) : %3",                 // 354
+    u"impossible de verrouiller %1 : %2",                                           // 355
+    u"impossible de verrouiller %1 : il est sans cesse remplacé",                   // 356
+    u"« %1 » n'est pas un nombre entier valide",                                    // 357
+    u"Impossible de lire %1 (%2) ; il a été laissé tel quel.",                      // 358
+    u"Impossible d'enregistrer %1 (%2) ; le fichier a été laissé tel qu'il était.", // 359
+    u"erreur inconnue",                                                             // 360
+    u"fichier introuvable",                                                         // 361
+    u"plus grand que tout fichier valide",                                          // 362
+    u"pas un fichier ordinaire",                                                    // 363
+    u"Entrée",                                                                      // 364
+    u"PN Entrée",                                                                   // 365
+    u"Espace",                                                                      // 366
+    u"Retour arrière",                                                              // 367
+    u"Verr. Maj",                                                                   // 368
+    u"Haut",                                                                        // 369
+    u"Bas",                                                                         // 370
+    u"Gauche",                                                                      // 371
+    u"Droite",                                                                      // 372
+    u"Début",                                                                       // 373
+    u"Fin",                                                                         // 374
+    u"Page préc.",                                                                  // 375
+    u"Page suiv.",                                                                  // 376
+    u"Inser",                                                                       // 377
+    u"Suppr",                                                                       // 378
+    u"Impr. écran",                                                                 // 379
+    u"Muet",                                                                        // 380
+    u"Volume-",                                                                     // 381
+    u"Volume+",                                                                     // 382
+    u"Lecture/Pause",                                                               // 383
+    u"Arrêt",                                                                       // 384
+    u"Piste préc.",                                                                 // 385
+    u"Piste suiv.",                                                                 // 386
+    u"Calculatrice",                                                                // 387
+    u"basculer quand le jeu est au premier plan",                                   // 388
+    u"PÉRIPHÉRIQUE : %1   AFFICHÉ : %2", // 389: the device holds %1, the window shows %2
+    u"%1 A DES MODIFICATIONS PAS ENCORE APPLIQUÉES.", // 390: %1 the device and profile
+    u"LES APPLIQUER OU LES ABANDONNER ?",             // 391
+    u"ABANDONNER",                                    // 392
+    u"Modifications pas encore appliquées",           // 393: the hint of a marked APPLY
+    u"Réduire",                                       // 394: the names of the main window icons
+    u"Fermer",                                        // 395
+    u"Périphérique précédent",                        // 396
+    u"Périphérique suivant",                          // 397
+    u"Aide",                                          // 398
+    u"Site web",                                      // 399
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

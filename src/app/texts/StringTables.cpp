@@ -9,6 +9,13 @@ QString TStringTable::Row(int index) const {
     return QString::fromUtf16(rows[index]);
 }
 
+QString EnglishText(int row) {
+    if (row < 0 || row >= STRING_ROW_COUNT) {
+        return QString();
+    }
+    return QString::fromUtf16(TableEngRows()[static_cast<size_t>(row)]);
+}
+
 std::array<TStringTable, TABLE_COUNT> MakeStringTables() {
     return {{
         {TTableId::Eng, TableEngRows(), CHARSET_DEFAULT},

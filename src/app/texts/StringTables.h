@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/StringIndex.h"
+
 #include <QString>
 #include <array>
 #include <span>
@@ -10,7 +12,7 @@ namespace kavix {
 // rows in the same order: row 0 is the language's name in Chinese (a label, never shown), row 1
 // its display name, rows 2 and 3 the preferred and the second interface font, and the rest are
 // interface texts.
-constexpr int STRING_ROW_COUNT = 326;
+constexpr int STRING_ROW_COUNT = 400;
 constexpr int ROW_LANGUAGE_LABEL = 0;
 constexpr int ROW_DISPLAY_NAME = 1;
 constexpr int ROW_PREFERRED_FONT = 2;
@@ -23,6 +25,10 @@ TStringRows TableEngRows();
 TStringRows TableChTRows();
 TStringRows TableChSRows();
 TStringRows TableFrenchRows();
+
+// A row of the English table: the lower layers word their failures with it, so that a program
+// can say the same failure in another table's language (RewordFailure).
+QString EnglishText(int row);
 
 // Character sets of the tables' fonts, numbered as the Windows font charsets.
 constexpr int CHARSET_DEFAULT = 1;

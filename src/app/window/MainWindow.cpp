@@ -15,6 +15,7 @@
 #include "app/window/WriteReport.h"
 #include "editors/ColorBar.h"
 #include "editors/ColorPanel.h"
+#include "macro/KeyNames.h"
 #include "skin/GuiUtility.h"
 #include "skin/SkinTheme.h"
 #include "util/Application.h"
@@ -54,6 +55,8 @@ TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* pa
         ownFonts = std::make_unique<TQtInstalledFonts>();
         this->options.fonts = ownFonts.get();
     }
+    // Key names that are words follow the window's language.
+    SetKeyWordText([this](int row) { return GetText(row); });
     languages = std::make_unique<TLanguages>(core.state.languageSetting, *this->options.locale,
                                              *this->options.fonts);
     languages->applyInterfaceFont = [this] {
@@ -101,6 +104,7 @@ TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* pa
 }
 
 TMainWindow::~TMainWindow() {
+    SetKeyWordText({});
     core.switchProfile = nullptr;
     core.onFileReplaced = nullptr;
     if (readBusy) {

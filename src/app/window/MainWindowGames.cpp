@@ -41,6 +41,10 @@ void TMainWindow::AttachWindowList() {
         clientList->onWindowOpened = [this](int pid) {
             gameWatch->OnWindowOpened(pid);
         };
+        clientList->onFocusChanged = [this](int pid) {
+            gameWatch->OnWindowFocused(pid);
+        };
+        gameWatch->SetFocusKnown(clientList->KnowsFocus());
     }
 }
 

@@ -42,7 +42,11 @@ public:
 
     // --- class operations ---
     void OnDetached() override;
-    void OnAttached() override;
+    // The attach read: the start-up profile's file, the status and both images into the mirror
+    // (the keyboard first ends a preview left over); then the memory is adopted or the host's
+    // profile goes back in.
+    std::vector<TCommandStep> BeginAttachRead() override;
+    void EndAttachRead(bool read) override;
     bool ParseInputReport(uint8_t reportId, const uint8_t* data, uint16_t size) override;
     void ApplyProfile(int profile) override;
     void Activate(bool windowVisible) override;
@@ -81,6 +85,8 @@ public:
     bool WriteMemory(uint16_t address, int count, const uint8_t* data, bool settings);
     // Loads the start-up profile, asks for the status and reads both images into the mirror.
     bool ReadDevice();
+    // ReadDevice's commands; the first loads the start-up profile before it is sent.
+    std::vector<TCommandStep> ReadSteps();
     // Takes valid memory into the start-up profile; false when the keyboard needs the host's
     // profile written back.
     bool AdoptDevice();

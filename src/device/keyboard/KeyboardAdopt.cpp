@@ -7,7 +7,7 @@
 
 namespace kavix {
 
-void TClassDeviceQK408RB::OnAttached() {
+std::vector<TCommandStep> TClassDeviceQK408RB::BeginAttachRead() {
     writeNesting = 0;
     previewActive = false;
     previewBegun = false;
@@ -15,7 +15,14 @@ void TClassDeviceQK408RB::OnAttached() {
     repairDue = false;
     DropLightingPreview();
     // A preview left over from an earlier session ends before the memory is read.
-    if (Command(KeyboardCommand::LEAVE_PREVIEW) && ReadDevice()) {
+    std::vector<TCommandStep> steps{{KeyboardCommand::LEAVE_PREVIEW, 0, 0, nullptr}};
+    const std::vector<TCommandStep> read = ReadSteps();
+    steps.insert(steps.end(), read.begin(), read.end());
+    return steps;
+}
+
+void TClassDeviceQK408RB::EndAttachRead(bool read) {
+    if (read) {
         if (HostProfileWins()) {
             // The last write did not end: the host's profile goes in at once, since until then
             // the keyboard's status reports would be taken into it.
@@ -49,22 +56,24 @@ void TClassDeviceQK408RB::ReadBack() {
 }
 
 bool TClassDeviceQK408RB::ReadMemory(uint16_t address, int count) {
-    for (int done = 0; done < count;) {
-        const int chunk = std::min(count - done, KeyboardCommand::MAX_CHUNK);
-        if (!Command(KeyboardCommand::READ, static_cast<uint16_t>(address + done), nullptr,
-                     chunk)) {
-            return false;
-        }
-        done += chunk;
-    }
-    return true;
+    std::vector<TCommandStep> steps;
+    AppendReadSteps(steps, KeyboardCommand::READ, address, count, KeyboardCommand::MAX_CHUNK);
+    return RunCommandSteps(steps);
+}
+
+std::vector<TCommandStep> TClassDeviceQK408RB::ReadSteps() {
+    std::vector<TCommandStep> steps{{KeyboardCommand::STATUS, 0, 0, [this] {
+                                         LoadProfiles(startupProfile);
+                                     }}};
+    AppendReadSteps(steps, KeyboardCommand::READ, KeyboardMemory::SETTINGS_ADDRESS,
+                    KeyboardMemory::SETTINGS_IMAGE_SIZE, KeyboardCommand::MAX_CHUNK);
+    AppendReadSteps(steps, KeyboardCommand::READ, KeyboardMemory::BUTTONS_ADDRESS,
+                    KeyboardMemory::BUTTONS_IMAGE_SIZE, KeyboardCommand::MAX_CHUNK);
+    return steps;
 }
 
 bool TClassDeviceQK408RB::ReadDevice() {
-    LoadProfiles(startupProfile);
-    return Command(KeyboardCommand::STATUS) &&
-           ReadMemory(KeyboardMemory::SETTINGS_ADDRESS, KeyboardMemory::SETTINGS_IMAGE_SIZE) &&
-           ReadMemory(KeyboardMemory::BUTTONS_ADDRESS, KeyboardMemory::BUTTONS_IMAGE_SIZE);
+    return RunCommandSteps(ReadSteps());
 }
 
 bool TClassDeviceQK408RB::AdoptDevice() {

@@ -14,11 +14,15 @@ constexpr uint8_t UNKNOWN_MEMORY = 0xFF;
 
 } // namespace
 
-void TClassDevicePV21HK5::OnAttached() {
+std::vector<TCommandStep> TClassDevicePV21HK5::BeginAttachRead() {
     DropLightingPreview();
+    return ReadSteps();
+}
+
+void TClassDevicePV21HK5::EndAttachRead(bool read) {
     // A mouse whose memory cannot be taken over, or whose last write did not end, gets the
     // profile it is meant to hold.
-    if (ReadDevice() && (HostProfileWins() || !AdoptDevice())) {
+    if (read && (HostProfileWins() || !AdoptDevice())) {
         WriteDevice(false, false);
     }
     ApplyPointerSettings(startupProfile);
@@ -26,25 +30,28 @@ void TClassDevicePV21HK5::OnAttached() {
 }
 
 bool TClassDevicePV21HK5::ReadMemory(uint16_t address, int count) {
-    for (int done = 0; done < count;) {
-        const int chunk = std::min(count - done, MouseCommand::MAX_CHUNK);
-        if (!SendCommand(MouseCommand::READ, static_cast<uint16_t>(address + done), nullptr,
-                         chunk)) {
-            return false;
-        }
-        done += chunk;
-    }
-    return true;
+    std::vector<TCommandStep> steps;
+    AppendReadSteps(steps, MouseCommand::READ, address, count, MouseCommand::MAX_CHUNK);
+    return RunCommandSteps(steps);
+}
+
+std::vector<TCommandStep> TClassDevicePV21HK5::ReadSteps() {
+    std::vector<TCommandStep> steps;
+    // Until its memory is read the mouse may hold anything; a part that is not read is sent
+    // whole by the next write.
+    steps.push_back({MouseCommand::STATUS, 0, 0, [this] {
+                         LoadProfiles(startupProfile);
+                         std::memset(&mirror, UNKNOWN_MEMORY, sizeof mirror);
+                     }});
+    AppendReadSteps(steps, MouseCommand::READ, MouseMemory::SETTINGS_ADDRESS,
+                    MouseMemory::SETTINGS_IMAGE_SIZE, MouseCommand::MAX_CHUNK);
+    AppendReadSteps(steps, MouseCommand::READ, MouseMemory::BUTTONS_ADDRESS,
+                    MouseMemory::BUTTONS_IMAGE_SIZE, MouseCommand::MAX_CHUNK);
+    return steps;
 }
 
 bool TClassDevicePV21HK5::ReadDevice() {
-    LoadProfiles(startupProfile);
-    // Until its memory is read the mouse may hold anything; a part that is not read is sent
-    // whole by the next write.
-    std::memset(&mirror, UNKNOWN_MEMORY, sizeof mirror);
-    return SendCommand(MouseCommand::STATUS, 0, nullptr, 0) &&
-           ReadMemory(MouseMemory::SETTINGS_ADDRESS, MouseMemory::SETTINGS_IMAGE_SIZE) &&
-           ReadMemory(MouseMemory::BUTTONS_ADDRESS, MouseMemory::BUTTONS_IMAGE_SIZE);
+    return RunCommandSteps(ReadSteps());
 }
 
 bool TClassDevicePV21HK5::AdoptDevice() {

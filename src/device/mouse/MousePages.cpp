@@ -42,6 +42,7 @@ constexpr TCaptionRow CAPTIONS[] = {
     {"Scroll 1 Page Caption", STR_FULL_PAGE},
     {"Layer1 Caption", STR_LAYER_1},
     {"Layer2 Caption", STR_LAYER_2},
+    {"Layer2 Badge", STR_SHIFT},
     {"Dpi Level Caption", STR_DPI_LEVEL},
     {"Dpi On Caption", STR_LEVEL_ON},
     {"Dpi Color Caption", STR_COLOR},

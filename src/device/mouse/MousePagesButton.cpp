@@ -19,6 +19,8 @@ const QString SMART_KEY = QStringLiteral("Smart Key");
 const QString RESET = QStringLiteral("RESET DEFAULT");
 const QString MACRO_MANAGER = QStringLiteral("Macro Manager");
 const QString IMAGE_AREA = QStringLiteral("Mouse Image Ext Area");
+// The badge on the picture of a second-layer button, in the window's language.
+const QString LAYER2_BADGE = QStringLiteral("Layer2 Badge");
 
 QString ButtonName(int entry) {
     return NumberedName("Btn", entry + 1);
@@ -70,6 +72,7 @@ void TMousePages::StyleButtonPage(const QString& skinFolder) {
         page.LoadButtonImages(IMAGE_AREA, images, plain, plain, plain, plain, false);
         page.SetEnabled(IMAGE_AREA, false);
     }
+    page.SetVisible(LAYER2_BADGE, false);
     for (int entry = 0; entry < BUTTON_ELEMENTS; ++entry) {
         const QString name = ButtonName(entry);
         // The companion is drawn in the button's state and clicks on it are the button's.
@@ -78,7 +81,8 @@ void TMousePages::StyleButtonPage(const QString& skinFolder) {
                              MousePageColor::ACCENT, MousePageColor::GREY);
         // While the button is highlighted the picture shows it.
         const QString own = MouseImageName(entry + 1);
-        page.SetButtonPictures(name, images, plain, own, own, area);
+        page.SetButtonPictures(name, images, plain, own, own, area,
+                               entry >= MouseMemory::BUTTON_COUNT ? LAYER2_BADGE : QString());
     }
 }
 

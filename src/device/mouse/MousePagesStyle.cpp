@@ -30,6 +30,7 @@ constexpr TCaptionLook LOOKS[] = {
     {"RESET DEFAULT", 10, 0, WHITE, ACCENT, ACCENT, false, false},
     {"Layer1 Caption", 11, -1, WHITE, WHITE, WHITE, false, true},
     {"Layer2 Caption", 11, -1, WHITE, WHITE, WHITE, false, true},
+    {"Layer2 Badge", 7, 0, WHITE, WHITE, WHITE, false, true},
     // LIGHTING
     {"Light Effect Caption", 13, 0, WHITE, WHITE, WHITE, false, true},
     {"Led Setup Caption", 16, -1, WHITE, WHITE, WHITE, false, true},
