@@ -10,7 +10,9 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 
 namespace kavix {
 namespace {
@@ -18,6 +20,11 @@ namespace {
 // A device write of every image waits for each command's reply; a driver that does not answer
 // at all is given up on after this.
 constexpr int CALL_TIMEOUT_MS = 120000;
+// A device the driver is reading (just plugged in, or the driver just started) or writing is
+// busy for a moment: a call is asked again for this long before its refusal is said, so that a
+// shortcut pressed at such a moment still does what it says.
+constexpr int BUSY_RETRY_MS = 10000;
+constexpr int BUSY_PAUSE_MS = 100;
 
 } // namespace
 
@@ -29,7 +36,15 @@ QDBusMessage TDriverCall::Call(const QString& path, const char* method,
         QLatin1String(manager ? bus::kManagerInterface : bus::kDeviceInterface),
         QLatin1String(method));
     message.setArguments(arguments);
-    const QDBusMessage reply = bus.call(message, QDBus::Block, CALL_TIMEOUT_MS);
+    QElapsedTimer waited;
+    waited.start();
+    QDBusMessage reply = bus.call(message, QDBus::Block, CALL_TIMEOUT_MS);
+    while (reply.type() == QDBusMessage::ErrorMessage &&
+           reply.errorName() == QLatin1String(bus::kErrorBusy) &&
+           waited.elapsed() < BUSY_RETRY_MS) {
+        QThread::msleep(BUSY_PAUSE_MS);
+        reply = bus.call(message, QDBus::Block, CALL_TIMEOUT_MS);
+    }
     if (sayErrors && reply.type() == QDBusMessage::ErrorMessage) {
         PrintFailures(err, messages, reply.errorMessage().split(QLatin1Char('\n')));
     }

@@ -1,6 +1,5 @@
 #include "device/ClassDevice.h"
 
-#include "skin/Skin.h"
 #include "util/Application.h"
 #include "util/AtomicFile.h"
 #include "util/FileErrors.h"
@@ -193,48 +192,6 @@ int TClassDevice::GetPageCaption(int i) const {
     const TPageTableEntry* table = nullptr;
     const int count = GetPageTable(&table);
     return (i >= 0 && i < count) ? table[i].caption : -1;
-}
-
-bool TClassDevice::BuildPages(const QString&, QWidget*, int, int) {
-    FreePages();
-    shownPage = 0;
-    return true;
-}
-
-void TClassDevice::SetPageFont(const QString& name, int charset) {
-    for (const auto& page : pages) {
-        if (page) {
-            page->SetFont(name, charset, true);
-        }
-    }
-}
-
-void TClassDevice::ShowPage(int i) {
-    i = CheckPageIndex(i);
-    if (i < 0) {
-        return;
-    }
-    requestedPage = i;
-    PreparePage(i);
-    if (i < PAGE_MAX_COUNT && pages[static_cast<size_t>(i)]) {
-        pages[static_cast<size_t>(i)]->BringToFront();
-        shownPage = i;
-        PageShown(i);
-    }
-}
-
-void TClassDevice::FreePages() {
-    for (auto& page : pages) {
-        page.reset();
-    }
-}
-
-void TClassDevice::RefreshPages() {
-    for (const auto& page : pages) {
-        if (page) {
-            page->ResetMouse();
-        }
-    }
 }
 
 int TClassDevice::MatchGamePath(int profile, const QString& path) const {

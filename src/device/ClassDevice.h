@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/DeviceContext.h"
+#include "device/DeviceHost.h"
 #include "hid/HidController.h"
 #include "macro/ButtonRecords.h"
 #include "macro/DescribeAssignment.h"
@@ -15,13 +16,10 @@
 #include <vector>
 
 class QTimer;
-class QWidget;
 
 namespace kavix {
 
 struct TLightingSetting;
-class TPageServices;
-class TSkin;
 
 constexpr int PROFILE_COUNT = 5;
 constexpr int GAME_PATH_CHARS = 520;
@@ -74,10 +72,6 @@ public:
     virtual int CheckProfileIndex(int i) const { return i; }
     virtual void ApplyProfile(int /*profile*/) {}
     virtual int CheckPageIndex(int i) const { return i; }
-    virtual void PageShown(int /*page*/) {}
-    // Called before page i comes to the front: a class that builds its pages when they are
-    // first shown builds this one now.
-    virtual void PreparePage(int /*page*/) {}
     virtual void Activate(bool windowVisible);
     virtual void OnMainWindowClose(bool /*exiting*/) {}
     // Writes the current profile into the device as its start-up profile. By the user (OK,
@@ -135,18 +129,6 @@ public:
     virtual QString GetFirmwareFileNamePattern() const = 0;
     virtual QString GetBootloaderName() const = 0; // empty: none
 
-    // --- page windows ---
-    // Builds the model's page windows on the owner, their top-left corner at (left, top), from
-    // the skin folder. The base has no pages: it frees any and starts on the first page.
-    virtual bool BuildPages(const QString& skinFolder, QWidget* owner, int left, int top);
-    // The skin files of every page window BuildPages builds, now or when a page is first shown:
-    // a shell that builds the pages later checks at its start that they are there.
-    virtual QStringList PageSkinFiles() const { return {}; }
-    // Gives the page windows the interface font.
-    virtual void SetPageFont(const QString& name, int charset);
-    // Puts the current language's texts on the pages.
-    virtual void SetCaptions() {}
-
     // --- binding and state ---
     // With deferAttach, a device bound in this call is not read yet: the attach (OnAttached,
     // the keep-alive) waits for FinishAttach, and until then the class is being read.
@@ -190,13 +172,6 @@ public:
     QString GetDisplayName() const;
     int GetPageLabel(int i) const;
     int GetPageCaption(int i) const;
-    // Brings page i to the front when the model has it; remembers the request either way (the
-    // shell's own page comes after the model's).
-    void ShowPage(int i);
-    // Drops the page windows, and any other windows a model keeps on its pages.
-    virtual void FreePages();
-    // Drops the hover and pressed states of every page.
-    void RefreshPages();
 
     // --- command transport ---
     bool SendCommand(uint8_t command, uint16_t parameter, const uint8_t* data, int length);
@@ -247,12 +222,14 @@ public:
     bool focusSwitch = false;
     // Stores the option (a change only); false when the model ini could not be saved (said).
     bool SaveFocusSwitch(bool on);
+    // The page on screen, and the one asked for last (-1: none); the pages set them.
     int32_t shownPage = 0;
     int32_t requestedPage = -1;
-    static constexpr int PAGE_MAX_COUNT = 4;
-    std::array<std::unique_ptr<TSkin>, PAGE_MAX_COUNT> pages;
-    // The main window's services for the pages; set by the shell before BuildPages.
-    TPageServices* pageServices = nullptr;
+    // The program that shows the class (busy sections, whether its window is shown); null in
+    // kavixctl and in tests without a window.
+    TDeviceHost* host = nullptr;
+    // The pages shown for the class, told what a change touched; they set and clear it.
+    TDeviceView* view = nullptr;
 
     static constexpr int MAX_COMMAND_DATA = 251;
     static constexpr uint32_t REPLY_TIMEOUT_MS = 5000;

@@ -81,7 +81,11 @@ protected:
     // Every part of the pages, for PagesChanged.
     static constexpr unsigned ALL_PAGE_PARTS = 0xFF;
     // The pages redraw the parts named.
-    virtual void PagesChanged(unsigned parts) = 0;
+    virtual void PagesChanged(unsigned parts) {
+        if (view != nullptr) {
+            view->Changed(parts);
+        }
+    }
     // A profile made new because its file did not exist yet (a first start): the model takes
     // the desktop's values its profile carries, so that applying the profile changes nothing.
     virtual void TakeDesktopValues(int /*profile*/) {}

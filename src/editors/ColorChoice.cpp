@@ -2,6 +2,7 @@
 
 #include "editors/ColorBar.h"
 #include "editors/ColorChoiceHost.h"
+#include "editors/ColorChoiceNames.h"
 #include "editors/ColorPanel.h"
 #include "skin/GuiUtility.h"
 #include "skin/Skin.h"
@@ -21,40 +22,14 @@
 namespace kavix {
 namespace {
 
-// Rows of the string tables the window shows.
-constexpr TSkinColor SILVER = theme::kSilver;
+using namespace ColorChoiceElement;
 
-constexpr TSkinColor WHITE = theme::kWhite;
-constexpr TSkinColor RED = theme::kAccent;
 constexpr uint32_t COLOR_MASK = 0xFFFFFF;
 constexpr int CHANNEL_MAX = 255;
 constexpr int CHANNEL_DIGITS = 3;
 constexpr int HEX_DIGITS = 6;
 
-const QString TITLE = QStringLiteral("Caption Title");
-const QString OK_BUTTON = QStringLiteral("BUTTON_OK");
-const QString CANCEL_BUTTON = QStringLiteral("BUTTON_CANCEL");
-const QString STANDARD_LIST = QStringLiteral("standard color");
-const QString CUSTOM_LIST = QStringLiteral("custom color");
-const QString CURRENT_SWATCH = QStringLiteral("current color");
-const QString APPEND_TO_USER = QStringLiteral("AppendToUser");
-const QString HEX_TEXT = QStringLiteral("rgb_edit");
-const QString STANDARD_CAPTION = QStringLiteral("Caption Standard Colors");
-const QString USER_CAPTION = QStringLiteral("Caption User Colors");
-const QString STORE_HINT = QStringLiteral("Caption Store Hint");
-const QString COLOR_PANEL = QStringLiteral("color_select");
-const QString COLOR_BAR = QStringLiteral("color_select_bar");
-constexpr int PALETTE_COLUMNS = 8;
-
 TColorChoice* runningWindow = nullptr;
-
-QString CellName(int cell) {
-    return QStringLiteral("[%1][%2]").arg(cell / PALETTE_COLUMNS).arg(cell % PALETTE_COLUMNS);
-}
-
-QString UserSwatchName(int slot) {
-    return QStringLiteral("UserDef%1").arg(slot + 1);
-}
 
 QString CaptionName(int channel) {
     return QLatin1String(TColorChoice::CHANNEL_BARS[static_cast<size_t>(channel)]) +
@@ -183,7 +158,8 @@ bool TColorChoice::Build(const QString& skinFile) {
         return false;
     }
     const QRect over = host.MainWindowRect();
-    skin->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true, WHITE);
+    skin->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true,
+                      theme::kWhite);
     ReadCellColors();
 
     for (size_t i = 0; i < edits.size(); ++i) {
@@ -231,25 +207,27 @@ QLineEdit* TColorChoice::MakeEdit(int maxLength) {
 }
 
 void TColorChoice::Style() {
-    skin->SetCaptionStyle(TITLE, host.GetText(STR_COLOR_SELECTION), -1, 18, RED, fsBold, false,
-                          true);
-    skin->SetCaptionStyle(OK_BUTTON, host.GetText(STR_OK), 0, 10, WHITE, fsBold);
-    skin->SetCaptionStyle(CANCEL_BUTTON, host.GetText(STR_CANCEL), 0, 10, WHITE, fsBold);
-    skin->SetCaptionStyle(STANDARD_CAPTION, host.GetText(STR_STANDARD_COLORS), -1, 10, SILVER,
-                          fsBold, false, true);
-    skin->SetCaptionStyle(USER_CAPTION, host.GetText(STR_USER_COLORS), -1, 10, SILVER, fsBold,
+    skin->SetCaptionStyle(TITLE, host.GetText(STR_COLOR_SELECTION), -1, 18, theme::kAccent, fsBold,
                           false, true);
-    skin->SetCaptionStyle(STORE_HINT, host.GetText(STR_STORE_HINT), -1, 7, SILVER, fsBold, true,
-                          true);
-    skin->SetCaptionStyle(APPEND_TO_USER, host.GetText(STR_ADD_TO_USER), 0, 9, WHITE, fsBold);
+    skin->SetCaptionStyle(OK_BUTTON, host.GetText(STR_OK), 0, 10, theme::kWhite, fsBold);
+    skin->SetCaptionStyle(CANCEL_BUTTON, host.GetText(STR_CANCEL), 0, 10, theme::kWhite, fsBold);
+    skin->SetCaptionStyle(STANDARD_CAPTION, host.GetText(STR_STANDARD_COLORS), -1, 10,
+                          theme::kSilver, fsBold, false, true);
+    skin->SetCaptionStyle(USER_CAPTION, host.GetText(STR_USER_COLORS), -1, 10, theme::kSilver,
+                          fsBold, false, true);
+    skin->SetCaptionStyle(STORE_HINT, host.GetText(STR_STORE_HINT), -1, 7, theme::kSilver, fsBold,
+                          true, true);
+    skin->SetCaptionStyle(APPEND_TO_USER, host.GetText(STR_ADD_TO_USER), 0, 9, theme::kWhite,
+                          fsBold);
     for (int channel = 0; channel < 3; ++channel) {
-        skin->SetCaptionStyle(CaptionName(channel), QString(), 0, 9, WHITE, fsBold, false, true);
+        skin->SetCaptionStyle(CaptionName(channel), QString(), 0, 9, theme::kWhite, fsBold, false,
+                              true);
         skin->MakeTrackBar(QLatin1String(CHANNEL_BARS[static_cast<size_t>(channel)]), 0,
                            CHANNEL_MAX, 0, false);
         skin->SetCaptionStyle(QLatin1String(CHANNEL_EDITS[static_cast<size_t>(channel)]), QString(),
-                              0, 10, WHITE, fsBold);
+                              0, 10, theme::kWhite, fsBold);
     }
-    skin->SetCaptionStyle(HEX_TEXT, QString(), 0, 10, WHITE, fsBold);
+    skin->SetCaptionStyle(HEX_TEXT, QString(), 0, 10, theme::kWhite, fsBold);
     skin->SetCheckGroup(QStringList{STANDARD_LIST, CUSTOM_LIST}, 0);
     skin->SetDown(STANDARD_LIST, true);
     for (int slot = 0; slot < SHOWN_CUSTOM_COLORS; ++slot) {
@@ -458,6 +436,25 @@ void TColorChoice::keyPressEvent(QKeyEvent* event) {
 void TColorChoice::closeEvent(QCloseEvent* event) {
     event->ignore(); // the window hides itself once the answer is out
     End(COLOR_CHOICE_CANCELLED);
+}
+
+TSkinWindowNames ColorChoiceSkinNames() {
+    QStringList names;
+    for (int cell = 0; cell < TColorChoice::PALETTE_CELLS; ++cell) {
+        names << CellName(cell);
+    }
+    names << STANDARD_CAPTION << USER_CAPTION << STORE_HINT << STANDARD_LIST << CUSTOM_LIST
+          << COLOR_PANEL << COLOR_BAR << CURRENT_SWATCH << HEX_TEXT << APPEND_TO_USER << OK_BUTTON
+          << CANCEL_BUTTON << TITLE;
+    for (int channel = 0; channel < 3; ++channel) {
+        names << QLatin1String(TColorChoice::CHANNEL_BARS[static_cast<size_t>(channel)])
+              << CaptionName(channel)
+              << QLatin1String(TColorChoice::CHANNEL_EDITS[static_cast<size_t>(channel)]);
+    }
+    for (int slot = 0; slot < SHOWN_CUSTOM_COLORS; ++slot) {
+        names << UserSwatchName(slot);
+    }
+    return {QLatin1String(TColorChoice::SKIN_FILE), names, {}};
 }
 
 } // namespace kavix

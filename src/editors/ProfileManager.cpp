@@ -1,6 +1,7 @@
 #include "editors/ProfileManager.h"
 
 #include "editors/ProfileManagerHost.h"
+#include "editors/ProfileManagerNames.h"
 #include "skin/Skin.h"
 #include "skin/SkinTheme.h"
 #include "skin/SkinWidget.h"
@@ -16,25 +17,10 @@
 namespace kavix {
 namespace {
 
-constexpr TSkinColor WHITE = theme::kWhite;
-constexpr TSkinColor RED = theme::kAccent;
+using namespace ProfileManagerElement;
 
-const QString NAME_EDIT = QStringLiteral("Profile name");
-const QString PATH_EDIT = QStringLiteral("Gaming path to executeable");
-const QString BROWSE = QStringLiteral("browser1");
-const QString APPLY = QStringLiteral("Profile Apply");
-const QString IMPORT = QStringLiteral("Import");
-const QString EXPORT = QStringLiteral("Export");
-const QString FOCUS_SWITCH = QStringLiteral("Focus Switch");
-const QStringList CONFIRM = {QStringLiteral("OK"), QStringLiteral("Ok"),
-                             QStringLiteral("BUTTON_OK")};
-const QStringList CANCEL = {QStringLiteral("Cancel"), QStringLiteral("Cancle"),
-                            QStringLiteral("Exit"), QStringLiteral("BUTTON_CANCEL"),
-                            QStringLiteral("BUTTON_EXIT")};
-
-QString RadioName(int profile) {
-    return QStringLiteral("Profile%1").arg(profile + 1);
-}
+const QStringList CONFIRM = ConfirmButtons();
+const QStringList CANCEL = CancelButtons();
 
 TProfileManager* runningWindow = nullptr;
 
@@ -113,7 +99,8 @@ bool TProfileManager::Build(const QString& skinFile, const QRect& rect) {
         return false;
     }
     const QRect over = rect.isEmpty() ? host.MainWindowRect() : rect;
-    skin->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true, WHITE);
+    skin->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true,
+                      theme::kWhite);
     for (QLineEdit** edit : {&nameEdit, &pathEdit}) {
         if (*edit == nullptr) {
             *edit = new QLineEdit(this);
@@ -133,39 +120,39 @@ bool TProfileManager::Build(const QString& skinFile, const QRect& rect) {
 }
 
 void TProfileManager::Style() {
-    skin->SetCaptionStyle(QStringLiteral("Caption Title"), host.GetText(STR_MACRO_PROFILES), -1, 18,
-                          RED, fsBold, false, true);
+    skin->SetCaptionStyle(TITLE, host.GetText(STR_MACRO_PROFILES), -1, 18, theme::kAccent, fsBold,
+                          false, true);
     const std::pair<const char*, int> texts[] = {
         {"Caption Profile List", STR_PROFILE_LIST}, {"Caption Profile Item", STR_PROFILE_ITEM},
         {"Caption Profile Name", STR_PROFILE_NAME}, {"Caption Hint Profile Name", STR_PROFILE_NAME},
         {"Caption Profile Path", STR_PROFILE_PATH},
     };
     for (const auto& [element, text] : texts) {
-        skin->SetCaptionStyle(QLatin1String(element), host.GetText(text), -1, 9, WHITE, fsBold,
-                              false, true);
+        skin->SetCaptionStyle(QLatin1String(element), host.GetText(text), -1, 9, theme::kWhite,
+                              fsBold, false, true);
     }
-    skin->SetCaptionStyle(QStringLiteral("Caption Hint Profile Name"),
-                          host.GetText(STR_PROFILE_NAME), -1, 7, WHITE, fsBold, false, true);
-    skin->SetCaptionStyle(BROWSE, QStringLiteral("..."), 0, 10, WHITE, fsBold);
+    skin->SetCaptionStyle(NAME_HINT, host.GetText(STR_PROFILE_NAME), -1, 7, theme::kWhite, fsBold,
+                          false, true);
+    skin->SetCaptionStyle(BROWSE, QStringLiteral("..."), 0, 10, theme::kWhite, fsBold);
     for (const QString& name : CONFIRM) {
-        skin->SetCaptionStyle(name, host.GetText(STR_OK), 0, 10, WHITE, fsBold);
+        skin->SetCaptionStyle(name, host.GetText(STR_OK), 0, 10, theme::kWhite, fsBold);
     }
     for (const QString& name : CANCEL) {
-        skin->SetCaptionStyle(name, host.GetText(STR_CANCEL), 0, 10, WHITE, fsBold);
+        skin->SetCaptionStyle(name, host.GetText(STR_CANCEL), 0, 10, theme::kWhite, fsBold);
     }
-    skin->SetCaptionStyle(APPLY, host.GetText(STR_APPLY), 0, 10, WHITE, fsBold);
-    skin->SetCaptionStyle(QStringLiteral("Caption Focus Switch"), host.GetText(STR_FOCUS_SWITCH),
-                          -1, 8, WHITE, fsBold, true, true);
+    skin->SetCaptionStyle(APPLY, host.GetText(STR_APPLY), 0, 10, theme::kWhite, fsBold);
+    skin->SetCaptionStyle(FOCUS_SWITCH_CAPTION, host.GetText(STR_FOCUS_SWITCH), -1, 8,
+                          theme::kWhite, fsBold, true, true);
     skin->SetCheckGroup(FOCUS_SWITCH, -1);
     skin->SetDown(FOCUS_SWITCH, workingFocusSwitch);
-    skin->SetCaptionStyle(IMPORT, host.GetText(STR_LOAD), 0, 10, WHITE, fsBold);
-    skin->SetCaptionStyle(EXPORT, host.GetText(STR_SAVE), 0, 10, WHITE, fsBold);
+    skin->SetCaptionStyle(IMPORT, host.GetText(STR_LOAD), 0, 10, theme::kWhite, fsBold);
+    skin->SetCaptionStyle(EXPORT, host.GetText(STR_SAVE), 0, 10, theme::kWhite, fsBold);
     for (int p = 0; p < TProfileListRecord::PROFILES; ++p) {
         skin->SetCheckGroup(RadioName(p), 0);
-        skin->SetCaptionStyle(RadioName(p), working->Name(p), 0, 10, WHITE, fsBold);
-        skin->SetCaptionStyle(RadioName(p) + QStringLiteral("_1"),
-                              host.GetText(STR_PROFILE) + QString::number(p + 1), -1, 8, WHITE,
-                              fsBold, false, true);
+        skin->SetCaptionStyle(RadioName(p), working->Name(p), 0, 10, theme::kWhite, fsBold);
+        skin->SetCaptionStyle(RadioName(p) + RADIO_CAPTION_SUFFIX,
+                              host.GetText(STR_PROFILE) + QString::number(p + 1), -1, 8,
+                              theme::kWhite, fsBold, false, true);
     }
 }
 
@@ -290,6 +277,18 @@ void TProfileManager::Dismiss() {
 void TProfileManager::closeEvent(QCloseEvent* event) {
     event->ignore();
     End(PROFILES_CANCELLED);
+}
+
+TSkinWindowNames ProfileManagerSkinNames() {
+    QStringList required;
+    QStringList optional{TITLE, LIST_CAPTION, ITEM_CAPTION, NAME_CAPTION, NAME_HINT, PATH_CAPTION};
+    for (int p = 0; p < RADIO_COUNT; ++p) {
+        required << RadioName(p);
+        optional << RadioName(p) + RADIO_CAPTION_SUFFIX;
+    }
+    required << NAME_EDIT << PATH_EDIT;
+    optional << BROWSE << ConfirmButtons() << CancelButtons() << APPLY << IMPORT << EXPORT;
+    return {QLatin1String(TProfileManager::SKIN_FILE), required, optional};
 }
 
 } // namespace kavix

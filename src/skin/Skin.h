@@ -82,6 +82,8 @@ public:
     void SetVisible(const QString& name, bool on);
     void SetVisible(const QStringList& names, bool on);
     void SetDrawHidden(const QString& name, bool on);
+    // Captions drawn in the disabled grey (on) or in their own colours.
+    void SetDimmed(const QStringList& names, bool on);
     bool GetDown(const QString& name) const;
     void SetDown(const QString& name, bool on);
     void SetDown(const QStringList& names, bool on);

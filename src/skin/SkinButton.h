@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/SkinCaption.h"
 #include "skin/SkinDescription.h"
 #include "skin/SkinTypes.h"
 
@@ -25,6 +26,9 @@ public:
     bool enabled = true;
     bool visible = true;
     bool down = false;
+    // Drawn as out of use although the pointer may still pass over it: a caption that labels a
+    // control which is disabled now.
+    bool dimmed = false;
     TSkinPart* captured = nullptr; // the sub-part that holds the mouse
     QString hint;
     bool showHint = false;
@@ -84,6 +88,17 @@ public:
 
     // Linked element.
     TSkinRect linkedRect;
+    // The caption as last drawn into the work image, with the pixels it was drawn over, so that
+    // a screen of more device pixels than the skin's can draw it again sharp
+    // (`TSkinImage::paintEvent`). Empty while no caption is drawn.
+    struct TDrawnCaption {
+        QImage under;
+        TSkinRect rect;
+        TSkinRect clip;
+        TCaptionFormat format;
+        TSkinFont font;
+        QString family;
+    } drawnCaption;
     QString linkedName;
     bool linkedExtendsHit = false;
 

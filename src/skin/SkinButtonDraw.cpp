@@ -2,8 +2,10 @@
 #include "skin/SkinButton.h"
 #include "skin/SkinCaption.h"
 #include "skin/SkinSurface.h"
+#include "skin/SkinTheme.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace kavix {
 namespace {
@@ -72,6 +74,26 @@ void TintWhitePixels(QImage& work, const TSkinRect& rect, TSkinColor color) {
     }
 }
 
+// A checked element that cannot change: its Down picture half faded into its Disable one, so
+// that it reads as checked and as locked.
+void FadeIntoPicture(QImage& work, const TPictureRows& picture, const TSkinRect& rect) {
+    const int32_t left = std::max(rect.left, 0);
+    const int32_t right = std::min({rect.right, work.width(), picture.width()});
+    const int32_t top = std::max(rect.top, 0);
+    const int32_t bottom = std::min({rect.bottom, work.height(), picture.height()});
+    if (left >= right || picture.isNull()) {
+        return;
+    }
+    std::vector<uchar> from(static_cast<size_t>(3 * (right - left)));
+    for (int32_t y = top; y < bottom; ++y) {
+        picture.Read(left, y, right - left, from.data());
+        uchar* row = work.scanLine(y) + 3 * left;
+        for (size_t i = 0; i < from.size(); ++i) {
+            row[i] = static_cast<uchar>((row[i] + from[i]) / 2);
+        }
+    }
+}
+
 } // namespace
 
 TPictureRows TSkinSurface::Picture(TSkinButton::TPicture picture) const {
@@ -102,6 +124,7 @@ QImage& TSkinSurface::EditNormal(const QRect& area) {
 
 void TSkinButton::DrawElement(TSkinSurface& s) {
     QImage& work = s.work;
+    drawnCaption.under = QImage();
     if (!visible) {
         if (drawHidden) {
             CopySlanted(s.Picture(TPicture::Hide), work, elementRect, slant);
@@ -134,17 +157,32 @@ void TSkinButton::DrawElement(TSkinSurface& s) {
         break;
     default:
         CopySlanted(s.Picture(PictureFor(main)), work, elementRect, slant);
+        if (down && !enabled && slant == TSkinPoint{} && work.format() == QImage::Format_RGB888) {
+            FadeIntoPicture(work, s.Picture(TPicture::Disable), elementRect);
+        }
         break;
     }
 
     if (!caption.isEmpty()) {
-        const TSkinFont& font = CaptionFont();
+        TSkinFont font = CaptionFont();
+        if (dimmed) {
+            font.color = theme::kGrey;
+        }
         if (kind == TSkinButtonKind::bkSpin) {
             DrawCaption(work, s.fontName, font, valueArea.rect, caption, {0, false},
                         valueArea.rect);
         } else if (kind == TSkinButtonKind::bkProgress) {
             DrawHaloCaption(work, s.fontName, font, textColor, main.rect, caption);
         } else {
+            if (kind != TSkinButtonKind::bkSwatch && ownRect.IsEmpty() && linkedRect.IsEmpty()) {
+                drawnCaption = {
+                    work.copy(textRect.left, textRect.top, textRect.Width(), textRect.Height()),
+                    textRect,
+                    textRect,
+                    {alignment, wordWrap},
+                    font,
+                    s.fontName};
+            }
             DrawCaption(work, s.fontName, font, textRect, caption, {alignment, wordWrap}, textRect);
         }
     }

@@ -122,6 +122,16 @@ void TSkin::SetVisible(const QStringList& names, bool on) {
     }
 }
 
+void TSkin::SetDimmed(const QStringList& names, bool on) {
+    for (const QString& name : names) {
+        TSkinButton* b = FindButton(name);
+        if (b && b->dimmed != on) {
+            b->dimmed = on;
+            Redraw(*b, true);
+        }
+    }
+}
+
 void TSkin::SetDrawHidden(const QString& name, bool on) {
     if (TSkinButton* b = FindButton(name)) {
         b->drawHidden = on;

@@ -65,8 +65,7 @@ QStringList ListSkinElements(const TSkin& skin) {
     return lines;
 }
 
-TSkinCheck CheckSkinNames(const TSkin& skin, const QString& file) {
-    const TSkinWindowNames names = SkinWindowNames(file);
+TSkinCheck CheckSkinNames(const TSkin& skin, const TSkinWindowNames& names) {
     TSkinCheck check;
     check.knownWindow = !names.required.isEmpty() || !names.optional.isEmpty();
     for (const QString& name : names.required) {

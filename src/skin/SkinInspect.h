@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skin/Skin.h"
+#include "skin/SkinRequired.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,12 +20,13 @@ std::unique_ptr<TSkin> LoadSkinFile(const QString& path);
 // "text:l,t,r,b", "slant:dx,dy", "key:RRGGBB".
 QStringList ListSkinElements(const TSkin& skin);
 
-// The required and the optional names of the file's window that the skin lacks.
+// The required and the optional names of a window that the skin lacks; a window without names
+// is not known.
 struct TSkinCheck {
     QStringList missingRequired;
     QStringList missingOptional;
     bool knownWindow = false;
 };
-TSkinCheck CheckSkinNames(const TSkin& skin, const QString& file);
+TSkinCheck CheckSkinNames(const TSkin& skin, const TSkinWindowNames& names);
 
 } // namespace kavix

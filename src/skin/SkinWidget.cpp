@@ -1,6 +1,7 @@
 #include "skin/SkinWidget.h"
 
 #include "skin/SkinAccessible.h"
+#include "skin/SkinCaption.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -285,19 +286,60 @@ void TSkinImage::DetachPicture() {
     shown_ = &kept_;
 }
 
-void TSkinImage::paintEvent(QPaintEvent* event) {
-    if (shown_) {
-        // In bands: Qt's raster engine hands the blend of a taller rectangle to its thread pool,
-        // which starts up to one thread per core, each with a stack and a malloc arena of its
-        // own that stay for half a minute; a window's picture blends on this thread within a
-        // millisecond or two.
-        QPainter painter(this);
-        const QRect area = event->rect();
+// On a screen with more device pixels than the skin has (a scale factor above 1), the skin's
+// picture is scaled smoothly and each caption is drawn again over it at the screen's
+// resolution, on the pixels it was first drawn over, so that text stays sharp.
+void PaintSkinPicture(QPainter& painter, const QImage& picture, const TSkin* skin,
+                      const QRect& area, qreal ratio) {
+    // In bands: Qt's raster engine hands the blend of a taller rectangle to its thread pool,
+    // which starts up to one thread per core, each with a stack and a malloc arena of its own
+    // that stay for half a minute; a window's picture blends on this thread within a
+    // millisecond or two.
+    const auto drawInBands = [&] {
         for (int top = area.top(); top <= area.bottom(); top += kPaintBandRows) {
             const QRect band(area.left(), top, area.width(),
                              std::min(kPaintBandRows, area.bottom() + 1 - top));
-            painter.drawImage(band, *shown_, band);
+            painter.drawImage(band, picture, band);
         }
+    };
+    if (ratio <= 1.0 || skin == nullptr) {
+        drawInBands();
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setClipRect(area);
+    drawInBands();
+    for (const auto& element : skin->Elements()) {
+        const TSkinButton::TDrawnCaption& drawn = element->drawnCaption;
+        const QRect place(drawn.rect.left, drawn.rect.top, drawn.rect.Width(), drawn.rect.Height());
+        if (drawn.under.isNull() || !element->visible || !place.intersects(area)) {
+            continue;
+        }
+        QImage patch(place.size() * ratio, QImage::Format_RGB888);
+        patch.setDevicePixelRatio(ratio);
+        {
+            QPainter under(&patch);
+            under.setRenderHint(QPainter::SmoothPixmapTransform);
+            under.drawImage(QRect(QPoint(0, 0), place.size()), drawn.under);
+        }
+        const auto moved = [&](const TSkinRect& r) {
+            return TSkinRect{r.left - place.left(), r.top - place.top(), r.right - place.left(),
+                             r.bottom - place.top()};
+        };
+        DrawCaption(patch, drawn.family, drawn.font, moved(drawn.rect), element->caption,
+                    drawn.format, moved(drawn.clip));
+        painter.drawImage(place.topLeft(), patch);
+    }
+    painter.restore();
+}
+
+void TSkinImage::paintEvent(QPaintEvent* event) {
+    if (shown_) {
+        QPainter painter(this);
+        // A kept copy of a skin that is gone has no captions to draw again.
+        const TSkin* sharp = skin_ != nullptr && shown_ == &skin_->Surface().work ? skin_ : nullptr;
+        PaintSkinPicture(painter, *shown_, sharp, event->rect(), devicePixelRatioF());
     }
     if (FocusRingShown()) {
         // Along the element's own shape (a slanted tab is a parallelogram), inside it: a pen

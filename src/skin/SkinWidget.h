@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <functional>
 
+class QPainter;
+
 namespace kavix {
 
 // The image control of a skinned window: paints the work image at its own size and hands mouse
@@ -75,6 +77,12 @@ public:
 // For an owner's event(): calls OnSkinMoved for a moved notification with the right signature
 // pair. True when the event was such a notification.
 bool HandleSkinMovedEvent(QEvent* event, TSkinOwner& owner);
+
+// Paints the area of a skin's picture on a device of `ratio` device pixels per skin pixel: as it
+// is at 1; above, the picture scaled smoothly and the skin's captions drawn again at the
+// device's resolution (none without a skin).
+void PaintSkinPicture(QPainter& painter, const QImage& picture, const TSkin* skin,
+                      const QRect& area, qreal ratio);
 
 // Loads a skin onto a widget: `image` is the caller's image control, or null to have the skin
 // create one on the owner (freed with the skin).

@@ -16,6 +16,10 @@ constexpr int STR_SHIFT = 56;
 constexpr int STR_OK = 80;
 constexpr int STR_APPLY = 81;
 constexpr int STR_CANCEL = 82;
+// The device kinds' names.
+constexpr int STR_MOUSE = 83;
+constexpr int STR_KEYBOARD = 84;
+constexpr int STR_MOUSE_PAD = 85;
 constexpr int STR_PROFILE = 86;
 constexpr int STR_LIGHTING_EFFECT = 89;
 constexpr int STR_UPDATE_TITLE = 90;
@@ -153,6 +157,12 @@ constexpr int STR_STANDARD_COLORS = 299;
 constexpr int STR_USER_COLORS = 300;
 constexpr int STR_ADD_TO_USER = 301;
 constexpr int STR_STORE_HINT = 302;
+// The names of the device tiles of kinds the program has no device of.
+constexpr int STR_HEADSET = 303;
+constexpr int STR_SPEAKER = 304;
+constexpr int STR_CHASSIS = 305;
+constexpr int STR_FAN = 306;
+constexpr int STR_HUB = 307;
 // A damaged file was kept aside and replaced, the kept copy's name in the box's second line: the
 // macro store and a profile (%1 its number, %2 the model's name).
 constexpr int STR_MACRO_STORE_REPLACED = 308;
@@ -248,21 +258,23 @@ constexpr int STR_KEY_CALCULATOR = 387;
 
 // The game profile editor's option: a game switches while its window has the focus.
 constexpr int STR_FOCUS_SWITCH = 388;
+// The hints of elements that show only a sign.
+constexpr int STR_HINT_MINIMISE = 389;
+constexpr int STR_HINT_CLOSE = 390;
+constexpr int STR_HINT_HELP = 391;
+constexpr int STR_HINT_WEB = 392;
+constexpr int STR_HINT_PREVIOUS_DEVICE = 393;
+constexpr int STR_HINT_NEXT_DEVICE = 394;
+constexpr int STR_HINT_MOVE_UP = 395;
+constexpr int STR_HINT_MOVE_DOWN = 396;
 
 // Whether the shown profile is applied: the header's "the device holds %1, shown %2" (when they
 // differ), the question before a profile switch or a close drops changes (%1 the device and
 // profile), its DISCARD answer, and the hint of APPLY while it has something to write.
-constexpr int STR_PROFILE_HELD_SHOWN = 389;
-constexpr int STR_UNAPPLIED_CHANGES = 390;
-constexpr int STR_APPLY_OR_DISCARD = 391;
-constexpr int STR_DISCARD = 392;
-constexpr int STR_NOT_APPLIED_HINT = 393;
-// What a screen reader calls the main window's icon-only elements.
-constexpr int STR_MINIMIZE = 394;
-constexpr int STR_CLOSE_WINDOW = 395;
-constexpr int STR_PREVIOUS_DEVICE = 396;
-constexpr int STR_NEXT_DEVICE = 397;
-constexpr int STR_HELP = 398;
-constexpr int STR_WEB_SITE = 399;
+constexpr int STR_PROFILE_HELD_SHOWN = 397;
+constexpr int STR_UNAPPLIED_CHANGES = 398;
+constexpr int STR_APPLY_OR_DISCARD = 399;
+constexpr int STR_DISCARD = 400;
+constexpr int STR_NOT_APPLIED_HINT = 401;
 
 } // namespace kavix

@@ -144,6 +144,83 @@ TEST_F(KeyboardAttachTest, NothingOfTheHostsGoesIntoTheKeyboardBeforeItWasRead) 
     }
 }
 
+// When the keyboard tells the host its memory changed, and how it is read: at once, as kavixctl
+// reads it, or bound first and read with other devices' reads, as the window reads it.
+struct TChangeAroundReadCase {
+    const char* what;
+    bool sideBySide;
+    bool beforeTheRead; // told while bound and not read yet, else at the read's first chunk
+};
+
+TEST_F(KeyboardAttachTest, AMemoryChangeToldAroundTheAttachReadIsReadAfterIt) {
+    const TChangeAroundReadCase cases[] = {
+        {"one command after the other, in the read", false, false},
+        {"side by side, in the read", true, false},
+        {"side by side, before the read", true, true},
+    };
+    std::vector<uint8_t> attachRead = {LEAVE_PREVIEW, STATUS};
+    attachRead.insert(attachRead.end(), 67, READ);
+    std::vector<uint8_t> reread = {STATUS};
+    reread.insert(reread.end(), 67, READ);
+    for (const TChangeAroundReadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto model = IdentifiedKeyboard();
+        model->ChangeSetting(KeyboardSettings::BRIGHTNESS, 1);
+        TVirtualKeyboard* raw = model.get();
+        // The keyboard's notice, and its re-read coming due as the timer would bring it.
+        const auto tell = [&] {
+            raw->NotifyMemoryChanged();
+            Pump();
+            keyboard->RereadDue();
+        };
+        bool told = false;
+        raw->onCommandTaken = [&](uint8_t command) {
+            if (command == READ && !told && !c.beforeTheRead) {
+                told = true;
+                tell();
+            }
+        };
+        controller.OnDeviceChange = [this, &c] {
+            mouse->UpdateBinding();
+            keyboard->UpdateBinding(c.sideBySide);
+        };
+        ClearSent();
+        PlugKeyboard(std::move(model));
+        if (c.sideBySide) {
+            if (c.beforeTheRead) {
+                told = true;
+                tell();
+            }
+            ASSERT_NO_FATAL_FAILURE(ReadSideBySide(*keyboard));
+        }
+        ASSERT_TRUE(told);
+        ASSERT_TRUE(keyboard->ready);
+
+        // The attach read comes first, whole, and nothing else before its last chunk.
+        ASSERT_GE(sent.size(), attachRead.size());
+        const std::vector<uint8_t> codes = Codes();
+        EXPECT_EQ(std::vector<uint8_t>(codes.begin(), codes.begin() + attachRead.size()),
+                  attachRead);
+        size_t commands = 0;
+        for (const TWritten& w : written) {
+            if (commands == attachRead.size()) {
+                break;
+            }
+            EXPECT_FALSE(w.feature) << "feature report 0x" << std::hex << int{w.code};
+            commands += w.feature ? 0 : 1;
+        }
+        EXPECT_EQ(std::memcmp(keyboard->Profile(0).settingsImage, raw->Settings(), 21), 0);
+
+        // The change is read once the attach read has ended, and nothing is written.
+        EXPECT_EQ(sent.size(), attachRead.size());
+        ASSERT_TRUE(keyboard->RereadTimer().isActive());
+        ClearSent();
+        keyboard->RereadDue();
+        EXPECT_EQ(Codes(), reread);
+        Unplug(hid);
+    }
+}
+
 TEST_F(KeyboardAttachTest, WithAWindowTheRepairOfFactoryKeysWaitsUntilTheShellRunsIt) {
     context.deferAttachWork = true;
     keyboard = std::make_unique<TProbeKeyboard>(context);

@@ -1,6 +1,6 @@
 #include "device/LightingSettings.h"
 #include "support/CaseNames.h"
-#include "support/FakePageServices.h"
+#include "support/FakeDeviceHost.h"
 #include "support/KeyboardFixture.h"
 
 #include <QFile>
@@ -21,15 +21,15 @@ protected:
         model = PlugKeyboard();
         ASSERT_TRUE(keyboard->ready);
         ASSERT_TRUE(keyboard->WriteDevice(false, false));
-        keyboard->pageServices = &services;
+        keyboard->host = &host;
         ClearSent();
     }
     void TearDown() override {
-        keyboard->pageServices = nullptr;
+        keyboard->host = nullptr;
         KeyboardFixture::TearDown();
     }
     TVirtualKeyboard* model = nullptr;
-    TFakePageServices services;
+    TFakeDeviceHost host;
 };
 
 TEST_F(KeyboardLiveTest, PreviewShowsTheCurrentSettingsWithoutStoringThem) {
@@ -73,7 +73,7 @@ TEST_F(KeyboardLiveTest, EndPreviewLeavesItAndReadsTheKeyboardBack) {
     EXPECT_EQ(CountOf(READ), 1 + 66); // 21 bytes, then 3840 in chunks of 59
     EXPECT_FALSE(keyboard->PreviewActive());
     EXPECT_FALSE(model->Shown().has_value());
-    EXPECT_EQ(services.busyDepth, 0);
+    EXPECT_EQ(host.busyDepth, 0);
     // Nothing to leave a second time.
     ClearSent();
     keyboard->EndPreview(false);
@@ -314,7 +314,7 @@ TEST_F(KeyboardLiveTest, ResetOfTheStoredProfileWritesTheFactoryProfileWhole) {
     EXPECT_EQ(keyboard->Profile(0).RepeatRate(), 31);
     EXPECT_EQ(CountOf(WRITE_BUTTONS) % (15 * 5), 0);
     EXPECT_GE(CountOf(WRITE_BUTTONS), 15 * 5);
-    EXPECT_EQ(services.busyDepth, 0);
+    EXPECT_EQ(host.busyDepth, 0);
 }
 
 TEST_F(KeyboardLiveTest, ResetOfAnotherProfileLeavesTheStoredProfilesFileAlone) {
@@ -380,7 +380,7 @@ TEST_P(KeyboardInsideWaitTest, RunsOnceTheWaitingCommandIsOver) {
     EXPECT_FALSE(stuck);
     EXPECT_EQ(CountOf(GetParam().command), 1);
     EXPECT_FALSE(keyboard->PreviewActive());
-    EXPECT_EQ(services.busyDepth, 0);
+    EXPECT_EQ(host.busyDepth, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,4 +1,4 @@
-#include "support/FakePageServices.h"
+#include "support/FakeDeviceHost.h"
 #include "support/KeyboardFixture.h"
 
 #include <QTimer>
@@ -34,7 +34,7 @@ protected:
     bool Offer(const std::vector<uint8_t>& data) {
         return keyboard->ParseInputReport(9, data.data(), static_cast<uint16_t>(data.size()));
     }
-    TFakePageServices services;
+    TFakeDeviceHost host;
 };
 
 struct TReadCase {
@@ -81,8 +81,8 @@ TEST_F(KeyboardParseTest, ReadRepliesLandInTheirMirrorOnlyWhenTheyFitWhole) {
 }
 
 TEST_F(KeyboardParseTest, StatusOfAnotherProfileWithTheWindowHiddenChangesNothing) {
-    keyboard->pageServices = &services;
-    services.windowVisible = false;
+    keyboard->host = &host;
+    host.windowVisible = false;
     keyboard->SelectProfile(2);
     ASSERT_EQ(keyboard->startupProfile, 0);
     uint8_t settings[19];
@@ -100,11 +100,11 @@ TEST_F(KeyboardParseTest, StatusOfAnotherProfileWithTheWindowHiddenChangesNothin
               before0);
     EXPECT_EQ(std::memcmp(&mirror, &keyboard->Mirror(), sizeof mirror), 0);
     EXPECT_EQ(keyboard->redraws, redraws);
-    keyboard->pageServices = nullptr;
+    keyboard->host = nullptr;
 }
 
 TEST_F(KeyboardParseTest, StatusOfTheShownProfileIsTakenSealedAndRedrawn) {
-    keyboard->pageServices = &services;
+    keyboard->host = &host;
     uint8_t settings[19];
     std::memcpy(settings, keyboard->Profile(0).Settings(), 19);
     settings[KeyboardSettings::MACRO_LAYER] = 1;
@@ -117,7 +117,7 @@ TEST_F(KeyboardParseTest, StatusOfTheShownProfileIsTakenSealedAndRedrawn) {
     EXPECT_EQ(keyboard->Mirror().settings[KeyboardSettings::MACRO_LAYER], 1);
     EXPECT_TRUE(IsKeyboardSettingsValid(keyboard->Mirror().settings));
     EXPECT_GT(keyboard->redraws, redraws);
-    keyboard->pageServices = nullptr;
+    keyboard->host = nullptr;
 }
 
 TEST_F(KeyboardParseTest, MemoryChangedNotificationStartsTheRereadTimerAndOtherCodesDoNothing) {

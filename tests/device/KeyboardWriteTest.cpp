@@ -1,4 +1,4 @@
-#include "support/FakePageServices.h"
+#include "support/FakeDeviceHost.h"
 #include "support/KeyboardFixture.h"
 
 #include <cstring>
@@ -91,9 +91,9 @@ TEST_F(KeyboardWriteTest, SettingsTheKeyboardChangesDuringAWriteAreWrittenOverBe
 }
 
 TEST_F(KeyboardWriteTest, AnMKeyDuringAWriteCountsAlsoWhileAHiddenWindowShowsAnotherProfile) {
-    TFakePageServices services;
-    services.windowVisible = false;
-    keyboard->pageServices = &services;
+    TFakeDeviceHost host;
+    host.windowVisible = false;
+    keyboard->host = &host;
     keyboard->SelectProfile(2); // previewed on the keyboard
     ClearSent();
     keyboard->Profile(0).entries[0].block.SetEvent(0, 0x0004);
@@ -106,25 +106,25 @@ TEST_F(KeyboardWriteTest, AnMKeyDuringAWriteCountsAlsoWhileAHiddenWindowShowsAno
     ASSERT_TRUE(keyboard->WriteDevice(false, false));
     EXPECT_EQ(CountOf(WRITE_SETTINGS), 2);
     EXPECT_EQ(model->Settings()[KeyboardSettings::MACRO_LAYER], 0);
-    keyboard->pageServices = nullptr;
+    keyboard->host = nullptr;
 }
 
 TEST_F(KeyboardWriteTest, TheWriteKeepsTheWindowBusyAndAppliesTheRepeatSettingsWithSaving) {
-    TFakePageServices services;
-    keyboard->pageServices = &services;
+    TFakeDeviceHost host;
+    keyboard->host = &host;
     int busyDuringWrite = 0;
     model->onCommandTaken = [&](uint8_t command) {
         if (command == BEGIN_WRITE) {
-            busyDuringWrite = services.busyDepth;
+            busyDuringWrite = host.busyDepth;
         }
     };
     keyboard->Profile(0).SetRepeatRate(12);
     ASSERT_TRUE(keyboard->WriteDevice(true, false));
     EXPECT_EQ(busyDuringWrite, 1);
-    EXPECT_EQ(services.busyDepth, 0);
+    EXPECT_EQ(host.busyDepth, 0);
     EXPECT_EQ(system.savedRepeatRate, 12);
     EXPECT_EQ(keyboard->AppliedRepeatRate(), 12);
-    keyboard->pageServices = nullptr;
+    keyboard->host = nullptr;
 }
 
 TEST_F(KeyboardWriteTest, TheStatusThatOpensAWriteDoesNotTakeBackTheHostsEdits) {

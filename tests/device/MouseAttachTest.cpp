@@ -5,8 +5,10 @@
 #include "support/MouseFixture.h"
 
 #include <QDir>
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <string>
 
 namespace kavix::test {
 namespace {
@@ -70,6 +72,9 @@ TEST_F(MouseFixture, AttachReadsAdoptsSavesAndSendsKeepAlive) {
 struct TWhileReadCase {
     const char* what;
     std::function<void(TClassDevicePV21HK5&)> call;
+    // Another profile shown when the read ends gets no live settings: the mouse holds the
+    // start-up profile, and a profile chosen while it was read was not shown on it.
+    bool startupShown = true;
 };
 
 TEST_F(MouseFixture, NothingOfTheHostsGoesIntoTheMouseBeforeItWasRead) {
@@ -90,10 +95,7 @@ TEST_F(MouseFixture, NothingOfTheHostsGoesIntoTheMouseBeforeItWasRead) {
          [](TClassDevicePV21HK5& m) {
              m.Activate(true);
          }},
-        {"profile chosen",
-         [](TClassDevicePV21HK5& m) {
-             m.SelectProfile(3);
-         }},
+        {"profile chosen", [](TClassDevicePV21HK5& m) { m.SelectProfile(3); }, false},
         {"lighting preview",
          [&blue](TClassDevicePV21HK5& m) {
              m.PreviewLighting(&blue, false, false);
@@ -121,8 +123,92 @@ TEST_F(MouseFixture, NothingOfTheHostsGoesIntoTheMouseBeforeItWasRead) {
         ASSERT_TRUE(called);
         ASSERT_TRUE(real->ready);
         EXPECT_EQ(Codes(), attachCodes);
-        EXPECT_EQ(features.size(), attachFeatures);
+        EXPECT_EQ(features.size(), attachFeatures - (c.startupShown ? 0 : 1));
         Unplug(hid);
+    }
+}
+
+// What the mouse holds when it is plugged, and so what the host's start-up profile ends as.
+struct TAttachMemoryCase {
+    const char* what;
+    bool damaged; // adopted when valid, else repaired with the host's profile
+};
+
+// How the mouse is read: at once, as kavixctl and the windowless driver read it, or bound first
+// and read with other devices' reads, as the window reads it.
+struct TAttachPathCase {
+    const char* what;
+    bool sideBySide;
+};
+
+TEST_F(MouseFixture, TheLiveSettingsFollowTheReadWithWhatTheMouseAndTheHostAgreeOn) {
+    using namespace MouseSettings;
+    const TAttachPathCase paths[] = {{"one command after the other", false},
+                                     {"side by side", true}};
+    const TAttachMemoryCase memories[] = {{"adopted", false}, {"repaired", true}};
+    const int mouseReads = (MouseMemory::SETTINGS_IMAGE_SIZE + MAX_CHUNK - 1) / MAX_CHUNK +
+                           (MouseMemory::BUTTONS_IMAGE_SIZE + MAX_CHUNK - 1) / MAX_CHUNK;
+    std::vector<uint8_t> readCodes{STATUS};
+    readCodes.insert(readCodes.end(), static_cast<size_t>(mouseReads), READ);
+    uint8_t owned = 0x20;
+    for (const TAttachPathCase& path : paths) {
+        for (const TAttachMemoryCase& memory : memories) {
+            SCOPED_TRACE(std::string(path.what) + ", " + memory.what);
+            // A logo colour the owner set on the mouse, which the host's files never held.
+            ++owned;
+            auto model = std::make_unique<TVirtualMouse>();
+            model->Settings()[LOGO_COLOUR] = owned;
+            TVirtualMouse::SealSettings(model->Settings());
+            if (memory.damaged) {
+                model->DamageChecksum(-1);
+            }
+            ClearSent();
+            controller.OnDeviceChange = [this, &path] {
+                real->UpdateBinding(path.sideBySide);
+            };
+            TVirtualMouse* onMouse = PlugMouse(std::move(model));
+            if (path.sideBySide) {
+                ASSERT_NO_FATAL_FAILURE(ReadSideBySide(*real));
+            }
+            ASSERT_TRUE(real->ready);
+
+            // Up to its last read the mouse gets the read's commands and nothing else.
+            const auto lastRead =
+                std::find_if(written.rbegin(), written.rend(),
+                             [](const TWritten& w) { return !w.feature && w.code == READ; });
+            ASSERT_NE(lastRead, written.rend());
+            std::vector<uint8_t> beforeEnd;
+            for (auto w = written.begin(); w != lastRead.base(); ++w) {
+                EXPECT_FALSE(w->feature)
+                    << "feature report 0x" << std::hex << int{w->code} << " after " << std::dec
+                    << beforeEnd.size() << " commands, logo colour "
+                    << int{w->data.size() > LOGO_COLOUR ? w->data[LOGO_COLOUR] : uint8_t{0}};
+                if (!w->feature) {
+                    beforeEnd.push_back(w->code);
+                }
+            }
+            EXPECT_EQ(beforeEnd, readCodes);
+
+            // Then, after a repair's write, one live-settings report: what the mouse holds
+            // now, which is the start-up profile.
+            std::vector<std::vector<uint8_t>> live;
+            for (auto w = lastRead.base(); w != written.end(); ++w) {
+                if (w->feature && w->code == MouseReport::LIVE_SETTINGS_ID) {
+                    live.push_back(w->data);
+                }
+            }
+            EXPECT_EQ(live.size(), 1u);
+            if (live.size() != 1u || live[0].size() != MouseReport::LIVE_SETTINGS_SIZE) {
+                Unplug(hid);
+                continue;
+            }
+            const uint8_t* profile = real->Profile(real->startupProfile).settingsImage;
+            EXPECT_EQ(std::memcmp(live[0].data(), onMouse->Settings(), SIZE), 0);
+            EXPECT_EQ(std::memcmp(live[0].data(), profile, SIZE), 0);
+            EXPECT_EQ(live[0][LOGO_COLOUR], memory.damaged ? profile[LOGO_COLOUR] : owned);
+            EXPECT_EQ(CountOf(WRITE_SETTINGS), memory.damaged ? 1 : 0);
+            Unplug(hid);
+        }
     }
 }
 

@@ -5,7 +5,7 @@
 #include "device/mouse/MouseProtocol.h"
 #include "macro/FunctionCatalogue.h"
 #include "support/CaseNames.h"
-#include "support/FakePageServices.h"
+#include "support/FakeDeviceHost.h"
 #include "support/MouseFixture.h"
 
 #include <QTimer>
@@ -155,8 +155,8 @@ TEST_F(MouseSequenceTest, ReplyArrivingWhileAStatusIsHandledEndsItsCommand) {
 }
 
 TEST_F(MouseSequenceTest, SecondWriteDuringAWriteIsRefused) {
-    TFakePageServices services;
-    real->pageServices = &services;
+    TFakeDeviceHost host;
+    real->host = &host;
     real->GetButtonEntry(3)->block = FunctionBlockOf("Mute");
     mouse->HoldAnswerTo(BEGIN_WRITE);
     int depthInside = -1;
@@ -168,7 +168,7 @@ TEST_F(MouseSequenceTest, SecondWriteDuringAWriteIsRefused) {
         }
         meanwhile.stop();
         // OK, APPLY and RESET while the first write waits for the mouse.
-        depthInside = services.busyDepth;
+        depthInside = host.busyDepth;
         real->ApplySettings(true);
         real->ResetProfile();
         EXPECT_FALSE(real->WriteDevice(true, true));
@@ -176,10 +176,10 @@ TEST_F(MouseSequenceTest, SecondWriteDuringAWriteIsRefused) {
     });
     meanwhile.start();
     EXPECT_TRUE(real->WriteDevice(true, false));
-    real->pageServices = nullptr;
+    real->host = nullptr;
 
     EXPECT_EQ(depthInside, 1) << "the window is busy for the whole write";
-    EXPECT_EQ(services.busyDepth, 0);
+    EXPECT_EQ(host.busyDepth, 0);
     EXPECT_EQ(CountOf(BEGIN_WRITE), 1);
     EXPECT_EQ(CountOf(ERASE_BLOCK), 1);
     EXPECT_EQ(CountOf(END_WRITE), 1);

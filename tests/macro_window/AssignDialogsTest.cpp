@@ -407,7 +407,7 @@ TEST_F(AssignDialogsTest, ALongMacroMenuFitsTheScreenAndShowsTheCurrentMacro) {
 // entry read back is a shortcut with its flags again, captioned as before.
 TEST_F(AssignDialogsTest, ShortcutReachesTheMouseAndComesBackAfterAReplug) {
     window->ShowMainPage(0);
-    TSkin& buttonPage = *Mouse()->pages[0];
+    TSkin& buttonPage = *PagesOf(Mouse())[0];
     PickMenuCaption(QStringLiteral("Single Key"));
     WhenOpen(
         [](TMacroWindow& w) {
@@ -442,7 +442,7 @@ TEST_F(AssignDialogsTest, ShortcutReachesTheMouseAndComesBackAfterAReplug) {
     const uint8_t* flags = adopted->NameBytes();
     EXPECT_EQ(std::vector<uint8_t>(flags, flags + 5), (std::vector<uint8_t>{0, 1, 0, 1, 0}));
     window->ShowMainPage(0);
-    EXPECT_EQ(Mouse()->pages[0]->GetCaption("Btn7"), caption);
+    EXPECT_EQ(PagesOf(Mouse())[0]->GetCaption("Btn7"), caption);
 }
 
 TEST_F(AssignDialogsTest, FireButtonReachesTheMouse) {
@@ -502,7 +502,7 @@ TEST_F(AssignDialogsTest, SmartKeyDelayReachesTheMouse) {
     PickMenuCaption(QStringLiteral("Smart Key"));
     WhenOpen([](TMacroWindow& w) { Type(w.SmartKeyEdit(), "40"); }, QStringLiteral("BUTTON_OK"),
              100);
-    ClickElement(*Mouse()->pages[0], "Btn7");
+    ClickElement(*PagesOf(Mouse())[0], "Btn7");
     EXPECT_EQ(*Mouse()->GetSmartKeyData(6), 40);
     ClickElement(Main(), "Ok");
     Pump();
@@ -524,7 +524,7 @@ TEST_F(KeyboardAssignTest, MacroWithRepeatBreakReachesTheKeyboardsKeyBlock) {
             ClickElement(*w.Skin(), "BUTTON_LoopTimes_Until_Release");
         },
         QStringLiteral("BUTTON_OK"), 100);
-    ClickElement(*Keyboard()->pages[0], "BtnG2");
+    ClickElement(*PagesOf(Keyboard())[0], "BtnG2");
     const TButtonEntry* entry = Keyboard()->GetButtonEntry(1);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->Name(), u"Burst");

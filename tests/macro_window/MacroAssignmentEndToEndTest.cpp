@@ -28,7 +28,7 @@ class MacroAssignmentEndToEndTest : public MacroWindowFixture {};
 
 TEST_F(MacroAssignmentEndToEndTest, RecordedMacroReachesTheMouseAndComesBackByName) {
     window->ShowMainPage(0);
-    TSkin& buttonPage = *Mouse()->pages[0];
+    TSkin& buttonPage = *PagesOf(Mouse())[0];
     window->Host().platform.execMenu = [](QMenu* menu, QPoint) {
         return FindCaption(menu, QStringLiteral("Macro manager"));
     };

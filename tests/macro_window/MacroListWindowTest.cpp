@@ -82,6 +82,35 @@ TEST_F(MacroListWindowTest, SelectedNameIsMarkedInTheSkinsRed) {
     });
 }
 
+// While the typed name is another macro's, the name turns to the accent on the field's own dark
+// face; a free name is drawn as before.
+TEST_F(MacroListWindowTest, ATakenNameShowsInTheAccentOnTheDarkField) {
+    Run([&](TMacroWindow& w) {
+        QLineEdit* edit = w.NameEdit();
+        const auto type = [&](const QString& text) {
+            edit->setText(text);
+            emit edit->textEdited(edit->text());
+            return edit->grab().toImage();
+        };
+        const QImage free = type("Zwei");
+        const QImage taken = type("One");
+        const QPoint face(free.width() - 3, free.height() / 2); // past the text
+        EXPECT_EQ(taken.pixelColor(face), free.pixelColor(face)) << "the field's face changed";
+        const auto reddest = [](const QImage& image) {
+            int most = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    most = std::max(most, c.red() - std::max(c.green(), c.blue()));
+                }
+            }
+            return most;
+        };
+        EXPECT_GT(reddest(taken), 120) << "the taken name is not in the accent";
+        EXPECT_LT(reddest(type("Zwei")), 60) << "a free name stays in its own colour";
+    });
+}
+
 TEST_F(MacroListWindowTest, NamingAndSelecting) {
     struct TCase {
         const char* label;

@@ -48,15 +48,19 @@ TEST_F(RealXTest, ClosedFileDialogLeavesNoGhostOnTheMainWindow) {
     x->Tap(XK_Escape);
     ASSERT_TRUE(WaitUntil([&] { return !x->Refresh(*dialog).has_value(); }));
     // Where the dialog was, outside the manager, the main window shows what it showed before
-    // (an element under the pointer may light up meanwhile: a few pixels may differ).
+    // (an element under the pointer may light up meanwhile: a few pixels may differ). The
+    // button that opened the manager was lit when the picture before was taken and is not now.
     const QRect where = dialog->rect.translated(-main.rect.topLeft())
                             .intersected(main.rect.translated(-main.rect.topLeft()));
+    const QRect opener = Skin(QStringLiteral("skin_main.ini"))
+                             .Element(QStringLiteral("Profile Management-1"))
+                             .value_or(QRect());
     const auto ghostly = [&] {
         const QImage now = Outside(x->Grab(main), covered);
         int differ = 0, total = 0;
         for (int y = where.top(); y <= where.bottom(); ++y) {
             for (int x = where.left(); x <= where.right(); ++x) {
-                if (!covered.contains(x, y)) {
+                if (!covered.contains(x, y) && !opener.contains(x, y)) {
                     ++total;
                     differ += now.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
                 }

@@ -164,7 +164,7 @@ TEST_F(ButtonMenuTest, CopyIsAssignedWithoutADialog) {
 // A click on a button of the mouse's BUTTON page opens the menu for that button.
 TEST_F(ButtonMenuTest, MousePageButtonTakesTheChosenFunction) {
     StartOn("mouse");
-    TSkin* page = Mouse()->pages[0].get();
+    TSkin* page = PagesOf(Mouse())[0].get();
     ASSERT_NE(page, nullptr);
     Entry().block = MakeBlock(0, 15, 0, {0x2004});
     pick = "Copy";

@@ -87,7 +87,7 @@ TEST_F(MainWindowKeysTest, EveryElementToActOnHasANameInEveryLanguage) {
         window->Languages().SetLanguage(entry.tag, QString());
         SCOPED_TRACE(LANGUAGE_CODES[entry.tag]);
         int named = 0;
-        for (TSkin* skin : {window->Skin(), Keyboard()->pages[0].get()}) {
+        for (TSkin* skin : {window->Skin(), PagesOf(Keyboard())[0].get()}) {
             ASSERT_NE(skin, nullptr);
             for (const auto& element : skin->Elements()) {
                 QAccessibleInterface* image =
@@ -119,7 +119,7 @@ TEST_F(MainWindowKeysTest, EveryElementToActOnHasANameInEveryLanguage) {
 TEST_F(MainWindowKeysTest, SpaceOnAButtonOpensItsMenuOnTheFirstEntry) {
     StartShown({.simulate = {"PV21HK5"}});
     window->ShowMainPage(0);
-    TSkin& page = *Mouse()->pages[0];
+    TSkin& page = *PagesOf(Mouse())[0];
     QAction* active = nullptr;
     QAction* first = nullptr;
     int menus = 0;

@@ -517,7 +517,9 @@ TEST_F(MainWindowTest, TheLanguageMenuChangesTheLanguageAtOnceAndKeepsTheChoice)
 }
 
 TEST_F(MainWindowTest, HelpOpensOnlyWebAddresses) {
-    Start({.simulate = {"mouse"}});
+    Start({.simulate = {"mouse"}, .beforeWindow = [this] {
+               core->state.webAddress = "https://example.com";
+           }});
     const struct {
         const char* address;
         bool opened;
@@ -530,6 +532,31 @@ TEST_F(MainWindowTest, HelpOpensOnlyWebAddresses) {
         ClickElement(Main(), "Help");
         EXPECT_EQ(openedUrls.size(), c.opened ? 1 : 0) << c.address;
     }
+}
+
+// Elements that show only a sign have a hint; without a web address the help and web signs
+// would do nothing, so they are disabled (no hover, no hand) and have none.
+TEST_F(MainWindowTest, SignOnlyElementsSayWhatTheyDo) {
+    Start({.simulate = {"mouse"}});
+    ASSERT_TRUE(core->state.webAddress.isEmpty());
+    const struct {
+        const char* element;
+        const char* hint;
+    } signs[] = {{"Min", "Minimise"},
+                 {"Exit", "Close the window"},
+                 {"Prev Device Page", "Previous device"},
+                 {"Next Device Page", "Next device"},
+                 {"Help", ""},
+                 {"Web1", ""}};
+    for (const auto& sign : signs) {
+        const TSkinButton* b = Main().FindButton(sign.element);
+        ASSERT_NE(b, nullptr) << sign.element;
+        EXPECT_EQ(b->hint, sign.hint) << sign.element;
+        EXPECT_EQ(b->showHint, *sign.hint != 0) << sign.element;
+    }
+    EXPECT_FALSE(Main().FindButton("Help")->enabled);
+    EXPECT_FALSE(Main().FindButton("Web1")->enabled);
+    EXPECT_TRUE(Main().FindButton("Language")->enabled) << "it opens the language menu";
 }
 
 // OK and APPLY say a write that did not go through, and keep the changes in the window, which

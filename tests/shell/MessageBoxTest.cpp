@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 #include "app/texts/StringTables.h"
-#include "device/mouse/MousePageNames.h"
+#include "pages/mouse/MousePageNames.h"
 #include "skin/SkinCaption.h"
 #include "util/FileErrors.h"
 #include "util/StringIndex.h"

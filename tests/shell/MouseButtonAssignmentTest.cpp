@@ -64,7 +64,7 @@ protected:
         ShellFixture::TearDown();
     }
 
-    TSkin& ButtonPage() { return *Mouse()->pages[0]; }
+    TSkin& ButtonPage() { return *PagesOf(Mouse())[0]; }
 
     TVirtualMouse* mouse = nullptr;
     QString choice;

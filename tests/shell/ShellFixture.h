@@ -127,6 +127,10 @@ protected:
     }
     TClassDevice* Keyboard() { return core->registry.At(0); }
     TClassDevice* Mouse() { return core->registry.At(1); }
+    // The page windows the main window built for a class.
+    std::array<std::unique_ptr<TSkin>, TPageSet::PAGE_MAX_COUNT>& PagesOf(TClassDevice* c) {
+        return window->PagesOf(*c).pages;
+    }
     const TTrayState& Tray() { return window->Tray().State(); }
 
     // Answers the next message box by pressing one of its elements once it is up.

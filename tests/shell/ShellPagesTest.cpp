@@ -2,8 +2,8 @@
 // their tab is first clicked, each coming up over the others.
 #include "ShellFixture.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
-#include "device/mouse/MousePageNames.h"
-#include "device/mouse/MousePages.h"
+#include "pages/mouse/MousePageNames.h"
+#include "pages/mouse/MousePages.h"
 #include "skin/SkinWidget.h"
 
 namespace kavix::test {
@@ -25,20 +25,20 @@ protected:
         return shown != nullptr ? shown->Picture() : nullptr;
     }
     const QImage* PagePicture(int page) {
-        return &mouse->pages[static_cast<size_t>(page)]->Surface().work;
+        return &PagesOf(mouse)[static_cast<size_t>(page)]->Surface().work;
     }
 
     TClassDevicePV21HK5* mouse = nullptr;
 };
 
 TEST_F(ShellPagesTest, TheWindowOpensOnItsFirstPageAndBuildsTheOthersWhenTheirTabIsClicked) {
-    EXPECT_EQ(mouse->pages[MousePage::LIGHTING], nullptr);
-    EXPECT_EQ(mouse->pages[MousePage::SENSITIVITY], nullptr);
-    ASSERT_NE(mouse->pages[MousePage::BUTTON], nullptr);
+    EXPECT_EQ(PagesOf(mouse)[MousePage::LIGHTING], nullptr);
+    EXPECT_EQ(PagesOf(mouse)[MousePage::SENSITIVITY], nullptr);
+    ASSERT_NE(PagesOf(mouse)[MousePage::BUTTON], nullptr);
     EXPECT_EQ(ShownPicture(), PagePicture(MousePage::BUTTON));
 
     ClickElement(Main(), "Page2");
-    ASSERT_NE(mouse->pages[MousePage::LIGHTING], nullptr);
+    ASSERT_NE(PagesOf(mouse)[MousePage::LIGHTING], nullptr);
     EXPECT_EQ(ShownPicture(), PagePicture(MousePage::LIGHTING));
     EXPECT_EQ(Caption("Page Caption"), "LIGHTING");
 
@@ -47,7 +47,7 @@ TEST_F(ShellPagesTest, TheWindowOpensOnItsFirstPageAndBuildsTheOthersWhenTheirTa
     EXPECT_EQ(ShownPicture(), PagePicture(MousePage::BUTTON));
 
     ClickElement(Main(), "Page3");
-    TSkin* dpi = mouse->PageSet()->Tab(MousePage::TAB_DPI);
+    TSkin* dpi = static_cast<TMousePages&>(window->PagesOf(*mouse)).Tab(MousePage::TAB_DPI);
     ASSERT_NE(dpi, nullptr);
     const auto* shown =
         qobject_cast<TSkinImage*>(window->childAt(dpi->Host().ImagePos() + QPoint(20, 20)));

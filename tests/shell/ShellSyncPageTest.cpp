@@ -91,7 +91,7 @@ TEST_F(ShellSyncPageTest, AnotherTabCoversThePage) {
     // The mouse's BUTTON page comes up over the synchronize page.
     const auto* shown = qobject_cast<TSkinImage*>(window->childAt(inPage));
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->Picture(), &core->registry.At(1)->pages[0]->Surface().work);
+    EXPECT_EQ(shown->Picture(), &PagesOf(Mouse())[0]->Surface().work);
 }
 
 TEST_F(ShellSyncPageTest, OkSavesAndSendsTheLightingBeforeTheClassesApply) {

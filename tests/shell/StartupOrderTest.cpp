@@ -105,14 +105,14 @@ TEST_F(StartupOrderTest, TheWindowOpensBeforeAnyReadBusyOnTheFirstDeviceUntilIts
     EXPECT_TRUE(Enabled("Device Select Popup"));
     EXPECT_EQ(ListedDevices(), 2);
     // The mouse's pages are built when it is first shown.
-    EXPECT_EQ(Mouse()->pages[0], nullptr);
+    EXPECT_EQ(PagesOf(Mouse())[0], nullptr);
     ClickElement(Main(), "Next Device Page");
     EXPECT_EQ(core->registry.currentDevice, 1);
     EXPECT_EQ(Caption("Device Caption"), "GAMING MOUSE");
-    ASSERT_NE(Mouse()->pages[0], nullptr);
-    const QString macroManager = Mouse()->pages[0]->GetCaption("Macro Manager");
+    ASSERT_NE(PagesOf(Mouse())[0], nullptr);
+    const QString macroManager = PagesOf(Mouse())[0]->GetCaption("Macro Manager");
     EXPECT_FALSE(macroManager.isEmpty()) << "its texts are put on when it is built";
-    EXPECT_EQ(macroManager, Keyboard()->pages[0]->GetCaption("Macro Manager"));
+    EXPECT_EQ(macroManager, PagesOf(Keyboard())[0]->GetCaption("Macro Manager"));
 }
 
 // A device that leaves while the window is busy on it ends the busy state with it.

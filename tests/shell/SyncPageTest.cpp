@@ -113,6 +113,8 @@ TEST_F(SyncPageTest, SpeedBarIsDisabledOnlyForASteadySingleColour) {
         EXPECT_EQ(Working().effect, c.effect);
         EXPECT_EQ(Skin().GetCaption("Light Effect Select"), c.name);
         EXPECT_EQ(Element("Light Speed TrackBar").enabled, c.speed);
+        EXPECT_EQ(Element("Light Speed Slow Caption").dimmed, !c.speed);
+        EXPECT_EQ(Element("Light Speed Fast Caption").dimmed, !c.speed);
         EXPECT_EQ(mouse->calls.back().setting.effect, c.effect);
     }
 }

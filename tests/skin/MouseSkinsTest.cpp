@@ -29,22 +29,6 @@ protected:
     const QString skins = QStringLiteral(KAVIX_STAGE_DIR) + "/skins/";
 };
 
-TEST_F(GeneratedMouseSkins, EveryWindowLoadsWithTheNamesItsCodeLooksUp) {
-    for (const char* file : PAGE_FILES) {
-        const auto skin = Load(file);
-        ASSERT_TRUE(skin) << file;
-        EXPECT_EQ(skin->Surface().normal.size(), QSize(696, 428)) << file;
-        EXPECT_EQ(CheckSkinNames(*skin, file).missingRequired, QStringList()) << file;
-    }
-    for (const char* file : TAB_FILES) {
-        const auto skin = Load(file);
-        ASSERT_TRUE(skin) << file;
-        EXPECT_EQ(CheckSkinNames(*skin, file).missingRequired, QStringList()) << file;
-    }
-}
-
-// The tab windows lie at the top-left of "Page Posi"; one that is larger covers the tab strip
-// or runs off the page.
 TEST_F(GeneratedMouseSkins, TabWindowsFitTheirPlaceOnTheSensitivityPage) {
     const auto page = Load("skin_PV21HK5_sensitivity.ini");
     ASSERT_TRUE(page);

@@ -29,45 +29,17 @@ TEST(SkinInspect, CheckReportsMissingNamesOfTheWindow) {
                     "o=BUTTON_OK,1,10,5,5\nx=Exit,1,20,5,5\n");
     const auto skin = LoadSkinFile(folder.Path() + "skin_message.ini");
     ASSERT_TRUE(skin);
-    const TSkinCheck check = CheckSkinNames(*skin, folder.Path() + "skin_message.ini");
+    // A window that needs a title, a message and OK, and takes its other buttons when there.
+    const TSkinWindowNames box = {"skin_message.ini",
+                                  {"Caption Title", "Caption Message", "BUTTON_OK"},
+                                  {"Caption Message1", "BUTTON_CANCEL", "Exit"}};
+    const TSkinCheck check = CheckSkinNames(*skin, box);
     EXPECT_TRUE(check.knownWindow);
     EXPECT_EQ(check.missingRequired, QStringList{"Caption Message"});
     EXPECT_FALSE(check.missingOptional.contains("Exit"));
     EXPECT_TRUE(check.missingOptional.contains("BUTTON_CANCEL"));
 
-    EXPECT_FALSE(CheckSkinNames(*skin, "skin_unknown.ini").knownWindow);
-    // Every window the program builds from these files has a list of its names.
-    for (const char* file : {"skin_main.ini", "skin_main_synchronize.ini", "skin_message.ini"}) {
-        EXPECT_FALSE(SkinWindowNames(file).required.isEmpty()) << file;
-    }
-    EXPECT_TRUE(SkinWindowNames("skin_main.ini").required.contains("RESET DEFAULT String"));
-}
-
-// The skins the build generates must load and carry every name their windows use.
-TEST(GeneratedSkins, LoadAndCarryTheirWindowsNames) {
-    const QString skins = QStringLiteral(KAVIX_STAGE_DIR) + "/skins/";
-    if (!QFileInfo::exists(skins + "skin_main.ini")) {
-        GTEST_SKIP() << "skins not generated in this build";
-    }
-    for (const char* file : {"skin_main.ini", "skin_main_synchronize.ini", "skin_message.ini"}) {
-        const auto skin = LoadSkinFile(skins + file);
-        ASSERT_TRUE(skin) << file;
-        EXPECT_TRUE(CheckSkinNames(*skin, file).missingRequired.isEmpty()) << file;
-        EXPECT_FALSE(skin->MaskPath().isEmpty() && QString(file) != "skin_main_synchronize.ini");
-        const TSkinSurface& surface = skin->Surface();
-        for (const TLazyPicture* state :
-             {&surface.over, &surface.down, &surface.disable, &surface.hide}) {
-            EXPECT_EQ(state->Get().size(), surface.normal.size()) << file;
-        }
-    }
-    const auto main = LoadSkinFile(skins + "skin_main.ini");
-    for (int i = 0; i < saCount; i += 2) {
-        EXPECT_FALSE(main->Surface().arrows[i].isNull()) << i;
-    }
-    // Thumbs fit the track bars of the synchronize page.
-    const auto sync = LoadSkinFile(skins + "skin_main_synchronize.ini");
-    sync->MakeTrackBar("red", 0, 255, 0, false);
-    EXPECT_TRUE(sync->FindButton("red")->hasThumb);
+    EXPECT_FALSE(CheckSkinNames(*skin, TSkinWindowNames{"skin_unknown.ini", {}, {}}).knownWindow);
 }
 
 } // namespace

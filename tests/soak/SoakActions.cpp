@@ -4,11 +4,11 @@
 #include "app/window/SyncPage.h"
 #include "device/keyboard/KeyboardProtocol.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
-#include "device/mouse/MousePages.h"
 #include "device/mouse/MouseProtocol.h"
 #include "editors/ColorBar.h"
 #include "editors/ColorPanel.h"
 #include "hid/emulated/EmulatedHidBackend.h"
+#include "pages/mouse/MousePages.h"
 #include "sim/VirtualKeyboard.h"
 #include "sim/VirtualModels.h"
 #include "sim/VirtualMouse.h"
@@ -114,16 +114,17 @@ TSkin* TSoak::OpenPage() {
         TSyncPage* sync = window->SyncPage();
         return sync ? sync->Skin() : nullptr;
     }
-    if (page < 0 || page >= TClassDevice::PAGE_MAX_COUNT) {
+    if (page < 0 || page >= TPageSet::PAGE_MAX_COUNT) {
         return nullptr;
     }
-    auto* mouse = dynamic_cast<TClassDevicePV21HK5*>(device);
-    if (mouse && mouse->PageSet() && page == 2 && (rng() & 1) != 0) {
-        if (TSkin* tab = mouse->PageSet()->Tab(mouse->PageSet()->VisibleTab())) {
+    TPageSet& pages = window->PagesOf(*device);
+    auto* mouse = dynamic_cast<TMousePages*>(&pages);
+    if (mouse && page == 2 && (rng() & 1) != 0) {
+        if (TSkin* tab = mouse->Tab(mouse->VisibleTab())) {
             return tab;
         }
     }
-    return device->pages[page].get();
+    return pages.pages[page].get();
 }
 
 void TSoak::ClickIn(TSkin& skin) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/PageServices.h"
+#include "pages/PageServices.h"
 #include "skin/Skin.h"
 #include "support/SkinDriving.h"
 

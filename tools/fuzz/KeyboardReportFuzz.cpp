@@ -11,7 +11,7 @@
 // images in them carry valid checksums.
 
 #include "DeviceReportFuzz.h"
-#include "device/PageServices.h"
+#include "device/DeviceHost.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
 #include "device/keyboard/KeyboardImages.h"
 #include "device/keyboard/KeyboardProtocol.h"
@@ -24,22 +24,7 @@ using namespace kavix;
 namespace {
 
 // A main window that is shown and asks nothing else of the class.
-class TShownWindow : public TPageServices {
-public:
-    QString GetText(int) const override { return {}; }
-    QString SkinFolder() const override { return {}; }
-    QRect MainWindowRect() const override { return {}; }
-    int ShowMessageBox(const QString&, const QString&, const QString&, const QString&) override {
-        return 2;
-    }
-    bool ChooseColor(uint32_t&, int, uint8_t*) override { return false; }
-    bool ShowButtonMenu(TSkin&, const QString&, int) override { return false; }
-    int ShowElementMenu(TSkin&, const QString&, const QStringList&) override { return -1; }
-    QLineEdit* CreateNumberEdit(int) override { return nullptr; }
-    bool PlaceControlAtElement(TSkin&, const QString&, QWidget*, int32_t, int32_t) override {
-        return false;
-    }
-};
+class TShownWindow : public TDeviceHost {};
 
 struct TKeyboardTraits {
     using TClass = TClassDeviceQK408RB;
@@ -77,14 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Each input starts with the start-up profile on screen and no window.
     TClassDeviceQK408RB& keyboard = harness->Device();
     keyboard.currentProfile = keyboard.startupProfile;
-    keyboard.pageServices = nullptr;
+    keyboard.host = nullptr;
     harness->StartInput();
     if ((data[0] & 1) != 0) {
         harness->TakeMemory(fuzz::Bytes(data + 1, size - 1), (data[0] & 2) != 0);
         return 0;
     }
     if ((data[0] & 2) != 0) {
-        keyboard.pageServices = window;
+        keyboard.host = window;
     }
     keyboard.currentProfile = (data[0] >> 2) % PROFILE_COUNT;
     // A report changes the profile on screen at most; the others are checked once the input is

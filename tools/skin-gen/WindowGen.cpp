@@ -249,7 +249,12 @@ void PaintElement(QPainter& p, const TElementSource& e, const TTheme& t, TLook l
         const QColor color = look == TLook::Disable  ? t.disabled
                              : look == TLook::Normal ? t.silver
                                                      : t.white;
-        t.Label(p, r, e.label, e.look == "button" && e.size < 8 ? e.size : 10, color);
+        // Beside a caption rectangle the label keeps to the part of the element left of it.
+        const QRectF place =
+            e.text && e.look == "button"
+                ? QRectF(r.left(), r.top(), std::max(0.0, e.text->left() - r.left()), r.height())
+                : r;
+        t.Label(p, place, e.label, e.look == "button" && e.size < 8 ? e.size : 10, color);
     }
 }
 

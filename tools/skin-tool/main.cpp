@@ -3,6 +3,7 @@
 //   kavix-skin check FILE.ini             names the window needs that the file lacks
 //   kavix-skin render FILE.ini OUTDIR     PNG previews of every state picture and the shape
 
+#include "app/window/SkinWindows.h"
 #include "skin/SkinInspect.h"
 #include "skin/SkinMask.h"
 
@@ -58,7 +59,7 @@ int Check(const QString& path) {
     if (!skin) {
         return 1;
     }
-    const TSkinCheck check = CheckSkinNames(*skin, path);
+    const TSkinCheck check = CheckSkinNames(*skin, SkinWindowNames(path));
     if (!check.knownWindow) {
         Print(stdout, "no window of the program loads " + QFileInfo(path).fileName() +
                           "; nothing to check");

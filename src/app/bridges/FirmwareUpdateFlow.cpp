@@ -44,7 +44,6 @@ int THostServices::UpdateFirmware(TClassDevice* device, QLineEdit* fileEdit,
     if (device == nullptr || main.firmwareUpdateRunning) {
         return -1;
     }
-    firmwareUpdateDevice = device;
     if (fileEdit != nullptr) {
         fileEdit->setEnabled(false);
     }
@@ -113,7 +112,6 @@ int THostServices::UpdateFirmware(TClassDevice* device, QLineEdit* fileEdit,
         fileEdit->setEnabled(true);
         FocusIfActive(fileEdit);
     }
-    firmwareUpdateDevice = nullptr;
     return result;
 }
 

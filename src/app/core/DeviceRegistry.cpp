@@ -1,9 +1,7 @@
 #include "app/core/DeviceRegistry.h"
 
 #include "device/keyboard/ClassDeviceQK408RB.h"
-#include "device/keyboard/KeyboardPageNames.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
-#include "device/mouse/MousePageNames.h"
 
 #include <QStringList>
 #include <new>
@@ -50,11 +48,6 @@ void TDeviceRegistry::Clear() {
 QStringList TDeviceRegistry::ModelCodes() {
     return {QString::fromLatin1(kKeyboardModel.modelCode),
             QString::fromLatin1(kMouseModel.modelCode)};
-}
-
-QStringList TDeviceRegistry::FirstPageSkins() {
-    return {QString::fromLatin1(KeyboardPage::FILES[static_cast<size_t>(KeyboardPage::BUTTON)]),
-            QString::fromLatin1(MousePage::FILES[static_cast<size_t>(MousePage::BUTTON)])};
 }
 
 TClassDevice* TDeviceRegistry::FindModel(const QString& modelCode) const {

@@ -25,8 +25,6 @@ public:
     bool CreateClassDevices(const TDeviceContext& context, bool demoMode, QStringList& failure);
     // The model codes of the classes CreateClassDevices makes, in registry order.
     static QStringList ModelCodes();
-    // The skin files of the pages a window opens on, one per model that has pages.
-    static QStringList FirstPageSkins();
     // Destroys the classes in registry order.
     void Clear();
 

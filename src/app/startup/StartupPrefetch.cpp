@@ -1,6 +1,7 @@
 #include "app/startup/StartupPrefetch.h"
 
 #include "app/core/DeviceRegistry.h"
+#include "pages/PageFactory.h"
 #include "skin/SkinPicture.h"
 #include "skin/SkinPrefetch.h"
 #include "util/FileRead.h"
@@ -26,7 +27,7 @@ void PrefetchStartupSkins(const QString& programFolder) {
     // which it draws when it shows. The window opens on the first model in registry order that
     // is plugged in, and builds a device's pages when it is first shown: the pages of the
     // others are left to then, so that what is never shown is never decoded.
-    const QString page = TDeviceRegistry::FirstPageSkins().value(0);
+    const QString page = FirstPageSkins().value(0);
     const QString model = TDeviceRegistry::ModelCodes().value(0);
     TPrefetchList list;
     AddWindowPictures(list, skins, mainSkin, MAIN_WINDOW_SHAPE_COLOR);

@@ -22,7 +22,8 @@ struct TFileDialogRequest {
 QString AskSaveFileName(QWidget* parent, const TFileDialogRequest& request);
 QString AskOpenFileName(QWidget* parent, const TFileDialogRequest& request);
 
-// Sets a dialog up for the request: a save or an open dialog, started in the request's folder.
+// Sets a dialog up for the request: a save or an open dialog, started in the request's folder,
+// at a size that shows its columns, in the program's look down to its completion list.
 void PrepareFileDialog(QFileDialog& dialog, const TFileDialogRequest& request, bool save);
 
 } // namespace kavix

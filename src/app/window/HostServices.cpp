@@ -32,7 +32,6 @@ namespace kavix {
 namespace {
 
 constexpr int kMenuItemHeight = 19;
-constexpr int kMenuWidthAllowance = 19;
 
 // Hands typed characters to a key-press handler, which may swallow them.
 class TKeyFilter : public QObject {
@@ -237,6 +236,20 @@ bool THostServices::CreatePopupMenu(QMenu*& menu, QWidget* owner) {
     return true;
 }
 
+QPoint KeepMenuInWindow(QPoint at, QSize menu, const QRect& window, int elementHeight) {
+    if (window.isEmpty()) {
+        return at;
+    }
+    // Pulled left until its right edge is the window's, as far as the window's left edge.
+    at.setX(std::max(window.left(), std::min(at.x(), window.right() + 1 - menu.width())));
+    // Above the element when it would pass the window's bottom and fits above.
+    const int above = at.y() - elementHeight - menu.height();
+    if (at.y() + menu.height() > window.bottom() + 1 && above >= window.top()) {
+        at.setY(above);
+    }
+    return at;
+}
+
 QPoint THostServices::ElementMenuPoint(TSkin* skin, const QString& element, bool beside) const {
     const TSkinButton* b = skin ? skin->FindButton(element) : nullptr;
     if (!b) {
@@ -253,8 +266,14 @@ void THostServices::ShowMenuAtElement(QMenu* menu, TSkin* skin, const QString& e
         return;
     }
     const TSkinButton* b = skin->FindButton(element);
-    StyleMenu(menu, std::max(0, b->elementRect.Width() - kMenuWidthAllowance));
-    const QPoint at = ElementMenuPoint(skin, element, beside);
+    // The menu as wide as its element (measured items are the element's width less the
+    // check mark's column, which the menu adds back), kept inside the window.
+    StyleMenu(menu, b->elementRect.Width());
+    menu->ensurePolished();
+    const TSkinRect r = b->hitFollowsCaption ? b->main.rect : b->elementRect;
+    const QPoint at = KeepMenuInWindow(ElementMenuPoint(skin, element, beside),
+                                       menu->sizeHint().expandedTo(menu->minimumSize()),
+                                       skin->Host().OwnerGeometry(), beside ? 0 : r.Height());
     skin->ResetMouse();
     if (current == nullptr && skin->ActivatedByKey()) {
         current = FirstSelectableItem(menu); // opened from the keyboard

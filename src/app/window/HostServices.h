@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/window/FileDialogs.h"
-#include "device/PageServices.h"
+#include "pages/PageServices.h"
 #include "skin/SkinTypes.h"
 
 #include <QList>
@@ -32,6 +32,12 @@ class TSkin;
 
 // What device pages and dialogs ask of the shell: registry questions, the shared dialogs, the
 // controls pages place on the main window, busy sections and the firmware flow's progress.
+// Where a menu of this size, meant to open at `at` below an element of this height, opens so
+// that it stays inside the window it belongs to: pulled left from the window's right edge, and
+// above the element when it would pass the window's bottom and fits there. (The screen's edges
+// Qt keeps itself.)
+QPoint KeepMenuInWindow(QPoint at, QSize menu, const QRect& window, int elementHeight);
+
 class THostServices {
 public:
     static constexpr int REGISTRY_LIMIT = 256;
@@ -188,7 +194,6 @@ private:
     TMainWindow& main;
     std::unique_ptr<TMacroWindowShell> macroWindow;
     std::unique_ptr<TUpdateWindowShell> updateWindow;
-    TClassDevice* firmwareUpdateDevice = nullptr;
     std::vector<QPointer<QMenu>> menus;
     std::vector<QPointer<QLineEdit>> edits;
     std::vector<QPointer<QLineEdit>> numberEdits;

@@ -9,6 +9,7 @@
 #include "app/texts/SystemLocale.h"
 #include "app/window/ButtonMenu.h"
 #include "app/window/HostServices.h"
+#include "app/window/MainWindowNames.h"
 #include "app/window/MessageBox.h"
 #include "app/window/SyncPage.h"
 #include "app/window/TrayIcon.h"
@@ -16,6 +17,7 @@
 #include "editors/ColorBar.h"
 #include "editors/ColorPanel.h"
 #include "macro/KeyNames.h"
+#include "pages/PageFactory.h"
 #include "skin/GuiUtility.h"
 #include "skin/SkinTheme.h"
 #include "util/Application.h"
@@ -113,9 +115,7 @@ TMainWindow::~TMainWindow() {
     }
     // The pages and skins go before the widgets they draw on.
     syncPage.reset();
-    for (const auto& c : core.registry.Classes()) {
-        c->FreePages();
-    }
+    pageSets.clear();
     mainSkin.reset();
 }
 
@@ -183,12 +183,12 @@ void TMainWindow::FinishStartUp() {
 bool TMainWindow::BuildMainWindow() {
     syncPage.reset();
     for (const auto& c : core.registry.Classes()) {
-        c->FreePages();
+        PagesOf(*c).FreePages();
     }
     mainSkin.reset();
     pageTabs.fill(nullptr);
 
-    mainSkin = LoadSkin(skinFolder, QStringLiteral("skin_main.ini"), this, image,
+    mainSkin = LoadSkin(skinFolder, MainElement::SKIN, this, image,
                         [this](TSkin& s, TSkinButton& b) { OnMainElement(s, b); });
     if (!mainSkin) {
         return false;
@@ -198,9 +198,9 @@ bool TMainWindow::BuildMainWindow() {
     mainSkin->PlaceWindow(desk.left(), desk.top(), desk.left() + desk.width(),
                           desk.top() + desk.height(), true, MAIN_WINDOW_SHAPE_COLOR);
 
-    if (TSkinButton* pos = mainSkin->FindButton(QStringLiteral("Page Pos"))) {
+    if (TSkinButton* pos = mainSkin->FindButton(MainElement::PAGE_POS)) {
         pagePos = QPoint(pos->elementRect.left, pos->elementRect.top);
-        mainSkin->SetVisible(QStringLiteral("Page Pos"), false);
+        mainSkin->SetVisible(MainElement::PAGE_POS, false);
         // The synchronize page is built when it is first opened (SyncPage()); its skin must
         // be there from the start all the same.
         if (!TSkin::CanLoad(skinFolder, QLatin1String(TSyncPage::SKIN_FILE))) {
@@ -210,8 +210,8 @@ bool TMainWindow::BuildMainWindow() {
         // a device not shown are never decoded. Their skins must be there from the start.
         pagesBuilt.assign(static_cast<size_t>(core.registry.Count()), false);
         for (const auto& c : core.registry.Classes()) {
-            c->pageServices = this;
-            for (const QString& file : c->PageSkinFiles()) {
+            c->host = this;
+            for (const QString& file : PagesOf(*c).PageSkinFiles()) {
                 if (!TSkin::CanLoad(skinFolder, file)) {
                     return false;
                 }
@@ -222,7 +222,7 @@ bool TMainWindow::BuildMainWindow() {
     StyleElements();
 
     profileMenu->clear();
-    if (mainSkin->FindButton(QStringLiteral("Profile Select"))) {
+    if (mainSkin->FindButton(MainElement::PROFILE_SELECT)) {
         TClassDevice* first = core.registry.At(0);
         for (int i = 0; i < PROFILE_COUNT; ++i) {
             QString name;
@@ -240,20 +240,19 @@ bool TMainWindow::BuildMainWindow() {
 
 void TMainWindow::StyleElements() {
     TSkin& s = *mainSkin;
-    const TSkinColor white = theme::kWhite;
-    const TSkinColor red = theme::kAccent;
-    const TSkinColor silver = theme::kSilver;
     const uint8_t bold = fsBold;
 
     for (const char* name : {"Ok", "Apply", "Cancel"}) {
-        s.SetCaptionStyle(QLatin1String(name), s.GetCaption(QLatin1String(name)), 0, 13, white,
-                          bold);
+        s.SetCaptionStyle(QLatin1String(name), s.GetCaption(QLatin1String(name)), 0, 13,
+                          theme::kWhite, bold);
     }
-    s.SetCaptionStyle(QStringLiteral("Language"), GetText(STR_LANGUAGE_NAME), 0, 10, bold, white,
-                      red, red);
+    s.SetCaptionStyle(MainElement::LANGUAGE, GetText(STR_LANGUAGE_NAME), 0, 10, bold, theme::kWhite,
+                      theme::kAccent, theme::kAccent);
+    // The help and web signs open the web address; without one they would only light up.
+    s.SetEnabled({MainElement::HELP, MainElement::WEB1}, !core.state.webAddress.isEmpty());
     const QStringList tabs = {"Page1", "Page2", "Page3", "Page4"};
     for (int i = 0; i < 4; ++i) {
-        s.SetCaptionStyle(tabs[i], s.GetCaption(tabs[i]), 0, 13, white, bold);
+        s.SetCaptionStyle(tabs[i], s.GetCaption(tabs[i]), 0, 13, theme::kWhite, bold);
         pageTabs[static_cast<size_t>(i)] = s.FindButton(tabs[i]);
     }
     s.SetCheckGroup(tabs, 0);
@@ -261,33 +260,36 @@ void TMainWindow::StyleElements() {
         s.SetDrawHidden(tab, true);
     }
     s.SetVisible(tabs, false);
-    s.SetCaptionStyle(QStringLiteral("Profile Select"), QString(), 0, 13, white, bold);
+    s.SetCaptionStyle(MainElement::PROFILE_SELECT, QString(), 0, 13, theme::kWhite, bold);
     for (const char* name : {"Profile Management", "Profile Management-1"}) {
-        s.SetCaptionStyle(QLatin1String(name), GetText(STR_GAME_PROFILE_MANAGEMENT), 0, 13, white,
-                          bold, true);
+        s.SetCaptionStyle(QLatin1String(name), GetText(STR_GAME_PROFILE_MANAGEMENT), 0, 13,
+                          theme::kWhite, bold, true);
     }
-    s.SetCaptionStyle(QStringLiteral("Device Caption1"), QString(), 0, 10, white, bold, true, true);
-    s.SetCaptionStyle(QStringLiteral("Device Caption"), QString(), 1, 12, white, bold, false, true);
-    s.SetCaptionStyle(QStringLiteral("Page Caption"), QString(), -1, 20, red, bold, false, true);
-    s.SetCaptionStyle(QStringLiteral("Profile State"), QString(), -1, 9, silver, bold);
-    s.SetCaptionStyle(QStringLiteral("Device Select Popup"), QString(), 0, 10, bold, white, red,
-                      silver, true);
+    s.SetCaptionStyle(MainElement::DEVICE_CAPTION1, QString(), 0, 10, theme::kWhite, bold, true,
+                      true);
+    s.SetCaptionStyle(MainElement::DEVICE_CAPTION, QString(), 1, 12, theme::kWhite, bold, false,
+                      true);
+    s.SetCaptionStyle(MainElement::PAGE_CAPTION, QString(), -1, 20, theme::kAccent, bold, false,
+                      true);
+    s.SetCaptionStyle(MainElement::DEVICE_SELECT_POPUP, QString(), 0, 10, bold, theme::kWhite,
+                      theme::kAccent, theme::kSilver, true);
+    s.SetCaptionStyle(QStringLiteral("Profile State"), QString(), -1, 9, theme::kSilver, bold);
     for (const char* name : {"SW/FW Version", "SW Version", "HW Version"}) {
-        s.SetCaptionStyle(QLatin1String(name), QString(), -1, 10, white, bold, false, true);
+        s.SetCaptionStyle(QLatin1String(name), QString(), -1, 10, theme::kWhite, bold, false, true);
     }
-    s.SetCaptionStyle(QStringLiteral("Update Tool"), s.GetCaption(QStringLiteral("Update Tool")), 0,
-                      7, white, bold);
-    s.SetCaptionStyle(QStringLiteral("RESET DEFAULT"), GetText(STR_RESET), 0, 9, bold, white, red,
-                      red);
-    s.SetCaptionStyle(QStringLiteral("RESET DEFAULT String"), GetText(STR_RESET_TO_FACTORY), 1, 8,
-                      white, bold, true, true);
+    s.SetCaptionStyle(MainElement::UPDATE_TOOL, s.GetCaption(MainElement::UPDATE_TOOL), 0, 7,
+                      theme::kWhite, bold);
+    s.SetCaptionStyle(MainElement::RESET_DEFAULT, GetText(STR_RESET), 0, 9, bold, theme::kWhite,
+                      theme::kAccent, theme::kAccent);
+    s.SetCaptionStyle(MainElement::RESET_DEFAULT_STRING, GetText(STR_RESET_TO_FACTORY), 1, 8,
+                      theme::kWhite, bold, true, true);
 
     const QStringList management = {"Profile Management", "Profile Management-1"};
     s.SetVisible(management, false);
     const QStringList groups = {"Macro Group1", "Macro Group2", "Macro Group3"};
     s.SetCheckGroup(groups, 1);
     s.SetVisible(groups, false);
-    s.SetVisible(QStringLiteral("Device Image"), false);
+    s.SetVisible(MainElement::DEVICE_IMAGE, false);
 }
 
 QString TMainWindow::GetText(int index) const {
@@ -302,15 +304,24 @@ bool TMainWindow::BuildPagesOf(int index) {
     if (pagesBuilt[static_cast<size_t>(index)]) {
         return true;
     }
-    if (!c->BuildPages(skinFolder, this, pagePos.x(), pagePos.y())) {
+    TPageSet& pages = PagesOf(*c);
+    if (!pages.BuildPages(skinFolder, this, pagePos.x(), pagePos.y())) {
         return false;
     }
     pagesBuilt[static_cast<size_t>(index)] = true;
-    c->SetCaptions();
+    pages.SetCaptions();
     if (!fontName.isEmpty()) {
-        c->SetPageFont(fontName, fontCharset);
+        pages.SetPageFont(fontName, fontCharset);
     }
     return true;
+}
+
+TPageSet& TMainWindow::PagesOf(TClassDevice& device) {
+    std::unique_ptr<TPageSet>& pages = pageSets[&device];
+    if (!pages) {
+        pages = CreatePageSet(device, this);
+    }
+    return *pages;
 }
 
 TClassDevice* TMainWindow::CurrentDevice() const {
@@ -431,7 +442,7 @@ void TMainWindow::OpenProfileManagerAt(const TSkinButton& button) {
 
 void TMainWindow::ShowLanguageMenu() {
     if (languageMenu->actions().size() > 1) {
-        host->ShowElementMenu(languageMenu, mainSkin.get(), QStringLiteral("Language"), false,
+        host->ShowElementMenu(languageMenu, mainSkin.get(), MainElement::LANGUAGE, false,
                               [this](QAction*, int tag) {
                                   languages->SetLanguage(tag, core.Folders().MainConfigPath());
                               });
@@ -440,7 +451,7 @@ void TMainWindow::ShowLanguageMenu() {
 }
 
 void TMainWindow::ShowProfileMenu() {
-    host->ShowElementMenu(profileMenu, mainSkin.get(), QStringLiteral("Profile Select"), false,
+    host->ShowElementMenu(profileMenu, mainSkin.get(), MainElement::PROFILE_SELECT, false,
                           [this](QAction*, int tag) { ChooseProfileAsked(tag); });
 }
 
@@ -462,7 +473,7 @@ void TMainWindow::ShowDeviceList() {
         }
         deviceMenu->addAction(DoubleAmpersands(caption))->setData(j);
     }
-    host->ShowElementMenu(deviceMenu, mainSkin.get(), QStringLiteral("Device Select Popup"), false,
+    host->ShowElementMenu(deviceMenu, mainSkin.get(), MainElement::DEVICE_SELECT_POPUP, false,
                           [this](QAction*, int tag) {
                               if (!SelectDevice(tag, false, true)) {
                                   SelectNextDevice();
@@ -477,8 +488,8 @@ void TMainWindow::ResetAllMice() {
     if (syncPage && syncPage->Skin()) {
         syncPage->Skin()->ResetMouse();
     }
-    for (const auto& c : core.registry.Classes()) {
-        c->RefreshPages();
+    for (const auto& [device, pages] : pageSets) {
+        pages->RefreshPages();
     }
 }
 

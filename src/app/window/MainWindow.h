@@ -3,7 +3,8 @@
 #include "app/core/DriverCore.h"
 #include "app/games/ShellHook.h"
 #include "app/window/SyncPageHost.h"
-#include "device/PageServices.h"
+#include "pages/PageServices.h"
+#include "pages/PageSet.h"
 #include "skin/SkinWidget.h"
 
 #include <QHash>
@@ -12,6 +13,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -172,6 +174,8 @@ public:
     // The synchronize page, built the first time it is wanted; null when its skin is missing.
     TSyncPage* SyncPage();
     TSkin* Skin() const { return mainSkin.get(); }
+    // The page set of a class of the registry, made by its model's page factory on first use.
+    TPageSet& PagesOf(TClassDevice& device);
     TSkinImage* Image() const { return image; }
     TLanguages& Languages() const { return *languages; }
     TTrayIcon& Tray() const { return *tray; }
@@ -261,6 +265,7 @@ private:
     bool closeWithoutAsking = false; // CANCEL drops the changes, as it always did
     QTimer* appliedTimer = nullptr;  // RefreshAppliedState while the window shows
     std::vector<bool> pagesBuilt;    // by registry index
+    std::map<const TClassDevice*, std::unique_ptr<TPageSet>> pageSets;
     bool showingNoDevice = false;
 };
 

@@ -1,5 +1,6 @@
 #include "app/window/HostServices.h"
 #include "app/window/MainWindow.h"
+#include "app/window/MainWindowNames.h"
 
 #include <QShortcut>
 
@@ -33,7 +34,7 @@ void TMainWindow::CreateShortcuts() {
             SelectNextDevice();
         }
     });
-    add(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { ClickMainElement(QStringLiteral("Apply")); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { ClickMainElement(MainElement::APPLY); });
 }
 
 } // namespace kavix

@@ -3,6 +3,7 @@
 #include "app/core/DeviceAccess.h"
 #include "app/window/HostServices.h"
 #include "app/window/MainWindow.h"
+#include "app/window/MainWindowNames.h"
 #include "app/window/MessageBox.h"
 #include "app/window/SyncPage.h"
 #include "editors/ColorBar.h"
@@ -181,12 +182,12 @@ void TMainWindow::ShowMainPage(int page) {
     if (page != OwnPageCount(*c)) {
         image->raise(); // covers the synchronize page; the device's page comes up above it
     }
-    c->ShowPage(page);
+    PagesOf(*c).ShowPage(page);
     const QString tab = kTabNames[page];
     if (!mainSkin->GetDown(tab)) {
         mainSkin->SetDown(tab, true);
     }
-    mainSkin->SetCaption(QStringLiteral("Page Caption"), GetText(TabCaption(*c, page)));
+    mainSkin->SetCaption(MainElement::PAGE_CAPTION, GetText(TabCaption(*c, page)));
     if (page == OwnPageCount(*c)) {
         if (TSyncPage* sync = SyncPage()) {
             sync->OpenSyncPage();
@@ -197,7 +198,7 @@ void TMainWindow::ShowMainPage(int page) {
 }
 
 TSyncPage* TMainWindow::SyncPage() {
-    if (syncPage || !mainSkin || !mainSkin->FindButton(QStringLiteral("Page Pos"))) {
+    if (syncPage || !mainSkin || !mainSkin->FindButton(MainElement::PAGE_POS)) {
         return syncPage.get();
     }
     auto page = std::make_unique<TSyncPage>(*this);
@@ -231,11 +232,10 @@ void TMainWindow::ShowNoDevice() {
     for (const QString& element : kDeviceCaptions) {
         s.SetCaption(element, QString());
     }
-    s.SetCaption(QStringLiteral("SW/FW Version"),
-                 QStringLiteral("SW: %1").arg(GetFileVersionText()));
+    s.SetCaption(MainElement::SW_FW_VERSION, QStringLiteral("SW: %1").arg(GetFileVersionText()));
     s.SetEnabled(kDeviceCommands, false);
     // The device's picture gives way to the skin's own.
-    if (const TSkinButton* area = s.FindButton(QStringLiteral("Device Image"))) {
+    if (const TSkinButton* area = s.FindButton(MainElement::DEVICE_IMAGE)) {
         const TSkinRect& r = area->elementRect;
         const QRect rect(r.left, r.top, r.Width(), r.Height());
         QPainter painter(&s.Surface().work);
@@ -268,25 +268,25 @@ void TMainWindow::RefreshHeader() {
         version = QStringLiteral("(Virtual Device)");
     }
 
-    s.SetCaption(QStringLiteral("Page Caption"), GetText(TabCaption(*c, CurrentPage())));
+    s.SetCaption(MainElement::PAGE_CAPTION, GetText(TabCaption(*c, CurrentPage())));
     const QString name = GetText(c->GetNameStringIndex());
     for (const char* element : {"Device Caption1", "Device Caption", "Device Select Popup"}) {
         s.SetCaption(QLatin1String(element), name);
     }
     s.SetCaption(
-        QStringLiteral("SW/FW Version"),
+        MainElement::SW_FW_VERSION,
         QStringLiteral("SW: %1   FW: %2   %3")
             .arg(GetFileVersionText(), version,
                  core.state.demoMode ? QStringLiteral("Demo 1.0") : QStringLiteral("Version 1.0")));
-    s.SetCaption(QStringLiteral("HW Version"), QStringLiteral("FW: %1").arg(version));
+    s.SetCaption(MainElement::HW_VERSION, QStringLiteral("FW: %1").arg(version));
     // A device of the model that this user may not open: the version line says so, and its
     // hint and the device name's name the rule that mends it. The line may be cut off in its
     // place, so the hint starts with the whole of it.
     QString hint;
     if (c->IsAccessDenied()) {
         const QString line = GetText(STR_NO_ACCESS).arg(c->DeniedPath());
-        s.SetCaption(QStringLiteral("SW/FW Version"), line);
-        s.SetCaption(QStringLiteral("HW Version"), GetText(STR_CANNOT_OPEN));
+        s.SetCaption(MainElement::SW_FW_VERSION, line);
+        s.SetCaption(MainElement::HW_VERSION, GetText(STR_CANNOT_OPEN));
         hint = line + QLatin1Char('\n') +
                GetText(STR_NO_ACCESS_HINT).arg(QLatin1String(kUdevRuleFile));
     }
@@ -296,9 +296,9 @@ void TMainWindow::RefreshHeader() {
     RefreshTrayHint();
 
     s.SetEnabled({"Next Device Page", "Prev Device Page", "Device Select Popup"}, available > 1);
-    s.SetEnabled(QStringLiteral("Update Tool"), c->IsPresent() || c->NeedsFirmware());
+    s.SetEnabled(MainElement::UPDATE_TOOL, c->IsPresent() || c->NeedsFirmware());
 
-    if (const TSkinButton* area = s.FindButton(QStringLiteral("Device Image"))) {
+    if (const TSkinButton* area = s.FindButton(MainElement::DEVICE_IMAGE)) {
         const QImage picture =
             LoadSkinPicture(skinFolder + QStringLiteral("image/") + c->GetDeviceImageName());
         if (!picture.isNull()) {
@@ -322,27 +322,27 @@ void TMainWindow::RefreshPageTabs() {
     const int count = TabCount(*c);
     const int group = c->GetMacroGroup();
 
-    s.SetVisible(QStringLiteral("Profile Management-1"), false);
-    s.SetVisible(QStringLiteral("Profile Management"), false);
+    s.SetVisible(MainElement::PROFILE_MANAGEMENT_1, false);
+    s.SetVisible(MainElement::PROFILE_MANAGEMENT, false);
     s.SetVisible(kMacroGroups, false);
     if (group < 0 || group > 2) {
-        s.LoadButtonImages(QStringLiteral("Profile Management-1"), skinFolder,
+        s.LoadButtonImages(MainElement::PROFILE_MANAGEMENT_1, skinFolder,
                            QStringLiteral("Main_Profile_Management-1_normal.bmp"),
                            QStringLiteral("Main_Profile_Management-1_over.bmp"),
                            QStringLiteral("Main_Profile_Management-1_down.bmp"), QString(), false);
-        s.SetVisible(QStringLiteral("Profile Management-1"), true);
+        s.SetVisible(MainElement::PROFILE_MANAGEMENT_1, true);
     } else {
         // The short button's pictures go over the tall one's place, without its caption.
-        const QString caption = s.GetCaption(QStringLiteral("Profile Management-1"));
-        s.SetCaption(QStringLiteral("Profile Management-1"), QString());
-        s.LoadButtonImages(QStringLiteral("Profile Management-1"), skinFolder,
+        const QString caption = s.GetCaption(MainElement::PROFILE_MANAGEMENT_1);
+        s.SetCaption(MainElement::PROFILE_MANAGEMENT_1, QString());
+        s.LoadButtonImages(MainElement::PROFILE_MANAGEMENT_1, skinFolder,
                            QStringLiteral("Main_Profile_Management_normal.bmp"),
                            QStringLiteral("Main_Profile_Management_over.bmp"),
                            QStringLiteral("Main_Profile_Management_down.bmp"), QString(), false);
-        s.SetVisible(QStringLiteral("Profile Management-1"), true);
-        s.SetVisible(QStringLiteral("Profile Management-1"), false);
-        s.SetCaption(QStringLiteral("Profile Management-1"), caption);
-        s.SetVisible(QStringLiteral("Profile Management"), true);
+        s.SetVisible(MainElement::PROFILE_MANAGEMENT_1, true);
+        s.SetVisible(MainElement::PROFILE_MANAGEMENT_1, false);
+        s.SetCaption(MainElement::PROFILE_MANAGEMENT_1, caption);
+        s.SetVisible(MainElement::PROFILE_MANAGEMENT, true);
         s.SetVisible(kMacroGroups, true);
         s.SetDown(kMacroGroups[group], true);
     }
@@ -383,7 +383,7 @@ void TMainWindow::RefreshProfileTexts() {
         a->setFont(font);
     }
     if (mainSkin) {
-        mainSkin->SetCaption(QStringLiteral("Profile Select"),
+        mainSkin->SetCaption(MainElement::PROFILE_SELECT,
                              ProfileName(c->GetProfileRecord(c->currentProfile, nullptr)));
     }
     RefreshAppliedState();

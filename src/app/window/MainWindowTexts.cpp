@@ -2,6 +2,7 @@
 #include "app/texts/Languages.h"
 #include "app/window/ButtonMenu.h"
 #include "app/window/MainWindow.h"
+#include "app/window/MainWindowNames.h"
 #include "app/window/SyncPage.h"
 #include "app/window/TrayIcon.h"
 #include "editors/ColorBar.h"
@@ -17,7 +18,7 @@ void TMainWindow::ApplyTexts() {
     buttonMenu->ApplyTexts();
     if (mainSkin) {
         TSkin& s = *mainSkin;
-        s.SetCaption(QStringLiteral("Language"), GetText(STR_LANGUAGE_NAME));
+        s.SetCaption(MainElement::LANGUAGE, GetText(STR_LANGUAGE_NAME));
         for (const char* name : {"Profile Management", "Profile Management-1"}) {
             s.SetCaption(QLatin1String(name), GetText(STR_GAME_PROFILE_MANAGEMENT));
         }
@@ -31,30 +32,37 @@ void TMainWindow::ApplyTexts() {
             }
         }
         RefreshHeader();
-        s.SetCaption(QStringLiteral("SW Version"),
-                     QStringLiteral("SW: %1").arg(GetFileVersionText()));
-        s.SetCaption(QStringLiteral("Ok"), GetText(STR_OK));
-        s.SetCaption(QStringLiteral("Apply"), GetText(STR_APPLY));
-        s.SetCaption(QStringLiteral("Cancel"), GetText(STR_CANCEL));
-        s.SetCaption(QStringLiteral("RESET DEFAULT"), GetText(STR_RESET));
-        s.SetCaption(QStringLiteral("RESET DEFAULT String"), GetText(STR_RESET_TO_FACTORY));
-        s.SetCaption(QStringLiteral("Update Tool"), GetText(STR_FIRMWARE_UPDATE));
-        // Icons without a caption are named for screen readers; no balloon shows.
-        const std::pair<const char*, int> icons[] = {{"Min", STR_MINIMIZE},
-                                                     {"Exit", STR_CLOSE_WINDOW},
-                                                     {"Prev Device Page", STR_PREVIOUS_DEVICE},
-                                                     {"Next Device Page", STR_NEXT_DEVICE},
-                                                     {"Help", STR_HELP},
-                                                     {"Web1", STR_WEB_SITE}};
-        for (const auto& [element, row] : icons) {
-            s.SetHint(QLatin1String(element), GetText(row), false, false);
+        s.SetCaption(MainElement::SW_VERSION, QStringLiteral("SW: %1").arg(GetFileVersionText()));
+        s.SetCaption(MainElement::OK, GetText(STR_OK));
+        s.SetCaption(MainElement::APPLY, GetText(STR_APPLY));
+        s.SetCaption(MainElement::CANCEL, GetText(STR_CANCEL));
+        s.SetCaption(MainElement::RESET_DEFAULT, GetText(STR_RESET));
+        s.SetCaption(MainElement::RESET_DEFAULT_STRING, GetText(STR_RESET_TO_FACTORY));
+        s.SetCaption(MainElement::UPDATE_TOOL, GetText(STR_FIRMWARE_UPDATE));
+        // Elements that show only a sign say what they do; the help and web signs only while
+        // there is a web address to open (they are disabled otherwise).
+        const bool web = !core.state.webAddress.isEmpty();
+        const struct {
+            const QString& name;
+            int row;
+            bool shown;
+        } hints[] = {
+            {MainElement::MIN, STR_HINT_MINIMISE, true},
+            {MainElement::EXIT, STR_HINT_CLOSE, true},
+            {MainElement::PREV_DEVICE_PAGE, STR_HINT_PREVIOUS_DEVICE, true},
+            {MainElement::NEXT_DEVICE_PAGE, STR_HINT_NEXT_DEVICE, true},
+            {MainElement::HELP, STR_HINT_HELP, web},
+            {MainElement::WEB1, STR_HINT_WEB, web},
+        };
+        for (const auto& h : hints) {
+            s.SetHint(h.name, h.shown ? GetText(h.row) : QString(), h.shown, false);
         }
     }
     if (syncPage) {
         syncPage->ApplyTexts();
     }
-    for (const auto& c : core.registry.Classes()) {
-        c->SetCaptions();
+    for (const auto& [device, pages] : pageSets) {
+        pages->SetCaptions();
     }
 }
 
@@ -77,8 +85,8 @@ void TMainWindow::ApplyInterfaceFont() {
     if (syncPage && syncPage->Skin()) {
         syncPage->Skin()->SetFont(fontName, fontCharset, true);
     }
-    for (const auto& c : core.registry.Classes()) {
-        c->SetPageFont(fontName, fontCharset);
+    for (const auto& [device, pages] : pageSets) {
+        pages->SetPageFont(fontName, fontCharset);
     }
 }
 

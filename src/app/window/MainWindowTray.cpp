@@ -3,6 +3,7 @@
 #include "app/startup/StartupPrefetch.h"
 #include "app/window/HostServices.h"
 #include "app/window/MainWindow.h"
+#include "app/window/MainWindowNames.h"
 #include "app/window/SyncPage.h"
 #include "app/window/TrayIcon.h"
 #include "editors/ColorBar.h"
@@ -99,7 +100,7 @@ void TMainWindow::ShowOnRequest() {
 
 bool TMainWindow::ShowTrayMenuAt(QPoint windowPoint) {
     // The header is the strip above the page tabs.
-    const TSkinButton* tabs = mainSkin ? mainSkin->FindButton(QStringLiteral("Page1")) : nullptr;
+    const TSkinButton* tabs = mainSkin ? mainSkin->FindButton(MainElement::PAGE1) : nullptr;
     if (!tabs || windowPoint.y() >= tabs->elementRect.top || !tray->State().menuAttached) {
         return false;
     }

@@ -1,5 +1,6 @@
 #include "app/window/MessageBox.h"
 
+#include "app/window/MessageBoxNames.h"
 #include "skin/GuiUtility.h"
 #include "skin/SkinCaption.h"
 #include "skin/SkinTheme.h"
@@ -16,12 +17,9 @@
 namespace kavix {
 namespace {
 
-using theme::kAccent;
-using theme::kWhite;
+using namespace MessageElement;
 
-// Confirming and refusing elements, in the order they are looked up.
-const QStringList kAnswerElements = {"BUTTON_OK1", "BUTTON_OK", "BUTTON_CANCEL", "BUTTON_EXIT",
-                                     "Ok",         "Cancle",    "Exit",          "Cancel"};
+const QStringList kAnswerElements = Answers();
 bool Confirms(int index) {
     return index == 0 || index == 1 || index == 4;
 }
@@ -74,28 +72,27 @@ int TMessageBox::Show(const QString& folder, const QString& file, const QString&
     if (!skin) {
         return MESSAGE_REFUSED;
     }
-    skin->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true, kWhite);
+    skin->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true,
+                      theme::kWhite);
 
     const QString shownTitle = title.isEmpty() ? getText(STR_WARNING) : title;
-    skin->SetCaptionStyle(QStringLiteral("Caption Title"), shownTitle, -1, 20, kAccent, fsBold,
-                          false, true);
+    skin->SetCaptionStyle(TITLE, shownTitle, -1, 20, theme::kAccent, fsBold, false, true);
     // A message of several long lines (a failed write in French) steps down until it fits.
-    const QString messageElement = QStringLiteral("Caption Message");
     for (const int size : kMessageSizes) {
-        skin->SetCaptionStyle(messageElement, message, 0, size, kWhite, fsBold, true, true);
-        if (CaptionFits(*skin, messageElement)) {
+        skin->SetCaptionStyle(MESSAGE, message, 0, size, theme::kWhite, fsBold, true, true);
+        if (CaptionFits(*skin, MESSAGE)) {
             break;
         }
     }
-    skin->SetCaptionStyle(QStringLiteral("Caption Message1"), message2, 0, small ? 9 : 16, kWhite,
+    skin->SetCaptionStyle(MESSAGE2, message2, 0, small ? 9 : 16, theme::kWhite,
                           small ? fsNone : fsBold, true, true);
-    for (const char* name : {"BUTTON_OK1", "BUTTON_OK"}) {
-        skin->SetCaptionStyle(QLatin1String(name), getText(STR_OK), 0, 10, kWhite, fsBold);
+    for (const QString& name : {OK1, OK}) {
+        skin->SetCaptionStyle(name, getText(STR_OK), 0, 10, theme::kWhite, fsBold);
     }
-    skin->SetCaptionStyle(QStringLiteral("BUTTON_CANCEL"), getText(STR_CANCEL), 0, 10, kWhite,
-                          fsBold);
-    skin->SetCaptionStyle(kApplyElement, getText(STR_APPLY), 0, 10, kWhite, fsBold);
-    skin->SetCaptionStyle(kDiscardElement, getText(STR_DISCARD), 0, 10, kWhite, fsBold);
+    skin->SetCaptionStyle(CANCEL, getText(STR_CANCEL), 0, 10, theme::kWhite, fsBold);
+    skin->SetCaptionStyle(kApplyElement, getText(STR_APPLY), 0, 10, theme::kWhite, fsBold);
+    skin->SetCaptionStyle(kDiscardElement, getText(STR_DISCARD), 0, 10, theme::kWhite, fsBold);
+    skin->SetHint(EXIT, getText(STR_HINT_CLOSE), true, false);
     skin->RedrawAll();
     skin->UpdateImage(true);
 

@@ -5,6 +5,7 @@
 #include "skin/SkinWidget.h"
 
 #include <QApplication>
+#include <QToolTip>
 
 namespace kavix {
 namespace {
@@ -52,10 +53,13 @@ QPalette ProgramLookPalette() {
     for (const auto& r : roles) {
         palette.setColor(r.role, ToQColor(r.color));
     }
+    // A control that cannot be used now reads grey on a flat panel, as disabled captions of
+    // the skinned windows do.
     for (const QPalette::ColorRole role :
          {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        palette.setColor(QPalette::Disabled, role, ToQColor(kDisabled));
+        palette.setColor(QPalette::Disabled, role, ToQColor(kGrey));
     }
+    palette.setColor(QPalette::Disabled, QPalette::Button, ToQColor(kPanelTop));
     palette.setColor(QPalette::Disabled, QPalette::Highlight, ToQColor(kAccentDark));
     return palette;
 }
@@ -72,6 +76,9 @@ void ApplyProgramLook() {
         QApplication::setPalette(palette, name);
         QApplication::setFont(font, name);
     }
+    // The skinned windows' element hints are Qt's tool tips.
+    QToolTip::setPalette(palette);
+    QToolTip::setFont(font);
 }
 
 } // namespace kavix

@@ -10,8 +10,8 @@ namespace kavix {
 QPalette ProgramLookPalette();
 QFont ProgramLookFont();
 
-// Gives every menu and every dialog of the application that look; the skinned windows keep
-// their own.
+// Gives every menu, every dialog and every hint of the application that look; the skinned
+// windows keep their own.
 void ApplyProgramLook();
 
 } // namespace kavix

@@ -2,6 +2,7 @@
 
 #include "app/core/DriverCore.h"
 #include "app/window/SyncPageHost.h"
+#include "app/window/SyncPageNames.h"
 #include "editors/ColorBar.h"
 #include "editors/ColorPanel.h"
 #include "skin/GuiUtility.h"
@@ -20,33 +21,20 @@ namespace {
 // Rows of the string tables the page shows.
 // The device tiles' names, in the order of DEVICE_ICONS; the first three are the device kinds'
 // rows, shown in capitals.
-constexpr std::array<int, TSyncPage::KIND_COUNT> DEVICE_NAMES = {84,  83,  85,  303,
-                                                                 304, 305, 306, 307};
+constexpr std::array<int, TSyncPage::KIND_COUNT> DEVICE_NAMES = {
+    STR_KEYBOARD, STR_MOUSE,   STR_MOUSE_PAD, STR_HEADSET,
+    STR_SPEAKER,  STR_CHASSIS, STR_FAN,       STR_HUB};
 // Names of the effects 0-2: full lightened, breathing cycle, blink.
 constexpr int EFFECT_NAMES[3] = {STR_FULL_LIGHTENED, STR_BREATHING, STR_BLINK};
 
-constexpr TSkinColor WHITE = theme::kWhite;
-constexpr TSkinColor RED = theme::kAccent;
-constexpr TSkinColor SILVER = theme::kSilver;
-constexpr TSkinColor GREY = theme::kGrey;
+using namespace SyncElement;
 
-const QString EFFECT_SELECT = QStringLiteral("Light Effect Select");
-const QString SPEED_BAR = QStringLiteral("Light Speed TrackBar");
-const QString BRIGHT_BAR = QStringLiteral("Light Bright TrackBar");
-const QString RGB_MODE = QStringLiteral("Led RGB Mode");
-const QString SINGLE_MODE = QStringLiteral("Led Single Mode");
-const QString COLOR_PANEL = QStringLiteral("color_select");
-const QString COLOR_BAR = QStringLiteral("color_select_bar");
 constexpr int SWATCH_COUNT = kLightingSwatchCount;
 constexpr int CHANNEL_DIGITS = 3;
 
 // A damaged file may hold an effect past the last one; it shows as the last.
 int EffectName(uint8_t effect) {
     return EFFECT_NAMES[std::min<int>(effect, 2)];
-}
-
-QString SwatchName(int i) {
-    return QStringLiteral("UserDef%1").arg(i + 1);
 }
 
 // Text-only elements: string row, alignment, size, colour.
@@ -58,16 +46,16 @@ struct TTextElement {
     TSkinColor color;
 };
 constexpr TTextElement TEXT_ELEMENTS[] = {
-    {"Light Effect Caption", STR_LIGHTING_EFFECT, -1, 16, WHITE},
-    {"Light Speed Caption", STR_SPEED, 0, 16, WHITE},
-    {"Light Speed Slow Caption", STR_SLOW, -1, 12, SILVER},
-    {"Light Speed Fast Caption", STR_FAST, 1, 12, SILVER},
-    {"Light Bright Caption", STR_BRIGHTNESS, 0, 16, WHITE},
-    {"Light Bright Off Caption", STR_OFF, -1, 12, SILVER},
-    {"Light Bright Bright Caption", STR_BRIGHT, 1, 12, SILVER},
-    {"Led Setup Caption", STR_LED_SETTING, -1, 16, WHITE},
-    {"Led RGB Mode Caption", STR_RGB, -1, 12, SILVER},
-    {"Led Single Mode Caption", STR_SINGLE_LED, -1, 12, SILVER},
+    {EFFECT_CAPTION, STR_LIGHTING_EFFECT, -1, 16, theme::kWhite},
+    {SPEED_CAPTION, STR_SPEED, 0, 16, theme::kWhite},
+    {SPEED_SLOW_CAPTION, STR_SLOW, -1, 12, theme::kSilver},
+    {SPEED_FAST_CAPTION, STR_FAST, 1, 12, theme::kSilver},
+    {BRIGHT_CAPTION, STR_BRIGHTNESS, 0, 16, theme::kWhite},
+    {BRIGHT_OFF_CAPTION, STR_OFF, -1, 12, theme::kSilver},
+    {BRIGHT_BRIGHT_CAPTION, STR_BRIGHT, 1, 12, theme::kSilver},
+    {LED_SETUP_CAPTION, STR_LED_SETTING, -1, 16, theme::kWhite},
+    {RGB_MODE_CAPTION, STR_RGB, -1, 12, theme::kSilver},
+    {SINGLE_MODE_CAPTION, STR_SINGLE_LED, -1, 12, theme::kSilver},
 };
 
 constexpr TSkinColor ChannelOf(TSkinColor color, int channel) {
@@ -152,11 +140,12 @@ void TSyncPage::Style() {
         skin->SetCaptionStyle(QLatin1String(t.name), host.GetText(t.text), t.alignment, t.size,
                               t.color, fsBold, false, true);
     }
-    for (const char* name : {"red_caption", "green_caption", "blue_caption"}) {
-        skin->SetCaptionStyle(QLatin1String(name), QString(), 0, 9, WHITE, fsBold, false, true);
+    for (const char* channel : CHANNEL_BARS) {
+        skin->SetCaptionStyle(QLatin1String(channel) + QLatin1String(CHANNEL_CAPTION_SUFFIX),
+                              QString(), 0, 9, theme::kWhite, fsBold, false, true);
     }
     skin->SetCaptionStyle(EFFECT_SELECT, host.GetText(EffectName(Working().effect)), 0, 10, fsBold,
-                          WHITE, RED, GREY);
+                          theme::kWhite, theme::kAccent, theme::kGrey);
 
     skin->MakeTrackBar(SPEED_BAR, 0, 2, 0, true);
     skin->MakeTrackBar(BRIGHT_BAR, 0, 3, 0, false);
@@ -195,7 +184,7 @@ void TSyncPage::SetDeviceNames() {
         TSkinCaptionStyle style;
         style.caption = host.GetText(DEVICE_NAMES[i]).toUpper();
         style.alignment = 0;
-        const TSkinColor colors[] = {SILVER, WHITE, WHITE, OFF_TILE};
+        const TSkinColor colors[] = {theme::kSilver, theme::kWhite, theme::kWhite, OFF_TILE};
         for (int state = 0; state < 4; ++state) {
             style.fonts[state] = {6, fsBold, colors[state]};
         }
@@ -322,7 +311,11 @@ void TSyncPage::RefreshEffectControls(bool preview) {
     skin->SetDown(w.rgbMode == 1 ? RGB_MODE : SINGLE_MODE, true);
     skin->SetCaption(EFFECT_SELECT, host.GetText(EffectName(w.effect)));
     skin->SetTrackPosition(SPEED_BAR, w.speed);
-    skin->SetEnabled(SPEED_BAR, !(w.rgbMode == 0 && w.effect == kLightEffectFull));
+    const bool noSpeed = w.rgbMode == 0 && w.effect == kLightEffectFull;
+    skin->SetEnabled(SPEED_BAR, !noSpeed);
+    skin->SetDimmed(
+        {QStringLiteral("Light Speed Slow Caption"), QStringLiteral("Light Speed Fast Caption")},
+        noSpeed);
     RefreshColorControls(preview, true);
 }
 
@@ -472,6 +465,31 @@ void TSyncPage::OnPreviewTick() {
     if (syncActive) {
         RefreshColorControls(true, false);
     }
+}
+
+TSkinWindowNames SyncPageSkinNames() {
+    QStringList names;
+    names << EFFECT_CAPTION << EFFECT_SELECT << SPEED_CAPTION << SPEED_SLOW_CAPTION
+          << SPEED_FAST_CAPTION << SPEED_BAR << BRIGHT_CAPTION << BRIGHT_OFF_CAPTION
+          << BRIGHT_BRIGHT_CAPTION << BRIGHT_BAR << LED_SETUP_CAPTION << RGB_MODE_CAPTION
+          << SINGLE_MODE_CAPTION << RGB_MODE << SINGLE_MODE;
+    for (const char* channel : TSyncPage::CHANNEL_BARS) {
+        names << QLatin1String(channel);
+    }
+    for (const char* channel : TSyncPage::CHANNEL_BARS) {
+        names << QLatin1String(channel) + QLatin1String(CHANNEL_CAPTION_SUFFIX);
+    }
+    for (const char* edit : TSyncPage::CHANNEL_EDITS) {
+        names << QLatin1String(edit);
+    }
+    names << COLOR_PANEL << COLOR_BAR;
+    for (int i = 0; i < SWATCH_COUNT; ++i) {
+        names << SwatchName(i);
+    }
+    for (const char* icon : TSyncPage::DEVICE_ICONS) {
+        names << QLatin1String(icon);
+    }
+    return {QLatin1String(TSyncPage::SKIN_FILE), names, {}};
 }
 
 } // namespace kavix

@@ -1,7 +1,5 @@
 #include "device/keyboard/ClassDeviceQK408RB.h"
 
-#include "device/PageServices.h"
-#include "device/keyboard/KeyboardPages.h"
 #include "macro/MacroStore.h"
 #include "util/SystemSettings.h"
 
@@ -40,65 +38,6 @@ TClassDeviceQK408RB::TClassDeviceQK408RB(const TDeviceContext& context)
 TClassDeviceQK408RB::~TClassDeviceQK408RB() {
     previewRetryTimer->stop();
     rereadTimer->stop();
-    pageSet.reset();
-}
-
-bool TClassDeviceQK408RB::BuildPages(const QString& skinFolder, QWidget* owner, int left, int top) {
-    TClassDevice::BuildPages(skinFolder, owner, left, top);
-    if (!pageSet) {
-        pageSet = std::make_unique<TKeyboardPages>(*this);
-    }
-    if (!pageSet->Build(skinFolder, owner, left, top)) {
-        FreePages();
-        return false;
-    }
-    return true;
-}
-
-QStringList TClassDeviceQK408RB::PageSkinFiles() const {
-    QStringList files;
-    for (const char* file : KeyboardPage::FILES) {
-        files << QLatin1String(file);
-    }
-    return files;
-}
-
-void TClassDeviceQK408RB::SetPageFont(const QString& name, int charset) {
-    TClassDevice::SetPageFont(name, charset);
-    if (pageSet) {
-        pageSet->SetFont(name, charset);
-    }
-}
-
-void TClassDeviceQK408RB::SetCaptions() {
-    if (pageSet) {
-        pageSet->SetCaptions();
-    }
-}
-
-void TClassDeviceQK408RB::PageShown(int page) {
-    if (pageSet) {
-        pageSet->PageShown(page);
-    }
-}
-
-void TClassDeviceQK408RB::PreparePage(int page) {
-    if (pageSet && page != KeyboardPage::BUTTON) {
-        pageSet->BuildLaterPages();
-    }
-}
-
-void TClassDeviceQK408RB::FreePages() {
-    if (pageSet) {
-        pageSet->HideControls();
-    }
-    TClassDevice::FreePages();
-}
-
-void TClassDeviceQK408RB::PagesChanged(unsigned parts) {
-    if (pageSet) {
-        pageSet->Changed(parts);
-    }
 }
 
 TSystemSettings& TClassDeviceQK408RB::SystemSettings() {
@@ -167,7 +106,7 @@ uint8_t* TClassDeviceQK408RB::GetProfileRecord(int profile, char16_t** gamePath)
 }
 
 bool TClassDeviceQK408RB::WindowVisible() const {
-    return pageServices != nullptr && pageServices->MainWindowVisible();
+    return host != nullptr && host->MainWindowVisible();
 }
 
 void TClassDeviceQK408RB::OnDetached() {

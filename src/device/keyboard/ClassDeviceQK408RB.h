@@ -18,7 +18,6 @@ extern template class TProfileModelDevice<TKeyboardProfileCodec>;
 
 class TSystemSettings;
 class TMacroStore;
-class TKeyboardPages;
 
 // The gaming keyboard. Like the mouse it holds one profile in its memory (a settings image and
 // a button image of fifteen G-key blocks) while the class keeps five profiles in files and a
@@ -64,16 +63,6 @@ public:
     char16_t* GetLaunchPath(int index) override; // none: the G keys play macros
     uint8_t* GetProfileRecord(int profile, char16_t** gamePath) override;
     void PreviewLighting(const TLightingSetting* setting, bool keep, bool unused) override;
-
-    // --- pages (BUTTON, LIGHTING, SENSITIVITY) ---
-    bool BuildPages(const QString& skinFolder, QWidget* owner, int left, int top) override;
-    QStringList PageSkinFiles() const override;
-    void SetPageFont(const QString& name, int charset) override;
-    void SetCaptions() override;
-    void PageShown(int page) override;
-    void PreparePage(int page) override;
-    void FreePages() override;
-    TKeyboardPages* PageSet() const { return pageSet.get(); }
 
     // --- device commands ---
     // Every command goes through here; 0x22 gets its two data bytes when none are given.
@@ -125,7 +114,6 @@ public:
     bool reloading = false;
 
 protected:
-    void PagesChanged(unsigned parts) override;
     void TakeDesktopValues(int profile) override;
 
 private:
@@ -172,7 +160,6 @@ private:
     std::unique_ptr<QTimer> rereadTimer;
     std::unique_ptr<TSystemSettings> ownSystemSettings;
     std::unique_ptr<TMacroStore> ownMacroStore;
-    std::unique_ptr<TKeyboardPages> pageSet;
 };
 
 } // namespace kavix

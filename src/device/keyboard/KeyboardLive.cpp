@@ -1,7 +1,6 @@
 // What the keyboard shows without a write (previews, lighting previews), the re-read after the
 // keyboard changed its memory, profile selection and the desktop's repeat settings.
 #include "device/LightingSettings.h"
-#include "device/PageServices.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
 #include "util/SystemSettings.h"
 
@@ -71,8 +70,8 @@ void TClassDeviceQK408RB::EndPreview(bool exiting) {
 }
 
 void TClassDeviceQK408RB::LeavePreview(bool exiting) {
-    if (!exiting && pageServices != nullptr) {
-        pageServices->BeginBusy();
+    if (!exiting && host != nullptr) {
+        host->BeginBusy();
     }
     if (Command(KeyboardCommand::LEAVE_PREVIEW)) {
         previewActive = false;
@@ -81,13 +80,15 @@ void TClassDeviceQK408RB::LeavePreview(bool exiting) {
             ReadBack();
         }
     }
-    if (!exiting && pageServices != nullptr) {
-        pageServices->EndBusy();
+    if (!exiting && host != nullptr) {
+        host->EndBusy();
     }
 }
 
 void TClassDeviceQK408RB::RereadDue() {
-    if (busy || writing) {
+    // A keyboard bound and not read yet is read by its attach first, which ends a preview left
+    // over before anything is read; the change is read once that read has ended.
+    if (busy || writing || IsBeingRead()) {
         rereadTimer->start();
         return;
     }

@@ -1,6 +1,5 @@
 // Writing a profile into the keyboard: the settings image always, the key blocks that differ
 // from the mirror, bracketed by status requests.
-#include "device/PageServices.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
 #include "util/Application.h"
 
@@ -56,8 +55,8 @@ bool TClassDeviceQK408RB::WriteDevice(bool makeStartup, bool force, bool savePro
     ++writeNesting;
     previewRetryTimer->stop();
     rereadTimer->stop();
-    if (pageServices != nullptr) {
-        pageServices->BeginBusy();
+    if (host != nullptr) {
+        host->BeginBusy();
     }
     if (makeStartup) {
         SaveStartupProfile(currentProfile);
@@ -124,8 +123,8 @@ bool TClassDeviceQK408RB::WriteDevice(bool makeStartup, bool force, bool savePro
         SaveProfiles(-1);
     }
     previewActive = false;
-    if (pageServices != nullptr) {
-        pageServices->EndBusy();
+    if (host != nullptr) {
+        host->EndBusy();
     }
     writing = false;
     return NoteDeviceWrite(ok);
@@ -150,8 +149,8 @@ void TClassDeviceQK408RB::ResetProfileNow() {
     }
     SetFactoryProfile(currentProfile);
     SaveProfiles(currentProfile);
-    if (pageServices != nullptr) {
-        pageServices->BeginBusy();
+    if (host != nullptr) {
+        host->BeginBusy();
     }
     // The keyboard goes back to its factory memory; when it holds the profile being reset,
     // that memory is read back. Another profile it holds is not replaced by factory data: the
@@ -164,8 +163,8 @@ void TClassDeviceQK408RB::ResetProfileNow() {
     }
     RedrawAll();
     WriteDevice(true, true);
-    if (pageServices != nullptr) {
-        pageServices->EndBusy();
+    if (host != nullptr) {
+        host->EndBusy();
     }
 }
 

@@ -1,6 +1,5 @@
 #include "device/mouse/ClassDevicePV21HK5.h"
 
-#include "device/mouse/MousePages.h"
 #include "macro/MacroStore.h"
 #include "util/SystemSettings.h"
 
@@ -27,73 +26,7 @@ const TModelInfo kMouseModel = {
 TClassDevicePV21HK5::TClassDevicePV21HK5(const TDeviceContext& context)
     : TProfileModelDevice(context, kMouseModel) {}
 
-TClassDevicePV21HK5::~TClassDevicePV21HK5() {
-    // The tab windows go before the page windows of the base.
-    pageSet.reset();
-}
-
-bool TClassDevicePV21HK5::BuildPages(const QString& skinFolder, QWidget* owner, int left, int top) {
-    TClassDevice::BuildPages(skinFolder, owner, left, top);
-    if (!pageSet) {
-        pageSet = std::make_unique<TMousePages>(*this);
-    }
-    if (!pageSet->Build(skinFolder, owner, left, top)) {
-        pageSet->FreeTabs();
-        FreePages();
-        return false;
-    }
-    return true;
-}
-
-QStringList TClassDevicePV21HK5::PageSkinFiles() const {
-    QStringList files;
-    for (const char* file : MousePage::FILES) {
-        files << QLatin1String(file);
-    }
-    for (const char* file : MousePage::TAB_FILES) {
-        files << QLatin1String(file);
-    }
-    return files;
-}
-
-void TClassDevicePV21HK5::SetPageFont(const QString& name, int charset) {
-    TClassDevice::SetPageFont(name, charset);
-    if (pageSet) {
-        pageSet->SetFont(name, charset);
-    }
-}
-
-void TClassDevicePV21HK5::SetCaptions() {
-    if (pageSet) {
-        pageSet->SetCaptions();
-    }
-}
-
-void TClassDevicePV21HK5::PageShown(int page) {
-    if (pageSet) {
-        pageSet->PageShown(page);
-    }
-}
-
-void TClassDevicePV21HK5::FreePages() {
-    // The tab windows lie on the sensitivity page and go with it.
-    if (pageSet) {
-        pageSet->FreeTabs();
-    }
-    TClassDevice::FreePages();
-}
-
-void TClassDevicePV21HK5::PreparePage(int page) {
-    if (pageSet && page != MousePage::BUTTON) {
-        pageSet->BuildLaterPages();
-    }
-}
-
-void TClassDevicePV21HK5::PagesChanged(unsigned parts) {
-    if (pageSet) {
-        pageSet->Changed(parts);
-    }
-}
+TClassDevicePV21HK5::~TClassDevicePV21HK5() = default;
 
 TSystemSettings& TClassDevicePV21HK5::SystemSettings() {
     if (Context().systemSettings != nullptr) {
@@ -215,7 +148,11 @@ void TClassDevicePV21HK5::ParseStatus(const uint8_t* data) {
     Profile(startupProfile).Seal();
     if (currentProfile == startupProfile) {
         PagesChanged(parts);
-        SendLiveSettings(false, false);
+        // A mouse being read gets nothing of the host's: its live settings follow the read,
+        // from the profile it and the host agree on then.
+        if (!IsBeingRead()) {
+            SendLiveSettings(false, false);
+        }
     } else if (parts & PAGE_DPI_CAPTIONS) {
         PagesChanged(PAGE_DPI_CAPTIONS);
     }

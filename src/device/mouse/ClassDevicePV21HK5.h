@@ -16,7 +16,6 @@ extern template class TProfileModelDevice<TMouseProfileCodec>;
 
 class TSystemSettings;
 class TMacroStore;
-class TMousePages;
 
 // The gaming mouse. It holds one profile in its memory (a settings image and a button image);
 // the class keeps five profiles in files and a mirror of what it believes the mouse holds, and
@@ -56,17 +55,6 @@ public:
     uint8_t* GetSmartKeyData(int index) override;
     void PreviewLighting(const TLightingSetting* setting, bool keep, bool unused) override;
 
-    // --- pages (BUTTON, LIGHTING, SENSITIVITY) ---
-    bool BuildPages(const QString& skinFolder, QWidget* owner, int left, int top) override;
-    QStringList PageSkinFiles() const override;
-    void SetPageFont(const QString& name, int charset) override;
-    void SetCaptions() override;
-    void PageShown(int page) override;
-    void PreparePage(int page) override;
-    void FreePages() override;
-    // The page bindings; null before the pages are first built.
-    TMousePages* PageSet() const { return pageSet.get(); }
-
     // --- device commands ---
     // Command 3 for successive chunks of at most 59 bytes; false at the first failure.
     bool ReadMemory(uint16_t address, int count);
@@ -97,7 +85,6 @@ public:
     TMacroStore& MacroStore();
 
 protected:
-    void PagesChanged(unsigned parts) override;
     void TakeDesktopValues(int profile) override;
 
 private:
@@ -124,7 +111,6 @@ private:
     bool writing = false; // a WriteDevice is in progress
     std::unique_ptr<TSystemSettings> ownSystemSettings;
     std::unique_ptr<TMacroStore> ownMacroStore;
-    std::unique_ptr<TMousePages> pageSet;
 };
 
 } // namespace kavix

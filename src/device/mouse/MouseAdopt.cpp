@@ -20,6 +20,7 @@ std::vector<TCommandStep> TClassDevicePV21HK5::BeginAttachRead() {
 }
 
 void TClassDevicePV21HK5::EndAttachRead(bool read) {
+    const int32_t generation = attachGeneration;
     // A mouse whose memory cannot be taken over, or whose last write did not end, gets the
     // profile it is meant to hold.
     if (read && (HostProfileWins() || !AdoptDevice())) {
@@ -27,6 +28,11 @@ void TClassDevicePV21HK5::EndAttachRead(bool read) {
     }
     ApplyPointerSettings(startupProfile);
     ready = true;
+    // The status reply in the read showed nothing on the mouse: the live settings go now, from
+    // the start-up profile as adopted or written back, and only to the mouse that was read.
+    if (read && currentProfile == startupProfile && generation == attachGeneration && IsPresent()) {
+        SendLiveSettings(false, false);
+    }
 }
 
 bool TClassDevicePV21HK5::ReadMemory(uint16_t address, int count) {

@@ -1,5 +1,4 @@
 // Writing a profile into the mouse: only the images that differ from the mirror.
-#include "device/PageServices.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
 
 #include <cstring>
@@ -36,8 +35,8 @@ bool TClassDevicePV21HK5::WriteDevice(bool makeStartup, bool force, bool savePro
         return false;
     }
     writing = true;
-    if (pageServices != nullptr) {
-        pageServices->BeginBusy();
+    if (host != nullptr) {
+        host->BeginBusy();
     }
     if (makeStartup) {
         SaveStartupProfile(currentProfile);
@@ -53,8 +52,8 @@ bool TClassDevicePV21HK5::WriteDevice(bool makeStartup, bool force, bool savePro
     // so that a write cut off can be finished from them.
     BeginDeviceWrite();
     EndDeviceWrite(NoteDeviceWrite(WriteImages(startupProfile, force)));
-    if (pageServices != nullptr) {
-        pageServices->EndBusy();
+    if (host != nullptr) {
+        host->EndBusy();
     }
     writing = false;
     return lastWriteOk;

@@ -26,8 +26,6 @@ namespace E = MacroElement;
 const QString INSERT_SKIN = QStringLiteral("skin_macro_insert.ini");
 const QString INSERT_DELAY_SKIN = QStringLiteral("skin_macro_insert_delay.ini");
 const QString DELAY_EDIT_PICTURE = QStringLiteral("Macro_DelayEdit.bmp");
-constexpr TSkinColor WHITE = theme::kWhite;
-constexpr TSkinColor DISABLED_GREY = theme::kGrey;
 constexpr int TEXT_SIZE = 9;
 constexpr int BUTTON_TEXT_SIZE = 8;
 constexpr int EDIT_GAP = 8; // between the fixed-delay caption's text and its edit
@@ -144,8 +142,8 @@ void TMacroWindow::BuildInsertSkins() {
         s.caption = host.GetText(row);
         s.alignment = align;
         s.fonts[fsNormalState] = s.fonts[fsHoverState] =
-            s.fonts[fsPressedState] = {size, bold, WHITE};
-        s.fonts[fsDisabledState] = {size, bold, DISABLED_GREY};
+            s.fonts[fsPressedState] = {size, bold, theme::kWhite};
+        s.fonts[fsDisabledState] = {size, bold, theme::kGrey};
         insertSkin->SetCaptionStyle(name, s);
     };
     style(E::OK, STR_SAVE, 0, BUTTON_TEXT_SIZE, fsBold);
@@ -178,7 +176,7 @@ void TMacroWindow::BuildInsertSkins() {
             TSkinCaptionStyle s;
             s.caption = host.GetText(STR_INSERT_DELAY);
             s.fonts[fsNormalState] = s.fonts[fsHoverState] = s.fonts[fsPressedState] =
-                s.fonts[fsDisabledState] = {TEXT_SIZE, 0, WHITE};
+                s.fonts[fsDisabledState] = {TEXT_SIZE, 0, theme::kWhite};
             insertDelaySkin->SetCaptionStyle(E::DELAY_FIXED_CAPTION, s);
             PlaceDelayEditArea(*insertDelaySkin, host.SkinFolder());
             insertDelaySkin->RedrawAll();

@@ -28,9 +28,6 @@ namespace {
 
 namespace E = MacroElement;
 
-constexpr TSkinColor WHITE = theme::kWhite;
-constexpr TSkinColor TITLE_RED = theme::kAccent;
-constexpr TSkinColor DISABLED_GREY = theme::kGrey;
 constexpr int TITLE_SIZE = 20;
 constexpr int TEXT_SIZE = 9;
 constexpr int BUTTON_TEXT_SIZE = 8;
@@ -174,7 +171,8 @@ bool TMacroWindow::Build(const QString& skinFile) {
         return false;
     }
     const QRect over = host.MainWindowRect();
-    skin->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true, WHITE);
+    skin->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true,
+                      theme::kWhite);
     BuildControls();
     skin->SetCheckGroup({E::DELAY_ON, E::DELAY_OFF, E::DELAY_FIXED}, GROUP_DELAY);
     skin->SetCheckGroup({E::RECORD_AFTER, E::RECORD_BEFORE}, GROUP_RECORD);
@@ -374,8 +372,8 @@ void TMacroWindow::ApplyTexts() {
         s.caption = caption;
         s.alignment = align;
         s.fonts[fsNormalState] = s.fonts[fsHoverState] =
-            s.fonts[fsPressedState] = {size, style, WHITE};
-        s.fonts[fsDisabledState] = {size, style, DISABLED_GREY};
+            s.fonts[fsPressedState] = {size, style, theme::kWhite};
+        s.fonts[fsDisabledState] = {size, style, theme::kGrey};
         s.wordWrap = wrap;
         skin->SetCaptionStyle(name, s);
     };
@@ -388,7 +386,13 @@ void TMacroWindow::ApplyTexts() {
     const int title = mode >= 0 && mode < static_cast<int>(std::size(MODE_TITLES))
                           ? MODE_TITLES[mode]
                           : STR_MACRO_SETTINGS;
-    skin->SetCaptionStyle(E::TITLE, host.GetText(title), -1, TITLE_SIZE, TITLE_RED, fsBold);
+    skin->SetCaptionStyle(E::TITLE, host.GetText(title), -1, TITLE_SIZE, theme::kAccent, fsBold);
+    // Elements that show only a sign say what they do.
+    for (const auto& [name, row] :
+         {std::pair{E::EXIT, STR_HINT_CLOSE}, std::pair{E::ITEM_UP, STR_HINT_MOVE_UP},
+          std::pair{E::ITEM_DOWN, STR_HINT_MOVE_DOWN}}) {
+        skin->SetHint(name, host.GetText(row), true, false);
+    }
     button(E::OK, STR_OK);
     button(E::CANCEL, STR_CANCEL);
     button(E::NEW, STR_NEW);
@@ -505,7 +509,7 @@ void TMacroWindow::RefreshFromEntry(bool full) {
     settingText = true;
     repeatEdit->setText(QString::number(working.RepeatCount() == 0 ? 1 : working.RepeatCount()));
     fixedDelayEdit->setText(QString::number(static_cast<int32_t>(working.FixedDelay())));
-    nameEdit->setStyleSheet(QString());
+    ShowNameTaken(false);
     nameEdit->setText(NameForDisplay(working.Name()));
     settingText = false;
     skin->SetCaption(E::SELECT, NameForDisplay(working.Name()));

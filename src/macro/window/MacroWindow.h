@@ -164,6 +164,9 @@ private:
     bool UpdateEventControls(bool enabled);
     void ShowSelectedName(const QString& name);
     void OnNameTyped();
+    // The name field's text in the accent colour while it holds another stored macro's name,
+    // in its own colour otherwise; the field keeps its dark face either way.
+    void ShowNameTaken(bool taken);
     // A number field: what is typed is handed to onValue in range at once and left as typed;
     // when editing ends (Enter, the focus gone, OK) the field shows the value in range.
     void ConnectNumberField(QLineEdit* edit, int minimum, int maximum,
@@ -256,6 +259,8 @@ private:
     int pendingRefresh = 0;
     bool running = false;
     bool settingText = false;
+    bool nameTaken = false;
+    QColor nameTextColor;
     int result = ASSIGN_CANCELLED;
 };
 

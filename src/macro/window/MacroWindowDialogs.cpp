@@ -22,8 +22,6 @@ namespace {
 
 namespace D = DialogElement;
 
-constexpr TSkinColor WHITE = theme::kWhite;
-constexpr TSkinColor DISABLED_GREY = theme::kGrey;
 constexpr int TEXT_SIZE = 9;
 constexpr int BUTTON_TEXT_SIZE = 8;
 constexpr int NUMBER_DIGITS = 3;
@@ -142,8 +140,8 @@ void TMacroWindow::ApplyDialogTexts() {
         s.caption = caption;
         s.alignment = align;
         s.fonts[fsNormalState] = s.fonts[fsHoverState] =
-            s.fonts[fsPressedState] = {size, style, WHITE};
-        s.fonts[fsDisabledState] = {size, style, DISABLED_GREY};
+            s.fonts[fsPressedState] = {size, style, theme::kWhite};
+        s.fonts[fsDisabledState] = {size, style, theme::kGrey};
         s.wordWrap = wrap;
         skin->SetCaptionStyle(name, s);
     };

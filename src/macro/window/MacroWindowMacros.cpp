@@ -7,6 +7,7 @@
 #include "macro/window/MacroWindowHost.h"
 #include "macro/window/MacroWindowNames.h"
 #include "skin/Skin.h"
+#include "skin/SkinTheme.h"
 #include "util/AtomicFile.h"
 #include "util/FileErrors.h"
 #include "util/FileRead.h"
@@ -22,9 +23,6 @@ namespace kavix {
 namespace {
 
 namespace E = MacroElement;
-
-// The name edit's text colour while it holds the name of another stored macro.
-const QString TAKEN_NAME_STYLE = QStringLiteral("color: #FF00FF;");
 
 QString MenuCaption(const QString& name) {
     if (name == QLatin1String("-")) {
@@ -194,7 +192,23 @@ void TMacroWindow::RevertName() {
 
 void TMacroWindow::OnNameTyped() {
     const int found = store.FindMacroByName(nameEdit->text().toStdU16String());
-    nameEdit->setStyleSheet(found >= 0 && found != selectedMacro ? TAKEN_NAME_STYLE : QString());
+    ShowNameTaken(found >= 0 && found != selectedMacro);
+}
+
+void TMacroWindow::ShowNameTaken(bool taken) {
+    if (nameEdit == nullptr || taken == nameTaken) {
+        return;
+    }
+    QPalette palette = nameEdit->palette();
+    if (taken) {
+        nameTextColor = palette.color(QPalette::Text);
+        palette.setColor(QPalette::Text, QColor(SkinRed(theme::kAccent), SkinGreen(theme::kAccent),
+                                                SkinBlue(theme::kAccent)));
+    } else {
+        palette.setColor(QPalette::Text, nameTextColor);
+    }
+    nameEdit->setPalette(palette);
+    nameTaken = taken;
 }
 
 void TMacroWindow::UpdateEnabled() {

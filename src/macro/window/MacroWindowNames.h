@@ -1,5 +1,8 @@
 #pragma once
 
+#include "skin/SkinRequired.h"
+
+#include <QList>
 #include <QString>
 
 namespace kavix::MacroElement {
@@ -99,3 +102,110 @@ inline const QString SMART_KEY_STRING1 = QStringLiteral("Smart Key String1");
 inline const QString SMART_KEY_STRING2 = QStringLiteral("Smart Key String2");
 
 } // namespace kavix::DialogElement
+
+namespace kavix {
+
+// Every name the macro manager looks up.
+inline TSkinWindowNames MacroManagerSkinNames() {
+    return {QStringLiteral("skin_macro_manager.ini"),
+            {MacroElement::TITLE,
+             MacroElement::OK,
+             MacroElement::CANCEL,
+             MacroElement::EXIT,
+             MacroElement::NEW,
+             MacroElement::DELETE,
+             MacroElement::EXPORT,
+             MacroElement::IMPORT,
+             MacroElement::NAME_LIST,
+             MacroElement::SELECT,
+             MacroElement::SELECT_CAPTION,
+             MacroElement::NAME_EDIT,
+             MacroElement::NAME_CAPTION,
+             MacroElement::RECORD,
+             MacroElement::DELAY_ON_OFF,
+             MacroElement::DELAY_ON,
+             MacroElement::DELAY_OFF,
+             MacroElement::DELAY_FIXED,
+             MacroElement::DELAY_ON_CAPTION,
+             MacroElement::DELAY_OFF_CAPTION,
+             MacroElement::DELAY_FIXED_CAPTION,
+             MacroElement::DELAY_TIME_CAPTION,
+             MacroElement::FIXED_DELAY_EDIT,
+             MacroElement::MS_CAPTION,
+             MacroElement::RECORD_AFTER,
+             MacroElement::RECORD_BEFORE,
+             MacroElement::RECORD_MODE_CAPTION,
+             MacroElement::RECORD_BEFORE_CAPTION,
+             MacroElement::RECORD_AFTER_CAPTION,
+             MacroElement::LOOP_TIMES,
+             MacroElement::LOOP_UNTIL_PRESS,
+             MacroElement::LOOP_UNTIL_PRESS_CAPTION,
+             MacroElement::LOOP_UNTIL_RELEASE,
+             MacroElement::LOOP_UNTIL_RELEASE_CAPTION,
+             MacroElement::TIMES_CAPTION,
+             MacroElement::TIMES_EDIT,
+             MacroElement::INSERT_OPTION_CAPTION,
+             MacroElement::EVENT_LIST,
+             MacroElement::COLUMN_NO,
+             MacroElement::COLUMN_DEVICE,
+             MacroElement::COLUMN_ACTION,
+             MacroElement::COLUMN_KEY,
+             MacroElement::HEAD_NO,
+             MacroElement::HEAD_DEVICE,
+             MacroElement::HEAD_ACTION,
+             MacroElement::HEAD_KEY,
+             MacroElement::INSERT_DELAY,
+             MacroElement::ITEM_DELETE,
+             MacroElement::ITEM_DELETE_ALL,
+             MacroElement::ITEM_INSERT,
+             MacroElement::ITEM_UP,
+             MacroElement::ITEM_DOWN,
+             MacroElement::INSERT_PAGE},
+            {}};
+}
+
+// Every name the insert panels and the other assignment dialogs look up, a list per skin.
+inline QList<TSkinWindowNames> MacroDialogSkinNames() {
+    QList<TSkinWindowNames> windows = {
+        {QStringLiteral("skin_macro_insert.ini"),
+         {MacroElement::OK, MacroElement::CANCEL, MacroElement::RECORD,
+          MacroElement::INSERT_MODE_SELECT, MacroElement::DELAY_ON_OFF, MacroElement::DELAY_ON,
+          MacroElement::DELAY_OFF, MacroElement::DELAY_FIXED, MacroElement::DELAY_ON_CAPTION,
+          MacroElement::DELAY_OFF_CAPTION, MacroElement::DELAY_FIXED_CAPTION,
+          MacroElement::FIXED_DELAY_EDIT, MacroElement::INSERT_PAGE},
+         {}},
+        {QStringLiteral("skin_macro_insert_delay.ini"),
+         {MacroElement::DELAY_FIXED_CAPTION, MacroElement::FIXED_DELAY_EDIT},
+         {}},
+        {QStringLiteral("skin_shortcut.ini"),
+         {MacroElement::TITLE, MacroElement::OK, MacroElement::CANCEL, MacroElement::EXIT,
+          DialogElement::NONE, DialogElement::NONE_CAPTION, DialogElement::CTRL,
+          DialogElement::SHIFT, DialogElement::ALT, DialogElement::WIN, DialogElement::CTRL_CAPTION,
+          DialogElement::SHIFT_CAPTION, DialogElement::ALT_CAPTION, DialogElement::WIN_CAPTION,
+          DialogElement::SINGLE_KEY, DialogElement::SINGLE_KEY_CAPTION},
+         {}},
+    };
+    for (const char* file : {"skin_fire_button.ini", "skin_fire_click.ini"}) {
+        windows.append(
+            {QLatin1String(file),
+             {MacroElement::TITLE, MacroElement::OK, MacroElement::CANCEL, MacroElement::EXIT,
+              DialogElement::FIRE, DialogElement::SPEED, DialogElement::TIMES},
+             {DialogElement::SPEED_CAPTION, DialogElement::SPEED_UNIT,
+              DialogElement::TIMES_CAPTION}});
+    }
+    windows.append({QStringLiteral("skin_select_macro.ini"),
+                    {MacroElement::TITLE, MacroElement::OK, MacroElement::CANCEL,
+                     MacroElement::EXIT, DialogElement::MACRO_SELECT, MacroElement::SELECT_CAPTION,
+                     DialogElement::REPEAT_TIMES, DialogElement::REPEAT_ALWAYS,
+                     DialogElement::REPEAT_BREAK, DialogElement::REPEAT_TIMES_CAPTION,
+                     DialogElement::REPEAT_ALWAYS_CAPTION, DialogElement::REPEAT_BREAK_CAPTION},
+                    {}});
+    windows.append({QStringLiteral("skin_mouse_smartkey_delay.ini"),
+                    {MacroElement::TITLE, MacroElement::OK, MacroElement::CANCEL,
+                     MacroElement::EXIT, DialogElement::SMART_KEY_STRING1,
+                     DialogElement::SMART_KEY_STRING2, DialogElement::SMART_KEY},
+                    {}});
+    return windows;
+}
+
+} // namespace kavix

@@ -3,6 +3,7 @@
 #include "device/ClassDevice.h"
 #include "skin/Skin.h"
 #include "skin/SkinTheme.h"
+#include "update/window/UpdateWindowNames.h"
 #include "util/Application.h"
 #include "util/StringIndex.h"
 
@@ -15,21 +16,11 @@
 namespace kavix {
 namespace {
 
-using theme::kAccent;
-using theme::kWhite;
 constexpr TSkinColor kRed = SkinRgb(255, 0, 0); // 0x0000FF
-using theme::kGrey;
 constexpr int BLINK_MS = 500;
 
-const QString kTitle = QStringLiteral("Caption Title");
-const QString kHint = QStringLiteral("Caption Hint");
-const QString kBrowse = QStringLiteral("Borwse");
-const QString kClose = QStringLiteral("Close");
-const QString kState = QStringLiteral("Caption State");
-const QString kProgress = QStringLiteral("ProgressBar");
-const QString kFileName = QStringLiteral("local file name");
-const QStringList kDeviceRows = {"DeviceSel1", "DeviceSel2", "DeviceSel3", "DeviceSel4",
-                                 "DeviceSel5", "DeviceSel6", "DeviceSel7", "DeviceSel8"};
+using namespace UpdateElement;
+const QStringList kDeviceRows = DeviceRows();
 
 TSkinCaptionStyle Style(const QString& caption, int align, int size, TSkinColor normal,
                         TSkinColor hover, TSkinColor pressed, TSkinColor disabled) {
@@ -77,8 +68,8 @@ bool TUpdateWindow::ShowModal() {
     const auto callback = [this](TSkin& s, TSkinButton& b) {
         OnElement(s, b);
     };
-    listPage = LoadSkin(folder, QStringLiteral("skin_update_hint.ini"), this, image1, callback);
-    localPage = LoadSkin(folder, QStringLiteral("skin_update_exe.ini"), this, image2, callback);
+    listPage = LoadSkin(folder, LIST_SKIN, this, image1, callback);
+    localPage = LoadSkin(folder, LOCAL_SKIN, this, image2, callback);
     if (!listPage || !localPage) {
         listPage.reset();
         localPage.reset();
@@ -87,7 +78,7 @@ bool TUpdateWindow::ShowModal() {
     }
     const QRect over = host.MainWindowRect();
     listPage->PlaceWindow(over.left(), over.top(), over.right() + 1, over.bottom() + 1, true,
-                          kWhite);
+                          theme::kWhite);
     StyleListPage();
     StyleLocalPage();
     listPage->RedrawAll();
@@ -111,48 +102,47 @@ bool TUpdateWindow::ShowModal() {
 
 void TUpdateWindow::StyleListPage() {
     TSkin& s = *listPage;
-    s.SetCaptionStyle(kTitle, host.GetText(STR_ONLINE_UPDATE), -1, 20, kAccent, fsBold);
-    s.SetCaptionStyle(QStringLiteral("Cancel"), host.GetText(STR_CANCEL), 0, 13, kWhite, fsBold);
-    s.SetCaptionStyle(QStringLiteral("Update"),
-                      Style(host.GetText(STR_UPDATE), 0, 13, kWhite, kWhite, kWhite, kGrey));
-    s.SetCaptionStyle(QStringLiteral("Download"),
-                      Style(host.GetText(STR_DOWNLOAD), 0, 13, kWhite, kWhite, kWhite, kGrey));
+    s.SetCaptionStyle(TITLE, host.GetText(STR_ONLINE_UPDATE), -1, 20, theme::kAccent, fsBold);
+    s.SetCaptionStyle(CANCEL, host.GetText(STR_CANCEL), 0, 13, theme::kWhite, fsBold);
+    s.SetCaptionStyle(UPDATE, Style(host.GetText(STR_UPDATE), 0, 13, theme::kWhite, theme::kWhite,
+                                    theme::kWhite, theme::kGrey));
+    s.SetCaptionStyle(DOWNLOAD, Style(host.GetText(STR_DOWNLOAD), 0, 13, theme::kWhite,
+                                      theme::kWhite, theme::kWhite, theme::kGrey));
     s.SetCheckGroup(kDeviceRows, -1);
     s.SetVisible(kDeviceRows, false);
     // No online update is offered.
-    s.SetEnabled(QStringList{QStringLiteral("Update"), QStringLiteral("Download")}, false);
+    s.SetEnabled(QStringList{UPDATE, DOWNLOAD}, false);
 }
 
 void TUpdateWindow::StyleLocalPage() {
     TSkin& s = *localPage;
-    s.SetCaptionStyle(kTitle, host.GetText(STR_UPDATE_TITLE), -1, 20, kAccent, fsBold);
-    s.SetCaptionStyle(QStringLiteral("Caption Path"), host.GetText(STR_PATH), -1, 16, kWhite,
-                      fsBold);
-    s.SetCaptionStyle(kBrowse,
-                      Style(host.GetText(STR_BROWSE), 0, 9, kWhite, kAccent, kAccent, kGrey));
-    s.SetCaptionStyle(kClose, Style(host.GetText(STR_CLOSE), 0, 13, kWhite, kWhite, kWhite, kGrey));
-    s.SetCaptionStyle(kFileName, QString(), -1, 9, kWhite, fsBold);
-    s.MakeProgress(kProgress, 0, 100, 0, 0, false, false);
-    s.SetEnabled(kProgress, false);
-    s.SetCaptionStyle(kState, QString(), -1, 16, kWhite, fsBold);
-    s.SetCaptionStyle(QStringLiteral("Caption Download FileName"), QString(), 0, 13, kAccent,
-                      fsBold);
-    s.SetCaptionStyle(kHint, host.GetText(STR_KEEP_ONLINE), 0, 18, kRed, fsBold, true);
-    s.SetDrawHidden(kHint, true);
+    s.SetCaptionStyle(TITLE, host.GetText(STR_UPDATE_TITLE), -1, 20, theme::kAccent, fsBold);
+    s.SetCaptionStyle(PATH_CAPTION, host.GetText(STR_PATH), -1, 16, theme::kWhite, fsBold);
+    s.SetCaptionStyle(BROWSE, Style(host.GetText(STR_BROWSE), 0, 9, theme::kWhite, theme::kAccent,
+                                    theme::kAccent, theme::kGrey));
+    s.SetCaptionStyle(CLOSE, Style(host.GetText(STR_CLOSE), 0, 13, theme::kWhite, theme::kWhite,
+                                   theme::kWhite, theme::kGrey));
+    s.SetCaptionStyle(FILE_NAME, QString(), -1, 9, theme::kWhite, fsBold);
+    s.MakeProgress(PROGRESS, 0, 100, 0, 0, false, false);
+    s.SetEnabled(PROGRESS, false);
+    s.SetCaptionStyle(STATE, QString(), -1, 16, theme::kWhite, fsBold);
+    s.SetCaptionStyle(DOWNLOAD_FILE_NAME, QString(), 0, 13, theme::kAccent, fsBold);
+    s.SetCaptionStyle(HINT, host.GetText(STR_KEEP_ONLINE), 0, 18, kRed, fsBold, true);
+    s.SetDrawHidden(HINT, true);
 }
 
 void TUpdateWindow::ShowLocalPage() {
     TSkin& s = *localPage;
-    s.SetCaption(kTitle, host.GetText(STR_UPDATE_TITLE));
-    s.SetCaption(QStringLiteral("Caption Download FileName"), QString());
-    s.SetEnabled(QStringList{kClose, kBrowse}, true);
+    s.SetCaption(TITLE, host.GetText(STR_UPDATE_TITLE));
+    s.SetCaption(DOWNLOAD_FILE_NAME, QString());
+    s.SetEnabled(QStringList{CLOSE, BROWSE}, true);
     image2->raise();
     blinkTimer->stop();
     blinkCounter = 0;
-    s.SetTextColor(kHint, kRed, true);
+    s.SetTextColor(HINT, kRed, true);
     blinkTimer->start();
     edit->clear();
-    host.PlaceControlAtElement(*localPage, kFileName, edit);
+    host.PlaceControlAtElement(*localPage, FILE_NAME, edit);
     edit->raise();
     s.UpdateImage(true);
 }
@@ -160,7 +150,7 @@ void TUpdateWindow::ShowLocalPage() {
 void TUpdateWindow::Blink() {
     blinkTimer->stop();
     if (localPage) {
-        localPage->SetTextColor(kHint, blinkCounter % 2 == 1 ? kRed : kWhite, true);
+        localPage->SetTextColor(HINT, blinkCounter % 2 == 1 ? kRed : theme::kWhite, true);
         localPage->UpdateImage(true);
     }
     ++blinkCounter;
@@ -169,24 +159,24 @@ void TUpdateWindow::Blink() {
 
 void TUpdateWindow::OnElement(TSkin& skin, TSkinButton& button) {
     const QString& name = button.name;
-    if (&skin == localPage.get() && name == kBrowse) {
+    if (&skin == localPage.get() && name == BROWSE) {
         TClassDevice* device = host.CurrentDevice();
         if (device == nullptr || !device->CanUpdateFirmware()) {
             return;
         }
-        localPage->SetEnabled(QStringList{kClose, kBrowse}, false);
-        host.UpdateFirmware(device, edit, kState, kProgress, localPage.get());
+        localPage->SetEnabled(QStringList{CLOSE, BROWSE}, false);
+        host.UpdateFirmware(device, edit, STATE, PROGRESS, localPage.get());
         if (localPage) {
-            localPage->SetEnabled(QStringList{kClose, kBrowse}, true);
+            localPage->SetEnabled(QStringList{CLOSE, BROWSE}, true);
         }
-    } else if (name == QLatin1String("Cancel")) {
+    } else if (name == CANCEL) {
         TClassDevice* device = host.CurrentDevice();
         if (device != nullptr && (device->IsPresent() || device->NeedsFirmware())) {
             ShowLocalPage();
         } else {
             CloseWindow();
         }
-    } else if (name == kClose) {
+    } else if (name == CLOSE) {
         CloseWindow();
     }
 }
@@ -203,7 +193,7 @@ void TUpdateWindow::CloseWindow() {
 void TUpdateWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     // Not while an update runs: the window stays until it is over.
-    if (localPage && localPage->FindButton(kClose) && localPage->FindButton(kClose)->enabled) {
+    if (localPage && localPage->FindButton(CLOSE) && localPage->FindButton(CLOSE)->enabled) {
         CloseWindow();
     }
 }

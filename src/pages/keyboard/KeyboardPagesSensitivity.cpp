@@ -2,7 +2,7 @@
 // delay and rate (tried out without saving where the desktop can) and the field to feel the repeat
 // in.
 #include "device/keyboard/ClassDeviceQK408RB.h"
-#include "device/keyboard/KeyboardPages.h"
+#include "pages/keyboard/KeyboardPages.h"
 #include "skin/Skin.h"
 #include "util/StringIndex.h"
 #include "util/SystemSettings.h"

@@ -1,8 +1,8 @@
 // The LIGHTING page: effect, colour sets and their colours, speed and brightness, each change
 // previewed on the keyboard at once.
-#include "device/PageServices.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
-#include "device/keyboard/KeyboardPages.h"
+#include "pages/PageServices.h"
+#include "pages/keyboard/KeyboardPages.h"
 #include "skin/Skin.h"
 
 #include <algorithm>
@@ -82,21 +82,22 @@ void TKeyboardPages::RedrawLighting() {
     }
     page->SetTrackPosition(QLatin1String(SPEED_BAR), std::min(s[SPEED], SPEED_MAX));
     // A steady single colour has no speed.
-    page->SetEnabled(QLatin1String(SPEED_BAR), !(s[RGB] == 0 && s[EFFECT] == EFFECT_STEADY));
+    const bool noSpeed = s[RGB] == 0 && s[EFFECT] == EFFECT_STEADY;
+    page->SetEnabled(QLatin1String(SPEED_BAR), !noSpeed);
+    page->SetDimmed({QLatin1String(SPEED_SLOW), QLatin1String(SPEED_FAST)}, noSpeed);
     page->SetTrackPosition(QLatin1String(BRIGHT_BAR), std::min(s[BRIGHTNESS], BRIGHTNESS_MAX));
 }
 
 void TKeyboardPages::OnEffectMenu() {
     TSkin* page = Page(KeyboardPage::LIGHTING);
-    if (page == nullptr || keyboard.pageServices == nullptr) {
+    if (page == nullptr || pageServices == nullptr) {
         return;
     }
     QStringList items;
     for (int row : KeyboardText::EFFECT_NAMES) {
         items << Text(row);
     }
-    const int chosen =
-        keyboard.pageServices->ShowElementMenu(*page, QLatin1String(EFFECT_SELECT), items);
+    const int chosen = pageServices->ShowElementMenu(*page, QLatin1String(EFFECT_SELECT), items);
     if (chosen < 0 || chosen >= static_cast<int>(items.size())) {
         return;
     }
@@ -108,8 +109,7 @@ void TKeyboardPages::OnEffectMenu() {
 void TKeyboardPages::OnColourBox(int set) {
     uint8_t* rgb = Settings() + COLOURS + 3 * set;
     uint32_t colour = ColourAt(rgb);
-    if (keyboard.pageServices == nullptr ||
-        !keyboard.pageServices->ChooseColor(colour, 0, nullptr)) {
+    if (pageServices == nullptr || !pageServices->ChooseColor(colour, 0, nullptr)) {
         return;
     }
     rgb[0] = static_cast<uint8_t>(SkinRed(colour));

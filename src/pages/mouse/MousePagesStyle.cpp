@@ -1,6 +1,6 @@
 // How the captions of the mouse pages look: size, alignment and the colours of their states.
 #include "device/mouse/ClassDevicePV21HK5.h"
-#include "device/mouse/MousePages.h"
+#include "pages/mouse/MousePages.h"
 #include "skin/Skin.h"
 
 namespace kavix {

@@ -1,9 +1,9 @@
 // The LIGHTING page: effect, speed, brightness, LED colour mode and the two LED colours, each
 // change previewed on the mouse at once.
-#include "device/PageServices.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
 #include "device/mouse/MousePageValues.h"
-#include "device/mouse/MousePages.h"
+#include "pages/PageServices.h"
+#include "pages/mouse/MousePages.h"
 #include "skin/Skin.h"
 
 #include <algorithm>
@@ -117,7 +117,13 @@ void TMousePages::RedrawSpeedBarState() {
         const bool steadySingle =
             (lighting & MouseSettings::LIGHTING_RGB) == 0 &&
             (lighting & MouseSettings::LIGHTING_EFFECT_MASK) == MouseSettings::EFFECT_STEADY;
+        // A steady single colour has no speed: the bar, its three choices and their captions
+        // are out of use.
         page->SetEnabled(SPEED_BAR, !steadySingle);
+        page->SetEnabled(SpeedRadioNames(), !steadySingle);
+        page->SetDimmed({QStringLiteral("Light Speed Slow Caption"),
+                         QStringLiteral("Light Speed Fast Caption")},
+                        steadySingle);
     }
 }
 
@@ -148,14 +154,14 @@ void TMousePages::RedrawLighting() {
 
 void TMousePages::OnEffectMenu() {
     TSkin* page = Page(MousePage::LIGHTING);
-    if (page == nullptr || mouse.pageServices == nullptr) {
+    if (page == nullptr || pageServices == nullptr) {
         return;
     }
     QStringList items;
     for (int row : MouseText::EFFECT_NAMES) {
         items << Text(row);
     }
-    const int chosen = mouse.pageServices->ShowElementMenu(*page, EFFECT_SELECT, items);
+    const int chosen = pageServices->ShowElementMenu(*page, EFFECT_SELECT, items);
     if (chosen < 0 || chosen >= static_cast<int>(items.size())) {
         return;
     }
@@ -169,7 +175,7 @@ void TMousePages::OnLedColour(int led) {
     const TLedBox& box = LED_BOXES[led];
     uint8_t* rgb = Settings() + box.offset;
     uint32_t colour = ColourAt(rgb);
-    if (mouse.pageServices == nullptr || !mouse.pageServices->ChooseColor(colour, 0, nullptr)) {
+    if (pageServices == nullptr || !pageServices->ChooseColor(colour, 0, nullptr)) {
         return;
     }
     StoreColour(box.record, rgb, colour);

@@ -1,9 +1,9 @@
 // The keyboard pages' life: building the page windows and the repeat test field, captions,
 // caption looks, fonts, showing pages, and the redraw after changes from outside.
-#include "device/keyboard/KeyboardPages.h"
+#include "pages/keyboard/KeyboardPages.h"
 
-#include "device/PageServices.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
+#include "pages/PageServices.h"
 #include "skin/Skin.h"
 #include "skin/SkinWidget.h"
 #include "util/StringIndex.h"
@@ -65,11 +65,11 @@ constexpr TCaptionLook LOOKS[] = {
     {"BtnM1", 12, 0, WHITE, ACCENT, ACCENT, false, false},
     {"BtnM2", 12, 0, WHITE, ACCENT, ACCENT, false, false},
     {"BtnM3", 12, 0, WHITE, ACCENT, ACCENT, false, false},
-    {"BtnG1", 11, 0, WHITE, ACCENT, ACCENT, false, false},
-    {"BtnG2", 11, 0, WHITE, ACCENT, ACCENT, false, false},
-    {"BtnG3", 11, 0, WHITE, ACCENT, ACCENT, false, false},
-    {"BtnG4", 11, 0, WHITE, ACCENT, ACCENT, false, false},
-    {"BtnG5", 11, 0, WHITE, ACCENT, ACCENT, false, false},
+    {"BtnG1", 8, -1, SILVER, ACCENT, ACCENT, false, false},
+    {"BtnG2", 8, -1, SILVER, ACCENT, ACCENT, false, false},
+    {"BtnG3", 8, -1, SILVER, ACCENT, ACCENT, false, false},
+    {"BtnG4", 8, -1, SILVER, ACCENT, ACCENT, false, false},
+    {"BtnG5", 8, -1, SILVER, ACCENT, ACCENT, false, false},
     // LIGHTING
     {EFFECT_STR, 16, -1, WHITE, WHITE, WHITE, false, true},
     {MODE_CAPTION, 13, 0, WHITE, WHITE, WHITE, false, true},
@@ -94,14 +94,15 @@ constexpr TCaptionLook LOOKS[] = {
 
 } // namespace
 
-TKeyboardPages::TKeyboardPages(TClassDeviceQK408RB& keyboard) : keyboard(keyboard) {}
+TKeyboardPages::TKeyboardPages(TClassDeviceQK408RB& keyboard, TPageServices* services)
+    : TPageSet(keyboard, services), keyboard(keyboard) {}
 
 TKeyboardPages::~TKeyboardPages() {
     delete repeatTest.data();
 }
 
 TSkin* TKeyboardPages::Page(int page) const {
-    return keyboard.pages[static_cast<size_t>(page)].get();
+    return pages[static_cast<size_t>(page)].get();
 }
 
 TKeyboardProfileRecord& TKeyboardPages::Record() {
@@ -113,7 +114,7 @@ uint8_t* TKeyboardPages::Settings() {
 }
 
 QString TKeyboardPages::Text(int row) const {
-    return keyboard.pageServices != nullptr ? keyboard.pageServices->GetText(row) : QString();
+    return pageServices != nullptr ? pageServices->GetText(row) : QString();
 }
 
 void TKeyboardPages::Preview() {
@@ -127,8 +128,21 @@ void TKeyboardPages::HideControls() {
     }
 }
 
+void TKeyboardPages::FreePages() {
+    HideControls();
+    TPageSet::FreePages();
+}
+
+QStringList TKeyboardPages::PageSkinFiles() const {
+    QStringList files;
+    for (const char* file : KeyboardPage::FILES) {
+        files << QLatin1String(file);
+    }
+    return files;
+}
+
 bool TKeyboardPages::Build(const QString& skinFolder, QWidget* owner, int left, int top) {
-    TPageServices* services = keyboard.pageServices;
+    TPageServices* services = pageServices;
     if (services == nullptr || owner == nullptr) {
         return false;
     }
@@ -139,11 +153,11 @@ bool TKeyboardPages::Build(const QString& skinFolder, QWidget* owner, int left, 
     }
 
     keyboard.LoadProfiles(-1);
-    keyboard.FreePages();
+    FreePages();
     laterPlace = {skinFolder, owner, left, top};
     laterPending = true;
 
-    keyboard.pages[static_cast<size_t>(KeyboardPage::BUTTON)] = LoadSkin(
+    pages[static_cast<size_t>(KeyboardPage::BUTTON)] = LoadSkin(
         skinFolder, QLatin1String(KeyboardPage::FILES[KeyboardPage::BUTTON]), owner, nullptr,
         [this](TSkin& s, TSkinButton& b) { OnButtonPage(s, b); }, left, top);
     TSkin* buttons = Page(KeyboardPage::BUTTON);
@@ -154,7 +168,7 @@ bool TKeyboardPages::Build(const QString& skinFolder, QWidget* owner, int left, 
     Style(*buttons);
     if (!services->BuildPagesWhenShown()) {
         if (!BuildLaterPages()) {
-            keyboard.FreePages();
+            FreePages();
             return false;
         }
         return true;
@@ -163,7 +177,7 @@ bool TKeyboardPages::Build(const QString& skinFolder, QWidget* owner, int left, 
         return TSkin::CanLoad(skinFolder, QLatin1String(file));
     };
     if (!std::all_of(KeyboardPage::FILES.begin() + 1, KeyboardPage::FILES.end(), present)) {
-        keyboard.FreePages();
+        FreePages();
         return false;
     }
     SetCaptions();
@@ -186,12 +200,12 @@ bool TKeyboardPages::BuildLaterPages() {
         [this](TSkin&, TSkinButton& b) { OnSensitivityPage(b); },
     };
     for (int p = KeyboardPage::BUTTON + 1; p < KeyboardPage::COUNT; ++p) {
-        keyboard.pages[static_cast<size_t>(p)] =
+        pages[static_cast<size_t>(p)] =
             LoadSkin(laterPlace.skinFolder, QLatin1String(KeyboardPage::FILES[p]), owner, nullptr,
                      handlers[p], laterPlace.left, laterPlace.top);
         if (!Page(p)) {
             for (int q = KeyboardPage::BUTTON + 1; q < KeyboardPage::COUNT; ++q) {
-                keyboard.pages[static_cast<size_t>(q)].reset();
+                pages[static_cast<size_t>(q)].reset();
             }
             return false;
         }
@@ -243,7 +257,7 @@ void TKeyboardPages::SetFont(const QString& name, int charset) {
 }
 
 void TKeyboardPages::PageShown(int page) {
-    TPageServices* services = keyboard.pageServices;
+    TPageServices* services = pageServices;
     if (page == KeyboardPage::LIGHTING) {
         if (TSkin* lighting = Page(KeyboardPage::LIGHTING)) {
             lighting->RedrawAll();

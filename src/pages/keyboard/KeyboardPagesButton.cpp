@@ -1,9 +1,9 @@
 // The BUTTON page: the M1-M3 layer the keyboard reports, the G keys and their macros, the
 // macro manager and RESET DEFAULT.
-#include "device/PageServices.h"
 #include "device/keyboard/ClassDeviceQK408RB.h"
-#include "device/keyboard/KeyboardPages.h"
 #include "macro/DescribeAssignment.h"
+#include "pages/PageServices.h"
+#include "pages/keyboard/KeyboardPages.h"
 #include "skin/Skin.h"
 #include "util/StringIndex.h"
 
@@ -46,18 +46,20 @@ void TKeyboardPages::RedrawLayer() {
     } else {
         page->SetDown(Names(LAYERS), false);
     }
-    // Each G key names what it plays on this layer when the pointer rests on it.
+    // Each G key names what it plays on this layer beside its sign, and whole in its hint
+    // (a long name is cut on the key).
     for (size_t g = 0; g < G_KEYS.size(); ++g) {
         const TButtonEntry* entry = keyboard.GetButtonEntry(static_cast<int>(g));
         const QString text = entry != nullptr
                                  ? FunctionCaption(*entry, [this](int row) { return Text(row); })
                                  : QString();
+        page->SetCaption(QLatin1String(G_KEYS[g]), text);
         page->SetHint(QLatin1String(G_KEYS[g]), text, !text.isEmpty(), false);
     }
 }
 
 void TKeyboardPages::OnButtonPage(TSkin&, TSkinButton& button) {
-    TPageServices* services = keyboard.pageServices;
+    TPageServices* services = pageServices;
     const QString& name = button.name;
     // A click on a layer chooses the layer whose G keys are edited; the keyboard plays the one
     // its own M keys choose.
@@ -85,7 +87,7 @@ void TKeyboardPages::OnButtonPage(TSkin&, TSkinButton& button) {
 }
 
 void TKeyboardPages::OnReset() {
-    TPageServices* services = keyboard.pageServices;
+    TPageServices* services = pageServices;
     if (services == nullptr) {
         return;
     }

@@ -1,9 +1,9 @@
 // The mouse pages' life: building the page and tab windows, captions, fonts, showing pages and
 // tabs, and the redraw after changes from outside.
-#include "device/mouse/MousePages.h"
+#include "pages/mouse/MousePages.h"
 
-#include "device/PageServices.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
+#include "pages/PageServices.h"
 #include "skin/Skin.h"
 #include "skin/SkinWidget.h"
 #include "util/StringIndex.h"
@@ -51,7 +51,8 @@ constexpr TCaptionRow CAPTIONS[] = {
 
 } // namespace
 
-TMousePages::TMousePages(TClassDevicePV21HK5& mouse) : mouse(mouse) {}
+TMousePages::TMousePages(TClassDevicePV21HK5& mouse, TPageServices* services)
+    : TPageSet(mouse, services), mouse(mouse) {}
 
 TMousePages::~TMousePages() {
     QObject::disconnect(smartKeyConnection);
@@ -60,7 +61,7 @@ TMousePages::~TMousePages() {
 }
 
 TSkin* TMousePages::Page(int page) const {
-    return mouse.pages[static_cast<size_t>(page)].get();
+    return pages[static_cast<size_t>(page)].get();
 }
 
 TSkin* TMousePages::Tab(int tab) const {
@@ -76,7 +77,7 @@ uint8_t* TMousePages::Settings() {
 }
 
 QString TMousePages::Text(int row) const {
-    return mouse.pageServices != nullptr ? mouse.pageServices->GetText(row) : QString();
+    return pageServices != nullptr ? pageServices->GetText(row) : QString();
 }
 
 void TMousePages::SendLive() {
@@ -89,8 +90,25 @@ void TMousePages::FreeTabs() {
     }
 }
 
+void TMousePages::FreePages() {
+    // The tab windows lie on the sensitivity page and go with it.
+    FreeTabs();
+    TPageSet::FreePages();
+}
+
+QStringList TMousePages::PageSkinFiles() const {
+    QStringList files;
+    for (const char* file : MousePage::FILES) {
+        files << QLatin1String(file);
+    }
+    for (const char* file : MousePage::TAB_FILES) {
+        files << QLatin1String(file);
+    }
+    return files;
+}
+
 bool TMousePages::Build(const QString& skinFolder, QWidget* owner, int left, int top) {
-    TPageServices* services = mouse.pageServices;
+    TPageServices* services = pageServices;
     if (services == nullptr || owner == nullptr) {
         return false;
     }
@@ -113,12 +131,12 @@ bool TMousePages::Build(const QString& skinFolder, QWidget* owner, int left, int
 
     mouse.LoadProfiles(-1);
     FreeTabs();
-    mouse.FreePages();
+    FreePages();
     visibleTab = MousePage::TAB_DPI;
     laterPlace = {skinFolder, owner, left, top};
     laterPending = true;
 
-    mouse.pages[static_cast<size_t>(MousePage::BUTTON)] = LoadSkin(
+    pages[static_cast<size_t>(MousePage::BUTTON)] = LoadSkin(
         skinFolder, QLatin1String(MousePage::FILES[static_cast<size_t>(MousePage::BUTTON)]), owner,
         nullptr, [this](TSkin& s, TSkinButton& b) { OnButtonPage(s, b); }, left, top);
     TSkin* buttons = Page(MousePage::BUTTON);
@@ -129,7 +147,7 @@ bool TMousePages::Build(const QString& skinFolder, QWidget* owner, int left, int
     Style(*buttons);
     if (!services->BuildPagesWhenShown()) {
         if (!BuildLaterPages()) {
-            mouse.FreePages();
+            FreePages();
             return false;
         }
         return true;
@@ -140,7 +158,7 @@ bool TMousePages::Build(const QString& skinFolder, QWidget* owner, int left, int
     };
     if (!std::all_of(MousePage::FILES.begin() + 1, MousePage::FILES.end(), present) ||
         !std::all_of(MousePage::TAB_FILES.begin(), MousePage::TAB_FILES.end(), present)) {
-        mouse.FreePages();
+        FreePages();
         return false;
     }
     SetCaptions();
@@ -166,11 +184,11 @@ bool TMousePages::BuildLaterPages() {
     auto dropLater = [this] {
         FreeTabs();
         for (int p = MousePage::BUTTON + 1; p < MousePage::COUNT; ++p) {
-            mouse.pages[static_cast<size_t>(p)].reset();
+            pages[static_cast<size_t>(p)].reset();
         }
     };
     for (int p = MousePage::BUTTON + 1; p < MousePage::COUNT; ++p) {
-        mouse.pages[static_cast<size_t>(p)] =
+        pages[static_cast<size_t>(p)] =
             LoadSkin(skinFolder, QLatin1String(MousePage::FILES[static_cast<size_t>(p)]), owner,
                      nullptr, pageHandlers[p], laterPlace.left, laterPlace.top);
         if (!Page(p)) {
@@ -274,10 +292,10 @@ void TMousePages::SetFont(const QString& name, int charset) {
 void TMousePages::PageShown(int page) {
     if (page == MousePage::BUTTON) {
         if (TSkin* buttons = Page(MousePage::BUTTON);
-            buttons && smartKeyEdit && mouse.pageServices != nullptr) {
-            mouse.pageServices->PlaceControlAtElement(*buttons, QStringLiteral("Smart Key"),
-                                                      smartKeyEdit, TPageServices::ELEMENT_COLOR,
-                                                      TPageServices::ELEMENT_COLOR);
+            buttons && smartKeyEdit && pageServices != nullptr) {
+            pageServices->PlaceControlAtElement(*buttons, QStringLiteral("Smart Key"), smartKeyEdit,
+                                                TPageServices::ELEMENT_COLOR,
+                                                TPageServices::ELEMENT_COLOR);
         }
     } else if (page == MousePage::SENSITIVITY) {
         ShowTab(visibleTab);

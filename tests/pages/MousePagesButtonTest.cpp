@@ -142,7 +142,7 @@ TEST_F(MousePagesButtonTest, CompanionAreaClicksItsButton) {
 }
 
 TEST_F(MousePagesButtonTest, SmartKeyEditSitsOnItsElementAndKeepsTheDelayInRange) {
-    real->ShowPage(BUTTON);
+    pageSet->ShowPage(BUTTON);
     QLineEdit* edit = Pages().SmartKeyEdit();
     ASSERT_NE(edit, nullptr);
     ASSERT_FALSE(services.placed.empty());
@@ -177,7 +177,7 @@ TEST_F(MousePagesButtonTest, SmartKeyEditSitsOnItsElementAndKeepsTheDelayInRange
 
 // The Smart Key dialog, behind a button's menu, changes the delay: the field shows it after.
 TEST_F(MousePagesButtonTest, SmartKeyDialogsDelayShowsInTheField) {
-    real->ShowPage(BUTTON);
+    pageSet->ShowPage(BUTTON);
     QLineEdit* edit = Pages().SmartKeyEdit();
     ASSERT_NE(edit, nullptr);
     services.onButtonMenu = [this](int) {

@@ -1,11 +1,11 @@
 // The BUTTON page: button labels and the button-function menu, the mouse picture, the
 // smart-key delay and RESET DEFAULT.
-#include "device/PageServices.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
 #include "device/mouse/MousePageValues.h"
-#include "device/mouse/MousePages.h"
 #include "macro/DescribeAssignment.h"
 #include "macro/FunctionCatalogue.h"
+#include "pages/PageServices.h"
+#include "pages/mouse/MousePages.h"
 #include "skin/Skin.h"
 #include "util/StringIndex.h"
 
@@ -167,14 +167,14 @@ void TMousePages::OnButtonPage(TSkin& skin, TSkinButton& button) {
         OnButtonClick(skin, entry);
     } else if (button.name == RESET) {
         OnReset();
-    } else if (button.name == MACRO_MANAGER && mouse.pageServices != nullptr) {
+    } else if (button.name == MACRO_MANAGER && pageServices != nullptr) {
         // The manager for no button: macros are made and edited, no button changes.
-        mouse.pageServices->OpenMacroManager(-1);
+        pageServices->OpenMacroManager(-1);
     }
 }
 
 void TMousePages::OnButtonClick(TSkin& skin, int entry) {
-    TPageServices* services = mouse.pageServices;
+    TPageServices* services = pageServices;
     if (services == nullptr) {
         return;
     }
@@ -190,7 +190,7 @@ void TMousePages::OnButtonClick(TSkin& skin, int entry) {
 }
 
 void TMousePages::OnReset() {
-    TPageServices* services = mouse.pageServices;
+    TPageServices* services = pageServices;
     if (services == nullptr) {
         return;
     }

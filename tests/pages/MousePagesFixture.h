@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/mouse/MousePages.h"
 #include "device/mouse/MouseProtocol.h"
+#include "pages/mouse/MousePages.h"
 #include "skin/Skin.h"
 #include "support/FakePageServices.h"
 #include "support/MouseFixture.h"
@@ -26,19 +26,21 @@ protected:
         MouseFixture::SetUp();
         PlugMouse();
         ASSERT_TRUE(real->ready);
-        real->pageServices = &services;
-        ASSERT_TRUE(real->BuildPages(StagedSkinFolder(), &services.form, PAGE_LEFT, PAGE_TOP));
+        real->host = &services;
+        pageSet = std::make_unique<TMousePages>(*real, &services);
+        ASSERT_TRUE(pageSet->BuildPages(StagedSkinFolder(), &services.form, PAGE_LEFT, PAGE_TOP));
         services.form.show();
         sent.clear();
         features.clear();
     }
     void TearDown() override {
-        real.reset(); // the pages go before the form they draw on
+        pageSet.reset(); // the pages go before the class and the form they draw on
+        real.reset();
         MouseFixture::TearDown();
     }
 
-    TMousePages& Pages() { return *real->PageSet(); }
-    TSkin& Page(int page) { return *real->pages[static_cast<size_t>(page)]; }
+    TMousePages& Pages() { return *pageSet; }
+    TSkin& Page(int page) { return *pageSet->pages[static_cast<size_t>(page)]; }
     TSkin& Tab(int tab) { return *Pages().Tab(tab); }
     TMouseProfileRecord& Record() { return real->Profile(real->currentProfile); }
     uint8_t* Settings() { return Record().settingsImage; }
@@ -74,6 +76,7 @@ protected:
     }
 
     TFakePageServices services;
+    std::unique_ptr<TMousePages> pageSet;
 };
 
 } // namespace kavix::test

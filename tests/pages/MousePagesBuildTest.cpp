@@ -9,7 +9,19 @@ namespace {
 
 class MousePagesBuildTest : public MouseFixture {
 protected:
+    void TearDown() override {
+        pageSet.reset(); // the pages go before the class and the form they draw on
+        MouseFixture::TearDown();
+    }
+    // The class's pages as the shell makes them, with the page services or without.
+    void MakePages(bool withServices = true) {
+        TPageServices* given = withServices ? &services : nullptr;
+        real->host = given;
+        pageSet = std::make_unique<TMousePages>(*real, given);
+    }
+
     TFakePageServices services;
+    std::unique_ptr<TMousePages> pageSet;
 };
 
 // Copies every staged skin file but one into the folder.
@@ -40,111 +52,111 @@ TEST_F(MousePagesBuildTest, BuildFailsWithoutWhatThePagesNeed) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
+        pageSet.reset();
         real = std::make_unique<TClassDevicePV21HK5>(context);
-        real->pageServices = c.services ? &services : nullptr;
+        MakePages(c.services);
         services.canCreateEdits = c.edits;
-        EXPECT_FALSE(real->BuildPages(c.folder, &services.form, 0, 0));
-        for (const auto& page : real->pages) {
+        EXPECT_FALSE(pageSet->BuildPages(c.folder, &services.form, 0, 0));
+        for (const auto& page : pageSet->pages) {
             EXPECT_EQ(page, nullptr);
         }
     }
 }
 
 TEST_F(MousePagesBuildTest, RebuildKeepsTheEditAndTheRecord) {
-    real->pageServices = &services;
-    ASSERT_TRUE(real->BuildPages(StagedSkinFolder(), &services.form, 10, 20));
-    QLineEdit* edit = real->PageSet()->SmartKeyEdit();
-    real->PageSet()->ShowTab(MousePage::TAB_POINTER);
+    MakePages();
+    ASSERT_TRUE(pageSet->BuildPages(StagedSkinFolder(), &services.form, 10, 20));
+    QLineEdit* edit = pageSet->SmartKeyEdit();
+    pageSet->ShowTab(MousePage::TAB_POINTER);
     edit->setText("99");
 
-    ASSERT_TRUE(real->BuildPages(StagedSkinFolder(), &services.form, 10, 20));
+    ASSERT_TRUE(pageSet->BuildPages(StagedSkinFolder(), &services.form, 10, 20));
     EXPECT_EQ(services.editsCreated, 1) << "the main window's edit is used again";
-    EXPECT_EQ(real->PageSet()->SmartKeyEdit(), edit);
-    EXPECT_EQ(real->PageSet()->VisibleTab(), MousePage::TAB_DPI)
-        << "a new build starts on the first tab";
+    EXPECT_EQ(pageSet->SmartKeyEdit(), edit);
+    EXPECT_EQ(pageSet->VisibleTab(), MousePage::TAB_DPI) << "a new build starts on the first tab";
     EXPECT_EQ(edit->text(), "20") << "the profile files are read again";
     for (int p = 0; p < MousePage::COUNT; ++p) {
-        ASSERT_NE(real->pages[static_cast<size_t>(p)], nullptr);
-        EXPECT_EQ(real->pages[static_cast<size_t>(p)]->Host().ImagePos(), QPoint(10, 20));
+        ASSERT_NE(pageSet->pages[static_cast<size_t>(p)], nullptr);
+        EXPECT_EQ(pageSet->pages[static_cast<size_t>(p)]->Host().ImagePos(), QPoint(10, 20));
     }
 }
 
 TEST_F(MousePagesBuildTest, FreeingThePagesDropsTheTabWindowsToo) {
-    real->pageServices = &services;
-    ASSERT_TRUE(real->BuildPages(StagedSkinFolder(), &services.form, 0, 0));
-    ASSERT_NE(real->PageSet()->Tab(MousePage::TAB_DPI), nullptr);
-    TClassDevice& base = *real;
+    MakePages();
+    ASSERT_TRUE(pageSet->BuildPages(StagedSkinFolder(), &services.form, 0, 0));
+    ASSERT_NE(pageSet->Tab(MousePage::TAB_DPI), nullptr);
+    TPageSet& base = *pageSet;
     base.FreePages();
     for (int t = 0; t < MousePage::TAB_COUNT; ++t) {
-        EXPECT_EQ(real->PageSet()->Tab(t), nullptr) << t;
+        EXPECT_EQ(pageSet->Tab(t), nullptr) << t;
     }
     // Nothing is left to show or redraw, and nothing breaks trying.
-    real->ShowPage(MousePage::SENSITIVITY);
-    real->PageSet()->Changed(TClassDevicePV21HK5::PAGE_ALL);
-    EXPECT_EQ(real->pages[MousePage::SENSITIVITY], nullptr);
+    pageSet->ShowPage(MousePage::SENSITIVITY);
+    pageSet->Changed(TClassDevicePV21HK5::PAGE_ALL);
+    EXPECT_EQ(pageSet->pages[MousePage::SENSITIVITY], nullptr);
 }
 
 // A main window that wants to open quickly gets the BUTTON page at once and the others when
 // they are first shown, drawn from the record and in the font as they stand then.
 TEST_F(MousePagesBuildTest, PagesBehindTheFirstAreBuiltWhenFirstShown) {
     services.pagesWhenShown = true;
-    real->pageServices = &services;
-    ASSERT_TRUE(real->BuildPages(StagedSkinFolder(), &services.form, 10, 20));
-    ASSERT_NE(real->pages[MousePage::BUTTON], nullptr);
-    EXPECT_EQ(real->pages[MousePage::LIGHTING], nullptr);
-    EXPECT_EQ(real->pages[MousePage::SENSITIVITY], nullptr);
-    EXPECT_EQ(real->PageSet()->Tab(MousePage::TAB_DPI), nullptr);
+    MakePages();
+    ASSERT_TRUE(pageSet->BuildPages(StagedSkinFolder(), &services.form, 10, 20));
+    ASSERT_NE(pageSet->pages[MousePage::BUTTON], nullptr);
+    EXPECT_EQ(pageSet->pages[MousePage::LIGHTING], nullptr);
+    EXPECT_EQ(pageSet->pages[MousePage::SENSITIVITY], nullptr);
+    EXPECT_EQ(pageSet->Tab(MousePage::TAB_DPI), nullptr);
 
     // Changes before the pages exist reach them when they are built.
-    real->SetPageFont("Courier", 1);
+    pageSet->SetPageFont("Courier", 1);
     real->Profile(real->currentProfile).settingsImage[MouseSettings::SPEED] = 2;
-    real->PageSet()->Changed(TClassDevicePV21HK5::PAGE_ALL);
-    real->PageSet()->ShowTab(MousePage::TAB_RATE);
+    pageSet->Changed(TClassDevicePV21HK5::PAGE_ALL);
+    pageSet->ShowTab(MousePage::TAB_RATE);
 
-    real->ShowPage(MousePage::LIGHTING);
-    ASSERT_NE(real->pages[MousePage::LIGHTING], nullptr);
-    ASSERT_NE(real->pages[MousePage::SENSITIVITY], nullptr);
+    pageSet->ShowPage(MousePage::LIGHTING);
+    ASSERT_NE(pageSet->pages[MousePage::LIGHTING], nullptr);
+    ASSERT_NE(pageSet->pages[MousePage::SENSITIVITY], nullptr);
     EXPECT_EQ(real->shownPage, MousePage::LIGHTING);
-    TSkin& lighting = *real->pages[MousePage::LIGHTING];
+    TSkin& lighting = *pageSet->pages[MousePage::LIGHTING];
     EXPECT_EQ(lighting.FindButton("Light Speed TrackBar")->trackPosition, 2);
     EXPECT_EQ(lighting.Host().ImagePos(), QPoint(10, 20));
     for (int t = 0; t < MousePage::TAB_COUNT; ++t) {
-        ASSERT_NE(real->PageSet()->Tab(t), nullptr) << t;
-        EXPECT_EQ(real->PageSet()->Tab(t)->Surface().fontName, "Courier") << t;
+        ASSERT_NE(pageSet->Tab(t), nullptr) << t;
+        EXPECT_EQ(pageSet->Tab(t)->Surface().fontName, "Courier") << t;
     }
     EXPECT_EQ(lighting.Surface().fontName, "Courier");
-    EXPECT_EQ(real->PageSet()->VisibleTab(), MousePage::TAB_DPI);
+    EXPECT_EQ(pageSet->VisibleTab(), MousePage::TAB_DPI);
 
     // Showing them again builds nothing new.
-    const TSkin* built = real->pages[MousePage::LIGHTING].get();
-    real->ShowPage(MousePage::SENSITIVITY);
-    real->ShowPage(MousePage::LIGHTING);
-    EXPECT_EQ(real->pages[MousePage::LIGHTING].get(), built);
+    const TSkin* built = pageSet->pages[MousePage::LIGHTING].get();
+    pageSet->ShowPage(MousePage::SENSITIVITY);
+    pageSet->ShowPage(MousePage::LIGHTING);
+    EXPECT_EQ(pageSet->pages[MousePage::LIGHTING].get(), built);
 }
 
 TEST_F(MousePagesBuildTest, PagesLeftForLaterMustBeThereFromTheStart) {
     services.pagesWhenShown = true;
-    real->pageServices = &services;
+    MakePages();
     for (const char* missing : {"skin_PV21HK5_lighting.ini", "skin_PV21HK5_sensitivity_dpi.ini"}) {
         SCOPED_TRACE(missing);
         QTemporaryDir partial;
         CopySkinsExcept(partial, missing);
-        EXPECT_FALSE(real->BuildPages(partial.path() + "/", &services.form, 0, 0));
-        EXPECT_EQ(real->pages[MousePage::BUTTON], nullptr);
+        EXPECT_FALSE(pageSet->BuildPages(partial.path() + "/", &services.form, 0, 0));
+        EXPECT_EQ(pageSet->pages[MousePage::BUTTON], nullptr);
     }
 
     // A skin that goes away after the start leaves its page unbuilt and unshown.
     QTemporaryDir later;
     CopySkinsExcept(later, "");
-    ASSERT_TRUE(real->BuildPages(later.path() + "/", &services.form, 0, 0));
+    ASSERT_TRUE(pageSet->BuildPages(later.path() + "/", &services.form, 0, 0));
     ASSERT_TRUE(QFile::remove(later.filePath("skin_PV21HK5_lighting.ini")));
-    real->ShowPage(MousePage::SENSITIVITY);
+    pageSet->ShowPage(MousePage::SENSITIVITY);
     EXPECT_EQ(real->shownPage, MousePage::BUTTON);
-    EXPECT_EQ(real->pages[MousePage::LIGHTING], nullptr);
-    EXPECT_EQ(real->pages[MousePage::SENSITIVITY], nullptr);
-    EXPECT_EQ(real->PageSet()->Tab(MousePage::TAB_DPI), nullptr);
-    real->PageSet()->Changed(TClassDevicePV21HK5::PAGE_ALL);
-    real->ShowPage(MousePage::BUTTON);
+    EXPECT_EQ(pageSet->pages[MousePage::LIGHTING], nullptr);
+    EXPECT_EQ(pageSet->pages[MousePage::SENSITIVITY], nullptr);
+    EXPECT_EQ(pageSet->Tab(MousePage::TAB_DPI), nullptr);
+    pageSet->Changed(TClassDevicePV21HK5::PAGE_ALL);
+    pageSet->ShowPage(MousePage::BUTTON);
     EXPECT_EQ(real->shownPage, MousePage::BUTTON);
 }
 
@@ -159,9 +171,10 @@ public:
 TEST_F(MousePagesBuildTest, ControlsOfValuesTheDesktopLacksAreShownDisabled) {
     TNoWheelDesktop desktop;
     context.systemSettings = &desktop;
+    pageSet.reset();
     real = std::make_unique<TClassDevicePV21HK5>(context);
-    real->pageServices = &services;
-    ASSERT_TRUE(real->BuildPages(StagedSkinFolder(), &services.form, 0, 0));
+    MakePages();
+    ASSERT_TRUE(pageSet->BuildPages(StagedSkinFolder(), &services.form, 0, 0));
     struct TCase {
         int tab;
         const char* element;
@@ -175,8 +188,8 @@ TEST_F(MousePagesBuildTest, ControlsOfValuesTheDesktopLacksAreShownDisabled) {
         {MousePage::TAB_DOUBLE_CLICK, "Double Click Track Bar", true},
     };
     for (const TCase& c : cases) {
-        real->PageSet()->ShowTab(c.tab);
-        TSkin* tab = real->PageSet()->Tab(c.tab);
+        pageSet->ShowTab(c.tab);
+        TSkin* tab = pageSet->Tab(c.tab);
         ASSERT_NE(tab, nullptr) << c.element;
         const TSkinButton* button = tab->FindButton(c.element);
         ASSERT_NE(button, nullptr) << c.element;
@@ -185,6 +198,7 @@ TEST_F(MousePagesBuildTest, ControlsOfValuesTheDesktopLacksAreShownDisabled) {
         EXPECT_EQ(button->showHint, !c.enabled) << c.element;
         EXPECT_EQ(button->hint, c.enabled ? QString() : TFakePageServices::Row(312)) << c.element;
     }
+    pageSet.reset();
     real.reset();
 }
 

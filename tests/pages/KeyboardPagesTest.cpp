@@ -1,4 +1,4 @@
-#include "device/keyboard/KeyboardPages.h"
+#include "pages/keyboard/KeyboardPages.h"
 
 #include "skin/Skin.h"
 #include "support/FakePageServices.h"
@@ -22,17 +22,19 @@ protected:
         model = PlugKeyboard();
         ASSERT_TRUE(keyboard->ready);
         ASSERT_TRUE(keyboard->WriteDevice(false, false));
-        keyboard->pageServices = &services;
-        ASSERT_TRUE(keyboard->BuildPages(QStringLiteral(KAVIX_STAGE_DIR "/skins/"), &services.form,
-                                         286, 144));
+        keyboard->host = &services;
+        pageSet = std::make_unique<TKeyboardPages>(*keyboard, &services);
+        ASSERT_TRUE(pageSet->BuildPages(QStringLiteral(KAVIX_STAGE_DIR "/skins/"), &services.form,
+                                        286, 144));
         services.form.show();
         ClearSent();
     }
     void TearDown() override {
-        keyboard.reset(); // the pages go before the form they draw on
+        pageSet.reset(); // the pages go before the class and the form they draw on
+        keyboard.reset();
         KeyboardFixture::TearDown();
     }
-    TSkin& Page(int page) { return *keyboard->pages[static_cast<size_t>(page)]; }
+    TSkin& Page(int page) { return *pageSet->pages[static_cast<size_t>(page)]; }
     uint8_t* Settings() { return keyboard->Profile(keyboard->currentProfile).Settings(); }
     TSkinButton& Element(TSkin& skin, const QString& name) {
         TSkinButton* b = skin.FindButton(name);
@@ -52,6 +54,7 @@ protected:
 
     TVirtualKeyboard* model = nullptr;
     TFakePageServices services;
+    std::unique_ptr<TKeyboardPages> pageSet;
 };
 
 TEST_F(KeyboardPagesTest, PollingBarSnapsToItsStepAndPreviewsOnlyWhenTheStepChanges) {
@@ -145,6 +148,20 @@ TEST_F(KeyboardPagesTest, SpeedBarIsDisabledForASteadySingleColour) {
         Reselect();
         EXPECT_EQ(Element(Page(KeyboardPage::LIGHTING), "Light_Speed_TrackBar").enabled, c.enabled)
             << int(c.effect) << "/" << int(c.rgb);
+        // Its end captions are drawn silver, or in the disabled grey with the bar.
+        for (const char* caption : {"Speed Slow Caption", "Speed Fast Caption"}) {
+            const TSkinRect& r = Element(Page(KeyboardPage::LIGHTING), caption).elementRect;
+            const QImage drawn = Page(KeyboardPage::LIGHTING)
+                                     .Surface()
+                                     .work.copy(r.left, r.top, r.Width(), r.Height());
+            int brightest = 0;
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x) {
+                    brightest = std::max(brightest, QColor(drawn.pixel(x, y)).lightness());
+                }
+            }
+            EXPECT_EQ(brightest > 160, c.enabled) << caption << " at " << brightest;
+        }
     }
 }
 
@@ -225,9 +242,13 @@ TEST_F(KeyboardPagesTest, GKeysNameTheMacroTheyPlayOnTheReportedLayer) {
     EXPECT_FALSE(Element(Page(KeyboardPage::BUTTON), "BtnG2").hint.isEmpty());
     EXPECT_EQ(Element(Page(KeyboardPage::BUTTON), "BtnG2").hint,
               QString::fromStdU16String(keyboard->Profile(0).entries[1].Name()));
+    EXPECT_EQ(Page(KeyboardPage::BUTTON).GetCaption("BtnG2"),
+              Element(Page(KeyboardPage::BUTTON), "BtnG2").hint)
+        << "the key shows it without the pointer on it";
     model->PressMacroLayer(2);
     Pump();
     EXPECT_EQ(Element(Page(KeyboardPage::BUTTON), "BtnG2").hint, "Reload");
+    EXPECT_EQ(Page(KeyboardPage::BUTTON).GetCaption("BtnG2"), "Reload");
 }
 
 // A layer clicked on the page is the one whose G keys are edited, until the keyboard's own M
@@ -267,14 +288,14 @@ TEST_F(KeyboardPagesTest, GKeysAskTheMacroManagerForTheirKeyAndACancelChangesNot
 }
 
 TEST_F(KeyboardPagesTest, TheRepeatTestFieldIsAPlainEditOverItsElementWhenThePageShows) {
-    keyboard->ShowPage(KeyboardPage::SENSITIVITY);
-    keyboard->PageShown(KeyboardPage::SENSITIVITY);
-    QLineEdit* edit = keyboard->PageSet()->RepeatTestEdit();
+    pageSet->ShowPage(KeyboardPage::SENSITIVITY);
+    pageSet->PageShown(KeyboardPage::SENSITIVITY);
+    QLineEdit* edit = pageSet->RepeatTestEdit();
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(services.placed.back(), "REPEAT TEST");
     EXPECT_EQ(edit->validator(), nullptr);
     edit->setText(QStringLiteral("aaaa"));
-    keyboard->PageShown(KeyboardPage::SENSITIVITY);
+    pageSet->PageShown(KeyboardPage::SENSITIVITY);
     EXPECT_TRUE(edit->text().isEmpty());
 }
 

@@ -1,4 +1,6 @@
 #include "MousePagesFixture.h"
+#include "skin/SkinBlit.h"
+#include "skin/SkinSurface.h"
 #include "skin/SkinWidget.h"
 
 namespace kavix::test {
@@ -112,6 +114,22 @@ TEST_F(MousePagesSensitivityTest, CurrentDpiLevelIsShownOnAndCannotBeSwitchedOff
         EXPECT_EQ(DpiElement("DPI Mode", i).down, isCurrent);
         EXPECT_EQ(DpiElement("DPI Caption", i).down, isCurrent);
     }
+    // The current level's box reads as checked and locked: drawn neither as the other checked
+    // boxes (the Down picture) nor as an unchecked disabled one.
+    const TSkinRect& r = DpiElement("DPI Enable", 4).elementRect;
+    const QRect box(r.left, r.top, r.Width(), r.Height());
+    const TSkinSurface& surface = Dpi().Surface();
+    const auto pictureAt = [&](TSkinButton::TPicture picture) {
+        QImage part(box.size(), QImage::Format_RGB888);
+        for (int y = 0; y < box.height(); ++y) {
+            surface.Picture(picture).Read(box.left(), box.top() + y, box.width(), part.scanLine(y));
+        }
+        return part;
+    };
+    const QImage drawn = surface.work.copy(box).convertToFormat(QImage::Format_RGB888);
+    EXPECT_NE(drawn, pictureAt(TSkinButton::TPicture::Down));
+    EXPECT_NE(drawn, pictureAt(TSkinButton::TPicture::Disable));
+
     Click(Dpi(), "DPI Enable4");
     EXPECT_TRUE(DpiElement("DPI Enable", 4).down);
     EXPECT_EQ(Level(current)[LEVEL_ENABLED], 0) << "a disabled box stores nothing";
@@ -228,8 +246,8 @@ TEST_F(MousePagesSensitivityTest, TabsLieAtTheirPlaceAndTheChosenOneIsRemembered
     EXPECT_FALSE(Element(Page(SENSITIVITY), "Tab Dpi").down);
 
     // Another page and back: the sensitivity page comes with the same tab on top.
-    real->ShowPage(BUTTON);
-    real->ShowPage(SENSITIVITY);
+    pageSet->ShowPage(BUTTON);
+    pageSet->ShowPage(SENSITIVITY);
     const QObjectList& order = services.form.children();
     auto depth = [&](TSkin& skin) {
         for (qsizetype i = 0; i < order.size(); ++i) {

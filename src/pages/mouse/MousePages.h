@@ -1,6 +1,7 @@
 #pragma once
 
-#include "device/mouse/MousePageNames.h"
+#include "pages/PageSet.h"
+#include "pages/mouse/MousePageNames.h"
 
 #include <QLineEdit>
 #include <QMetaObject>
@@ -21,13 +22,13 @@ class TSkinButton;
 struct TMouseProfileRecord;
 
 // The mouse's pages: BUTTON, LIGHTING and SENSITIVITY with its five tab windows. The page
-// windows themselves are the class's pages[0..2]; this object owns the tab windows, holds the
+// windows themselves are pages[0..2]; this object also owns the tab windows, holds the
 // smart-key edit the main window made for it, binds every element to the current profile
 // record and redraws the elements from it. Every change is stored in the record at once.
-class TMousePages {
+class TMousePages : public TPageSet {
 public:
-    explicit TMousePages(TClassDevicePV21HK5& mouse);
-    ~TMousePages();
+    TMousePages(TClassDevicePV21HK5& mouse, TPageServices* services);
+    ~TMousePages() override;
     TMousePages(const TMousePages&) = delete;
     TMousePages& operator=(const TMousePages&) = delete;
 
@@ -35,18 +36,20 @@ public:
     // sensitivity page; false when the page services, the edit or a skin file is missing.
     // When the services ask for it, only the BUTTON page is built now and the others with
     // BuildLaterPages.
-    bool Build(const QString& skinFolder, QWidget* owner, int left, int top);
+    bool Build(const QString& skinFolder, QWidget* owner, int left, int top) override;
     // Builds the LIGHTING and SENSITIVITY pages and the tab windows when Build left them for
     // later; false when a skin file is missing.
-    bool BuildLaterPages();
-    // Drops the tab windows (the class frees the pages).
+    bool BuildLaterPages() override;
+    // Drops the tab windows (FreePages drops the pages too).
     void FreeTabs();
+    void FreePages() override;
+    QStringList PageSkinFiles() const override;
 
-    void SetCaptions();
-    void SetFont(const QString& name, int charset);
-    void PageShown(int page);
+    void SetCaptions() override;
+    void SetFont(const QString& name, int charset) override;
+    void PageShown(int page) override;
     // Redraws the parts of the pages a change from outside touched.
-    void Changed(unsigned parts);
+    void Changed(unsigned parts) override;
     void RedrawPages();
 
     // --- smaller redraws ---

@@ -116,7 +116,13 @@ TEST_F(MousePagesLightingTest, SpeedBarIsDisabledOnlyForASteadySingleColour) {
         SCOPED_TRACE(c.lighting);
         Settings()[LIGHTING] = c.lighting;
         real->SelectProfile(real->currentProfile);
-        EXPECT_EQ(Enabled("Light Speed TrackBar"), c.speedBar);
+        for (const char* element : {"Light Speed TrackBar", "Light Speed Radio Slow",
+                                    "Light Speed Radio Middle", "Light Speed Radio Fast"}) {
+            EXPECT_EQ(Enabled(element), c.speedBar) << element;
+        }
+        for (const char* caption : {"Light Speed Slow Caption", "Light Speed Fast Caption"}) {
+            EXPECT_EQ(Element(Lighting(), caption).dimmed, !c.speedBar) << caption;
+        }
     }
 }
 

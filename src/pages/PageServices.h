@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/DeviceHost.h"
 #include "skin/WindowHost.h"
 
 #include <QString>
@@ -14,10 +15,11 @@ namespace kavix {
 class TSkin;
 
 // What a device class's pages ask of the main window they live in besides what every window
-// asks (texts, element menus, number edits, controls placed over page elements): the shared
-// dialogs, the button menu and busy sections. The shell implements it; device tests
-// use an in-memory double that answers like a user would.
-class TPageServices : public TWindowHost {
+// asks (texts, element menus, number edits, controls placed over page elements) and what the
+// class asks itself (busy sections, whether the window is shown): the shared dialogs and the
+// button menu. The shell implements it; page tests use an in-memory double that answers like
+// a user would.
+class TPageServices : public TWindowHost, public TDeviceHost {
 public:
     // The skinned message box; answers 1 (OK), 2 (Cancel, or the skin is missing).
     virtual int ShowMessageBox(const QString& file, const QString& message, const QString& title,
@@ -34,15 +36,6 @@ public:
     // entry of GetButtonEntry), or with no button for -1. True when the entry changed; false
     // when it was cancelled, and always while there is no macro manager.
     virtual bool OpenMacroManager(int /*index*/) { return false; }
-    // A device write in progress: the wait cursor shows and the window takes no clicks, so
-    // nothing can start a second write meanwhile. They nest; only the outermost pair acts.
-    virtual void BeginBusy() {}
-    virtual void EndBusy() {}
-
-    // Whether the main window is shown; a class that keeps the keyboard's view of another profile
-    // only while the user looks at it asks here.
-    virtual bool MainWindowVisible() const { return true; }
-
     // Whether a class builds only the page that opens first and the others when they are
     // first shown (a window that should open quickly); otherwise it builds every page at once.
     virtual bool BuildPagesWhenShown() const { return false; }

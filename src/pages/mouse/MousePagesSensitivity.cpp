@@ -1,9 +1,9 @@
 // The SENSITIVITY tabs: DPI levels, polling rate, and the desktop's double-click, pointer and
 // wheel settings of the profile.
-#include "device/PageServices.h"
 #include "device/mouse/ClassDevicePV21HK5.h"
 #include "device/mouse/MousePageValues.h"
-#include "device/mouse/MousePages.h"
+#include "pages/PageServices.h"
+#include "pages/mouse/MousePages.h"
 #include "skin/Skin.h"
 #include "util/SystemSettings.h"
 
@@ -183,7 +183,7 @@ void TMousePages::OnDpiColour(int level) {
     uint8_t* rgb = Settings() + MouseSettings::LEVELS + MouseSettings::LEVEL_SIZE * level +
                    MouseSettings::LEVEL_COLOUR;
     uint32_t colour = SkinRgb(rgb[0], rgb[1], rgb[2]);
-    if (mouse.pageServices == nullptr || !mouse.pageServices->ChooseColor(colour, 0, nullptr)) {
+    if (pageServices == nullptr || !pageServices->ChooseColor(colour, 0, nullptr)) {
         return;
     }
     StoreColour(FIRST_DPI_RECORD + level, rgb, colour);
