@@ -74,7 +74,9 @@ def main():
     walk(window, 0, found)
     status = 0
     shown = [a for a in found if a.getState().contains(pyatspi.STATE_SHOWING)]
-    active = [a for a in shown if a.getRole() in ACTIVE_ROLES]
+    # Enabled ones: a sign disabled for want of its target has no hint (the window's choice).
+    active = [a for a in shown if a.getRole() in ACTIVE_ROLES
+              and a.getState().contains(pyatspi.STATE_ENABLED)]
     if len(active) < len(EXPECTED):
         print(f"FAIL: only {len(active)} elements to act on in the window")
         status = 1
