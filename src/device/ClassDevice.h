@@ -84,6 +84,11 @@ public:
     // and applies.
     virtual void SwitchProfile(int i, bool byUser);
     virtual void ResetProfile() {}
+    // The shown profile (currentProfile) has changes that are not on the device yet: edits OK
+    // or APPLY have not written, or a write of it that did not go through.
+    virtual bool HasUnappliedChanges() const { return false; }
+    // The shown profile goes back to what its file holds; its pages are redrawn.
+    virtual void DropUnappliedChanges() {}
     virtual bool IsForeignFileName(const QString& /*path*/) const { return true; }
     virtual bool ExchangeProfileFile(bool /*import*/, int /*profile*/, const QString& /*path*/) {
         return false;
