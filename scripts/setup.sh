@@ -14,7 +14,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     umockdev libumockdev-dev
     fonts-liberation2 fonts-noto-cjk xvfb xauth desktop-file-utils lintian appstream
-    at-spi2-core dbus-daemon libglib2.0-bin
+    at-spi2-core python3-pyatspi dbus-daemon libglib2.0-bin
     openbox trayer x11-xserver-utils libxtst-dev
     clang libclang-rt-14-dev
     clang-format shellcheck

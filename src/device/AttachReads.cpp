@@ -42,6 +42,9 @@ bool TAttachReads::Contains(const TClassDevice* device) const {
 }
 
 void TAttachReads::End(TRead& read, bool answered) {
+    if (read.sent) {
+        read.device->EndAwait(read.steps[read.next].command);
+    }
     read.ended = answered;
 }
 
@@ -65,6 +68,7 @@ void TAttachReads::Advance(TRead& read) {
             return;
         }
         read.sent = false;
+        device.EndAwait(step.command);
         if (++read.next == read.steps.size()) {
             End(read, true);
             return;
@@ -77,8 +81,9 @@ void TAttachReads::Advance(TRead& read) {
         return;
     }
     const TCommandStep& step = read.steps[read.next];
-    device.lastReplyCommand = -1;
+    device.AwaitReply(step.command);
     if (!device.WriteCommandFrame(step.command, step.parameter, nullptr, step.length)) {
+        device.EndAwait(step.command);
         End(read, false);
         return;
     }

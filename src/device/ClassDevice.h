@@ -84,6 +84,11 @@ public:
     // and applies.
     virtual void SwitchProfile(int i, bool byUser);
     virtual void ResetProfile() {}
+    // The shown profile (currentProfile) has changes that are not on the device yet: edits OK
+    // or APPLY have not written, or a write of it that did not go through.
+    virtual bool HasUnappliedChanges() const { return false; }
+    // The shown profile goes back to what its file holds; its pages are redrawn.
+    virtual void DropUnappliedChanges() {}
     virtual bool IsForeignFileName(const QString& /*path*/) const { return true; }
     virtual bool ExchangeProfileFile(bool /*import*/, int /*profile*/, const QString& /*path*/) {
         return false;
@@ -177,10 +182,22 @@ public:
                                 int count, int chunk);
     // The transfer's parts for a caller that waits itself (TAttachReads): whether the pacing
     // lets the next transfer go now, and the command's output report written at once (false
-    // when it could not be; the pacing counts from here either way). The caller resets
-    // lastReplyCommand before and waits until it names the command.
+    // when it could not be; the pacing counts from here either way). The caller names the
+    // command with AwaitReply before and waits until lastReplyCommand names it.
     bool TransferSlotFree() const;
     bool WriteCommandFrame(uint8_t command, uint16_t parameter, const uint8_t* data, int length);
+    // Starts the wait for the answer to command: no reply recorded yet, and from now on only a
+    // report that echoes command is taken as one (EndAwait ends that).
+    void AwaitReply(uint8_t command) {
+        lastReplyCommand = -1;
+        awaitedCommand = command;
+    }
+    // The wait for command's answer is over; a wait for another command stays.
+    void EndAwait(uint8_t command) {
+        if (awaitedCommand == command) {
+            awaitedCommand = -1;
+        }
+    }
     bool SendFeature(uint8_t reportId, const uint8_t* data, uint16_t length);
     bool SendKeepAlive();
     bool HandleInputReport(THidDevice* hidDevice, uint8_t reportId, const uint8_t* data,
@@ -195,6 +212,10 @@ public:
     bool busy = false;
     bool firmwareSupported = true;
     int32_t lastReplyCommand = -1;
+    // The command whose answer a wait expects, -1 while none does. Reports with another code
+    // (what the device sends by itself: a status after a press of its buttons, a memory-changed
+    // notice) are handled by the parser but answer nothing.
+    int32_t awaitedCommand = -1;
     int32_t firmwareVersion = -1;
     QString productName;
     QString inputName; // the kernel's name for the device's input devices

@@ -71,6 +71,8 @@ public:
     bool HasUnsavedEdits(int profile) const {
         return !savedFiles.IsUnchanged(ProfileFilePath(profile), TCodec::Encode(Profile(profile)));
     }
+    bool HasUnappliedChanges() const override;
+    void DropUnappliedChanges() override;
     TRecord& Profile(int profile) { return (*profiles)[profile]; }
     const TRecord& Profile(int profile) const { return (*profiles)[profile]; }
     const TImage& Mirror() const { return mirror; }

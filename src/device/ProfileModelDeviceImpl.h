@@ -247,6 +247,27 @@ void TProfileModelDevice<TCodec>::SwitchProfile(int profile, bool byUser) {
     }
 }
 
+template <typename TCodec> bool TProfileModelDevice<TCodec>::HasUnappliedChanges() const {
+    if (currentProfile < 0 || currentProfile >= PROFILE_COUNT || IsBeingRead()) {
+        return false;
+    }
+    if (HasUnsavedEdits(currentProfile)) {
+        return true;
+    }
+    // Saved, but the device that holds the profile did not take it (all of it) yet.
+    return IsPresent() && currentProfile == startupProfile &&
+           (!lastWriteOk || DeviceWriteUnfinished());
+}
+
+template <typename TCodec> void TProfileModelDevice<TCodec>::DropUnappliedChanges() {
+    if (currentProfile < 0 || currentProfile >= PROFILE_COUNT || IsBeingRead()) {
+        return;
+    }
+    LoadProfiles(currentProfile);
+    SyncGamePaths();
+    PagesChanged(ALL_PAGE_PARTS);
+}
+
 template <typename TCodec> void TProfileModelDevice<TCodec>::SetFactoryProfile(int profile) {
     profile_files::ForProfiles(profile, [this](int p) {
         TCodec::SetFactory(Profile(p), p);

@@ -1,6 +1,7 @@
 // The command transport shared by every model: one output report out, then a wait that keeps the
 // event loop running until the device echoes the command code, the binding changes, or 5000 ms
-// pass.
+// pass. Reports with other codes that the device sends meanwhile are handled, not taken as the
+// answer.
 #include "device/ClassDevice.h"
 #include "util/Application.h"
 #include "util/Tick.h"
@@ -85,16 +86,18 @@ bool TClassDevice::SendCommand(uint8_t command, uint16_t parameter, const uint8_
     // transfer decides on its own copy of the generation.
     const bool nested = busy;
     const int32_t outerGeneration = transferGeneration;
+    const int32_t outerAwaited = awaitedCommand;
     const int32_t generation = attachGeneration;
     busy = true;
     transferGeneration = generation;
     bool result = false;
 
     ++transferWaits;
-    const auto finish = [this, &result, nested, outerGeneration] {
+    const auto finish = [this, &result, nested, outerGeneration, outerAwaited] {
         --transferWaits;
         busy = nested;
         transferGeneration = nested ? outerGeneration : attachGeneration;
+        awaitedCommand = nested ? outerAwaited : -1;
         return result;
     };
 
@@ -102,7 +105,7 @@ bool TClassDevice::SendCommand(uint8_t command, uint16_t parameter, const uint8_
         return finish();
     }
 
-    lastReplyCommand = -1;
+    AwaitReply(command);
     if (!WaitTransferSlot(generation)) {
         lastTransferTick = GetTickCount();
         return finish();
@@ -197,15 +200,23 @@ bool TClassDevice::HandleInputReport(THidDevice* hidDevice, uint8_t reportId, co
     if (IsTerminating() || hidDevice == nullptr || hidDevice != device || !IsPresent()) {
         return false;
     }
+    // Only a report that echoes the command in flight answers it. One the device sends by
+    // itself (a status after a press of its buttons, the keyboard's memory-changed notice) can
+    // arrive in the same pass of the event loop right before or behind that answer: it goes to
+    // the parser and leaves the reply as it was. While no command waits, nothing is overwritten
+    // that anyone waits for, and the report's code is kept as the last one.
+    const int32_t code = size > 0 ? data[0] : -1;
+    const bool answersCommand = awaitedCommand < 0 || code == awaitedCommand;
     // What the report answers is recorded before the parser runs: a parser may send a report
     // of its own, whose wait runs the event loop, and the reply a command waits for can arrive
     // in there. Recording it afterwards would overwrite that reply.
     const int32_t before = lastReplyCommand;
-    const int32_t answers = size > 0 ? data[0] : -1;
-    lastReplyCommand = answers;
+    if (answersCommand) {
+        lastReplyCommand = code;
+    }
     if (!ParseInputReport(reportId, data, size)) {
         // Not this class's report (refused before anything ran): it answers nothing.
-        if (lastReplyCommand == answers) {
+        if (answersCommand && lastReplyCommand == code) {
             lastReplyCommand = before;
         }
         return false;

@@ -89,6 +89,9 @@ void TVirtualMemoryDevice::OnCommand(uint8_t command, uint16_t parameter, const 
         onCommandTaken(command);
     }
     AnswerCommand(command, parameter, data, length);
+    if (onCommandAnswered) {
+        onCommandAnswered(command);
+    }
 }
 
 void TVirtualMemoryDevice::ReleaseHeldAnswer() {

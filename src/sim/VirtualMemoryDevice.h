@@ -44,6 +44,9 @@ public:
     // Runs when the device takes a command, before it answers (the command's code): a test
     // presses the device's own buttons there, so the status report goes out ahead of the answer.
     std::function<void(uint8_t command)> onCommandTaken;
+    // Runs once the device has answered a command it took (the command's code): a report a test
+    // sends there goes out right behind the answer.
+    std::function<void(uint8_t command)> onCommandAnswered;
     // Holds back the answer to the next command with this code until ReleaseHeldAnswer, which
     // carries the command out and answers it.
     void HoldAnswerTo(uint8_t command) { holdCommand = command; }

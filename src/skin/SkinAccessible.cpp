@@ -311,8 +311,25 @@ void Announce(QAccessibleEvent& event) {
 }
 
 QAccessibleInterface* SkinAccessibleFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("kavix::TSkinImage") && object && object->isWidgetType()) {
+    if (object == nullptr || !object->isWidgetType()) {
+        return nullptr;
+    }
+    if (className == QLatin1String("kavix::TSkinImage")) {
         return new TSkinImageAccessible(static_cast<TSkinImage*>(object));
+    }
+    // The program's own top-level windows are plain widgets, which Qt would present as a
+    // "filler": a screen reader announces them as the frame or dialog they are.
+    // Only those made straight from QWidget: a menu or dialog of ours keeps Qt's own.
+    auto* widget = static_cast<QWidget*>(object);
+    const QMetaObject* base = widget->metaObject();
+    while (base != nullptr &&
+           QLatin1String(base->className()).startsWith(QLatin1String("kavix::"))) {
+        base = base->superClass();
+    }
+    if (className.startsWith(QLatin1String("kavix::")) && widget->isWindow() &&
+        base == &QWidget::staticMetaObject) {
+        const bool dialog = widget->windowType() == Qt::Dialog;
+        return new QAccessibleWidget(widget, dialog ? QAccessible::Dialog : QAccessible::Window);
     }
     return nullptr;
 }

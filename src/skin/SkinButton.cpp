@@ -54,6 +54,16 @@ bool TSkinButton::HitTest(const TSkinPart& part, int32_t x, int32_t y) const {
     return x >= x0 && x < x0 + r.Width() && y >= y0 && y < y0 + r.Height();
 }
 
+QPolygonF TSkinButton::Outline() const {
+    const TSkinRect& r = main.rect;
+    const double sx = slant.x;
+    const double sy = slant.y;
+    // The corners HitTest gives: a row's left end moves by the slant x from the bottom to the
+    // top, a column's top end by the slant y from the right to the left.
+    return QPolygonF({QPointF(r.left + sx, r.top + sy), QPointF(r.right + sx, r.top),
+                      QPointF(r.right, r.bottom), QPointF(r.left, r.bottom + sy)});
+}
+
 bool TSkinButton::UpdatePart(TSkinPart& part, int32_t x, int32_t y, bool buttonDown, bool active) {
     const bool isMain = &part == &main;
     if (captured != nullptr && !isMain && &part != captured) {

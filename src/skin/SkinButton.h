@@ -5,6 +5,7 @@
 #include "skin/SkinTypes.h"
 
 #include <QImage>
+#include <QPolygonF>
 #include <QString>
 
 namespace kavix {
@@ -110,6 +111,9 @@ public:
 
     // --- Mouse ---
     bool HitTest(const TSkinPart& part, int32_t x, int32_t y) const;
+    // The main part's outline, as it is drawn and hit: its rectangle, or for a slanted element
+    // the parallelogram whose top (slant x) or left side (slant y) is shifted by the slant.
+    QPolygonF Outline() const;
     // Feeds one mouse event to the element; true when any state flag changed (also kept in
     // `changed`).
     bool UpdateElement(int32_t x, int32_t y, bool buttonDown, bool active);

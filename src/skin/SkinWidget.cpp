@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QToolTip>
 #include <algorithm>
@@ -341,15 +342,21 @@ void TSkinImage::paintEvent(QPaintEvent* event) {
         PaintSkinPicture(painter, *shown_, sharp, event->rect(), devicePixelRatioF());
     }
     if (FocusRingShown()) {
-        const TSkinRect& r = skin_->FocusedElement()->main.rect;
+        // Along the element's own shape (a slanted tab is a parallelogram), inside it: a pen
+        // twice as wide, clipped to the shape.
+        QPainterPath shape;
+        shape.addPolygon(skin_->FocusedElement()->Outline());
+        shape.closeSubpath();
         QPainter painter(this);
-        QPen pen(FocusRingColor(), kFocusRingWidth);
+        const bool slanted =
+            skin_->FocusedElement()->slant.x != 0 || skin_->FocusedElement()->slant.y != 0;
+        painter.setRenderHint(QPainter::Antialiasing, slanted);
+        painter.setClipPath(shape);
+        QPen pen(FocusRingColor(), 2 * kFocusRingWidth);
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        const int inset = kFocusRingWidth / 2;
-        painter.drawRect(QRectF(r.left + inset, r.top + inset, r.Width() - kFocusRingWidth,
-                                r.Height() - kFocusRingWidth));
+        painter.drawPath(shape);
     }
 }
 

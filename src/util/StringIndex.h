@@ -268,4 +268,13 @@ constexpr int STR_HINT_NEXT_DEVICE = 394;
 constexpr int STR_HINT_MOVE_UP = 395;
 constexpr int STR_HINT_MOVE_DOWN = 396;
 
+// Whether the shown profile is applied: the header's "the device holds %1, shown %2" (when they
+// differ), the question before a profile switch or a close drops changes (%1 the device and
+// profile), its DISCARD answer, and the hint of APPLY while it has something to write.
+constexpr int STR_PROFILE_HELD_SHOWN = 397;
+constexpr int STR_UNAPPLIED_CHANGES = 398;
+constexpr int STR_APPLY_OR_DISCARD = 399;
+constexpr int STR_DISCARD = 400;
+constexpr int STR_NOT_APPLIED_HINT = 401;
+
 } // namespace kavix

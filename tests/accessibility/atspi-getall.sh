@@ -2,9 +2,18 @@
 # A screen reader's property queries leave the driver running: the driver runs on a display and
 # a session bus of its own with the accessibility bus, and is asked for all properties of its
 # objects (org.freedesktop.DBus.Properties.GetAll), as clients that cache properties ask.
-# Usage: atspi-getall.sh KAVIX_DRIVER
+# With --tree the main window's accessible tree is read as a screen reader reads it (pyatspi,
+# atspi-tree.py): every element to act on has a name and a role, and each of them asked for all
+# its properties leaves the driver running; without python3-pyatspi that run is skipped.
+# Usage: atspi-getall.sh KAVIX_DRIVER [--tree]
 set -u
 driver=$1
+tree=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+if [ "$tree" = --tree ] && ! /usr/bin/python3 -c "import pyatspi" 2>/dev/null; then
+    echo "python3-pyatspi is missing (scripts/setup.sh installs it)"
+    exit 77
+fi
 for tool in Xvfb dbus-run-session gdbus /usr/libexec/at-spi-bus-launcher; do
     command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 77; }
 done
@@ -25,20 +34,27 @@ trap cleanup EXIT
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_CACHE_HOME=$work/cache
 mkdir -p "$HOME" "$XDG_CACHE_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-# A display nobody else uses: Xvfb picks a free one itself and writes its number once it
-# accepts clients; -noreset, since the server would otherwise reset (and turn clients away for
-# a moment) when the accessibility launcher, its first client, disconnects.
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-n=
-for _ in $(seq 300); do
-    n=$(tr -dc 0-9 <"$work/display")
-    [ -n "$n" ] && break
-    kill -0 "${pids[0]}" 2>/dev/null || break
-    sleep 0.1
-done
-[ -n "$n" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$n" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+if [ -n "${KAVIX_REALX_SESSION:-}" ] && [ -s "$KAVIX_REALX_SESSION/display" ]; then
+    # The end-to-end tests' session: its display, window manager and tray.
+    DISPLAY=$(cat "$KAVIX_REALX_SESSION/display")
+    export DISPLAY
+else
+    # A display nobody else uses: Xvfb picks a free one itself and writes its number once it
+    # accepts clients; -noreset, since the server would otherwise reset (and turn clients away
+    # for a moment) when the accessibility launcher, its first client, disconnects.
+    Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    pids+=($!)
+    n=
+    for _ in $(seq 300); do
+        n=$(tr -dc 0-9 <"$work/display")
+        [ -n "$n" ] && break
+        kill -0 "${pids[0]}" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -n "$n" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+    export DISPLAY=":$n"
+fi
+export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/launcher.log" 2>&1 &
 pids+=($!)
@@ -131,6 +147,25 @@ alive "GetAll on an object that does not exist"
 reply=$(call "$name" "$window" org.freedesktop.DBus.Properties.Get org.a11y.atspi.Accessible Name)
 alive "Get"
 expect "Get of the window's name" "Kavix Gaming Driver" "$reply"
+
+if [ "$tree" = --tree ]; then
+    # As a screen reader reads the window: names and roles, then every element's properties.
+    treeOut=$(AT_SPI_BUS_ADDRESS=$address timeout 60 /usr/bin/python3 "$here/atspi-tree.py" \
+        kavix-gaming-driver "Kavix Gaming Driver" 2>&1)
+    treeStatus=$?
+    alive "reading the window's tree"
+    sed '/^PATHS$/,$d' <<<"$treeOut"
+    [ "$treeStatus" = 0 ] || status=1
+    asked=0
+    while read -r path; do
+        [ -n "$path" ] || continue
+        reply=$(call "$name" "$path" org.freedesktop.DBus.Properties.GetAll org.a11y.atspi.Accessible)
+        alive "GetAll on the element $path"
+        expect "GetAll on the element $path" "'Name': <'[^']" "$reply"
+        asked=$((asked + 1))
+    done < <(sed '1,/^PATHS$/d' <<<"$treeOut")
+    [ "$asked" -gt 0 ] || { echo "FAIL: no element was asked for its properties"; status=1; }
+fi
 
 [ "$status" = 0 ] && echo "the driver answered every query and runs on"
 exit "$status"

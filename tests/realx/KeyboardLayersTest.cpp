@@ -43,7 +43,7 @@ TEST_F(RealXTest, MacroGoesToTheHighlightedLayersGKey) {
     ClickElement(*manager, QStringLiteral("BUTTON_OK"));
     ASSERT_TRUE(WaitForSkinWindowGone(kManager));
     Shot(MainView(), QStringLiteral("assigned"));
-    ClickElement(MainView(), QStringLiteral("Ok"));
+    ConfirmMainWindow();
     ASSERT_TRUE(EndDriver());
 
     // The macro's events as the block holds them: A (usage 4) pressed and released.

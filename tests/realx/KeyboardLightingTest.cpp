@@ -29,7 +29,7 @@ TEST_F(RealXTest, KeyboardSpeedBarRunsFromSlowToFast) {
     ClickElement(page, QStringLiteral("Light_Speed_TrackBar"), 1,
                  QPoint(bar.width() - 3, bar.height() / 2));
     Shot(page, QStringLiteral("fast"));
-    ClickElement(MainView(), QStringLiteral("Ok"));
+    ConfirmMainWindow();
     ASSERT_TRUE(EndDriver());
     constexpr int SPEED = 18; // the settings image's lighting speed
     EXPECT_EQ(KeyboardSetting(DataPath(QStringLiteral("simulated/QK408RB.mem")), SPEED), 0);

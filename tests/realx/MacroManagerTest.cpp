@@ -160,8 +160,11 @@ TEST_F(MacroManagerTest, SecondClickWithoutMoveCounts) {
     EXPECT_EQ(NewMacroEvents(), 0);
 }
 
-// The DELAY check box turns delays off and on again, and follows the choice below it.
+// The DELAY check box turns delays off and on again, and follows the choice below it. Its state
+// is read with the pointer aside, once the box shows no pointer over it: a checked box is drawn
+// pressed, an unchecked one at rest.
 TEST_F(MacroManagerTest, DelayCheckBoxFollowsTheDelayChoice) {
+    using TLook = TSkinFile::TLook;
     StartDriver({QStringLiteral("keyboard")});
     const TView manager = Open();
     ClickElement(manager, QStringLiteral("BUTTON_New"));
@@ -171,19 +174,17 @@ TEST_F(MacroManagerTest, DelayCheckBoxFollowsTheDelayChoice) {
     const QPoint aside =
         ElementPoint(manager, QStringLiteral("Caption Record Mode"), QPoint(-4, 0));
     x->MoveTo(aside);
-    const QImage checked = GrabElement(manager, box);
+    ASSERT_TRUE(WaitForLook(manager, box, TLook::Down)) << "a new macro's DELAY is not checked";
     ClickElement(manager, box);
     x->MoveTo(aside);
-    ASSERT_TRUE(WaitForChange(manager, box, checked)) << "DELAY does not uncheck";
+    ASSERT_TRUE(WaitForLook(manager, box, TLook::Normal)) << "DELAY does not uncheck";
     Shot(manager, QStringLiteral("unchecked"));
-    const QImage unchecked = GrabElement(manager, box);
     ClickElement(manager, on);
     x->MoveTo(aside);
-    EXPECT_TRUE(WaitUntil([&] { return GrabElement(manager, box) == checked; }, 3s))
-        << "RECORDED DELAY leaves DELAY unchecked";
+    EXPECT_TRUE(WaitForLook(manager, box, TLook::Down)) << "RECORDED DELAY leaves DELAY unchecked";
     ClickElement(manager, off);
     x->MoveTo(aside);
-    EXPECT_TRUE(WaitUntil([&] { return GrabElement(manager, box) == unchecked; }, 3s))
+    EXPECT_TRUE(WaitForLook(manager, box, TLook::Normal))
         << "DELAY shows checked beside IGNORE DELAY";
     Close(manager, QStringLiteral("BUTTON_CANCEL"));
 }

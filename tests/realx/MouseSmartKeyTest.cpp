@@ -23,9 +23,16 @@ TEST_F(RealXTest, SmartKeyFieldCorrectsWhenEditingEnds) {
     StartDriver({QStringLiteral("mouse")});
     const TView page = PageView(QStringLiteral("skin_PV21HK5_button.ini"));
     // Into the field, until it shows the text caret; then empty it from both sides of the caret.
+    // While the mouse is read the window takes no clicks (its controls are off), and on a loaded
+    // machine the read can outlast the wait for the window: the click is sent again until the
+    // field has taken it.
     const QImage idle = GrabElement(page, QStringLiteral("Smart Key"));
-    x->Click(ElementPoint(page, QStringLiteral("Smart Key")));
-    ASSERT_TRUE(WaitForChange(page, QStringLiteral("Smart Key"), idle))
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            x->Click(ElementPoint(page, QStringLiteral("Smart Key")));
+            return WaitForChange(page, QStringLiteral("Smart Key"), idle, 1s);
+        },
+        20s))
         << "the field took no focus";
     for (int i = 0; i < 4; ++i) {
         x->Tap(XK_BackSpace);
@@ -36,7 +43,7 @@ TEST_F(RealXTest, SmartKeyFieldCorrectsWhenEditingEnds) {
     const QImage typed = GrabElement(page, QStringLiteral("Smart Key"));
     WaitUntil([&] { return GrabElement(page, QStringLiteral("Smart Key")) != typed; }, 500ms);
     Shot(page, QStringLiteral("typed"));
-    ClickElement(MainView(), QStringLiteral("Ok"));
+    ConfirmMainWindow();
     ASSERT_TRUE(EndDriver());
     constexpr int SMART_KEY_DELAY = 41; // in the settings image
     EXPECT_EQ(MouseSetting(DataPath(QStringLiteral("simulated/PV21HK5.mem")), SMART_KEY_DELAY), 50);

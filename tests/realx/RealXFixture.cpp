@@ -289,24 +289,34 @@ QPoint RealXTest::ElementPoint(const TView& view, const QString& element,
 void RealXTest::ClickElement(const TView& view, const QString& element, int button,
                              std::optional<QPoint> offset) {
     const QPoint target = ElementPoint(view, element, offset);
+    using TLook = TSkinFile::TLook;
+    const TSkinFile skin = Skin(view.skin);
+    const QImage normal = skin.Look(element, TLook::Normal);
+    const QImage over = skin.Look(element, TLook::Over);
+    const QImage down = skin.Look(element, TLook::Down);
     // Onto the element first, and until it shows the pointer over it: a window just shown
-    // takes a moment before it follows the pointer. Elements drawn the same under the pointer
-    // are clicked once the bound has passed.
+    // takes a moment before it follows the pointer. An element at rest whose picture under the
+    // pointer differs is sure to show it, however long a loaded machine takes; others (checked
+    // ones, those drawn the same under the pointer or with a caption over them) are clicked once
+    // a short bound has passed.
     const QImage before = GrabElement(view, element);
+    const bool showsOver = !normal.isNull() && before == normal && over != normal;
     int step = 0;
     WaitUntil(
         [&] {
             x->MoveTo(target + QPoint(++step % 2, 0));
             return GrabElement(view, element) != before;
         },
-        2s);
+        showsOver ? 10s : 2s);
     x->MoveTo(target);
     // The press, and then the release, are waited for until the element shows them, so that a
     // move that follows does not reach the program before the release (Qt then takes the
-    // release where the pointer went). Elements that look the same pressed pass the bound.
-    const QImage over = GrabElement(view, element);
+    // release where the pointer went). An element under the pointer shows the press for sure;
+    // elements that look the same pressed pass the bound.
+    const QImage lit = GrabElement(view, element);
+    const bool showsDown = !over.isNull() && lit == over && down != over;
     x->Press(button);
-    WaitUntil([&] { return GrabElement(view, element) != over; }, 500ms);
+    WaitUntil([&] { return GrabElement(view, element) != lit; }, showsDown ? 10s : 500ms);
     const QImage pressed = GrabElement(view, element);
     x->Release(button);
     WaitUntil([&] { return GrabElement(view, element) != pressed; }, 500ms);
@@ -324,6 +334,22 @@ QImage RealXTest::GrabElement(const TView& view, const QString& element) const {
 bool RealXTest::WaitForChange(const TView& view, const QString& element, const QImage& before,
                               std::chrono::milliseconds bound) const {
     return WaitUntil([&] { return GrabElement(view, element) != before; }, bound);
+}
+
+bool RealXTest::ShowsLook(const TView& view, const QString& element, TSkinFile::TLook look) const {
+    const QImage picture = Skin(view.skin).Look(element, look);
+    return !picture.isNull() && GrabElement(view, element) == picture;
+}
+
+bool RealXTest::WaitForLook(const TView& view, const QString& element, TSkinFile::TLook look,
+                            std::chrono::milliseconds bound) const {
+    return WaitUntil([&] { return ShowsLook(view, element, look); }, bound);
+}
+
+void RealXTest::ConfirmMainWindow() {
+    ClickElement(MainView(), QStringLiteral("Ok"));
+    EXPECT_TRUE(WaitForSkinWindowGone(QStringLiteral("skin_main.ini"), 20s))
+        << "OK did not close the main window";
 }
 
 void RealXTest::Shot(const TXWindow& window, const QString& name) const {

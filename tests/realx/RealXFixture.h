@@ -75,6 +75,15 @@ protected:
     // Waits until the element's pixels differ from `before` (something was drawn there).
     bool WaitForChange(const TView& view, const QString& element, const QImage& before,
                        std::chrono::milliseconds bound = 5s) const;
+    // True when the element is drawn now as its state picture shows it (for elements without a
+    // caption over them): at rest, under the pointer, or pressed (also checked or selected).
+    bool ShowsLook(const TView& view, const QString& element, TSkinFile::TLook look) const;
+    // Waits until it is.
+    bool WaitForLook(const TView& view, const QString& element, TSkinFile::TLook look,
+                     std::chrono::milliseconds bound = 10s) const;
+    // OK in the main window, waited for until the window has closed: what it applied has then
+    // reached the devices and the data folder, and the driver can be ended.
+    void ConfirmMainWindow();
 
     // Saves a picture of the window under $KAVIX_REALX_SHOTS (when set) as NAME.png, for a
     // person to look at.

@@ -11,9 +11,15 @@ TEST_F(RealXTest, TrayIconDocksWhenTheTrayStartsLater) {
     ASSERT_TRUE(SetTray(true));
     const std::optional<TXWindow> tray = TrayWindow();
     ASSERT_TRUE(tray.has_value());
+    // The tray grows by the icon it takes (and moves, at the screen's right end): its place is
+    // read again with every look, not kept from before the icon came.
     const auto docked = [&] {
+        const std::optional<TXWindow> now = x->Refresh(*tray);
+        if (!now) {
+            return false;
+        }
         for (const TXWindow& w : x->WindowsOf(DriverPid())) {
-            if (tray->rect.contains(w.rect)) {
+            if (now->rect.contains(w.rect)) {
                 return true;
             }
         }

@@ -345,20 +345,32 @@ std::optional<TSkinFile> TSkinFile::Load(const QString& path) {
     }
     TSkinFile skin;
     skin.path = path;
-    QString normal;
     static const QRegularExpression elementLine(
         QStringLiteral("^[^=;#]*=([^,]+),(-?\\d+),(-?\\d+),(\\d+),(\\d+)"));
+    static const char* const kStates[] = {"Normal=", "Over=", "Down="};
     for (const QByteArray& raw : file.readAll().split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.startsWith(QStringLiteral("Normal="), Qt::CaseInsensitive) && normal.isEmpty()) {
-            normal = line.mid(7);
-        } else if (const auto m = elementLine.match(line); m.hasMatch()) {
+        bool state = false;
+        for (int i = 0; i < 3 && !state; ++i) {
+            const QString key = QString::fromLatin1(kStates[i]);
+            if (line.startsWith(key, Qt::CaseInsensitive)) {
+                state = true;
+                if (skin.pictures[i].isEmpty()) {
+                    skin.pictures[i] = line.mid(key.size());
+                }
+            }
+        }
+        if (state) {
+            continue;
+        }
+        if (const auto m = elementLine.match(line); m.hasMatch()) {
             skin.elements.emplace_back(m.captured(1),
                                        QRect(m.captured(2).toInt(), m.captured(3).toInt(),
                                              m.captured(4).toInt(), m.captured(5).toInt()));
         }
     }
     // The window is its Normal picture's size: a BMP's width and height at offset 18.
+    const QString& normal = skin.pictures[0];
     QFile picture(QFileInfo(path).dir().filePath(normal));
     if (normal.isEmpty() || !picture.open(QIODevice::ReadOnly)) {
         return std::nullopt;
@@ -383,6 +395,17 @@ std::optional<QRect> TSkinFile::Element(const QString& name) const {
         }
     }
     return std::nullopt;
+}
+
+QImage TSkinFile::Look(const QString& element, TLook look) const {
+    const std::optional<QRect> rect = Element(element);
+    const QString& name = pictures[static_cast<int>(look)];
+    if (!rect || name.isEmpty()) {
+        return {};
+    }
+    // Qt reads BMP itself; the copy is in the format a grab of the window has.
+    const QImage picture(QFileInfo(path).dir().filePath(name), "BMP");
+    return picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB32).copy(*rect);
 }
 
 } // namespace kavix::realx

@@ -92,17 +92,25 @@ private:
 };
 
 // A skin description's elements, read from the staged skin files as the program reads them:
-// "ButtonN=NAME,x,y,w,h,...", and the size of its Normal picture (the window's size).
+// "ButtonN=NAME,x,y,w,h,...", the size of its Normal picture (the window's size), and the state
+// pictures an element is drawn from.
 class TSkinFile {
 public:
+    // The state pictures: at rest, under the pointer, pressed (and checked or selected).
+    enum class TLook { Normal, Over, Down };
+
     // Nothing when the file or its picture cannot be read.
     static std::optional<TSkinFile> Load(const QString& path);
     std::optional<QRect> Element(const QString& name) const;
     QSize Size() const { return size; }
+    // The element as the state picture shows it (before any caption is drawn over it); a null
+    // image when the element or the picture is missing.
+    QImage Look(const QString& element, TLook look) const;
 
 private:
     QString path;
     QSize size;
+    QString pictures[3]; // by TLook, the file names the description gives
     std::vector<std::pair<QString, QRect>> elements;
 };
 

@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "app/texts/Languages.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -70,6 +71,49 @@ TEST_F(MainWindowKeysTest, TheWindowIsAnnouncedByTheProgramsName) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(window.get());
     ASSERT_NE(iface, nullptr);
     EXPECT_EQ(iface->text(QAccessible::Name), "Kavix Gaming Driver");
+}
+
+// As a screen reader finds it: the window is a frame, and each element of the main skin and the
+// keyboard's first page that a user acts on has a name, in every language.
+TEST_F(MainWindowKeysTest, EveryElementToActOnHasANameInEveryLanguage) {
+    StartShown({.simulate = {"keyboard"}});
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(window.get());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->role(), QAccessible::Window);
+    const QAccessible::Role active[] = {QAccessible::Button, QAccessible::RadioButton,
+                                        QAccessible::CheckBox, QAccessible::Slider,
+                                        QAccessible::SpinBox};
+    for (const TLanguageEntry& entry : LANGUAGE_LIST) {
+        window->Languages().SetLanguage(entry.tag, QString());
+        SCOPED_TRACE(LANGUAGE_CODES[entry.tag]);
+        int named = 0;
+        for (TSkin* skin : {window->Skin(), PagesOf(Keyboard())[0].get()}) {
+            ASSERT_NE(skin, nullptr);
+            for (const auto& element : skin->Elements()) {
+                QAccessibleInterface* image =
+                    QAccessible::queryAccessibleInterface(window->Image());
+                if (skin != window->Skin()) {
+                    image = nullptr;
+                    for (TSkinImage* candidate : window->findChildren<TSkinImage*>()) {
+                        if (candidate->Skin() == skin) {
+                            image = QAccessible::queryAccessibleInterface(candidate);
+                        }
+                    }
+                }
+                ASSERT_NE(image, nullptr);
+                QAccessibleInterface* child = image->child(skin->IndexOf(element.get()));
+                ASSERT_NE(child, nullptr);
+                if (child->state().invisible || child->state().disabled || std::find(std::begin(active), std::end(active),
+                                                          child->role()) == std::end(active)) {
+                    continue;
+                }
+                EXPECT_FALSE(child->text(QAccessible::Name).trimmed().isEmpty())
+                    << element->name.toStdString();
+                ++named;
+            }
+        }
+        EXPECT_GT(named, 20);
+    }
 }
 
 TEST_F(MainWindowKeysTest, SpaceOnAButtonOpensItsMenuOnTheFirstEntry) {

@@ -574,22 +574,6 @@ void PrintTo(const TApplyFailureCase& c, std::ostream* os) {
 class ApplyFailureTest : public ShellFixture,
                          public ::testing::WithParamInterface<TApplyFailureCase> {};
 
-// Runs an action each time the watched widget is shown: the message box comes up only once
-// the writes before it are over, however long they take.
-class TShowWatch : public QObject {
-public:
-    explicit TShowWatch(std::function<void()> onShow) : onShow(std::move(onShow)) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            onShow();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> onShow;
-};
-
 TEST_P(ApplyFailureTest, IsSaidAndTheChangesStayInTheWindow) {
     const TApplyFailureCase& c = GetParam();
     Start({.simulate = {"mouse", "keyboard"}}); // the window stays when one of them goes

@@ -2,10 +2,12 @@
 #include "app/texts/StringTables.h"
 #include "pages/mouse/MousePageNames.h"
 #include "skin/SkinCaption.h"
+#include "util/FileErrors.h"
 #include "util/StringIndex.h"
 #include "util/Utility.h"
 
 #include <QFontMetrics>
+#include <cerrno>
 
 namespace kavix::test {
 namespace {
@@ -77,6 +79,9 @@ TEST_F(MessageBoxTest, EveryMessageFitsItsElementInEveryLanguage) {
         const char* what;
         int title; // negative: the box's default title
         std::function<QString(const TStringTable&)> message;
+        std::function<QString(const TStringTable&)> detail = nullptr; // the second line
+        const char* skin = "skin_message.ini";
+        bool smallDetail = false;
     } messages[] = {
         {"reset", STR_WARNING,
          [](const TStringTable& t) {
@@ -106,6 +111,25 @@ TEST_F(MessageBoxTest, EveryMessageFitsItsElementInEveryLanguage) {
          [](const TStringTable& t) {
              return t.Row(STR_PROFILE_REPLACED).arg(5).arg(t.Row(126));
          }},
+        {"unapplied changes", STR_WARNING,
+         [](const TStringTable& t) {
+             // The longest profile name.
+             return t.Row(STR_UNAPPLIED_CHANGES).arg(t.Row(126) + " MMMMMMMMMMMMMMMMMMMMM");
+         },
+         [](const TStringTable& t) { return t.Row(STR_APPLY_OR_DISCARD); },
+         "skin_message_apply.ini"},
+        {"write failed", STR_WARNING,
+         [](const TStringTable& t) {
+             return t.Row(STR_SAVE_FAILED) + "\n" + t.Row(STR_DEVICE_WRITE_FAILED) + "\n" +
+                    t.Row(STR_CHANGES_KEPT);
+         },
+         [](const TStringTable&) {
+             return WriteErrorText("/home/someone/.local/share/kavix-gaming-driver/config/"
+                                   "Default1.PV21HK5",
+                                   ENOSPC) +
+                    " (+1)";
+         },
+         "skin_message.ini", true},
     };
     for (const TStringTable& table : MakeStringTables()) {
         TMessageBox box([&table](int row) { return table.Row(row); });
@@ -140,8 +164,10 @@ TEST_F(MessageBoxTest, EveryMessageFitsItsElementInEveryLanguage) {
                 shown = true;
                 box.Dismiss();
             });
-            box.Show(window->SkinFolder(), "skin_message.ini", m.message(table),
-                     m.title < 0 ? QString() : table.Row(m.title), QString(), window->geometry());
+            box.smallDetail = m.smallDetail;
+            box.Show(window->SkinFolder(), QString::fromLatin1(m.skin), m.message(table),
+                     m.title < 0 ? QString() : table.Row(m.title),
+                     m.detail ? m.detail(table) : QString(), window->geometry());
             EXPECT_TRUE(shown) << what;
         }
     }

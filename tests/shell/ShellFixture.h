@@ -10,6 +10,7 @@
 #include "skin/Skin.h"
 #include "support/SkinDriving.h"
 
+#include <QEvent>
 #include <QMenu>
 #include <QTimer>
 #include <QUrl>
@@ -34,6 +35,22 @@ inline void ClickElement(TSkin& skin, const QString& name) {
     ClickSkinAt(skin, (b->elementRect.left + b->elementRect.right) / 2,
                 (b->elementRect.top + b->elementRect.bottom) / 2);
 }
+
+// Runs an action each time the watched widget is shown: a message box that comes up only once
+// the writes before it are over, however long they take, is answered when it does.
+class TShowWatch : public QObject {
+public:
+    explicit TShowWatch(std::function<void()> onShow) : onShow(std::move(onShow)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            onShow();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> onShow;
+};
 
 // The main window on a core with emulated devices, in a program folder that has the staged
 // skins. Menus answer with the item a test chooses; web addresses are recorded, not opened.

@@ -68,10 +68,14 @@ TEST_F(ShellSyncPageTest, LeavingWithoutApplyRestoresTheDeviceAndKeepsTheFile) {
     EXPECT_EQ(log, QStringList({"preview own"}));
     EXPECT_EQ(ReadAll(lightingFile), before);
 
-    // Hiding the window ends the preview as well.
+    // Hiding the window ends the preview as well: the previewed lighting is not applied, so
+    // Exit asks first, and DISCARD drops it.
     ClickElement(Main(), "Page4");
     log.clear();
+    AnswerMessageBox("BUTTON_DISCARD");
     ClickElement(Main(), "Exit");
+    EXPECT_EQ(boxDetails.value(0), "APPLY OR DISCARD THEM?");
+    EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(Page().IsActive());
     EXPECT_EQ(log, QStringList({"preview own"}));
     EXPECT_EQ(ReadAll(lightingFile), before);

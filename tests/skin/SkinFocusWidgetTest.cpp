@@ -143,6 +143,46 @@ TEST_F(SkinFocusWidget, TheRingShowsOnlyWhileTheKeyboardHoldsTheFocus) {
     EXPECT_NE(Shown(200, 45), kRing);
 }
 
+// The ring follows a slanted element's shape (a page tab): along its slanted sides, not
+// round the rectangle it lies in.
+TEST(SkinFocusRing, FollowsTheShapeOfASlantedElement) {
+    test::TSkinFolder folder;
+    // x 100-220, y 50-86, its top 20 further right than its bottom.
+    folder.WriteSkin("tab.ini", {"Tab,100,50,120,36,20,0,-1,-1"});
+    QWidget window;
+    window.resize(400, 300);
+    auto* edit = new QLineEdit(&window);
+    edit->setGeometry(10, 270, 100, 20);
+    auto skin = LoadSkin(folder.Path(), "tab.ini", &window, nullptr, nullptr);
+    ASSERT_TRUE(skin);
+    skin->RedrawAll();
+    auto* image = window.findChild<TSkinImage*>();
+    ASSERT_NE(image, nullptr);
+    SetSkinFocusRingColor(kRing);
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    edit->setFocus(Qt::OtherFocusReason);
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(edit, &tab);
+    ASSERT_NE(skin->FocusedElement(), nullptr);
+    const QImage shown = image->grab().toImage();
+    // The slanted sides are smoothed: a pixel there counts when it is mostly the ring's colour.
+    const auto ring = [&](int x, int y) {
+        const QColor c = shown.pixelColor(x, y);
+        return c.green() > 150 && c.red() < 40;
+    };
+    EXPECT_TRUE(ring(121, 51)) << "the top edge starts where the slant puts it";
+    EXPECT_TRUE(ring(160, 51));
+    EXPECT_TRUE(ring(101, 84)) << "the bottom edge starts at the rectangle's left";
+    EXPECT_TRUE(ring(160, 84));
+    EXPECT_TRUE(ring(111, 68)) << "the slanted left side, half-way up";
+    EXPECT_TRUE(ring(228, 68)) << "the slanted right side, outside the rectangle";
+    EXPECT_FALSE(ring(101, 52)) << "the rectangle's corner outside the shape";
+    EXPECT_FALSE(ring(236, 84)) << "nor right of the slanted side";
+    EXPECT_FALSE(ring(160, 68)) << "the element inside is as it was";
+}
+
 TEST_F(SkinFocusWidget, AWindowThatOpensShowsNoRing) {
     // A window whose only control is a skin: Qt gives it the focus as the window opens, as a
     // Tab would, but no key moved it.

@@ -209,6 +209,12 @@ void TSoak::AnswerModalWindows() {
     TSkin* skin = nullptr;
     if (window && window->MessageBox().Running()) {
         skin = window->MessageBox().Skin();
+        // A failed write's box carries the file layer's message as its second line: that is
+        // the failure said, as the file layer's own box would say it.
+        if (skin != nullptr && skin->GetCaption(QStringLiteral("Caption Message1"))
+                                   .startsWith(QLatin1String("Cannot "))) {
+            ++fileErrorsSaid;
+        }
     } else if (TColorChoice* choice = TColorChoice::Running()) {
         skin = choice->Skin();
     } else if (TProfileManager* manager = TProfileManager::Running()) {

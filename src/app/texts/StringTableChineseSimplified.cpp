@@ -396,14 +396,19 @@ const char16_t* const ROWS[] = {
     u"下一曲",                                         // 386
     u"计算器",                                         // 387
     u"游戏窗口获得焦点时切换",                         // 388
-    u"最小化",       // 389: the hints of elements that show only a sign
-    u"关闭窗口",     // 390
-    u"网站上的帮助", // 391
-    u"网站",         // 392
-    u"上一个设备",   // 393
-    u"下一个设备",   // 394
-    u"上移",         // 395
-    u"下移",         // 396
+    u"最小化",                 // 389: the hints of elements that show only a sign
+    u"关闭窗口",               // 390
+    u"网站上的帮助",           // 391
+    u"网站",                   // 392
+    u"上一个设备",             // 393
+    u"下一个设备",             // 394
+    u"上移",                   // 395
+    u"下移",                   // 396
+    u"设备：%1   显示：%2",    // 397: the device holds %1, the window shows %2
+    u"%1 有尚未应用的更改。",  // 398: %1 the device and profile
+    u"应用还是放弃这些更改？", // 399
+    u"放弃",                   // 400
+    u"更改尚未应用",           // 401: the hint of a marked APPLY
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

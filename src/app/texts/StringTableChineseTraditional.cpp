@@ -396,14 +396,19 @@ const char16_t* const ROWS[] = {
     u"下一首",                                         // 386
     u"小算盤",                                         // 387
     u"遊戲視窗取得焦點時切換",                         // 388
-    u"最小化",       // 389: the hints of elements that show only a sign
-    u"關閉視窗",     // 390
-    u"網站上的說明", // 391
-    u"網站",         // 392
-    u"上一個裝置",   // 393
-    u"下一個裝置",   // 394
-    u"上移",         // 395
-    u"下移",         // 396
+    u"最小化",                 // 389: the hints of elements that show only a sign
+    u"關閉視窗",               // 390
+    u"網站上的說明",           // 391
+    u"網站",                   // 392
+    u"上一個裝置",             // 393
+    u"下一個裝置",             // 394
+    u"上移",                   // 395
+    u"下移",                   // 396
+    u"裝置：%1   顯示：%2",    // 397: the device holds %1, the window shows %2
+    u"%1 有尚未套用的變更。",  // 398: %1 the device and profile
+    u"套用還是放棄這些變更？", // 399
+    u"放棄",                   // 400
+    u"變更尚未套用",           // 401: the hint of a marked APPLY
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

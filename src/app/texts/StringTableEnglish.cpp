@@ -406,14 +406,19 @@ const char16_t* const ROWS[] = {
     u"Next Track",                                                      // 386
     u"Calculator",                                                      // 387
     u"switch when the game has the focus",                              // 388
-    u"Minimise",             // 389: the hints of elements that show only a sign
-    u"Close the window",     // 390
-    u"Help on the web site", // 391
-    u"Web site",             // 392
-    u"Previous device",      // 393
-    u"Next device",          // 394
-    u"Move up",              // 395
-    u"Move down",            // 396
+    u"Minimise",                                 // 389: the hints of elements that show only a sign
+    u"Close the window",                         // 390
+    u"Help on the web site",                     // 391
+    u"Web site",                                 // 392
+    u"Previous device",                          // 393
+    u"Next device",                              // 394
+    u"Move up",                                  // 395
+    u"Move down",                                // 396
+    u"DEVICE: %1   SHOWN: %2",                   // 397: the device holds %1, the window shows %2
+    u"%1 HAS CHANGES THAT ARE NOT APPLIED YET.", // 398: %1 the device and profile
+    u"APPLY OR DISCARD THEM?",                   // 399
+    u"DISCARD",                                  // 400
+    u"Changes not applied yet",                  // 401: the hint of a marked APPLY
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

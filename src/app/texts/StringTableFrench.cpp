@@ -410,14 +410,19 @@ const char16_t* const ROWS[] = {
     u"Piste suiv.",                                                                 // 386
     u"Calculatrice",                                                                // 387
     u"basculer quand le jeu est au premier plan",                                   // 388
-    u"Réduire",              // 389: the hints of elements that show only a sign
-    u"Fermer la fenêtre",    // 390
-    u"Aide sur le site web", // 391
-    u"Site web",             // 392
-    u"Appareil précédent",   // 393
-    u"Appareil suivant",     // 394
-    u"Monter",               // 395
-    u"Descendre",            // 396
+    u"Réduire",                          // 389: the hints of elements that show only a sign
+    u"Fermer la fenêtre",                // 390
+    u"Aide sur le site web",             // 391
+    u"Site web",                         // 392
+    u"Appareil précédent",               // 393
+    u"Appareil suivant",                 // 394
+    u"Monter",                           // 395
+    u"Descendre",                        // 396
+    u"PÉRIPHÉRIQUE : %1   AFFICHÉ : %2", // 397: the device holds %1, the window shows %2
+    u"%1 A DES MODIFICATIONS PAS ENCORE APPLIQUÉES.", // 398: %1 the device and profile
+    u"LES APPLIQUER OU LES ABANDONNER ?",             // 399
+    u"ABANDONNER",                                    // 400
+    u"Modifications pas encore appliquées",           // 401: the hint of a marked APPLY
 };
 static_assert(std::size(ROWS) == STRING_ROW_COUNT);
 

@@ -12,7 +12,7 @@ namespace kavix {
 // rows in the same order: row 0 is the language's name in Chinese (a label, never shown), row 1
 // its display name, rows 2 and 3 the preferred and the second interface font, and the rest are
 // interface texts.
-constexpr int STRING_ROW_COUNT = 397;
+constexpr int STRING_ROW_COUNT = 402;
 constexpr int ROW_LANGUAGE_LABEL = 0;
 constexpr int ROW_DISPLAY_NAME = 1;
 constexpr int ROW_PREFERRED_FONT = 2;

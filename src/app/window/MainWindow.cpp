@@ -40,6 +40,13 @@ namespace kavix {
 // this title.
 const QString kAppTitle = QStringLiteral("Kavix Gaming Driver");
 
+namespace {
+
+// How often a shown window looks whether its profiles are applied.
+constexpr int kAppliedStateIntervalMs = 250;
+
+} // namespace
+
 TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), core(core), options(options) {
     if (!options.locale) {
@@ -91,6 +98,11 @@ TMainWindow::TMainWindow(TDriverCore& core, const TOptions& options, QWidget* pa
         SayReplacedFilesWhenShown();
     };
     CreateShortcuts();
+    // Page edits change the records from many places; what they leave unapplied is looked at
+    // a few times a second while the window shows.
+    appliedTimer = new QTimer(this);
+    appliedTimer->setInterval(kAppliedStateIntervalMs);
+    connect(appliedTimer, &QTimer::timeout, this, [this] { RefreshAppliedState(); });
 }
 
 TMainWindow::~TMainWindow() {
@@ -261,6 +273,7 @@ void TMainWindow::StyleElements() {
                       true);
     s.SetCaptionStyle(MainElement::DEVICE_SELECT_POPUP, QString(), 0, 10, bold, theme::kWhite,
                       theme::kAccent, theme::kSilver, true);
+    s.SetCaptionStyle(QStringLiteral("Profile State"), QString(), -1, 9, theme::kSilver, bold);
     for (const char* name : {"SW/FW Version", "SW Version", "HW Version"}) {
         s.SetCaptionStyle(QLatin1String(name), QString(), -1, 10, theme::kWhite, bold, false, true);
     }
@@ -325,12 +338,18 @@ void TMainWindow::OnMainElement(TSkin&, TSkinButton& button) {
     const QString& name = button.name;
     if (name == QLatin1String("Min")) {
         showMinimized();
-    } else if (name == QLatin1String("Exit") || name == QLatin1String("Cancel")) {
+    } else if (name == QLatin1String("Exit")) {
+        close(); // asks about unapplied changes
+    } else if (name == QLatin1String("Cancel")) {
+        closeWithoutAsking = true;
         close();
+        closeWithoutAsking = false;
     } else if (name == QLatin1String("Ok")) {
         // What could not be applied stays in the window for another try.
         if (ApplyAll()) {
+            closeWithoutAsking = true;
             close();
+            closeWithoutAsking = false;
         }
     } else if (name == QLatin1String("Apply")) {
         ApplyAll();
@@ -373,33 +392,21 @@ bool TMainWindow::ApplyAll() {
     if (host->BusyDepth() > 0) {
         return false;
     }
-    const TWriteReport report(core.registry.Classes());
-    bool lightingSaved = true;
-    if (syncPage && syncPage->IsActive()) {
-        lightingSaved = syncPage->ApplyLighting();
-    }
-    for (const auto& c : core.registry.Classes()) {
-        c->ApplySettings(true);
-    }
-    for (const auto& c : core.registry.Classes()) {
-        c->SendKeepAlive();
-    }
-    QStringList failures;
-    if (!lightingSaved || report.FilesFailed()) {
-        failures << GetText(STR_SAVE_FAILED);
-    }
-    if (report.DeviceFailed()) {
-        failures << GetText(STR_DEVICE_WRITE_FAILED);
-    }
-    if (failures.isEmpty()) {
-        return true;
-    }
-    // Three lines fit the box only without blank lines between them.
-    const QString gap = failures.size() > 1 ? QStringLiteral("\n") : QStringLiteral("\n\n");
-    failures << GetText(STR_CHANGES_KEPT);
-    host->ShowMessageBox(QStringLiteral("skin_message.ini"), failures.join(gap),
-                         GetText(STR_WARNING));
-    return false;
+    const bool ok = RunReportedWrite(true, [this] {
+        bool lightingSaved = true;
+        if (syncPage && syncPage->IsActive()) {
+            lightingSaved = syncPage->ApplyLighting();
+        }
+        for (const auto& c : core.registry.Classes()) {
+            c->ApplySettings(true);
+        }
+        for (const auto& c : core.registry.Classes()) {
+            c->SendKeepAlive();
+        }
+        return lightingSaved;
+    });
+    RefreshAppliedState();
+    return ok;
 }
 
 void TMainWindow::OpenWebAddress() {
@@ -416,11 +423,15 @@ void TMainWindow::ResetDefault() {
     if (answer != MESSAGE_CONFIRMED) {
         return;
     }
-    if (syncPage && syncPage->IsActive()) {
-        syncPage->ResetLighting();
-    } else if (TClassDevice* c = CurrentDevice()) {
-        c->ResetProfile();
-    }
+    RunReportedWrite(true, [this] {
+        if (syncPage && syncPage->IsActive()) {
+            syncPage->ResetLighting();
+        } else if (TClassDevice* c = CurrentDevice()) {
+            c->ResetProfile();
+        }
+        return true;
+    });
+    RefreshAppliedState();
 }
 
 void TMainWindow::OpenProfileManagerAt(const TSkinButton& button) {
@@ -441,7 +452,7 @@ void TMainWindow::ShowLanguageMenu() {
 
 void TMainWindow::ShowProfileMenu() {
     host->ShowElementMenu(profileMenu, mainSkin.get(), MainElement::PROFILE_SELECT, false,
-                          [this](QAction*, int tag) { ChooseProfile(tag, -1); });
+                          [this](QAction*, int tag) { ChooseProfileAsked(tag); });
 }
 
 void TMainWindow::ShowDeviceList() {
@@ -536,6 +547,10 @@ bool TMainWindow::event(QEvent* event) {
     }
     if (event->type() == QEvent::Show) {
         SayReplacedFilesWhenShown(); // what was replaced while the window was closed
+        RefreshAppliedState();
+        appliedTimer->start();
+    } else if (event->type() == QEvent::Hide) {
+        appliedTimer->stop();
     }
     return QWidget::event(event);
 }
@@ -550,6 +565,13 @@ void TMainWindow::Exit() {
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
+    // Exit and the desktop's close ask before changes that are not applied go; CANCEL drops
+    // them, and the program's end asks nothing.
+    if (!core.state.exitMark && !closeWithoutAsking &&
+        !SettleUnappliedChanges(DeviceWithUnappliedChanges(), true)) {
+        event->ignore();
+        return;
+    }
     host->SetKeyboardHook(false);
     host->SetMouseHook(false);
     host->CloseWindows(false);

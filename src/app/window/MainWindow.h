@@ -19,6 +19,7 @@
 #include <vector>
 
 class QMenu;
+class QTimer;
 
 namespace kavix {
 
@@ -72,6 +73,15 @@ public:
     void RefreshPageTabs();
     void RefreshProfileTexts();
     void ChooseProfile(int profile, int index);
+    // The profile menu's choice: when the shown profile has changes that are not applied, the
+    // user is asked first (apply, discard, or stay on the profile).
+    void ChooseProfileAsked(int profile);
+    // APPLY's mark (its Down look and hint) while a device's shown profile has changes that are
+    // not on the device yet, and the header's line naming the profile the device holds when
+    // another one is shown. A timer calls it while the window shows.
+    void RefreshAppliedState();
+    // The device whose shown profile has unapplied changes, the current one first; null: none.
+    TClassDevice* DeviceWithUnappliedChanges() const;
     void HighlightMacroGroup(const TClassDevice* device, int group);
     // requestedPage when set, else shownPage, of the current device.
     int CurrentPage() const;
@@ -122,6 +132,12 @@ public:
     // device that did not take its write is said in the message box; false then, and the
     // changes stay in the window.
     bool ApplyAll();
+    // Runs a write of the window (OK, APPLY, RESET DEFAULT, a game switch; `write` answers
+    // whether the lighting file was saved) and says in one message box what did not go through:
+    // a file not saved, with the file layer's own message as the box's second line, a device
+    // that did not take its write, and for the user's writes that the changes stay. False when
+    // something failed.
+    bool RunReportedWrite(bool byUser, const std::function<bool()>& write);
     void ResetDefault();
     void OpenWebAddress();
 
@@ -185,6 +201,14 @@ private:
     void ShowProfileMenu();
     void ShowLanguageMenu();
     void OpenProfileManagerAt(const TSkinButton& button);
+    // The question about the device's unapplied changes: MESSAGE_CONFIRMED (apply),
+    // MESSAGE_DISCARDED or MESSAGE_REFUSED (stay).
+    int AskAboutUnappliedChanges(TClassDevice& device);
+    // Asks about the device's unapplied changes and does what the user chose: true when the
+    // window may go on (applied, discarded: the device's, or every device's with allDevices),
+    // false when the user stays or the apply failed. Asks nothing (true) where no modal box may
+    // open.
+    bool SettleUnappliedChanges(TClassDevice* device, bool allDevices);
     void CreateGameWatch();
     // Ctrl+1 to Ctrl+4 (pages), Ctrl+Tab (next device), Ctrl+S (APPLY): MainWindowKeys.cpp.
     void CreateShortcuts();
@@ -197,6 +221,8 @@ private:
     // The damaged files the core replaced, each in a message box while the window shows.
     void SayReplacedFiles();
     void SayReplacedFilesWhenShown();
+    // Shows the box of a failed write, once no wait runs and no other box is up.
+    void SayWriteFailure(const QString& message, const QString& detail);
     // Builds the pages of the device at index the first time it is shown; false when they could
     // not be built (a skin that went away after the start).
     bool BuildPagesOf(int index);
@@ -235,8 +261,10 @@ private:
     std::unique_ptr<TX11ClientList> clientList;
     // SelectDevice asked for the firmware check; it runs once the window is active.
     bool firmwareWarningDue = false;
-    bool readBusy = false;        // UpdateReadBusy holds a busy section
-    std::vector<bool> pagesBuilt; // by registry index
+    bool readBusy = false;           // UpdateReadBusy holds a busy section
+    bool closeWithoutAsking = false; // CANCEL drops the changes, as it always did
+    QTimer* appliedTimer = nullptr;  // RefreshAppliedState while the window shows
+    std::vector<bool> pagesBuilt;    // by registry index
     std::map<const TClassDevice*, std::unique_ptr<TPageSet>> pageSets;
     bool showingNoDevice = false;
 };

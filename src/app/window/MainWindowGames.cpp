@@ -62,7 +62,12 @@ void TMainWindow::OnProfileSwitch(uint32_t wParam, quintptr lParam) {
     if (lParam != SwitchGuard()) {
         return;
     }
-    SwitchProfile(static_cast<int>(wParam / 256), static_cast<int>(wParam % 256), false);
+    // A switch the device did not take, or whose model file could not be saved, is said as
+    // OK's would be (the window's edits stay pending anyway).
+    RunReportedWrite(false, [this, wParam] {
+        SwitchProfile(static_cast<int>(wParam / 256), static_cast<int>(wParam % 256), false);
+        return true;
+    });
 }
 
 void TMainWindow::SwitchProfile(int index, int profile, bool byUser) {

@@ -386,6 +386,7 @@ void TMainWindow::RefreshProfileTexts() {
         mainSkin->SetCaption(MainElement::PROFILE_SELECT,
                              ProfileName(c->GetProfileRecord(c->currentProfile, nullptr)));
     }
+    RefreshAppliedState();
 }
 
 void TMainWindow::ChooseProfile(int profile, int index) {

@@ -11,6 +11,9 @@ namespace kavix {
 // The answers of the message box.
 constexpr int MESSAGE_CONFIRMED = 1;
 constexpr int MESSAGE_REFUSED = 2;
+// The question about unapplied changes ("skin_message_apply.ini"): APPLY confirms, DISCARD
+// answers this, CANCEL and the close glyph refuse.
+constexpr int MESSAGE_DISCARDED = 3;
 
 // The program's one skinned, modal message box. It builds its skin for each message and frees
 // it afterwards.
@@ -32,12 +35,16 @@ public:
     bool Running() const { return running; }
     TSkin* Skin() const { return skin.get(); }
 
+    // The next Show draws its second line small and plain: a file layer's message with a path,
+    // under the summary of a failed write. Show clears it.
+    bool smallDetail = false;
+
     // Hides edits and lists placed on the box; set by the shell.
     std::function<void(QWidget*)> hideFormControls;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Escape refuses; Enter confirms when the box offers OK, else refuses.
+    // Escape refuses; Enter confirms when the box offers OK or APPLY, else refuses.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -17,8 +17,10 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QRegularExpressionValidator>
 
 namespace kavix {
@@ -211,6 +213,67 @@ bool TMacroWindow::Build(const QString& skinFile) {
         BuildInsertSkins();
     }
     return true;
+}
+
+namespace {
+
+// The ring round a list that the keyboard gave the focus, in the focus ring's colour, as a skin
+// element's ring shows (the mouse changes no look). It lies over the list and takes no input.
+class TListFocusFrame final : public QWidget {
+public:
+    explicit TListFocusFrame(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+    void Show(const QWidget& list) {
+        setGeometry(list.geometry().adjusted(-kWidth, -kWidth, kWidth, kWidth));
+        raise();
+        show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(SkinFocusRingColor());
+        const QRect r = rect();
+        painter.drawRect(r.left(), r.top(), r.width(), kWidth);
+        painter.drawRect(r.left(), r.bottom() - kWidth + 1, r.width(), kWidth);
+        painter.drawRect(r.left(), r.top(), kWidth, r.height());
+        painter.drawRect(r.right() - kWidth + 1, r.top(), kWidth, r.height());
+    }
+
+private:
+    static constexpr int kWidth = 2;
+};
+
+} // namespace
+
+void TMacroWindow::ShowListFocus(QObject* watched, QEvent* event) {
+    for (QWidget* list :
+         {static_cast<QWidget*>(nameList.data()), static_cast<QWidget*>(eventView.data())}) {
+        if (list == nullptr || watched != list) {
+            continue;
+        }
+        if (listFocusFrame == nullptr) {
+            listFocusFrame = new TListFocusFrame(this);
+        }
+        auto* frame = static_cast<TListFocusFrame*>(listFocusFrame.data());
+        if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+                frame->Show(*list);
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            frame->hide();
+        }
+    }
+    // A press anywhere in the window: the mouse took over.
+    if (event->type() == QEvent::MouseButtonPress && listFocusFrame != nullptr) {
+        listFocusFrame->hide();
+    }
 }
 
 void TMacroWindow::BuildControls() {

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+class QKeyEvent;
+
 namespace kavix {
 
 class TMacroStore;
@@ -59,6 +61,8 @@ public:
     QLineEdit* RepeatEdit() const { return repeatEdit; }
     QLineEdit* FixedDelayEdit() const { return fixedDelayEdit; }
     QListView* EventView() const { return eventView; }
+    // The ring round the list the keyboard gave the focus; null until first shown.
+    QWidget* ListFocusFrame() const { return listFocusFrame; }
     // Hands on at once a key release the filter holds back to see whether it is an auto-repeat.
     void FlushHeldKey() { filter.FlushRelease(); }
     const TEventList& Events() const { return eventModel->List(); }
@@ -191,6 +195,11 @@ private:
     void SetKeyboardCapture(bool on, bool remember);
     void SetMouseCapture(bool on, bool remember);
     void OnClickElsewhere(QObject* watched, Qt::MouseButton button);
+    // Delete and Enter in the name list and the event list (the window's filter); true when
+    // the key was used.
+    bool OnListKey(QObject* watched, const QKeyEvent& key);
+    // Frames the name list or the event list while the keyboard gave it the focus.
+    void ShowListFocus(QObject* watched, QEvent* event);
 
     TMacroWindowHost& host;
     TMacroStore& store;
@@ -203,6 +212,7 @@ private:
     QPointer<QLineEdit> repeatEdit;
     QPointer<QLineEdit> fixedDelayEdit;
     QPointer<QListView> eventView;
+    QPointer<QWidget> listFocusFrame; // ShowListFocus
     QPointer<QLineEdit> delayEditor;
     QPointer<QMenu> macroMenu;
     QPointer<QMenu> eventMenu;

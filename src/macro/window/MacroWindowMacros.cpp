@@ -298,6 +298,7 @@ bool TMacroWindow::eventFilter(QObject* watched, QEvent* event) {
     if (!running) {
         return false;
     }
+    ShowListFocus(watched, event);
     // Qt shows a press to this filter for the top-level window and then for the widget under
     // the pointer: only the widget's counts. A press soon after another on the same spot comes
     // to the widget as a double click.
@@ -305,6 +306,9 @@ bool TMacroWindow::eventFilter(QObject* watched, QEvent* event) {
          event->type() == QEvent::MouseButtonDblClick) &&
         watched->isWidgetType()) {
         OnClickElsewhere(watched, static_cast<QMouseEvent*>(event)->button());
+    } else if (event->type() == QEvent::KeyPress &&
+               OnListKey(watched, *static_cast<QKeyEvent*>(event))) {
+        return true;
     } else if (event->type() == QEvent::KeyPress &&
                static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         // Escape takes back what was typed into the delay editor or the name edit.
@@ -316,6 +320,45 @@ bool TMacroWindow::eventFilter(QObject* watched, QEvent* event) {
             RevertName();
             return true;
         }
+    }
+    return false;
+}
+
+bool TMacroWindow::OnListKey(QObject* watched, const QKeyEvent& key) {
+    // The arrows, Home, End and the pages move in the lists as Qt's lists do; these act as the
+    // window's elements do. Not while recording, when every key is an event.
+    if (recorder.recording || key.modifiers() != Qt::NoModifier) {
+        return false;
+    }
+    const bool remove = key.key() == Qt::Key_Delete;
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    // Delete does what the element beside the list does, when the element may.
+    const auto allowed = [this](const QString& element) {
+        const TSkinButton* b = skin ? skin->FindButton(element) : nullptr;
+        return b != nullptr && b->visible && b->enabled;
+    };
+    if (watched == nameList.data() && remove) {
+        if (allowed(E::DELETE)) {
+            DeleteSelectedMacro(); // asks first
+            nameList->setFocus();
+        }
+        return true;
+    }
+    if (watched != eventView.data() || !eventView->isEnabled()) {
+        return false;
+    }
+    if (remove) {
+        if (allowed(E::ITEM_DELETE)) {
+            DeleteSelectedEvents();
+        }
+        return true;
+    }
+    if (enter) {
+        const int caret = Caret();
+        if (caret >= 0 && caret < Events().Count() && Events().At(caret).IsDelay()) {
+            OpenDelayEditor(caret);
+        }
+        return true;
     }
     return false;
 }

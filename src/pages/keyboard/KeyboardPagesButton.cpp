@@ -25,7 +25,14 @@ QStringList Names(const auto& names) {
 } // namespace
 
 void TKeyboardPages::StyleButtonPage() {
-    Page(KeyboardPage::BUTTON)->SetCheckGroup(Names(LAYERS), RADIO_GROUP_LAYER);
+    TSkin* page = Page(KeyboardPage::BUTTON);
+    page->SetCheckGroup(Names(LAYERS), RADIO_GROUP_LAYER);
+    // The layer buttons show their names ("M1") in their pictures, the same in every language;
+    // a screen reader reads them from the hint, which shows no balloon.
+    for (size_t layer = 0; layer < LAYERS.size(); ++layer) {
+        page->SetHint(QLatin1String(LAYERS[layer]), QStringLiteral("M%1").arg(layer + 1), false,
+                      false);
+    }
 }
 
 void TKeyboardPages::RedrawLayer() {
