@@ -103,8 +103,9 @@ TEST_F(MainWindowKeysTest, EveryElementToActOnHasANameInEveryLanguage) {
                 ASSERT_NE(image, nullptr);
                 QAccessibleInterface* child = image->child(skin->IndexOf(element.get()));
                 ASSERT_NE(child, nullptr);
-                if (child->state().invisible || child->state().disabled || std::find(std::begin(active), std::end(active),
-                                                          child->role()) == std::end(active)) {
+                if (child->state().invisible || child->state().disabled ||
+                    std::find(std::begin(active), std::end(active), child->role()) ==
+                        std::end(active)) {
                     continue;
                 }
                 EXPECT_FALSE(child->text(QAccessible::Name).trimmed().isEmpty())
