@@ -307,7 +307,7 @@ TEST_F(KeyboardWriteOrderTest, AWriteWhoseMarkCannotBeSavedIsNotBegun) {
         const int failures = keyboard->DeviceWriteFailures();
         ClearSent();
         TFileFaultScope faults;
-        faults.Fail(TFileStep::Sync, ENOSPC, QStringLiteral("QK408RB_config.ini"));
+        faults.Fail(TFileStep::Rename, ENOSPC, QStringLiteral("QK408RB_config.ini"));
         if (reset) {
             keyboard->ResetProfile();
         } else {

@@ -165,7 +165,7 @@ TEST_F(MouseWriteOrderTest, AWriteWhoseMarkCannotBeSavedIsNotBegun) {
         const int failures = real->DeviceWriteFailures();
         ClearSent();
         TFileFaultScope faults;
-        faults.Fail(TFileStep::Sync, ENOSPC, QStringLiteral("PV21HK5_config.ini"));
+        faults.Fail(TFileStep::Rename, ENOSPC, QStringLiteral("PV21HK5_config.ini"));
         if (reset) {
             real->ResetProfile();
         } else {
