@@ -47,7 +47,9 @@ public:
     // it (EndDeviceWrite). False for a profile that does not exist.
     bool SaveStartupProfile(int profile);
     // Before the first command of a write to the device that gives it `profile` (the start-up
-    // profile when negative): PendingProfile in the model ini; false when it could not be saved.
+    // profile when negative): PendingProfile in the model ini; false when it could not be saved,
+    // and the write must not begin. The class keeps the mark either way, so that an attach in
+    // this run gives the device the host's profile rather than taking the device's memory.
     bool BeginDeviceWrite(int profile = -1);
     // After the write: when every command went through, ActiveProfile in the model ini is the
     // start-up profile and PendingProfile goes; false when the ini could not be saved.

@@ -3,6 +3,7 @@
 // did not finish is finished at the next attach with the host's profile.
 #include "macro/FunctionCatalogue.h"
 #include "support/FileContents.h"
+#include "support/FileFaultScope.h"
 #include "support/KeyboardFixture.h"
 #include "util/IniFile.h"
 
@@ -11,6 +12,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cerrno>
 #include <cstring>
 
 namespace kavix::test {
@@ -284,6 +286,45 @@ TEST_F(KeyboardWriteOrderTest, ProfilesReadFromFilesSendIdentifiedKeys) {
         ClearSent();
         PlugKeyboard(KeepingKeyboard());
         EXPECT_EQ(CountOf(BEGIN_WRITE), 0) << "nothing to fix";
+        Unplug(hid);
+    }
+}
+
+// Without its mark in the model ini a write cut off could not be finished: on a full disk the
+// keyboard gets no write command at all (neither a reset's factory command), keeps what it
+// holds, and the write fails.
+TEST_F(KeyboardWriteOrderTest, AWriteWhoseMarkCannotBeSavedIsNotBegun) {
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "apply");
+        WriteUserProfiles();
+        Restart();
+        TVirtualKeyboard* raw = PlugKeyboard();
+        ASSERT_TRUE(keyboard->ready);
+        keyboard->LoadProfiles(-1);
+        keyboard->SelectProfile(2);
+        keyboard->Profile(2).entries[0].block = Typing(0x1E);
+        const std::vector<uint8_t> held = raw->Memory();
+        const int failures = keyboard->DeviceWriteFailures();
+        ClearSent();
+        TFileFaultScope faults;
+        faults.Fail(TFileStep::Rename, ENOSPC, QStringLiteral("QK408RB_config.ini"));
+        if (reset) {
+            keyboard->ResetProfile();
+        } else {
+            keyboard->ApplySettings(true);
+        }
+        faults.Heal();
+        for (const uint8_t code :
+             {BEGIN_WRITE, WRITE_SETTINGS, WRITE_BUTTONS, END_WRITE, FACTORY_RESET}) {
+            EXPECT_EQ(CountOf(code), 0) << "command " << int(code);
+        }
+        EXPECT_TRUE(raw->Memory() == held);
+        EXPECT_FALSE(keyboard->LastWriteSucceeded());
+        EXPECT_EQ(keyboard->DeviceWriteFailures(), failures + 1);
+        ASSERT_FALSE(faults.said.isEmpty());
+        EXPECT_TRUE(faults.said[0].contains("QK408RB_config.ini")) << faults.said[0].toStdString();
+        EXPECT_EQ(Ini("ActiveProfile"), QStringLiteral("0"));
+        EXPECT_EQ(Ini("PendingProfile"), QStringLiteral("-"));
         Unplug(hid);
     }
 }

@@ -4,12 +4,14 @@
 #include "device/mouse/MouseProtocol.h"
 #include "macro/FunctionCatalogue.h"
 #include "support/FileContents.h"
+#include "support/FileFaultScope.h"
 #include "support/MouseFixture.h"
 #include "util/IniFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstring>
 
 namespace kavix::test {
@@ -144,6 +146,43 @@ TEST_F(MouseWriteOrderTest, AnUnfinishedWriteIsWrittenAgainAtTheNextAttach) {
         Unplug(hid);
         // The next case starts from profile 0 again.
         TIniFile(real->ModelIniPath()).WriteString("Setting", "ActiveProfile", "0");
+    }
+}
+
+// Without its mark in the model ini a write cut off could not be finished: on a full disk the
+// mouse gets no write command at all, keeps what it holds, and the write fails.
+TEST_F(MouseWriteOrderTest, AWriteWhoseMarkCannotBeSavedIsNotBegun) {
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "apply");
+        WriteUserProfiles();
+        Restart();
+        TVirtualMouse* raw = PlugMouse();
+        ASSERT_TRUE(real->ready);
+        real->LoadProfiles(-1);
+        real->SelectProfile(3);
+        real->Profile(3).entries[0][0].block = FunctionBlockOf("DpiCycle");
+        const std::vector<uint8_t> held = raw->Memory();
+        const int failures = real->DeviceWriteFailures();
+        ClearSent();
+        TFileFaultScope faults;
+        faults.Fail(TFileStep::Rename, ENOSPC, QStringLiteral("PV21HK5_config.ini"));
+        if (reset) {
+            real->ResetProfile();
+        } else {
+            real->ApplySettings(true);
+        }
+        faults.Heal();
+        for (const uint8_t code : {BEGIN_WRITE, WRITE_SETTINGS, ERASE_BLOCK, WRITE_BUTTONS}) {
+            EXPECT_EQ(CountOf(code), 0) << "command " << int(code);
+        }
+        EXPECT_TRUE(raw->Memory() == held);
+        EXPECT_FALSE(real->LastWriteSucceeded());
+        EXPECT_EQ(real->DeviceWriteFailures(), failures + 1);
+        ASSERT_FALSE(faults.said.isEmpty());
+        EXPECT_TRUE(faults.said[0].contains("PV21HK5_config.ini")) << faults.said[0].toStdString();
+        EXPECT_EQ(Ini("ActiveProfile"), QStringLiteral("0"));
+        EXPECT_EQ(Ini("PendingProfile"), QStringLiteral("-"));
+        Unplug(hid);
     }
 }
 

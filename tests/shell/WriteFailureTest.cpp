@@ -12,7 +12,8 @@ namespace {
 
 // Every write of the window says in one message box what did not go through: OK and APPLY, RESET
 // DEFAULT and a game switch, a device that did not take it and a file that could not be saved
-// (with the file layer's own message in the box, not in a box of its own).
+// (with the file layer's own message in the box, not in a box of its own). On a full disk the
+// device is not written either: its write could not be recorded.
 enum class TWrite { Ok, Apply, Reset, GameSwitch };
 enum class TFault { FullDisk, DeviceGone };
 
@@ -86,19 +87,20 @@ INSTANTIATE_TEST_SUITE_P(
     Writes, WriteFailureTest,
     ::testing::Values(
         TWriteFailureCase{"OK on a full disk", TWrite::Ok, TFault::FullDisk,
-                          "The settings could not be saved!\n\nYour changes are kept; please try "
-                          "again."},
+                          "The settings could not be saved!\nThe device did not take the "
+                          "settings!\nYour changes are kept; please try again."},
         TWriteFailureCase{"APPLY on a full disk", TWrite::Apply, TFault::FullDisk,
-                          "The settings could not be saved!\n\nYour changes are kept; please try "
-                          "again."},
+                          "The settings could not be saved!\nThe device did not take the "
+                          "settings!\nYour changes are kept; please try again."},
         TWriteFailureCase{"RESET on a full disk", TWrite::Reset, TFault::FullDisk,
-                          "The settings could not be saved!\n\nYour changes are kept; please try "
-                          "again."},
+                          "The settings could not be saved!\nThe device did not take the "
+                          "settings!\nYour changes are kept; please try again."},
         TWriteFailureCase{"RESET with the mouse gone", TWrite::Reset, TFault::DeviceGone,
                           "The device did not take the settings!\n\nYour changes are kept; please "
                           "try again."},
         TWriteFailureCase{"game switch on a full disk", TWrite::GameSwitch, TFault::FullDisk,
-                          "The settings could not be saved!"},
+                          "The settings could not be saved!\nThe device did not take the "
+                          "settings!"},
         TWriteFailureCase{"game switch with the mouse gone", TWrite::GameSwitch, TFault::DeviceGone,
                           "The device did not take the settings!"}),
     TCaseName());

@@ -104,8 +104,6 @@ private:
     struct TWriteUnderWay {
         bool active = false;
         int profile = -1;
-        // Begun on a full disk: the mark of the write in the model ini may not have been saved.
-        bool onFullDisk = false;
     };
     struct TCrash {
         bool armed = false;

@@ -74,7 +74,6 @@ void TSoak::WatchDeviceWrites() {
                 const TClassDevice* host = Class(model);
                 write.active = true;
                 write.profile = factory ? host->currentProfile : host->startupProfile;
-                write.onFullDisk = fullDiskSteps != 0;
             } else if (direction == 'i' && code == MouseCommand::END_WRITE) {
                 write.active = false;
             }
@@ -236,11 +235,16 @@ void TSoak::CheckAfterCrash(int model) {
     const TWriteUnderWay& write = crash.writes[model];
     const QString writtenFile =
         write.profile >= 0 ? modelDevice->ProfileFilePath(write.profile) : QString();
-    // A write begun on a full disk whose mark the model ini could not take (no PendingProfile
-    // when it was killed) left nothing to finish it from: the device is owed nothing then.
+    // A write begins only once the model ini holds its mark, full disk or not.
     const QByteArray ini = crash.files.value(device->ModelIniPath());
     const bool marked = ini.contains("PendingProfile=" + QByteArray::number(write.profile));
-    if (write.active && !crash.damaged.contains(writtenFile) && (marked || !write.onFullDisk)) {
+    if (write.active && !marked && !crash.damaged.contains(device->ModelIniPath())) {
+        Violation(
+            QStringLiteral("%1: a write of profile %2 began without its mark in the model ini")
+                .arg(name)
+                .arg(write.profile));
+    }
+    if (write.active && !crash.damaged.contains(writtenFile)) {
         if (startup != write.profile) {
             Violation(QStringLiteral("%1: a write of profile %2 was cut off, and the start-up "
                                      "profile is %3")

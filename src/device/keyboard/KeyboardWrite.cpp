@@ -71,9 +71,9 @@ bool TClassDeviceQK408RB::WriteDevice(bool makeStartup, bool force, bool savePro
     if (saveProfiles) {
         SaveProfiles(-1);
     }
-    BeginDeviceWrite();
-
-    bool ok = Command(KeyboardCommand::BEGIN_WRITE);
+    // Without its mark in the model ini a write cut off could not be finished: the keyboard is
+    // not written then and keeps what it holds.
+    bool ok = BeginDeviceWrite() && Command(KeyboardCommand::BEGIN_WRITE);
     if (ok) {
         TKeyboardProfileRecord& record = Profile(profile);
         settingsChangedDuringWrite = false;
@@ -156,13 +156,17 @@ void TClassDeviceQK408RB::ResetProfileNow() {
     // that memory is read back. Another profile it holds is not replaced by factory data: the
     // full write below makes the reset profile the one it holds. The factory memory is a write
     // of its own: cut off before the write below ends, the next attach finishes it with the
-    // reset profile.
-    BeginDeviceWrite(currentProfile);
-    if (Command(KeyboardCommand::FACTORY_RESET) && currentProfile == startupProfile) {
+    // reset profile. Without that mark the keyboard is not reset at all.
+    const bool marked = BeginDeviceWrite(currentProfile);
+    if (marked && Command(KeyboardCommand::FACTORY_RESET) && currentProfile == startupProfile) {
         ReadBack();
     }
     RedrawAll();
-    WriteDevice(true, true);
+    if (marked) {
+        WriteDevice(true, true);
+    } else {
+        NoteDeviceWrite(false);
+    }
     if (host != nullptr) {
         host->EndBusy();
     }

@@ -49,9 +49,10 @@ bool TClassDevicePV21HK5::WriteDevice(bool makeStartup, bool force, bool savePro
     }
     // The mouse holds the start-up profile; without makeStartup that is the one it gets back,
     // not whatever profile is being previewed. Its files are saved before the first command,
-    // so that a write cut off can be finished from them.
-    BeginDeviceWrite();
-    EndDeviceWrite(NoteDeviceWrite(WriteImages(startupProfile, force)));
+    // so that a write cut off can be finished from them. Without its mark in the model ini a
+    // write cut off could not be finished: the mouse is not written then and keeps what it holds.
+    const bool ok = BeginDeviceWrite() && WriteImages(startupProfile, force);
+    EndDeviceWrite(NoteDeviceWrite(ok));
     if (host != nullptr) {
         host->EndBusy();
     }
