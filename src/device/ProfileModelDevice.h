@@ -73,6 +73,9 @@ public:
     bool HasUnsavedEdits(int profile) const {
         return !savedFiles.IsUnchanged(ProfileFilePath(profile), TCodec::Encode(Profile(profile)));
     }
+    // The record differs from its file with the changes the device made itself since (its own
+    // buttons, its status reports): edits the device does not hold yet.
+    bool HasUnappliedEdits(int profile) const;
     bool HasUnappliedChanges() const override;
     void DropUnappliedChanges() override;
     TRecord& Profile(int profile) { return (*profiles)[profile]; }
@@ -105,6 +108,35 @@ protected:
             MirrorStartupProfile();
         }
     }
+    // The device changed the record's settings image itself (a press of its own buttons, which
+    // a status report tells): the bytes that differ from `before` are on the device already,
+    // so they go into what the record is compared with too. `seal` seals a record whose
+    // settings image changed. The file keeps what it holds until the user applies.
+    template <typename FSeal>
+    void NoteDeviceSettings(int profile, const uint8_t* before, const FSeal& seal) {
+        const QByteArray* file = savedFiles.Held(ProfileFilePath(profile));
+        const QByteArray* applied = AppliedBytes(profile);
+        auto base = std::make_unique<TRecord>();
+        // Without a file to compare with the record counts as changed anyway.
+        if (applied == nullptr || !TCodec::Decode(*applied, *base)) {
+            return;
+        }
+        TCodec::Identify(*base);
+        // Only what the device changed: a report that repeats an edit shown live on the device (a
+        // preview) leaves that edit unapplied.
+        const TRecord& record = Profile(profile);
+        bool changed = false;
+        for (size_t i = 0; i < sizeof base->settingsImage; ++i) {
+            if (record.settingsImage[i] != before[i]) {
+                base->settingsImage[i] = record.settingsImage[i];
+                changed = true;
+            }
+        }
+        if (changed) {
+            seal(*base);
+            deviceHeld[profile] = {*file, TCodec::Encode(*base)};
+        }
+    }
     // The mirror becomes the start-up profile's images.
     void MirrorStartupProfile();
     int ProfileOrCurrent(int profile) const { return profile < 0 ? currentProfile : profile; }
@@ -130,6 +162,15 @@ private:
     // The profile a device write is giving the device, from the model ini; -1: none.
     int pendingProfile = -1;
     TSavedFiles savedFiles; // what the profile files held when last read or written
+    // A file's bytes with the changes the device made itself since they were read or written;
+    // valid while the file still holds `file`.
+    struct TDeviceHeld {
+        QByteArray file;
+        QByteArray held;
+    };
+    std::array<TDeviceHeld, PROFILE_COUNT> deviceHeld;
+    // What a record without unapplied edits would encode to; null when its file is unknown.
+    const QByteArray* AppliedBytes(int profile) const;
     // Files that could not be read when last loaded: never written over until they read again.
     std::array<bool, PROFILE_COUNT> unreadableFiles{};
     int saveFailures = 0;

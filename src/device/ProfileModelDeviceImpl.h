@@ -247,11 +247,26 @@ void TProfileModelDevice<TCodec>::SwitchProfile(int profile, bool byUser) {
     }
 }
 
+template <typename TCodec>
+const QByteArray* TProfileModelDevice<TCodec>::AppliedBytes(int profile) const {
+    const QByteArray* file = savedFiles.Held(ProfileFilePath(profile));
+    const TDeviceHeld& device = deviceHeld[profile];
+    if (file != nullptr && !device.held.isEmpty() && device.file == *file) {
+        return &device.held;
+    }
+    return file;
+}
+
+template <typename TCodec> bool TProfileModelDevice<TCodec>::HasUnappliedEdits(int profile) const {
+    const QByteArray* applied = AppliedBytes(profile);
+    return applied == nullptr || TCodec::Encode(Profile(profile)) != *applied;
+}
+
 template <typename TCodec> bool TProfileModelDevice<TCodec>::HasUnappliedChanges() const {
     if (currentProfile < 0 || currentProfile >= PROFILE_COUNT || IsBeingRead()) {
         return false;
     }
-    if (HasUnsavedEdits(currentProfile)) {
+    if (HasUnappliedEdits(currentProfile)) {
         return true;
     }
     // Saved, but the device that holds the profile did not take it (all of it) yet.
@@ -264,6 +279,15 @@ template <typename TCodec> void TProfileModelDevice<TCodec>::DropUnappliedChange
         return;
     }
     LoadProfiles(currentProfile);
+    // What the device changed itself stays: it holds it.
+    const QByteArray* applied = AppliedBytes(currentProfile);
+    if (applied == &deviceHeld[currentProfile].held) {
+        auto held = std::make_unique<TRecord>();
+        if (TCodec::Decode(*applied, *held)) {
+            Profile(currentProfile) = *held;
+            IdentifyBlocks(currentProfile);
+        }
+    }
     SyncGamePaths();
     PagesChanged(ALL_PAGE_PARTS);
 }

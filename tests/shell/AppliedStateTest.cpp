@@ -1,6 +1,12 @@
 #include "ShellFixture.h"
 #include "app/texts/Languages.h"
 #include "device/ModelDevice.h"
+#include "device/keyboard/ClassDeviceQK408RB.h"
+#include "device/keyboard/KeyboardProtocol.h"
+#include "device/mouse/ClassDevicePV21HK5.h"
+#include "device/mouse/MouseProtocol.h"
+#include "sim/VirtualKeyboard.h"
+#include "sim/VirtualMouse.h"
 #include "support/CaseNames.h"
 #include "support/DeviceFixture.h"
 #include "support/FileContents.h"
@@ -160,6 +166,99 @@ TEST_F(AppliedStateTest, ExitAsksAndCancelDropsTheChangesAsBefore) {
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(ReadAll(ProfileFile(Mouse(), 0)).at(0), 'X');
 }
+
+// A change the device made itself (the mouse's DPI button, the keyboard's M keys) is on the
+// device already: the host takes it in, and only the user's own edits mark APPLY or ask.
+struct TDeviceChangeCase {
+    const char* name;
+    const char* model;
+    bool userEdit;
+};
+void PrintTo(const TDeviceChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DeviceMadeChangeTest : public AppliedStateTest,
+                             public ::testing::WithParamInterface<TDeviceChangeCase> {
+protected:
+    bool IsMouse() const { return QString(GetParam().model) == "mouse"; }
+    TClassDevice* Shown() { return IsMouse() ? Mouse() : Keyboard(); }
+    // The value the device's own button changes, as profile 0's record holds it.
+    uint8_t& Held() {
+        if (IsMouse()) {
+            return dynamic_cast<TClassDevicePV21HK5*>(Mouse())
+                ->Profile(0)
+                .settingsImage[MouseSettings::DPI_LEVEL];
+        }
+        return dynamic_cast<TClassDeviceQK408RB*>(Keyboard())
+            ->Profile(0)
+            .settingsImage[KeyboardSettings::MACRO_LAYER];
+    }
+    // Presses the device's own button for another value than the one it is on.
+    uint8_t PressOwnButton() {
+        if (IsMouse()) {
+            const auto level = static_cast<uint8_t>((Held() + 1) % MouseSettings::LEVEL_COUNT);
+            static_cast<TVirtualMouse*>(core->Emulated()->Find("PV21HK5")->Model())
+                ->PressDpiLevel(level);
+            Pump();
+            return level;
+        }
+        const auto layer = static_cast<uint8_t>((Held() + 1) % 3);
+        static_cast<TVirtualKeyboard*>(core->Emulated()->Find("QK408RB")->Model())
+            ->PressMacroLayer(layer);
+        Pump();
+        return layer;
+    }
+    void PickProfile(int profile) {
+        menuPicks = {profile};
+        ClickElement(Main(), "Profile Select");
+        Pump();
+    }
+};
+
+TEST_P(DeviceMadeChangeTest, MarksAndAsksOnlyForTheUsersEdits) {
+    const TDeviceChangeCase& c = GetParam();
+    Start({.simulate = {c.model}});
+    ASSERT_EQ(window->CurrentDevice(), Shown());
+    ASSERT_EQ(Shown()->currentProfile, 0);
+    const QByteArray file = ReadAll(ProfileFile(Shown(), 0));
+    if (c.userEdit) {
+        EditName(Shown());
+    }
+    const uint8_t pressed = PressOwnButton();
+    EXPECT_EQ(Held(), pressed) << "the host takes in what the device did";
+    EXPECT_EQ(ApplyMarked(), c.userEdit);
+    EXPECT_EQ(ReadAll(ProfileFile(Shown(), 0)), file) << "the file waits for the user's apply";
+
+    // A profile switch asks only about the user's edit; dropping it keeps what the device did.
+    AnswerMessageBox("BUTTON_DISCARD");
+    PickProfile(2);
+    EXPECT_EQ(boxMessages.size(), c.userEdit ? 1 : 0);
+    ASSERT_EQ(Shown()->currentProfile, 2);
+    EXPECT_EQ(NameStart(Shown(), 0), 'P');
+    EXPECT_EQ(Held(), pressed);
+
+    PickProfile(0);
+    EXPECT_EQ(boxMessages.size(), c.userEdit ? 1 : 0);
+    EXPECT_FALSE(ApplyMarked());
+    if (c.userEdit) {
+        EditName(Shown());
+    }
+    PressOwnButton();
+    EXPECT_EQ(ApplyMarked(), c.userEdit);
+    AnswerMessageBox("BUTTON_CANCEL");
+    ClickElement(Main(), "Exit");
+    EXPECT_EQ(boxMessages.size(), c.userEdit ? 2 : 0) << "Exit asks only about the edit";
+    EXPECT_EQ(window->isVisible(), c.userEdit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OwnButtons, DeviceMadeChangeTest,
+    ::testing::Values(TDeviceChangeCase{"MouseDpiButton", "mouse", false},
+                      TDeviceChangeCase{"MouseDpiButtonOverAnEdit", "mouse", true},
+                      TDeviceChangeCase{"KeyboardMKey", "keyboard", false},
+                      TDeviceChangeCase{"KeyboardMKeyOverAnEdit", "keyboard", true}),
+    TCaseName());
 
 // The question's buttons and text come from the string tables of every language.
 TEST_F(AppliedStateTest, TheQuestionSpeaksTheWindowsLanguage) {

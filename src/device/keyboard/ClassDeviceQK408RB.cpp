@@ -160,8 +160,15 @@ void TClassDeviceQK408RB::ParseStatus(const uint8_t* data) {
         record.settingsImage[KeyboardSettings::MACRO_LAYER]) {
         chosenLayer = -1;
     }
+    uint8_t before[sizeof record.settingsImage];
+    std::memcpy(before, record.settingsImage, sizeof before);
     // A value the pages do not offer is not taken: the profile's file could not hold it.
     TakeKeyboardSettings(record, reported);
+    // What the keyboard changed itself (its M keys, its lighting keys) is nothing to apply.
+    NoteDeviceSettings(currentProfile, before, [](TKeyboardProfileRecord& taken) {
+        SealKeyboardSettings(taken.settingsImage);
+        taken.Seal();
+    });
     if (currentProfile == startupProfile) {
         const bool mirrorKnown = IsKeyboardSettingsValid(mirror.settings);
         std::memcpy(mirror.settings, reported, KeyboardSettings::SIZE);

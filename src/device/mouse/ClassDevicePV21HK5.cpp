@@ -110,6 +110,8 @@ void TClassDevicePV21HK5::ParseStatus(const uint8_t* data) {
     using namespace MouseSettings;
     // The mouse holds the start-up profile; a press of its own buttons changes it there.
     uint8_t* settings = Profile(startupProfile).settingsImage;
+    uint8_t before[sizeof TMouseProfileRecord::settingsImage];
+    std::memcpy(before, settings, sizeof before);
     // Values the pages do not offer are not taken: the profile's file could not hold them.
     if (data[MouseReport::STATUS_LIGHTING_VALID] != 0 &&
         (data[MouseReport::STATUS_LIGHTING] & LIGHTING_EFFECT_MASK) <= EFFECT_STEADY) {
@@ -146,6 +148,11 @@ void TClassDevicePV21HK5::ParseStatus(const uint8_t* data) {
         SealSettingsImage(mirror.settings);
     }
     Profile(startupProfile).Seal();
+    // The mouse holds what it reported: that is nothing to apply.
+    NoteDeviceSettings(startupProfile, before, [](TMouseProfileRecord& record) {
+        SealSettingsImage(record.settingsImage);
+        record.Seal();
+    });
     if (currentProfile == startupProfile) {
         PagesChanged(parts);
         // A mouse being read gets nothing of the host's: its live settings follow the read,
