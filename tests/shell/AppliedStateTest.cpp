@@ -198,13 +198,13 @@ protected:
     uint8_t PressOwnButton() {
         if (IsMouse()) {
             const auto level = static_cast<uint8_t>((Held() + 1) % MouseSettings::LEVEL_COUNT);
-            static_cast<TVirtualMouse*>(core->Emulated()->Find("PV21HK5")->Model())
+            static_cast<TVirtualMouse*>(core->Emulated()->Find("PV21HK5")->Model()->Unwrapped())
                 ->PressDpiLevel(level);
             Pump();
             return level;
         }
         const auto layer = static_cast<uint8_t>((Held() + 1) % 3);
-        static_cast<TVirtualKeyboard*>(core->Emulated()->Find("QK408RB")->Model())
+        static_cast<TVirtualKeyboard*>(core->Emulated()->Find("QK408RB")->Model()->Unwrapped())
             ->PressMacroLayer(layer);
         Pump();
         return layer;
