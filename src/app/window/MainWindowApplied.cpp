@@ -2,6 +2,7 @@
 // the question before a profile switch or a close would leave changes behind.
 #include "app/window/HostServices.h"
 #include "app/window/MainWindow.h"
+#include "app/window/MainWindowNames.h"
 #include "app/window/MessageBox.h"
 #include "app/window/SyncPage.h"
 #include "skin/SkinTheme.h"
@@ -12,7 +13,7 @@ namespace kavix {
 namespace {
 
 const QString kApply = QStringLiteral("Apply");
-const QString kProfileState = QStringLiteral("Profile State");
+const QString& kProfileState = MainElement::PROFILE_STATE;
 
 } // namespace
 

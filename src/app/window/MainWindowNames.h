@@ -41,6 +41,8 @@ inline const QString UPDATE_TOOL = QStringLiteral("Update Tool");
 inline const QString DEVICE_IMAGE = QStringLiteral("Device Image");
 inline const QString RESET_DEFAULT = QStringLiteral("RESET DEFAULT");
 inline const QString RESET_DEFAULT_STRING = QStringLiteral("RESET DEFAULT String");
+// The held and the shown profile, when they differ (skins without it show nothing).
+inline const QString PROFILE_STATE = QStringLiteral("Profile State");
 } // namespace MainElement
 
 // Every name the main window looks up.
@@ -79,7 +81,7 @@ inline TSkinWindowNames MainWindowSkinNames() {
              DEVICE_IMAGE,
              RESET_DEFAULT,
              RESET_DEFAULT_STRING},
-            {}};
+            {PROFILE_STATE}};
 }
 
 } // namespace kavix

@@ -40,9 +40,8 @@ bool CaptionFits(const TSkin& skin, const QString& name) {
     return needed.width() <= area.width() && needed.height() <= area.height();
 }
 
-// The answers of the question about unapplied changes.
-const QString kApplyElement = QStringLiteral("BUTTON_APPLY");
-const QString kDiscardElement = QStringLiteral("BUTTON_DISCARD");
+const QString& kApplyElement = MessageElement::APPLY;
+const QString& kDiscardElement = MessageElement::DISCARD;
 
 } // namespace
 

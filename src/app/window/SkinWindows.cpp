@@ -122,6 +122,7 @@ QList<TSkinWindowNames> Build() {
     AppendMouseWindows(windows);
     AppendKeyboardWindows(windows);
     windows.append(MessageBoxSkinNames());
+    windows.append(ApplyQuestionSkinNames());
     windows.append(UpdateWindowSkinNames());
     return windows;
 }
